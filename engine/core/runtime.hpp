@@ -1,0 +1,131 @@
+#pragma once
+// The runtime: owns the scenes, the clock, input, routines and the frame loop, and calls the
+// components. One runtime is current at a time (tests make a fresh one per case).
+//
+// One frame, in order: input -> time -> fixed steps (FixedUpdate, then trigger detection) ->
+// Start for new components -> Update -> routines -> tweens -> LateUpdate -> scene-load step ->
+// render -> deferred destruction.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/app_info.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// Subsystems that take part in the frame at fixed points (physics, tweens, UI, audio, render).
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void AfterInput() {}     // after input is read: UI pointer handling
+    virtual void FixedStep() {}      // after each round of FixedUpdate: trigger detection
+    virtual void Tweens() {}         // after routines
+    virtual void AfterLateUpdate() {}
+    virtual void Render() {}
+    virtual void EndFrame() {}       // after deferred destruction
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    // Advances one frame; `realDelta` is the real time the frame took (fixed in headless runs).
+    void Frame(float realDelta);
+
+    SceneManager& scenes() { return *scenes_; }
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    InputState& input() { return input_; }
+    AppInfo& app() { return app_; }
+
+    // Systems are owned by the runtime and called in the order they were added.
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // While a build is open, new components wait for their Awake and OnEnable until the whole
+    // build (a scene, a copied template) is complete, so they can find each other.
+    void BeginBuild();
+    void EndBuild();
+
+    // Opens an address; the default opener starts the desktop's one without a shell.
+    std::function<bool(const std::string&)> urlOpener;
+    // App pause and focus, from the host.
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocus(bool focused);
+    // Asked by the game (a quit button, a script's last step).
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Internal, for GameObject and Component.
+    void OnComponentAttached(Component* c);
+    void OnActivated(GameObject* root);
+    void OnDeactivated(GameObject* root);
+    void OnComponentEnabledChanged(Component* c);
+    void RequestDestroy(GameObject* o);
+    void RequestDestroy(Component* c);
+    void DestroyNow(GameObject* o);  // scene unloads
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutinesOf(Component* owner);
+    int RunningRoutineCount() const;
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+
+private:
+    void Wake(Component* c);
+    void CallEnable(Component* c);
+    void CallDisable(Component* c);
+    void RunStarts();
+    void RunRoutines();
+    void Resume(const std::shared_ptr<RoutineState>& st);
+    void KillRoutine(RoutineState& st);
+    void FlushDestroys();
+    void TearDown(GameObject* o);
+    void TearDown(Component* c);
+    void CompactComponents();
+
+    std::unique_ptr<SceneManager> scenes_;
+    TimeState time_;
+    InputState input_;
+    AppInfo app_;
+    std::vector<std::unique_ptr<FrameSystem>> systems_;
+
+    std::vector<Component*> components_;  // every live component, in creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingBuild_;
+    int buildDepth_ = 0;
+    bool componentsDirty_ = false;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine
