@@ -7,7 +7,11 @@
 //   class SaveDataManager : public Floatwell::Utils::InitializableSingleton<SaveDataManager> {
 //   public:
 //       static constexpr std::string_view kTypeName = "SaveDataManager";
-//       void Init() override { if (!Register()) return; ...own set-up... }
+//       void Init() override {
+//           if (!Register()) return;
+//           ...own set-up...
+//           initialized = true;
+//       }
 //   };
 
 #include <string>
@@ -54,15 +58,13 @@ public:
 
     // Registration alone; managers that do more call Register() first and stop when it fails,
     // so a duplicate never sets itself up over the one that is registered.
-    void Init() override { Register(); }
+    void Init() override {
+        if (Register()) initialized = true;
+    }
     void Clear() override { instance_.Reset(); }
 
 protected:
-    bool Register() {
-        if (!detail::RegisterSingleton<T>(instance_, *this)) return false;
-        initialized = true;
-        return true;
-    }
+    bool Register() { return detail::RegisterSingleton<T>(instance_, *this); }
 
 private:
     static inline engine::Ref<T> instance_;
