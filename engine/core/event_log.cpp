@@ -1,0 +1,56 @@
+#include "engine/core/event_log.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/core/runtime.hpp"
+
+namespace engine::events {
+
+namespace {
+struct State {
+    std::vector<std::pair<int, Sink>> sinks;
+    int nextId = 1;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+bool Enabled() { return !S().sinks.empty(); }
+
+void Emit(std::string_view kind, nlohmann::json fields) {
+    if (!Enabled()) return;
+    nlohmann::json event = nlohmann::json::object();
+    event["frame"] = Runtime::HasCurrent() ? Runtime::Current().time().frameCount : 0;
+    event["kind"] = std::string(kind);
+    for (auto& [key, value] : fields.items()) event[key] = value;
+    auto sinks = S().sinks;
+    for (auto& [id, sink] : sinks) sink(event);
+}
+
+int AddSink(Sink sink) {
+    int id = S().nextId++;
+    S().sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void RemoveSink(int id) {
+    auto& sinks = S().sinks;
+    sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [&](auto& p) { return p.first == id; }),
+                sinks.end());
+}
+
+Capture::Capture() { id_ = AddSink([this](const nlohmann::json& e) { events_.push_back(e); }); }
+Capture::~Capture() { RemoveSink(id_); }
+
+std::vector<nlohmann::json> Capture::OfKind(std::string_view kind) const {
+    std::vector<nlohmann::json> out;
+    for (auto& e : events_)
+        if (e.value("kind", "") == kind) out.push_back(e);
+    return out;
+}
+
+}  // namespace engine::events

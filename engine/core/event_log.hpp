@@ -1,0 +1,38 @@
+#pragma once
+// The event log: one JSON object per line, each with the frame number and a kind ("log",
+// "analytics", "scene", "state", "store", "sound", "music", "ad", ...). Headless runs print it
+// with --events so scripts and tests can read what the game did.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace engine::events {
+
+using Sink = std::function<void(const nlohmann::json&)>;
+
+// True when anyone listens; lets callers skip building an event nobody reads.
+bool Enabled();
+// Adds "frame" and "kind" to `fields` and hands the object to every sink.
+void Emit(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
+
+// Returns an id for RemoveSink.
+int AddSink(Sink sink);
+void RemoveSink(int id);
+
+// Keeps what was emitted while it lives (for tests).
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    const std::vector<nlohmann::json>& Events() const { return events_; }
+    std::vector<nlohmann::json> OfKind(std::string_view kind) const;
+
+private:
+    std::vector<nlohmann::json> events_;
+    int id_;
+};
+
+}  // namespace engine::events
