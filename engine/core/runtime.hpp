@@ -16,6 +16,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/store/key_value_store.hpp"
 
 namespace engine {
 
@@ -52,6 +53,9 @@ public:
     const TimeState& time() const { return time_; }
     InputState& input() { return input_; }
     AppInfo& app() { return app_; }
+    // The persistent store; a memory store until the host gives the save file.
+    KeyValueStore& store() { return *store_; }
+    void SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
 
     // Systems are owned by the runtime and called in the order they were added.
     template <class T, class... Args>
@@ -113,6 +117,7 @@ private:
     TimeState time_;
     InputState input_;
     AppInfo app_;
+    std::unique_ptr<KeyValueStore> store_ = std::make_unique<MemoryStore>();
     std::vector<std::unique_ptr<FrameSystem>> systems_;
 
     std::vector<Component*> components_;  // every live component, in creation order

@@ -1,0 +1,45 @@
+#include "engine/store/key_value_store.hpp"
+
+#include "engine/core/event_log.hpp"
+#include "engine/core/runtime.hpp"
+
+namespace engine {
+
+std::optional<int> MemoryStore::Get(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryStore::Set(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), value);
+    return true;
+}
+
+bool MemoryStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool MemoryStore::Delete(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    values_.erase(it);
+    return true;
+}
+
+namespace Prefs {
+KeyValueStore& Store() { return Runtime::Current().store(); }
+int GetInt(std::string_view key, int fallback) { return Store().GetInt(key, fallback); }
+bool SetInt(std::string_view key, int value) {
+    bool ok = Store().Set(key, value);
+    if (events::Enabled()) events::Emit("store", {{"key", std::string(key)}, {"value", value}});
+    return ok;
+}
+bool HasKey(std::string_view key) { return Store().Has(key); }
+bool DeleteKey(std::string_view key) {
+    bool existed = Store().Delete(key);
+    if (existed && events::Enabled())
+        events::Emit("store", {{"key", std::string(key)}, {"value", nullptr}});
+    return existed;
+}
+}  // namespace Prefs
+
+}  // namespace engine
