@@ -14,6 +14,13 @@
     X(POOL, 5)
 FLOATWELL_ENUM(BlockType, int32_t, FLOATWELL_BLOCK_TYPES)
 
+// The number of kinds a plan may name (NORMAL to POOL); per-kind tables are sized by it.
+inline constexpr int kBlockTypeCount = 6;
+
+inline constexpr bool IsPlaceableBlockType(BlockType type) {
+    return static_cast<int32_t>(type) >= 0 && static_cast<int32_t>(type) < kBlockTypeCount;
+}
+
 // MEDIUM is the difficulty whose item grids are called "normal".
 #define FLOATWELL_BLOCK_DIFFICULTIES(X) \
     X(EASY, 0)                          \

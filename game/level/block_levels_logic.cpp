@@ -1,0 +1,281 @@
+#include "game/level/block_levels_logic.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "game/level/level_block_parts_creator.hpp"
+#include "game/level/level_math.hpp"
+#include "game/level/level_song_items_config.hpp"
+#include "game/level/look_transitions.hpp"
+
+namespace {
+
+const LevelRunEnvironment kDefaultEnvironment;
+
+int SpreadIndex(float t, size_t count) {
+    return level_math::RoundHalfEvenClamped(t * static_cast<float>(count - 1), 0,
+                                            static_cast<int>(count) - 1);
+}
+
+}  // namespace
+
+BlockLevelsLogic::BlockLevelsLogic()
+    : theChosenOne_transitionMaterial_water(
+          std::make_shared<engine::Material>("water_transition", "blend_water")),
+      theChosenOne_transitionMaterial_tobogan(
+          std::make_shared<engine::Material>("slide_transition", "blend_slide")),
+      theChosenOne_transitionMaterial_sky(
+          std::make_shared<engine::Material>("sky_transition", "blend_sky")) {}
+
+const LevelRunEnvironment& BlockLevelsLogic::Environment() const {
+    return environment_ ? *environment_ : kDefaultEnvironment;
+}
+
+void BlockLevelsLogic::SetCatalogueSongSeconds(
+    const std::array<float, kMusicIdCount>& secondsBySong) {
+    catalogueLengths_ = std::make_unique<SongCatalogueLengths>(secondsBySong, blockLevels);
+}
+
+float BlockLevelsLogic::CurrentSongLength() const {
+    const SongLengthSource* source = songLengths_ ? songLengths_ : catalogueLengths_.get();
+    return source ? source->SongLengthSeconds(currentLevelIndex) : 0.f;
+}
+
+BlockLevel* BlockLevelsLogic::CurrentBlockLevel() const {
+    if (currentLevelIndex < 0 || currentLevelIndex >= static_cast<int32_t>(blockLevels.size()))
+        return nullptr;
+    return blockLevels[static_cast<size_t>(currentLevelIndex)].get();
+}
+
+const BlockPartData* BlockLevelsLogic::CurrentBlockStepData() const {
+    const BlockLevel* level = CurrentBlockLevel();
+    if (!level || currentBlockStepDataIndex < 0 ||
+        currentBlockStepDataIndex >= static_cast<int32_t>(level->blockPartsDatas.size()))
+        return nullptr;
+    return &level->blockPartsDatas[static_cast<size_t>(currentBlockStepDataIndex)];
+}
+
+LevelSongItemsConfig* BlockLevelsLogic::CurrentLevelSongItemsConfig() const {
+    const BlockLevel* level = CurrentBlockLevel();
+    return level ? level->levelSongItemsConfig.get() : nullptr;
+}
+
+void BlockLevelsLogic::AddLevels(const std::vector<BlockLevelPtr>& levels) {
+    for (const BlockLevelPtr& level : levels) {
+        if (!level || !level->levelSongItemsConfig) continue;
+        // A level listed twice would own two level indices but one set of saved scores.
+        if (std::find(blockLevels.begin(), blockLevels.end(), level) != blockLevels.end()) continue;
+        blockLevels.push_back(level);
+    }
+}
+
+void BlockLevelsLogic::BuildBlockLevels() {
+    blockDifficultContainerEasy = {};
+    blockDifficultContainerNormal = {};
+    blockDifficultContainerHard = {};
+    AddLevels(easyBlockLevels);
+    AddLevels(mediumBlockLevels);
+    AddLevels(hardBlockLevels);
+
+    auto gridsOf = [](const std::array<ItemGrid, kSectionsPerSong>& grids) {
+        std::vector<const ItemGrid*> list;
+        list.reserve(grids.size());
+        for (const ItemGrid& grid : grids) list.push_back(&grid);
+        return list;
+    };
+    for (const BlockLevelPtr& level : blockLevels) {
+        if (!level || !level->levelSongItemsConfig) continue;
+        LevelSongItemsConfig& config = *level->levelSongItemsConfig;
+        config.Init();
+        blockDifficultContainerEasy.tableItemsConfigsByLevel[level.get()] =
+            gridsOf(config.tobogans);
+        blockDifficultContainerNormal.tableItemsConfigsByLevel[level.get()] =
+            gridsOf(config.tobogansNormal);
+        blockDifficultContainerHard.tableItemsConfigsByLevel[level.get()] =
+            gridsOf(config.tobogansHard);
+    }
+}
+
+void BlockLevelsLogic::FillLevelBlocks() {
+    const BlockLevel* level = CurrentBlockLevel();
+    levelBlockPartsDataInfo.clear();
+    if (!level) {
+        engine::Log::Error("Error: no block level at index " + std::to_string(currentLevelIndex));
+        return;
+    }
+    std::vector<BlockPartDataRuntimeInfo> sequence = LevelBlockPartsCreator::Create(*this);
+    const size_t n = sequence.size();
+    levelBlockPartsDataInfo.reserve(n);
+
+    const bool hasWater = !level->waterMaterials.empty();
+    const bool hasSlide = !level->toboganMaterials.empty();
+    if (!hasWater || !hasSlide)
+        engine::Log::Error("Error: level " + std::to_string(currentLevelIndex) +
+                           " has no water or slide materials");
+
+    int prevWater = 0, prevSlide = 0;
+    for (size_t i = 0; i < n; ++i) {
+        BlockPartDataRuntimeInfo entry = sequence[i];
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        if (hasWater) {
+            const int w = SpreadIndex(t, level->waterMaterials.size());
+            const auto& second = level->waterMaterials[static_cast<size_t>(w)];
+            if (w == prevWater)
+                entry.waterMaterial = second;
+            else
+                entry.waterMaterial = MakeWaterTransition(
+                    theChosenOne_transitionMaterial_water,
+                    level->waterMaterials[static_cast<size_t>(prevWater)], second);
+            prevWater = w;
+        }
+        if (hasSlide) {
+            const int s = SpreadIndex(t, level->toboganMaterials.size());
+            const auto& second = level->toboganMaterials[static_cast<size_t>(s)];
+            if (s == prevSlide)
+                entry.toboganMaterial = second;
+            else
+                entry.toboganMaterial = MakeSlideTransition(
+                    theChosenOne_transitionMaterial_tobogan,
+                    level->toboganMaterials[static_cast<size_t>(prevSlide)], second);
+            prevSlide = s;
+        }
+        if (!level->skyMaterials.empty())
+            entry.skyMaterial =
+                level
+                    ->skyMaterials[static_cast<size_t>(SpreadIndex(t, level->skyMaterials.size()))];
+        if (!level->fogColors.empty())
+            entry.fogColor =
+                level->fogColors[static_cast<size_t>(SpreadIndex(t, level->fogColors.size()))];
+        levelBlockPartsDataInfo.push_back(std::move(entry));
+    }
+}
+
+const BlockLevelDifficultContainer* BlockLevelsLogic::ContainerFor(BlockDifficult difficult) const {
+    switch (difficult) {
+        case BlockDifficult::EASY:
+            return &blockDifficultContainerEasy;
+        case BlockDifficult::MEDIUM:
+            return &blockDifficultContainerNormal;
+        case BlockDifficult::HARD:
+            return &blockDifficultContainerHard;
+    }
+    return nullptr;
+}
+
+const ItemGrid* BlockLevelsLogic::GetNextTableItemsConfig() {
+    const BlockLevel* level = CurrentBlockLevel();
+    if (level &&
+        lvlBlocksPartDataIndex + 2 < static_cast<int32_t>(levelBlockPartsDataInfo.size())) {
+        const BlockLevelDifficultContainer* container = ContainerFor(level->blockDifficult);
+        if (container == nullptr) {
+            tableConfigIndex += 1;
+            lvlBlocksPartDataIndex += 3;
+            return nullptr;
+        }
+        const std::vector<const ItemGrid*>* tables = container->Find(level);
+        // A run longer than the song's grids ends the song instead of reading past them.
+        if (tables && tableConfigIndex >= 0 &&
+            tableConfigIndex < static_cast<int32_t>(tables->size())) {
+            const ItemGrid* table = (*tables)[static_cast<size_t>(tableConfigIndex)];
+            tableConfigIndex += 1;
+            lvlBlocksPartDataIndex += 3;
+            return table;
+        }
+    }
+    engine::Log::Info("Last table.");
+    tableConfigIndex = 0;
+    songIsFinished = true;
+    showSwimPool = true;
+    return nullptr;
+}
+
+void BlockLevelsLogic::SetNextBlockStepIndex() {
+    if (currentLevelIndex < 0) currentLevelIndex = 0;
+    const BlockLevel* level = CurrentBlockLevel();
+    const int32_t count = level ? static_cast<int32_t>(level->blockPartsDatas.size()) : 0;
+    currentBlockStepDataIndex += 1;
+    if (currentBlockStepDataIndex >= count) currentBlockStepDataIndex = 0;
+}
+
+BlockLevel* BlockLevelsLogic::GetNextBlockLevel() {
+    if (blockLevels.empty()) return nullptr;
+    currentLevelIndex += 1;
+    if (currentLevelIndex >= static_cast<int32_t>(blockLevels.size()) || currentLevelIndex < 0)
+        currentLevelIndex = 0;
+    return CurrentBlockLevel();
+}
+
+float BlockLevelsLogic::GetTrackTotalTimeToGetThrough() const {
+    const LevelRunEnvironment& env = Environment();
+    if (!env.MusicHasClip()) return 1.f;
+    float normal = 0, loop = 0, vertical = 0, jump = 0;
+    for (const BlockPartDataRuntimeInfo& info : levelBlockPartsDataInfo) {
+        switch (info.blockType) {
+            case BlockType::NORMAL:
+                normal += 1;
+                break;
+            case BlockType::LOOP_SINGLE:
+                loop += 1;
+                break;
+            case BlockType::LOOP_VERTICAL:
+                vertical += 1;
+                break;
+            case BlockType::JUMP:
+                jump += 1;
+                break;
+            default:
+                break;
+        }
+    }
+    const float o = env.SpawnerOffSet();
+    const float p = env.PlayerMovementSpeed();
+    const float l = env.LoopRiderSpeed();
+    const float v = env.VerticalLoopRiderSpeed();
+    return o / v * (vertical * 1.33f * 3.f) + o / l * (loop * 3.f) + o / p * normal +
+           o / p * (jump * 3.f);
+}
+
+std::vector<OvniSpawnOrder> BlockLevelsLogic::ChooseOvnis(
+    const std::array<int, kOvniTypeCount>& templateCounts) const {
+    const BlockLevel* level = CurrentBlockLevel();
+    if (!level) return {};
+    return PlanOvniSpawns(level->timesToOvnisAppearInLevel, GetTrackTotalTimeToGetThrough(),
+                          templateCounts);
+}
+
+void BlockLevelsLogic::UpdateSky(float _progressionValue) {
+    if (theChosenOne_transitionMaterial_sky)
+        theChosenOne_transitionMaterial_sky->SetFloat("_Progression", _progressionValue);
+}
+
+void BlockLevelsLogic::ResetRunState() {
+    currentBlockStepDataIndex = -1;
+    lineCounter = -1;
+    tableConfigIndex = 0;
+    showSwimPool = false;
+    lvlBlocksPartDataIndex = 0;
+}
+
+int BlockLevelsLogic::GetRandomWeightedIndex(std::span<const int32_t> weights) {
+    if (weights.size() < 2) return 0;
+    int64_t total = 0;
+    for (int32_t w : weights) total += w;
+    const int count = static_cast<int>(weights.size());
+    for (int i = 0; i < count - 1; ++i) {
+        const int bound =
+            static_cast<int>(std::clamp<int64_t>(total, 0, std::numeric_limits<int>::max()));
+        const int r = engine::Random::Range(0, bound);
+        if (r < weights[static_cast<size_t>(i)]) return i;
+        total -= weights[static_cast<size_t>(i)];
+    }
+    return count - 1;
+}
+
+bool BlockLevelsLogic::ToboganHasItems(const ItemGrid& tobogan) {
+    for (int line = tobogan.Lines() - 1; line >= 1; --line)
+        for (int lane = 0; lane < tobogan.Lanes(); ++lane)
+            if (tobogan.At(lane, line) != ItemCell::NONE) return true;
+    return false;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The state that ties a run's slide to its song: which level is played, the run's blocks with
+// their looks, which item table is being laid out and how many of its lines are left, and
+// whether the song's items are used up so that the pool must come. BlockLevelsManager is the
+// component that carries this state in the game; the logic lives here so it runs without a
+// scene.
+
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/render/material.hpp"
+#include "game/level/block_level.hpp"
+#include "game/level/level_run_environment.hpp"
+#include "game/level/ovni_schedule.hpp"
+#include "game/level/song_length_source.hpp"
+
+class LevelSongItemsConfig;
+
+class BlockLevelsLogic {
+public:
+    BlockLevelsLogic();
+    virtual ~BlockLevelsLogic() = default;
+    BlockLevelsLogic(const BlockLevelsLogic&) = delete;
+    BlockLevelsLogic& operator=(const BlockLevelsLogic&) = delete;
+
+    // Authored.
+    std::vector<BlockLevelPtr> easyBlockLevels;
+    std::vector<BlockLevelPtr> mediumBlockLevels;
+    std::vector<BlockLevelPtr> hardBlockLevels;
+    // Templates of the blend materials made where a run's water, slide or sky look changes.
+    engine::MaterialPtr theChosenOne_transitionMaterial_water;
+    engine::MaterialPtr theChosenOne_transitionMaterial_tobogan;
+    engine::MaterialPtr theChosenOne_transitionMaterial_sky;
+
+    // Every playable level; a level's position here is its level index.
+    std::vector<BlockLevelPtr> blockLevels;
+    // The song's item tables are used up; blocks stop taking items.
+    static inline bool songIsFinished = false;
+    // The next block to be spawned is the pool.
+    bool showSwimPool = false;
+    // The table whose lines are being handed out.
+    const ItemGrid* levelSongItemsConfigRef = nullptr;
+    // The line of the table the next block takes first; -1 asks for a new table.
+    static inline int32_t lineCounter = -1;
+    int32_t currentLevelIndex = -1;
+    int32_t currentBlockStepDataIndex = -1;
+    int32_t tableConfigIndex = 0;
+    std::vector<BlockPartDataRuntimeInfo> levelBlockPartsDataInfo;
+    BlockLevelDifficultContainer blockDifficultContainerEasy;
+    BlockLevelDifficultContainer blockDifficultContainerNormal;
+    BlockLevelDifficultContainer blockDifficultContainerHard;
+    // Three times the number of tables handed out so far in the run.
+    int32_t lvlBlocksPartDataIndex = 0;
+
+    // Null when the index does not name a level.
+    BlockLevel* CurrentBlockLevel() const;
+    const BlockPartData* CurrentBlockStepData() const;
+    LevelSongItemsConfig* CurrentLevelSongItemsConfig() const;
+
+    // Start-up: gathers the levels that have item grids (easy, then medium, then hard), derives
+    // their normal and hard grids and files every level's grids by difficulty.
+    void BuildBlockLevels();
+
+    // The run's block sequence with looks, for the current level.
+    void FillLevelBlocks();
+    // The next item table of the run, or null when the song's tables are used up (which turns
+    // the pool on).
+    const ItemGrid* GetNextTableItemsConfig();
+    void SetNextBlockStepIndex();
+    BlockLevel* GetNextBlockLevel();
+    // The run's estimated duration in seconds.
+    float GetTrackTotalTimeToGetThrough() const;
+    // The current level's flying objects: what to show and when.
+    std::vector<OvniSpawnOrder> ChooseOvnis(
+        const std::array<int, kOvniTypeCount>& templateCounts) const;
+    void UpdateSky(float _progressionValue);
+    // What every change of game state does to the run's state.
+    void ResetRunState();
+
+    static int GetRandomWeightedIndex(std::span<const int32_t> weights);
+    static bool ToboganHasItems(const ItemGrid& tobogan);
+
+    // Not owned; null restores the defaults.
+    void SetEnvironment(const LevelRunEnvironment* environment) { environment_ = environment; }
+    const LevelRunEnvironment& Environment() const;
+    // Song lengths from the catalogue's seconds, read through each level's song.
+    void SetCatalogueSongSeconds(const std::array<float, kMusicIdCount>& secondsBySong);
+    // Not owned; replaces the catalogue lengths (the audio manager's loaded clips).
+    void SetSongLengths(const SongLengthSource* source) { songLengths_ = source; }
+    float CurrentSongLength() const;
+
+private:
+    const BlockLevelDifficultContainer* ContainerFor(BlockDifficult difficult) const;
+    void AddLevels(const std::vector<BlockLevelPtr>& levels);
+
+    const LevelRunEnvironment* environment_ = nullptr;
+    const SongLengthSource* songLengths_ = nullptr;
+    std::unique_ptr<SongCatalogueLengths> catalogueLengths_;
+};

@@ -1,0 +1,264 @@
+#include "game/level/level_block_parts_creator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "game/level/block_levels_logic.hpp"
+#include "game/level/level_math.hpp"
+
+namespace {
+
+int Units(BlockType type) {
+    switch (type) {
+        case BlockType::LOOP_SINGLE:
+        case BlockType::LOOP_VERTICAL:
+        case BlockType::JUMP:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+size_t Slot(BlockType type) {
+    return static_cast<size_t>(type);
+}
+
+const std::vector<BlockPartData> kNoPlan;
+
+}  // namespace
+
+std::vector<BlockPartDataRuntimeInfo> LevelBlockPartsCreator::Create(
+    BlockLevelsLogic& blocksManager) {
+    LevelBlockPartsCreator creator(blocksManager);
+    return creator.CreateProcess();
+}
+
+LevelBlockPartsCreator::LevelBlockPartsCreator(BlockLevelsLogic& manager)
+    : blocksManager(&manager) {}
+
+const std::vector<BlockPartData>& LevelBlockPartsCreator::Plan() const {
+    const BlockLevel* level = blocksManager->CurrentBlockLevel();
+    return level ? level->blockPartsDatas : kNoPlan;
+}
+
+std::vector<BlockPartDataRuntimeInfo> LevelBlockPartsCreator::CreateProcess() {
+    Initialize();
+    CreateBase();
+    CreateSpecificTimeTracks();
+    CreateForceToAppearTracks();
+    CreateRandomTracks();
+    levelBlockParts.reserve(levelBlocks.size());
+    for (BlockType type : levelBlocks) {
+        BlockPartDataRuntimeInfo info;
+        info.blockType = type;
+        levelBlockParts.push_back(std::move(info));
+    }
+    return std::move(levelBlockParts);
+}
+
+void LevelBlockPartsCreator::Initialize() {
+    levelBlockParts.clear();
+    totalAmountOfSpaceUnits = GetTotalAmountOfUnits();
+    forcedBlocks.fill(0);
+    forcedBlocksWithSpecificTime.fill(0);
+    randomBlocks.fill(0);
+    FillForcedBlocks();
+    FillRandomBlocks();
+}
+
+int LevelBlockPartsCreator::GetTotalAmountOfUnits() {
+    const BlockLevel* level = blocksManager->CurrentBlockLevel();
+    const std::vector<const ItemGrid*>* grids =
+        level ? blocksManager->blockDifficultContainerEasy.Find(level) : nullptr;
+    if (grids == nullptr || grids->empty()) {
+        engine::Log::Error("Error: the current level has no easy item grids");
+        return 0;
+    }
+    const int count = static_cast<int>(grids->size());
+    auto hasItems = [&](int i) {
+        const ItemGrid* grid = (*grids)[static_cast<size_t>(i)];
+        return grid != nullptr && BlockLevelsLogic::ToboganHasItems(*grid);
+    };
+
+    int lastFilled = -1;
+    for (int i = count - 1; i >= 0; --i) {
+        if (hasItems(i)) {
+            lastFilled = i;
+            break;
+        }
+    }
+    int counted = 0;
+    for (int i = 0; i < count; ++i)
+        if (i != lastFilled && hasItems(i)) counted += 3;
+
+    const ItemGrid* last = (*grids)[static_cast<size_t>(std::clamp(lastFilled, 0, count - 1))];
+    const int lastLine = last ? last->Lines() - 1 : kSectionLines - 1;
+    int lowest = 0;
+    if (last != nullptr) {
+        for (int line = lastLine; line >= 1; --line)
+            for (int lane = 0; lane < kSectionLanes && lane < last->Lanes(); ++lane)
+                if (last->At(lane, line) > 0) lowest = line;
+    }
+    return counted + (lastLine - lowest) / kLinesPerBlock - 3;
+}
+
+void LevelBlockPartsCreator::FillForcedBlocks() {
+    for (const BlockPartData& entry : Plan()) {
+        if (!entry.forceToAppear || !IsPlaceableBlockType(entry.blockType)) continue;
+        if (entry.hasSpecificTime)
+            forcedBlocksWithSpecificTime[Slot(entry.blockType)] += 1;
+        else
+            forcedBlocks[Slot(entry.blockType)] = std::max(entry.timesToAppear, 0);
+    }
+}
+
+void LevelBlockPartsCreator::FillRandomBlocks() {
+    randomBlocksProbabilities.clear();
+    for (const BlockPartData& entry : Plan()) {
+        if (!entry.hasRandomness || !IsPlaceableBlockType(entry.blockType)) continue;
+        auto same = [&](const auto& p) { return p.first == entry.blockType; };
+        if (std::any_of(randomBlocksProbabilities.begin(), randomBlocksProbabilities.end(), same)) {
+            // One weight per kind; the content validator reports such plans.
+            engine::Log::Error("Error: two random entries for " +
+                               std::string(EnumName(entry.blockType)) + "; the first one is used");
+            continue;
+        }
+        randomBlocksProbabilities.emplace_back(entry.blockType, std::max(entry.probability, 0));
+    }
+}
+
+void LevelBlockPartsCreator::CreateBase() {
+    levelBlocksByConfig.clear();
+    const int reserved = forcedBlocks[Slot(BlockType::LOOP_SINGLE)] +
+                         forcedBlocksWithSpecificTime[Slot(BlockType::LOOP_SINGLE)] +
+                         forcedBlocks[Slot(BlockType::JUMP)] +
+                         forcedBlocksWithSpecificTime[Slot(BlockType::JUMP)];
+    const int target = totalAmountOfSpaceUnits - 3 * reserved;
+
+    int sum = 0;
+    while (sum < target) {
+        BlockType kind = GetNextBlockByWeightProbability();
+        if (std::abs(sum - target) < 3) kind = BlockType::NORMAL;
+        if (kind != BlockType::NORMAL) levelBlocksByConfig.push_back(kind);
+        randomBlocks[Slot(kind)] += 1;
+        sum += Units(kind);
+    }
+
+    for (int k = 0; k < kBlockTypeCount; ++k)
+        totalAmountOfBlocks += forcedBlocks[static_cast<size_t>(k)] +
+                               forcedBlocksWithSpecificTime[static_cast<size_t>(k)] +
+                               randomBlocks[static_cast<size_t>(k)];
+    totalAmountOfBlocks = std::max(totalAmountOfBlocks, 0);
+    levelBlocks.assign(static_cast<size_t>(totalAmountOfBlocks), BlockType::NORMAL);
+}
+
+BlockType LevelBlockPartsCreator::GetNextBlockByWeightProbability() {
+    if (randomBlocksProbabilities.empty()) return BlockType::NORMAL;
+    std::array<int32_t, kBlockTypeCount> weights{};
+    const size_t count = std::min(randomBlocksProbabilities.size(), weights.size());
+    for (size_t i = 0; i < count; ++i) weights[i] = randomBlocksProbabilities[i].second;
+    const int index =
+        BlockLevelsLogic::GetRandomWeightedIndex(std::span<const int32_t>(weights.data(), count));
+    return randomBlocksProbabilities[static_cast<size_t>(index)].first;
+}
+
+int LevelBlockPartsCreator::TimedIndex(float specificTime, float songLength) const {
+    const int last = totalAmountOfBlocks - 1;
+    // A zero length sends every positive time past the end, where the entry is deferred.
+    if (!(songLength > 0.f)) return specificTime > 0.f ? last : 0;
+    const float ratio = specificTime / songLength;
+    return level_math::RoundHalfEvenClamped(ratio * static_cast<float>(totalAmountOfBlocks), 0,
+                                            last);
+}
+
+void LevelBlockPartsCreator::CreateSpecificTimeTracks() {
+    const float length = blocksManager->CurrentSongLength();
+    const bool knownLength = length > 0.f;
+    if (!knownLength) engine::Log::Error("Error: song lenght 0");
+    if (totalAmountOfBlocks <= 0) return;
+
+    const int last = totalAmountOfBlocks - 1;
+    std::vector<const BlockPartData*> deferred;
+    for (const BlockPartData& entry : Plan()) {
+        if (!entry.hasSpecificTime || !IsPlaceableBlockType(entry.blockType)) continue;
+        const int idx = TimedIndex(entry.specificTime, length);
+        if (!knownLength || idx == 0 || idx == last ||
+            levelBlocks[static_cast<size_t>(idx)] != BlockType::NORMAL) {
+            deferred.push_back(&entry);
+            continue;
+        }
+        levelBlocks[static_cast<size_t>(idx)] = entry.blockType;
+    }
+    for (const BlockPartData* entry : deferred) {
+        const int idx = GetClosestIndexToPlace(TimedIndex(entry->specificTime, length));
+        levelBlocks[static_cast<size_t>(idx)] = entry->blockType;
+    }
+}
+
+int LevelBlockPartsCreator::GetClosestIndexToPlace(int computedIndex) {
+    const int n = totalAmountOfBlocks;
+    if (n < 3) return std::clamp(computedIndex, 0, std::max(n - 1, 0));
+    auto usable = [&](int i) {
+        return i >= 1 && i <= n - 2 && levelBlocks[static_cast<size_t>(i)] == BlockType::NORMAL;
+    };
+    for (int d = 0; d < n; ++d) {
+        if (usable(computedIndex - d)) return computedIndex - d;
+        if (usable(computedIndex + d)) return computedIndex + d;
+    }
+    return std::clamp(computedIndex, 1, n - 2);
+}
+
+void LevelBlockPartsCreator::CreateForceToAppearTracks() {
+    if (totalAmountOfBlocks <= 0) return;
+    for (const BlockPartData& entry : Plan()) {
+        if (!entry.forceToAppear || entry.hasSpecificTime || !IsPlaceableBlockType(entry.blockType))
+            continue;
+        for (int i = 0; i < entry.timesToAppear; ++i)
+            levelBlocks[static_cast<size_t>(GetFarthestIndexToPlace())] = entry.blockType;
+    }
+}
+
+int LevelBlockPartsCreator::GetFarthestIndexToPlace() {
+    const int n = totalAmountOfBlocks;
+    const int lastIndex = n - 1;
+    const int secondToLast = n - 2;
+    int best = 0, start = 0, end = 0;
+    for (int j = 1; j <= n - 2; ++j) {
+        if (j == lastIndex || levelBlocks[static_cast<size_t>(j)] != BlockType::NORMAL) continue;
+        int stop = -1;
+        for (int e = j + 1; e < n; ++e) {
+            if (e == lastIndex) continue;
+            if (e == secondToLast || levelBlocks[static_cast<size_t>(e)] != BlockType::NORMAL) {
+                stop = e;
+                break;
+            }
+        }
+        if (stop < 0) continue;
+        if (stop - j > best) {
+            best = stop - j;
+            start = j;
+            end = stop;
+        }
+    }
+    const int m =
+        level_math::RoundHalfEven(static_cast<float>(best) * 0.5f + static_cast<float>(start));
+    if (m == start || m == end) return engine::Random::Range(0, 2) == 1 ? start : end;
+    return m;
+}
+
+void LevelBlockPartsCreator::CreateRandomTracks() {
+    std::vector<int> free;
+    free.reserve(static_cast<size_t>(std::max(totalAmountOfBlocks, 0)));
+    for (int i = 1; i <= totalAmountOfBlocks - 2; ++i)
+        if (levelBlocks[static_cast<size_t>(i)] == BlockType::NORMAL) free.push_back(i);
+    for (BlockType kind : levelBlocksByConfig) {
+        if (free.empty()) break;
+        if (kind == BlockType::NORMAL) continue;
+        const int r = engine::Random::Range(0, static_cast<int>(free.size()));
+        levelBlocks[static_cast<size_t>(free[static_cast<size_t>(r)])] = kind;
+        free.erase(free.begin() + r);
+    }
+}

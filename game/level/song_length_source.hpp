@@ -1,0 +1,31 @@
+#pragma once
+// Song lengths by level index, which place the timed entries of a block plan. The default reads
+// the catalogue's authored seconds through each level's song; the audio manager answers with the
+// loaded clip's real length once a song is loaded.
+
+#include <array>
+#include <vector>
+
+#include "game/audio/music_id.hpp"
+#include "game/level/block_level.hpp"
+
+class SongLengthSource {
+public:
+    virtual ~SongLengthSource() = default;
+    // Seconds; 0 when the length is not known.
+    virtual float SongLengthSeconds(int levelIndex) const = 0;
+};
+
+class SongCatalogueLengths : public SongLengthSource {
+public:
+    // `levels` is the block levels list the level indices refer to; it must outlive this.
+    SongCatalogueLengths(const std::array<float, kMusicIdCount>& secondsBySong,
+                         const std::vector<BlockLevelPtr>& levels)
+        : secondsBySong_(secondsBySong), levels_(levels) {}
+
+    float SongLengthSeconds(int levelIndex) const override;
+
+private:
+    std::array<float, kMusicIdCount> secondsBySong_;
+    const std::vector<BlockLevelPtr>& levels_;
+};
