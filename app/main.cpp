@@ -1,1 +1,39 @@
-int main() { return 0; }
+// floatwell: plays in a window, or runs headless with a fixed clock for scripts and tests.
+
+#include <iostream>
+
+#include "app/game_app.hpp"
+
+#if __has_include("app/window_host.hpp")
+#include "app/window_host.hpp"
+#define FLOATWELL_HAS_WINDOW 1
+#endif
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    if (auto code = ParseOptions(argc, argv, options)) return *code;
+
+    GameApp app(options);
+    if (auto code = app.Start()) return *code;
+
+    if (options.headless) {
+        const float dt = 1.f / static_cast<float>(options.fps);
+        while (app.Frame(dt)) {
+        }
+        return app.ExitCode();
+    }
+#ifdef FLOATWELL_HAS_WINDOW
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.title = "Floatwell";
+    window.screenshotPath = options.screenshot;
+    window.screenshotFrame = options.screenshotFrame;
+    window.fps = options.fps;
+    int code = RunInWindow(app.runtime(), window, [&](float dt) { return app.Frame(dt); });
+    return code != 0 ? code : app.ExitCode();
+#else
+    std::cerr << "This build has no window yet; run with --headless\n";
+    return 2;
+#endif
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/event_log.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -86,7 +87,10 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(std::string_view name) {
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !scene->loaded_ || scene == survivors_.get()) return false;
-    active_ = scene;
+    if (active_ != scene) {
+        active_ = scene;
+        events::Emit("scene", {{"event", "active"}, {"name", scene->name_}});
+    }
     return true;
 }
 
@@ -137,6 +141,7 @@ void SceneManager::DestroyScene(Scene* scene) {
                 break;
             }
     }
+    events::Emit("scene", {{"event", "unloaded"}, {"name", name}});
     auto handlers = sceneUnloaded;
     for (auto& h : handlers) h(name);
 }
@@ -167,9 +172,12 @@ void SceneManager::Activate(AsyncOperation& op) {
     rt.BeginBuild();
     builder(*scene);
     scene->loaded_ = true;
-    if (op.mode_ == LoadSceneMode::Single || !active_) active_ = scene;
+    bool becomesActive = op.mode_ == LoadSceneMode::Single || !active_;
+    if (becomesActive) active_ = scene;
     rt.EndBuild();
     building_ = outer;
+    events::Emit("scene", {{"event", "loaded"}, {"name", scene->name_}});
+    if (becomesActive) events::Emit("scene", {{"event", "active"}, {"name", scene->name_}});
 
     op.progress_ = 1.f;
     op.done_ = true;

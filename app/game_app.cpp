@@ -1,0 +1,108 @@
+#include "app/game_app.hpp"
+
+#include <cstdio>
+#include <iostream>
+#include <random>
+
+#include "app/ui_probe.hpp"
+#include "engine/backends/sqlite/sqlite_store.hpp"
+#include "engine/core/event_log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/platform/paths.hpp"
+#include "game/world/game_world.hpp"
+
+namespace {
+
+// Log lines become "log" events, so a script's reader sees them in order with everything else.
+class LogToEvents : public engine::LogSink {
+public:
+    LogToEvents() { engine::Log::AddSink(this); }
+    ~LogToEvents() override { engine::Log::RemoveSink(this); }
+    void Write(engine::LogLevel level, std::string_view text) override {
+        engine::events::Emit("log", {{"level", std::string(engine::LogLevelName(level))}, {"text", std::string(text)}});
+    }
+};
+
+}  // namespace
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    script_.reset();
+    runtime_.reset();
+    logEvents_.reset();
+    if (stdoutSink_) engine::events::RemoveSink(stdoutSink_);
+    std::cout.flush();
+}
+
+std::optional<int> GameApp::Start() {
+    if (options_.events) {
+        stdoutSink_ = engine::events::AddSink([](const nlohmann::json& e) { std::cout << e.dump() << '\n'; });
+        logEvents_ = std::make_unique<LogToEvents>();
+    }
+
+    std::vector<ScriptStep> steps;
+    if (!options_.script.empty()) {
+        try {
+            steps = LoadScriptFile(options_.script);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << e.what() << '\n';
+            return 2;
+        }
+    }
+
+    if (options_.content.empty()) options_.content = engine::paths::DefaultContentDir();
+    if (options_.resources.empty()) options_.resources = engine::paths::DefaultResourcesDir();
+    if (options_.save.empty()) options_.save = engine::paths::DefaultSavePath();
+
+    world::WorldOptions wo{options_.content, options_.resources, engine::paths::ParentDir(options_.save)};
+    // Content first: a bad file must stop the app before the save is touched.
+    if (!world::LoadContent(wo)) return 1;
+
+    uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+    engine::Random::Seed(seed);
+    engine::Log::Info("Random seed: " + std::to_string(seed));
+
+    runtime_ = std::make_unique<engine::Runtime>();
+    runtime_->app().screenWidth = options_.width;
+    runtime_->app().screenHeight = options_.height;
+    runtime_->app().safeArea = {0, 0, static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    if (options_.headless) {
+        // Headless runs open nothing on the desktop; the request is reported instead.
+        runtime_->urlOpener = [](const std::string& url) {
+            engine::events::Emit("open_url", {{"url", url}});
+            engine::Log::Info("Opening " + url);
+            return true;
+        };
+    }
+    if (auto store = engine::SqliteStore::Open(options_.save)) {
+        runtime_->SetStore(std::move(store));
+    } else {
+        engine::Log::Error("Error: playing without a save file; nothing will be kept");
+    }
+
+    world::Start(*runtime_, wo);
+
+    if (!steps.empty() || !options_.script.empty()) {
+        ScriptHooks hooks;
+        hooks.pressPoint = [](const std::string& name) { return FindPressPoint(name); };
+        script_ = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks), options_.fps);
+    }
+    return std::nullopt;
+}
+
+bool GameApp::Frame(float dt) {
+    if (script_) script_->BeforeFrame(*runtime_);
+    if (script_ && script_->TimedOut()) {
+        exitCode_ = 3;
+        return false;
+    }
+    if (script_ && script_->QuitRequested()) return false;
+    runtime_->Frame(dt);
+    ++frames_;
+    if (runtime_->QuitRequested()) return false;
+    if (options_.frames >= 0) return frames_ < options_.frames;
+    // A script without a frame budget ends the run when its last step is done.
+    if (script_ && script_->Finished()) return false;
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// One run of the app: the runtime, the save, the game's content and scenes, the headless script
+// and the event log, driven one frame at a time by a host (the window or the headless loop).
+
+#include <memory>
+#include <optional>
+
+#include "app/options.hpp"
+#include "app/script.hpp"
+#include "engine/core/runtime.hpp"
+
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+
+    // Sets everything up and starts the first scene; an exit code when the app cannot run.
+    std::optional<int> Start();
+    // Runs one frame; false once the app should stop (see ExitCode).
+    bool Frame(float dt);
+    int ExitCode() const { return exitCode_; }
+    engine::Runtime& runtime() { return *runtime_; }
+    const AppOptions& options() const { return options_; }
+
+private:
+    AppOptions options_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<engine::LogSink> logEvents_;
+    int stdoutSink_ = 0;
+    int frames_ = 0;
+    int exitCode_ = 0;
+};

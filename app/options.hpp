@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the floatwell executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+    std::string content;    // authored data; default: found from the executable
+    std::string resources;  // built clips and art; default: found from the executable
+    std::string save;       // the save file; default: $XDG_DATA_HOME/floatwell/save.db
+    std::optional<uint64_t> seed;
+    bool headless = false;
+    int fps = 60;
+    int frames = -1;  // -1: until the script ends or the game quits
+    std::string script;
+    bool events = false;
+    std::string screenshot;
+    int screenshotFrame = -1;
+    std::string audioWave;
+    int width = 540;
+    int height = 960;
+};
+
+// Parses the command line. Returns an exit code when the app should stop right away (help: 0,
+// bad arguments: 2), nothing when it should run.
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out);

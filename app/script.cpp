@@ -1,0 +1,227 @@
+#include "app/script.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/event_log.hpp"
+#include "engine/core/runtime.hpp"
+
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void Bad(int number, const std::string& why) {
+    throw std::invalid_argument("script step " + std::to_string(number) + ": " + why);
+}
+
+glm::vec2 Point(const json& v, int number, const char* what) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        Bad(number, std::string(what) + " must be [x, y]");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+std::string Text(const json& v, int number, const char* what) {
+    if (!v.is_string() || v.get<std::string>().empty()) Bad(number, std::string(what) + " needs a non-empty text");
+    return v.get<std::string>();
+}
+
+}  // namespace
+
+std::vector<ScriptStep> ParseScript(const json& doc) {
+    const json* list = &doc;
+    if (doc.is_object() && doc.contains("steps")) list = &doc["steps"];
+    if (!list->is_array()) throw std::invalid_argument("script: expected a list of steps");
+    std::vector<ScriptStep> steps;
+    int number = 0;
+    for (const json& item : *list) {
+        ++number;
+        if (!item.is_object()) Bad(number, "expected an object");
+        ScriptStep s;
+        s.number = number;
+        std::string action;
+        for (auto& [key, value] : item.items()) {
+            if (key == "timeout_frames") {
+                if (!value.is_number_integer() || value.get<int>() < 1) Bad(number, "timeout_frames must be a positive whole number");
+                s.timeoutFrames = value.get<int>();
+                continue;
+            }
+            if (key == "at") continue;
+            if (!action.empty()) Bad(number, "has two actions (\"" + action + "\" and \"" + key + "\")");
+            action = key;
+            if (key == "wait_frames") {
+                if (!value.is_number_integer() || value.get<int>() < 0) Bad(number, "wait_frames must be a whole number >= 0");
+                s.kind = ScriptStep::Kind::WaitFrames;
+                s.frames = value.get<int>();
+            } else if (key == "wait_scene") {
+                s.kind = ScriptStep::Kind::WaitScene;
+                s.text = Text(value, number, key.c_str());
+            } else if (key == "wait_log") {
+                s.kind = ScriptStep::Kind::WaitLog;
+                s.text = Text(value, number, key.c_str());
+            } else if (key == "wait_state") {
+                s.kind = ScriptStep::Kind::WaitState;
+                s.text = Text(value, number, key.c_str());
+            } else if (key == "press") {
+                s.kind = ScriptStep::Kind::Press;
+                s.text = Text(value, number, key.c_str());
+            } else if (key == "drag") {
+                s.kind = ScriptStep::Kind::Drag;
+                if (!value.is_object() || !value.contains("from") || !value.contains("to"))
+                    Bad(number, "drag needs \"from\" and \"to\"");
+                s.from = Point(value["from"], number, "from");
+                s.to = Point(value["to"], number, "to");
+                s.seconds = value.value("seconds", 0.5f);
+                if (!(s.seconds >= 0)) Bad(number, "drag seconds must be >= 0");
+            } else if (key == "pointer") {
+                s.kind = ScriptStep::Kind::Pointer;
+                std::string how = value.is_string() ? value.get<std::string>() : "";
+                if (how != "down" && how != "up") Bad(number, "pointer must be \"down\" or \"up\"");
+                s.flag = how == "down";
+                if (!item.contains("at")) Bad(number, "pointer needs \"at\": [x, y]");
+                s.from = Point(item["at"], number, "at");
+            } else if (key == "key") {
+                s.kind = ScriptStep::Kind::Key;
+                s.text = Text(value, number, key.c_str());
+            } else if (key == "focus") {
+                s.kind = ScriptStep::Kind::Focus;
+                if (!value.is_boolean()) Bad(number, "focus must be true or false");
+                s.flag = value.get<bool>();
+            } else if (key == "ad") {
+                s.kind = ScriptStep::Kind::Ad;
+                s.text = Text(value, number, key.c_str());
+                if (s.text != "reward" && s.text != "close" && s.text != "fail")
+                    Bad(number, "ad must be \"reward\", \"close\" or \"fail\"");
+            } else if (key == "quit") {
+                s.kind = ScriptStep::Kind::Quit;
+            } else {
+                Bad(number, "unknown step \"" + key + "\"");
+            }
+        }
+        if (action.empty()) Bad(number, "has no action");
+        steps.push_back(std::move(s));
+    }
+    return steps;
+}
+
+std::vector<ScriptStep> LoadScriptFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::invalid_argument("script: cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    json doc;
+    try {
+        doc = json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        throw std::invalid_argument("script: " + path + " is not valid JSON (" + e.what() + ")");
+    }
+    return ParseScript(doc);
+}
+
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int fps)
+    : steps_(std::move(steps)), hooks_(std::move(hooks)), fps_(fps) {
+    engine::Log::AddSink(this);
+    eventSink_ = engine::events::AddSink([this](const json& e) {
+        if (e.value("kind", "") == "state") lastState_ = e.value("name", "");
+    });
+}
+
+ScriptRunner::~ScriptRunner() {
+    engine::Log::RemoveSink(this);
+    engine::events::RemoveSink(eventSink_);
+}
+
+void ScriptRunner::Write(engine::LogLevel, std::string_view text) { logLines_.emplace_back(text); }
+
+void ScriptRunner::Next() {
+    ++index_;
+    waited_ = 0;
+    phase_ = 0;
+}
+
+void ScriptRunner::BeforeFrame(engine::Runtime& rt) {
+    // Steps whose conditions already hold run back to back in one frame; a step that waits or
+    // needs a frame of its own stops the chain.
+    while (!Finished() && !quit_ && !timedOut_) {
+        ScriptStep& step = steps_[index_];
+        if (Perform(rt, step)) {
+            Next();
+            continue;
+        }
+        if (++waited_ > step.timeoutFrames) {
+            engine::Log::Error("Error: script step " + std::to_string(step.number) + " timed out after " +
+                               std::to_string(step.timeoutFrames) + " frames");
+            timedOut_ = true;
+        }
+        break;
+    }
+}
+
+bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
+    using K = ScriptStep::Kind;
+    auto& input = rt.input();
+    switch (s.kind) {
+        case K::WaitFrames: return waited_ >= s.frames;
+        case K::WaitScene: return rt.scenes().GetSceneByName(s.text) != nullptr;
+        case K::WaitLog:
+            for (size_t i = logCursor_; i < logLines_.size(); ++i) {
+                if (logLines_[i] == s.text) {
+                    logCursor_ = i + 1;
+                    return true;
+                }
+            }
+            return false;
+        case K::WaitState: return lastState_ == s.text;
+        case K::Press: {
+            // Down in one frame, up in the next, at the button's centre: the way a finger taps.
+            if (phase_ == 0) {
+                auto at = hooks_.pressPoint ? hooks_.pressPoint(s.text) : std::nullopt;
+                if (!at) return false;
+                s.from = *at;
+                input.PointerDown(s.from);
+                phase_ = 1;
+                return false;
+            }
+            input.PointerUp(s.from);
+            return true;
+        }
+        case K::Drag: {
+            int total = std::max(1, static_cast<int>(s.seconds * static_cast<float>(fps_) + 0.5f));
+            if (phase_ == 0) input.PointerDown(s.from);
+            float t = std::min(1.f, static_cast<float>(phase_) / static_cast<float>(total));
+            if (phase_ > 0) input.PointerMove(s.from + (s.to - s.from) * t);
+            if (phase_ >= total) {
+                input.PointerUp(s.to);
+                return true;
+            }
+            ++phase_;
+            return false;
+        }
+        case K::Pointer:
+            if (s.flag) {
+                input.PointerDown(s.from);
+            } else {
+                input.PointerUp(s.from);
+            }
+            return true;
+        case K::Key:
+            if (phase_ == 0) {
+                input.KeyDown(s.text);
+                phase_ = 1;
+                return false;
+            }
+            input.KeyUp(s.text);
+            return true;
+        case K::Focus: rt.SetApplicationFocus(s.flag); return true;
+        case K::Ad:
+            if (!hooks_.answerAd) {
+                engine::Log::Warning("script step " + std::to_string(s.number) + ": this build has no ad service to answer \"" +
+                                     s.text + "\"");
+                return true;
+            }
+            // Waits until an ad is showing, then answers it.
+            return hooks_.answerAd(s.text);
+        case K::Quit: quit_ = true; return true;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Headless scripts: a JSON list of steps run in order, each waiting for its condition first.
+//   {"wait_frames": N}  {"wait_scene": "MainMenu"}  {"wait_log": "text"}  {"wait_state": "GAME"}
+//   {"press": "ObjectName"}  {"drag": {"from": [x, y], "to": [x, y], "seconds": s}}
+//   {"pointer": "down|up", "at": [x, y]}  {"key": "Q"}  {"focus": false}
+//   {"ad": "reward|close|fail"}  {"quit": true}
+// Any step may carry "timeout_frames" (default 3600). Positions are screen pixels, origin at
+// the bottom left.
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+class Runtime;
+}
+
+struct ScriptStep {
+    enum class Kind { WaitFrames, WaitScene, WaitLog, WaitState, Press, Drag, Pointer, Key, Focus, Ad, Quit };
+    Kind kind = Kind::WaitFrames;
+    int number = 0;  // 1-based, for messages
+    int frames = 0;
+    std::string text;
+    glm::vec2 from{0}, to{0};
+    float seconds = 0;
+    bool flag = false;
+    int timeoutFrames = 3600;
+};
+
+// Throws std::invalid_argument with a message naming the step.
+std::vector<ScriptStep> ParseScript(const nlohmann::json& doc);
+std::vector<ScriptStep> LoadScriptFile(const std::string& path);
+
+// What the runner needs from the game that it cannot see itself.
+struct ScriptHooks {
+    // The screen point to press for a named object (its button's centre), once it can be pressed.
+    std::function<std::optional<glm::vec2>(const std::string&)> pressPoint;
+    // Answers the ad on screen; false while none is showing.
+    std::function<bool(const std::string&)> answerAd;
+};
+
+class ScriptRunner : public engine::LogSink {
+public:
+    ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int fps);
+    ~ScriptRunner() override;
+
+    // Called before each frame: performs the steps whose conditions hold, queueing their input.
+    void BeforeFrame(engine::Runtime& runtime);
+    bool Finished() const { return index_ >= steps_.size(); }
+    bool QuitRequested() const { return quit_; }
+    bool TimedOut() const { return timedOut_; }
+
+    void Write(engine::LogLevel level, std::string_view text) override;
+
+private:
+    bool Perform(engine::Runtime& runtime, ScriptStep& step);
+    void Next();
+
+    std::vector<ScriptStep> steps_;
+    ScriptHooks hooks_;
+    int fps_;
+    size_t index_ = 0;
+    int waited_ = 0;
+    int phase_ = 0;
+    bool quit_ = false;
+    bool timedOut_ = false;
+    std::vector<std::string> logLines_;
+    size_t logCursor_ = 0;
+    std::string lastState_;
+    int eventSink_ = 0;
+};

@@ -1,0 +1,36 @@
+#include "game/content/settings.hpp"
+
+#include <cctype>
+
+#include "engine/platform/open_url.hpp"
+#include "engine/platform/paths.hpp"
+#include "game/content/json_file.hpp"
+
+namespace content {
+
+namespace {
+Settings g_settings;
+}
+
+Settings LoadSettings(const std::string& contentDir) {
+    const std::string file = engine::paths::JoinPath(contentDir, "settings.json");
+    auto doc = LoadJsonFile(file);
+    Fields f(doc, file);
+    Settings s;
+    s.privacyPolicyUrl = f.String("privacyPolicyUrl");
+    s.termsUrl = f.String("termsUrl");
+    s.reachabilityUrl = f.String("reachabilityUrl");
+    s.adAppKey = f.String("adAppKey");
+    for (const char* key : {"privacyPolicyUrl", "termsUrl", "reachabilityUrl"}) {
+        if (!engine::IsWebAddress(f.String(key))) f.Fail(key, "expected an http or https address");
+    }
+    bool hex = s.adAppKey.size() == 8;
+    for (char c : s.adAppKey) hex = hex && (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'));
+    if (!hex) f.Fail("adAppKey", "expected 8 lowercase hexadecimal characters");
+    return s;
+}
+
+const Settings& CurrentSettings() { return g_settings; }
+void SetCurrentSettings(Settings settings) { g_settings = std::move(settings); }
+
+}  // namespace content
