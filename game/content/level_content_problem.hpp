@@ -1,0 +1,28 @@
+#pragma once
+// One problem found in the level content, printed as "FILE: WHERE: reason" (for a grid, WHERE
+// is "grid G line L"), so a designer can go straight to the cell.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LevelContentProblem {
+    std::string file;
+    std::string where;
+    std::string reason;
+
+    std::string Text() const {
+        return where.empty() ? file + ": " + reason : file + ": " + where + ": " + reason;
+    }
+};
+
+using LevelContentProblems = std::vector<LevelContentProblem>;
+
+// A content error's message starts with the file it was read from (its path or the name shown to
+// the designer); the problem keeps only the shown name.
+inline LevelContentProblem ProblemFromMessage(const std::string& shownFile, const std::string& path,
+                                              std::string_view message) {
+    for (const std::string& prefix : {shownFile + ": ", path + ": "})
+        if (message.substr(0, prefix.size()) == prefix) message.remove_prefix(prefix.size());
+    return {shownFile, {}, std::string(message)};
+}
