@@ -10,7 +10,8 @@
 //   co_await SomeRoutine(...);     run another routine to its end, inside this one
 //   co_await Wait{handle};         until a separately started routine has ended
 //
-// Every wait but Until lasts at least until the next frame. A routine stops when its owner's
+// Every wait but Until lasts at least until the next frame. In a frame, routines resume newest
+// first. A routine stops when its owner's
 // object is deactivated or destroyed, or when it is stopped; a stopped routine's frame is
 // destroyed, so its locals are cleaned up as usual.
 

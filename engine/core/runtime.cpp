@@ -286,8 +286,10 @@ int Runtime::RunningRoutineCount() const {
 
 void Runtime::RunRoutines() {
     const uint64_t frame = time_.frameCount;
+    // Newest first: a routine started by another resumes before its starter in each frame, so a
+    // progress display sees the count its starter has just moved on.
     const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = count; i-- > 0;) {
         auto st = routines_[i];
         if (st->finished || st->stopped || !st->root) continue;
         if (st->waitFrame >= frame) continue;

@@ -122,6 +122,18 @@ TEST_F(RoutineTest, RoutinesStopWithTheirObject) {
     EXPECT_TRUE(h2.IsDone());
 }
 
+TEST_F(RoutineTest, NewerRoutinesResumeFirstInAFrame) {
+    std::vector<int> order;
+    auto tick = [](std::vector<int>& o, int id) -> Routine {
+        co_await NextFrame{};
+        o.push_back(id);
+    };
+    host->StartRoutine(tick(order, 1));
+    host->StartRoutine(tick(order, 2));
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+}
+
 TEST_F(RoutineTest, UntilChecksAtOnceThenEveryFrame) {
     bool flag = true;
     int passed = 0;
