@@ -77,7 +77,7 @@ public:
         const std::array<int, kOvniTypeCount>& templateCounts) const;
     void UpdateSky(float _progressionValue);
     // What every change of game state does to the run's state.
-    void ResetRunState();
+    virtual void ResetRunState();
 
     static int GetRandomWeightedIndex(std::span<const int32_t> weights);
     static bool ToboganHasItems(const ItemGrid& tobogan);
