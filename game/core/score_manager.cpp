@@ -1,0 +1,41 @@
+#include "game/core/score_manager.hpp"
+
+#include <cmath>
+
+#include "engine/core/time.hpp"
+#include "game/core/save_data_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
+
+void ScoreManager::AfterManagersInit() {
+    scoreDatasDictionary.clear();
+    for (const CoinsData& c : coinsData) scoreDatasDictionary[c.name] = c.amount;
+}
+
+void ScoreManager::Update() {
+    if (!playerCanMove || !playerCanMove()) return;
+    AddScore(engine::Time::deltaTime(), playerComboNumber ? playerComboNumber() : 0);
+}
+
+void ScoreManager::AddScore(float gameSeconds, int comboNumber) {
+    scoreToDisplay += gameSeconds * static_cast<float>(comboNumber + 1);
+    // Halves go to the even neighbour.
+    CurrentScore = static_cast<int>(std::nearbyint(scoreToDisplay));
+}
+
+void ScoreManager::AddCoins(const std::string& itemTagName) {
+    auto it = scoreDatasDictionary.find(itemTagName);
+    if (it == scoreDatasDictionary.end()) return;
+    int multiplier = 1;
+    if (auto* levels = BlockLevelsManager::Instance()) {
+        if (BlockLevel* level = levels->CurrentBlockLevel()) {
+            switch (level->blockDifficult) {
+                case BlockDifficult::HARD: multiplier = 3; break;
+                case BlockDifficult::MEDIUM: multiplier = 2; break;
+                case BlockDifficult::EASY: multiplier = 1; break;
+            }
+        }
+    }
+    CurrentCoins += it->second * multiplier;
+}
+
+int ScoreManager::GetRecordScorePerLevel(int levelIndex) const { return SaveDataManager::GetLevelScore(levelIndex); }

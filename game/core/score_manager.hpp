@@ -1,0 +1,40 @@
+#pragma once
+// The coins and the score of the current run. Coins are worth an authored amount per kind of
+// collectable times the song's difficulty; the score grows with game time and the combo while
+// the player can move. Nothing here is persisted: the finish state banks it.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/core/initializable.hpp"
+
+struct CoinsData {
+    std::string name;  // the spawn identifier of a collectable kind
+    int amount = 1;
+};
+
+class ScoreManager : public Floatwell::Utils::InitializableSingleton<ScoreManager> {
+public:
+    static constexpr std::string_view kTypeName = "ScoreManager";
+
+    int CurrentCoins = 0;
+    int CurrentScore = 0;
+    float scoreToDisplay = 0;
+    int coinsToDisplay = 0;
+    std::vector<CoinsData> coinsData;
+    std::map<std::string, int> scoreDatasDictionary;
+
+    void AfterManagersInit() override;
+    void Update() override;
+
+    void AddCoins(const std::string& itemTagName);
+    int GetRecordScorePerLevel(int levelIndex) const;
+    // Adds one frame's score: game time × (combo + 1), shown as the nearest integer.
+    void AddScore(float gameSeconds, int comboNumber);
+
+    // Who is running: the player controller tells the score whether it may grow.
+    static inline std::function<bool()> playerCanMove;
+    static inline std::function<int()> playerComboNumber;
+};
