@@ -1,0 +1,44 @@
+#pragma once
+// The audio manager's authored assets: the sound list and the song list (one entry per level
+// index). content/sounds.json and content/music.json are read into them (game/content).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "game/audio/music_id.hpp"
+#include "game/audio/sound_id.hpp"
+#include "game/level/block_types.hpp"
+
+struct SoundInfo {
+    SoundID id = SoundID::UI_CLICK;
+    engine::AudioClipPtr clip;
+};
+
+struct ScriptableSounds {
+    // An entry the content could not describe stays in its place as nothing, so positions in the
+    // list keep matching the file.
+    std::optional<std::vector<std::optional<SoundInfo>>> sounds;
+};
+
+struct MusicInfo {
+    MusicID id = MusicID::SUNNY_SPLASH;
+    BlockDifficult difficulty = BlockDifficult::EASY;
+    std::string songName;
+    std::string fileName;  // under the resource folder "Audio/Songs"
+    bool unlockedByVR = false;
+    int32_t price = 0;
+};
+
+struct ScriptableMusic {
+    std::vector<MusicInfo> music;
+};
+
+// A named clip; kept for authored content that lists clips, the game itself does not use it.
+struct AudioClipData {
+    std::string name;
+    bool isLevelSong = false;
+    engine::AudioClipPtr audio;
+};

@@ -1,0 +1,139 @@
+#pragma once
+// The audio manager: sound effects by SoundID and one song at a time by MusicID, with short
+// volume fades. It is booted with the other managers, survives every scene change and owns its
+// sources: "Music", "Sounds" and "Other" children, and five sources of its own for sounds that
+// fade in and out on their own source.
+//
+// Song fades follow a path of 101 steps 0.006 s apart (0.6 s) sampled once per frame in game
+// time, so the volume a frame sees is the one the stepped fade would have set by then. When two
+// fades of one source overlap, the one started later wins at each step.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "game/audio/audio_assets.hpp"
+#include "game/core/initializable.hpp"
+
+class AudioManager : public Floatwell::Utils::InitializableSingleton<AudioManager> {
+public:
+    static constexpr std::string_view kTypeName = "AudioManager";
+
+    // One sound played on one of the specific sources, with its own 0.1 s fades.
+    class SoundsData {
+    public:
+        SoundsData(AudioManager* audioManager, engine::AudioSource* audioSource, SoundID soundID);
+
+        AudioManager* audioManager;
+        engine::Ref<engine::AudioSource> audioSource;
+        SoundID soundID;
+        bool isFadeIn = false;
+        bool isFadeOut = false;
+        engine::RoutineHandle fadeInRoutine;
+        engine::RoutineHandle fadeOutRoutine;
+
+        void FadeIn();
+        void FadeOut();
+    };
+
+    // Authored.
+    std::shared_ptr<const ScriptableSounds> soundsAsset;
+    std::shared_ptr<const ScriptableMusic> musicAsset;
+
+    bool isFadingOut = false;
+    // Both on at every launch; the settings panel switches them (never persisted).
+    static inline bool soundEnabled = true;
+    static inline bool musicEnabled = true;
+    static bool SoundEnabled() { return soundEnabled; }
+    static void SetSoundEnabled(bool value) { soundEnabled = value; }
+    static bool MusicEnabled() { return musicEnabled; }
+    static void SetMusicEnabled(bool value) { musicEnabled = value; }
+
+    engine::Ref<engine::AudioSource> musicAudioSource;
+    engine::Ref<engine::AudioSource> soundAudioSource;
+    engine::Ref<engine::AudioSource> otherAudioSource;
+    std::vector<engine::Ref<engine::AudioSource>> specificSounds;
+
+    std::map<SoundID, engine::AudioClipPtr> sounds;
+    std::map<MusicID, engine::AudioClipPtr> music;
+    std::map<SoundID, std::unique_ptr<SoundsData>> specificAudioSources;
+
+    float maxVolumen = 1;
+    int maxSpecificSounds = 5;
+    // Seconds of the song last started (the HUD's progress and the power-up timing read it).
+    float CurrentSongLenght = 0;
+    // The sound source is playing.
+    bool IsPlaying() const;
+
+    // Static entry points.
+    static void PlaySound(SoundID _id, bool canPlayWithExternalPanel);
+    static void PlaySoundFadeIn(SoundID _id, bool _loop, bool _fadeIn, float _fadeInTime);
+    static void FadeOutSound(SoundID _id, float _timeToFadeOut);
+    static void StopSounds();
+    static void PlayMusic(MusicID _id, bool restart);
+    static void StopMusic();
+    static void PauseMusic();
+    static void ResumeMusic();
+    static bool IsInitialized();
+    static AudioManager* GetInstance() { return Instance(); }
+
+    // Manager phase.
+    void Init() override;
+
+    void LoadSong(int _levelIndex);
+    void CustomPlaySound(SoundID _id);
+    void CustomPlayMusic(MusicID _id, bool restart);
+    // Fades the sound source out over 0.5 s and stops it (what StopSounds does).
+    void CustomFadeOut();
+    engine::Routine FadeOutMusic();
+    engine::AudioClipPtr GetAudioBySoundId(SoundID _id) const;
+    engine::AudioClipPtr GetAudioByMusicId(MusicID _id) const;
+    bool IsPlayingSound(SoundID soundID) const;
+    bool IsPlayingMusic(MusicID musicID) const;
+    void StopSpecificAudioSource(SoundID _id);
+    bool ThereAreSpecificAudioSources() const;
+    engine::AudioSource* FindSpecificAudioSource() const;
+    void LoadSounds();
+    void LoadMusic();
+    void CleanSounds();
+
+    void Update() override;
+
+private:
+    // Who may write a source's volume this frame: the fade started last.
+    struct FadeOrder {
+        uint64_t frame = 0;
+        uint64_t writer = 0;
+    };
+
+    static engine::Routine SpecificSoundFade(AudioManager* manager, SoundID id,
+                                             engine::Ref<engine::AudioSource> source, float from,
+                                             float to, bool fadingIn);
+    engine::Routine MusicFadeIn(MusicID id);
+    engine::Routine MusicChange(MusicID id);
+    engine::Routine MusicVolumeSteps(uint64_t fade, float from, float to);
+    engine::Routine SoundSourceFadeOut(uint64_t fade);
+    bool MayWriteVolume(FadeOrder& order, uint64_t fade);
+    void SongStarted(MusicID id, std::string_view event);
+    void SongStopped();
+
+    FadeOrder musicFades_;
+    FadeOrder soundFades_;
+    uint64_t nextFade_ = 1;
+    // The song the music source is playing, for the event log.
+    std::optional<MusicID> song_;
+};
+
+// Plays sounds from animation events of menu and finish-screen animations: an event
+// "PlaySound" whose argument names a SoundID.
+class SoundPlayerForAnimationEvents : public engine::Component,
+                                      public engine::AnimationEventReceiver {
+public:
+    FLOATWELL_COPYABLE(SoundPlayerForAnimationEvents)
+    void PlaySound(SoundID soundID);
+    void OnAnimationEvent(const std::string& function, const std::string& argument) override;
+};

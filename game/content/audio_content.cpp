@@ -1,0 +1,36 @@
+#include "game/content/audio_content.hpp"
+
+#include "engine/core/log.hpp"
+#include "game/content/music_list_file.hpp"
+#include "game/content/sounds_file.hpp"
+
+namespace content {
+
+namespace {
+AudioContent g_audio;
+}
+
+bool LoadAudioContentForGame(const std::string& contentDir) {
+    LevelContentProblems musicProblems;
+    auto music = LoadMusicList(contentDir, musicProblems);
+    for (const LevelContentProblem& p : musicProblems) engine::Log::Error("Error: " + p.Text());
+    if (!music) {
+        engine::Log::Error("Error: the song list has " + std::to_string(musicProblems.size()) +
+                           " problem(s); the game cannot start");
+        return false;
+    }
+    LevelContentProblems soundProblems;
+    auto sounds = LoadSoundList(contentDir, soundProblems);
+    for (const LevelContentProblem& p : soundProblems) engine::Log::Warning("Warning: " + p.Text());
+    SetCurrentAudioContent({std::move(sounds), std::move(music)});
+    return true;
+}
+
+const AudioContent& CurrentAudioContent() {
+    return g_audio;
+}
+void SetCurrentAudioContent(AudioContent content) {
+    g_audio = std::move(content);
+}
+
+}  // namespace content
