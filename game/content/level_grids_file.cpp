@@ -63,7 +63,7 @@ bool ReadGrid(const nlohmann::json& node, int number, const std::string& shownFi
 
 std::shared_ptr<LevelSongItemsConfig> LoadLevelSongGrids(const std::string& path,
                                                          const std::string& shownFile,
-                                                         MusicID expectedSong,
+                                                         std::optional<MusicID> expectedSong,
                                                          LevelContentProblems& problems) {
     const size_t problemsBefore = problems.size();
     auto config = std::make_shared<LevelSongItemsConfig>();
@@ -71,9 +71,11 @@ std::shared_ptr<LevelSongItemsConfig> LoadLevelSongGrids(const std::string& path
         const nlohmann::json root = content::LoadJsonFile(path);
         const content::Fields top(root, shownFile);
         const std::string song = top.String("song");
-        if (song != EnumName(expectedSong))
+        if (!ParseMusicID(song))
+            top.Fail("song", fmt::format("'{}' is not a song of the game", song));
+        if (expectedSong && song != EnumName(*expectedSong))
             top.Fail("song", fmt::format("names '{}' but the file belongs to {}", song,
-                                         EnumName(expectedSong)));
+                                         EnumName(*expectedSong)));
         const content::Fields grids = top.Array("grids");
         const int count = static_cast<int>(grids.Size());
         for (int i = 0; i < count && i < kSectionsPerSong; ++i)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/audio/music_id.hpp"
@@ -13,10 +14,11 @@
 
 class LevelSongItemsConfig;
 
-// Null when the file has any problem; every problem found is appended.
+// Null when the file has any problem; every problem found is appended. Without an expected song
+// the file's own "song" is taken.
 std::shared_ptr<LevelSongItemsConfig> LoadLevelSongGrids(const std::string& path,
                                                          const std::string& shownFile,
-                                                         MusicID expectedSong,
+                                                         std::optional<MusicID> expectedSong,
                                                          LevelContentProblems& problems);
 
 // The file's text for these easy grids.

@@ -1,0 +1,22 @@
+#include <fmt/format.h>
+
+#include <ostream>
+
+#include "commands.hpp"
+#include "game/content/level_catalogue.hpp"
+
+int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
+    const LevelLookLibrary looks;
+    LevelContentProblems problems;
+    const LevelCatalogue catalogue = LoadLevelCatalogue(contentDir, looks, problems);
+    for (const LevelContentProblem& problem : problems) out << problem.Text() << "\n";
+    if (!problems.empty()) {
+        err << fmt::format("{} problem(s) in {}\n", problems.size(), contentDir);
+        return 1;
+    }
+    size_t levels = 0;
+    for (const auto& list : catalogue.blockLevels) levels += list.size();
+    out << fmt::format("{}: {} songs, {} item grids, {} block levels, no problems\n", contentDir,
+                       catalogue.songs.size(), catalogue.songs.size() * kSectionsPerSong, levels);
+    return 0;
+}
