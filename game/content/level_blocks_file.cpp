@@ -156,7 +156,8 @@ nlohmann::ordered_json PlanEntryJson(const BlockPartData& e) {
     }
     if (e.hasSpecificTime) {
         j["hasSpecificTime"] = true;
-        j["specificTime"] = std::round(e.specificTime * 1000.f) / 1000.f;
+        // Milliseconds are plenty; more digits would only be float noise in the file.
+        j["specificTime"] = std::round(static_cast<double>(e.specificTime) * 1000.0) / 1000.0;
     }
     return j;
 }
