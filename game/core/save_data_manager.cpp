@@ -1,0 +1,276 @@
+#include "game/core/save_data_manager.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/store/key_value_store.hpp"
+#include "game/core/song_list_source.hpp"
+
+using engine::Log::Error;
+using engine::Log::Info;
+namespace Prefs = engine::Prefs;
+
+namespace {
+constexpr int kIntCount = static_cast<int>(INT_Data::MAX);
+constexpr int kBoolCount = static_cast<int>(BOOL_Data::MAX);
+constexpr int kLegacyLevels = 60;
+
+std::string Key(INT_Data id) { return std::string(EnumName(id)); }
+std::string Key(BOOL_Data id) { return std::string(EnumName(id)); }
+}  // namespace
+
+std::string SaveDataManager::ScoreKey(MusicID id, BlockDifficult difficulty) {
+    return std::string(EnumName(id)) + "_" + std::string(EnumName(difficulty)) + "_MAX_SCORE";
+}
+
+std::string SaveDataManager::PurchasedKey(MusicID id, BlockDifficult difficulty) {
+    return std::string(EnumName(id)) + "_" + std::string(EnumName(difficulty)) + "_PURCHASED";
+}
+
+void SaveDataManager::Init() {
+    if (!Register()) return;
+    // The audio manager's level list; without one (tests, tools) the list set on this manager.
+    if (auto list = SongListFromAudioManager(); !list.empty()) normalMusicScriptable = std::move(list);
+    if (musicScriptableToConvertData.empty()) musicScriptableToConvertData = LegacySongList();
+    Load();
+    initialized = true;
+}
+
+void SaveDataManager::Load() {
+    if (!integersData) integersData.emplace();
+    for (int i = 0; i < kIntCount; ++i) {
+        auto id = static_cast<INT_Data>(i);
+        (*integersData)[id] = Prefs::GetInt(Key(id), 0);
+    }
+    if (!booleansData) booleansData.emplace();
+    for (int i = 0; i < kBoolCount; ++i) {
+        auto id = static_cast<BOOL_Data>(i);
+        // Only an exact 1 is true; anything else a file may hold reads as false.
+        (*booleansData)[id] = Prefs::HasKey(Key(id)) && Prefs::GetInt(Key(id), 0) == 1;
+    }
+
+    // Starting gifts: the first song and the first piece of each kind of clothing. The clothing
+    // and the legacy level gift live in the cache until something writes them.
+    (*booleansData)[BOOL_Data::LEVEL_1_PURCHASED] = true;
+    if (!normalMusicScriptable.empty() && !CustomIsLevelPurchased(0)) CustomSetLevelPurchased(0, true);
+    (*booleansData)[BOOL_Data::ACCESORY_1_PURCHASED] = true;
+    (*booleansData)[BOOL_Data::SHOES_1_PURCHASED] = true;
+    (*booleansData)[BOOL_Data::PANTS_1_PURCHASED] = true;
+    (*booleansData)[BOOL_Data::FLOAT_1_PURCHASED] = true;
+
+    if (Prefs::HasKey(Key(INT_Data::LEVEL_1_MAX_SCORE))) ConvertLegacy();
+}
+
+void SaveDataManager::ConvertLegacy() {
+    const int n = std::min<int>(static_cast<int>(musicScriptableToConvertData.size()), kLegacyLevels);
+    for (int a = 0; a < n; ++a) {
+        const SongKey& song = musicScriptableToConvertData[a];
+        const auto oldInt = static_cast<INT_Data>(a);
+        const auto oldBool = static_cast<BOOL_Data>(a + 64);
+        if (Prefs::HasKey(Key(oldInt))) {
+            Prefs::SetInt(ScoreKey(song.id, song.difficulty), (*integersData)[oldInt]);
+            Prefs::DeleteKey(Key(oldInt));
+        }
+        if (Prefs::HasKey(Key(oldBool))) {
+            Prefs::SetInt(PurchasedKey(song.id, song.difficulty), (*booleansData)[oldBool] ? 1 : 0);
+            Prefs::DeleteKey(Key(oldBool));
+        }
+    }
+}
+
+// --- fixed entries ---------------------------------------------------------------------------
+
+int SaveDataManager::GetData(INT_Data id) {
+    if (!Instance()) {
+        Info("SaveDataManager is null");
+        return 0;
+    }
+    return Instance()->CustomGetINT(id);
+}
+
+bool SaveDataManager::GetData(BOOL_Data id) {
+    if (!Instance()) {
+        Info("SaveDataManager is null");
+        return false;
+    }
+    return Instance()->CustomGetBOOL(id);
+}
+
+void SaveDataManager::SetData(INT_Data id, int value, const std::string& reasonID, bool hasMore,
+                              const ParameterList* extra) {
+    if (!Instance()) {
+        Info("SaveDataManager is null");
+        return;
+    }
+    Instance()->CustomSetINTData(id, value, reasonID, hasMore, extra);
+}
+
+void SaveDataManager::SetData(BOOL_Data id, bool value) {
+    if (!Instance()) {
+        Info("SaveDataManager is null");
+        return;
+    }
+    Instance()->CustomSetBOOLData(id, value);
+}
+
+void SaveDataManager::SaveData() {
+    if (!Instance()) {
+        Info("SaveManager is null");
+        return;
+    }
+    Instance()->CustomSaveData();
+}
+
+int SaveDataManager::CustomGetINT(INT_Data id) const {
+    if (!integersData) return 0;
+    auto it = integersData->find(id);
+    return it == integersData->end() ? 0 : it->second;
+}
+
+bool SaveDataManager::CustomGetBOOL(BOOL_Data id) const {
+    if (!booleansData) return false;
+    auto it = booleansData->find(id);
+    return it == booleansData->end() ? false : it->second;
+}
+
+void SaveDataManager::CustomSetINTData(INT_Data id, int value, const std::string& reasonID, bool hasMore,
+                                       const ParameterList* extra) {
+    if (id == INT_Data::COINS) {
+        // Every write of the balance is reported, an unchanged one too.
+        AnalyticsManager::SendEconomicBalanceAnalytics(CustomGetINT(INT_Data::COINS), value, reasonID, hasMore, extra);
+    }
+    if (!integersData) {
+        Info("IntegersData is null");
+        return;
+    }
+    auto it = integersData->find(id);
+    if (it == integersData->end()) return;
+    it->second = value;
+    Prefs::SetInt(Key(id), value);
+}
+
+void SaveDataManager::CustomSetBOOLData(BOOL_Data id, bool value) {
+    if (!booleansData) {
+        Info("booleansData is null");
+        return;
+    }
+    auto it = booleansData->find(id);
+    if (it == booleansData->end()) return;
+    it->second = value;
+    Prefs::SetInt(Key(id), value ? 1 : 0);
+}
+
+void SaveDataManager::CustomSaveData() {
+    if (!integersData) {
+        Info("integersData is null");
+    } else {
+        for (int i = 60; i <= 68; ++i) {
+            auto id = static_cast<INT_Data>(i);
+            Prefs::SetInt(Key(id), (*integersData)[id]);
+        }
+    }
+    if (!booleansData) {
+        Info("booleansData is null");
+        return;
+    }
+    // The legacy entries are never written again, so a finished conversion cannot come back.
+    auto save = [&](int i) {
+        auto id = static_cast<BOOL_Data>(i);
+        Prefs::SetInt(Key(id), (*booleansData)[id] ? 1 : 0);
+    };
+    for (int i = 0; i <= 63; ++i) save(i);
+    for (int i = 124; i <= 126; ++i) save(i);
+}
+
+// --- per-song entries ------------------------------------------------------------------------
+
+const SaveDataManager::SongKey* SaveDataManager::Song(int index) const {
+    if (index < 0 || index >= GetAmountOfLevels()) {
+        Error("Error: level index " + std::to_string(index) + " is outside the song list");
+        return nullptr;
+    }
+    return &normalMusicScriptable[index];
+}
+
+bool SaveDataManager::CustomIsLevelPurchased(int index) const {
+    const SongKey* s = Song(index);
+    if (!s) return false;
+    const std::string key = PurchasedKey(s->id, s->difficulty);
+    return Prefs::HasKey(key) && Prefs::GetInt(key, 0) == 1;
+}
+
+void SaveDataManager::CustomSetLevelPurchased(int index, bool value) {
+    if (const SongKey* s = Song(index)) Prefs::SetInt(PurchasedKey(s->id, s->difficulty), value ? 1 : 0);
+}
+
+int SaveDataManager::CustomGetLevelScore(int index) const {
+    const SongKey* s = Song(index);
+    return s ? Prefs::GetInt(ScoreKey(s->id, s->difficulty), 0) : 0;
+}
+
+void SaveDataManager::CustomSetLevelScore(int index, int value) {
+    if (const SongKey* s = Song(index)) Prefs::SetInt(ScoreKey(s->id, s->difficulty), value);
+}
+
+bool SaveDataManager::IsLevelPurchased(int index) {
+    if (!Instance()) {
+        Error("Error: saveDataManager is null");
+        return false;
+    }
+    return Instance()->CustomIsLevelPurchased(index);
+}
+
+void SaveDataManager::SetLevelPurchased(int index, bool value) {
+    if (!Instance()) {
+        Error("Error: saveDataManager is null");
+        return;
+    }
+    Instance()->CustomSetLevelPurchased(index, value);
+}
+
+int SaveDataManager::GetLevelScore(int index) {
+    if (!Instance()) {
+        Error("Error: saveDataManager is null");
+        return 0;
+    }
+    return Instance()->CustomGetLevelScore(index);
+}
+
+void SaveDataManager::SetLevelScore(int index, int value) {
+    if (!Instance()) {
+        Error("Error: saveDataManager is null");
+        return;
+    }
+    Instance()->CustomSetLevelScore(index, value);
+}
+
+bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficult difficulty) {
+    if (!Instance()) {
+        Error("Error: saveDataManager is null");
+        return false;
+    }
+    const std::string key = PurchasedKey(id, difficulty);
+    return Prefs::HasKey(key) && Prefs::GetInt(key, 0) == 1;
+}
+
+void SaveDataManager::SetLevelPurchased(MusicID id, BlockDifficult difficulty, bool value) {
+    if (!Instance()) {
+        Error("Error: saveDataManager is null");
+        return;
+    }
+    Prefs::SetInt(PurchasedKey(id, difficulty), value ? 1 : 0);
+}
+
+int SaveDataManager::GetLevelScore(MusicID id, BlockDifficult difficulty) {
+    if (!Instance()) {
+        Error("Error: saveDataManager is null");
+        return 0;
+    }
+    return Prefs::GetInt(ScoreKey(id, difficulty), 0);
+}
+
+void SaveDataManager::SetLevelScore(MusicID id, BlockDifficult difficulty, int value) {
+    if (!Instance()) {
+        Error("Error: saveDataManager is null");
+        return;
+    }
+    Prefs::SetInt(ScoreKey(id, difficulty), value);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The single owner of everything kept between launches: the fixed integer and boolean entries
+// (cached at boot, written through at once) and the per-song best score and unlock (read and
+// written directly). Everything else reaches it through the static wrappers, which work (with a
+// log line) even before it exists.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/audio/music_id.hpp"
+#include "game/core/initializable.hpp"
+#include "game/core/save_keys.hpp"
+#include "game/level/block_types.hpp"
+#include "game/services/analytics_manager.hpp"
+
+class SaveDataManager : public Floatwell::Utils::InitializableSingleton<SaveDataManager> {
+public:
+    static constexpr std::string_view kTypeName = "SaveDataManager";
+    using ParameterList = AnalyticsManager::ParameterList;
+
+    // One entry of a song list: which song at which difficulty a level index stands for.
+    struct SongKey {
+        MusicID id;
+        BlockDifficult difficulty;
+    };
+
+    void Init() override;
+
+    // Fixed entries.
+    static int GetData(INT_Data _dataID);
+    static bool GetData(BOOL_Data _dataID);
+    static void SetData(INT_Data _dataID, int _value, const std::string& reasonID = {}, bool _hasMoreParameters = false,
+                        const ParameterList* _extraParamters = nullptr);
+    static void SetData(BOOL_Data _dataID, bool _value);
+    static void SaveData();
+
+    // Per-song entries, by level index or directly.
+    static bool IsLevelPurchased(int _index);
+    static void SetLevelPurchased(int _index, bool _value);
+    static int GetLevelScore(int _index);
+    static void SetLevelScore(int _index, int _value);
+    static bool IsLevelPurchased(MusicID _musicID, BlockDifficult _blockDifficult);
+    static void SetLevelPurchased(MusicID _musicID, BlockDifficult _blockDifficult, bool _value);
+    static int GetLevelScore(MusicID _musicID, BlockDifficult _blockDifficult);
+    static void SetLevelScore(MusicID _musicID, BlockDifficult _blockDifficult, int _value);
+
+    static std::string ScoreKey(MusicID id, BlockDifficult difficulty);
+    static std::string PurchasedKey(MusicID id, BlockDifficult difficulty);
+
+    int GetAmountOfLevels() const { return static_cast<int>(normalMusicScriptable.size()); }
+
+    int CustomGetINT(INT_Data id) const;
+    bool CustomGetBOOL(BOOL_Data id) const;
+    void CustomSetINTData(INT_Data id, int value, const std::string& reasonID, bool hasMore, const ParameterList* extra);
+    void CustomSetBOOLData(BOOL_Data id, bool value);
+    void CustomSaveData();
+    bool CustomIsLevelPurchased(int index) const;
+    void CustomSetLevelPurchased(int index, bool value);
+    int CustomGetLevelScore(int index) const;
+    void CustomSetLevelScore(int index, int value);
+
+    std::optional<std::map<INT_Data, int>> integersData;
+    std::optional<std::map<BOOL_Data, bool>> booleansData;
+    // The level list (from the audio manager) and the authored list that maps the old per-level
+    // keys to songs (at most 60 entries).
+    std::vector<SongKey> normalMusicScriptable;
+    std::vector<SongKey> musicScriptableToConvertData;
+
+    static inline MusicID selectedSongID = MusicID::SUNNY_SPLASH;
+    static inline BlockDifficult selectedSongDifficulty = BlockDifficult::EASY;
+
+private:
+    void Load();
+    void ConvertLegacy();
+    const SongKey* Song(int index) const;
+};

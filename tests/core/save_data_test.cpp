@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "game/core/save_data_manager.hpp"
+
+namespace {
+
+class SaveDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AnalyticsManager::SetSink(sink);
+        analytics = engine::GameObject::Create("analytics")->AddComponent<AnalyticsManager>();
+        analytics->Init();
+    }
+    void TearDown() override {
+        if (save) save->Clear();
+        analytics->Clear();
+        AnalyticsManager::analyticsAllowed = false;
+        AnalyticsManager::SetSink(nullptr);
+    }
+    SaveDataManager* Boot() {
+        save = engine::GameObject::Create("save")->AddComponent<SaveDataManager>();
+        save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficult::EASY},
+                                       {MusicID::TIDE_POOL_TANGO, BlockDifficult::EASY},
+                                       {MusicID::SUNNY_SPLASH, BlockDifficult::HARD}};
+        save->musicScriptableToConvertData = {{MusicID::LAZY_RIVER, BlockDifficult::EASY},
+                                              {MusicID::CANNONBALL, BlockDifficult::MEDIUM},
+                                              {MusicID::HIGH_DIVE, BlockDifficult::HARD}};
+        save->Init();
+        return save;
+    }
+    engine::KeyValueStore& store() { return rt.store(); }
+
+    struct Sink : AnalyticsSink {
+        std::vector<std::string> names;
+        void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>&) override { names.push_back(name); }
+    };
+    engine::Runtime rt;
+    engine::LogCapture log;
+    std::shared_ptr<Sink> sink = std::make_shared<Sink>();
+    AnalyticsManager* analytics = nullptr;
+    SaveDataManager* save = nullptr;
+};
+
+TEST_F(SaveDataTest, FirstLaunchGivesTheStartingGiftsOnly) {
+    Boot();
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
+    for (int i = 0; i < static_cast<int>(BOOL_Data::MAX); ++i) {
+        auto id = static_cast<BOOL_Data>(i);
+        bool gift = id == BOOL_Data::SHOES_1_PURCHASED || id == BOOL_Data::PANTS_1_PURCHASED ||
+                    id == BOOL_Data::FLOAT_1_PURCHASED || id == BOOL_Data::ACCESORY_1_PURCHASED ||
+                    id == BOOL_Data::LEVEL_1_PURCHASED;
+        EXPECT_EQ(SaveDataManager::GetData(id), gift) << EnumName(id);
+    }
+    EXPECT_TRUE(SaveDataManager::IsLevelPurchased(0));
+    EXPECT_FALSE(SaveDataManager::IsLevelPurchased(1));
+    // Only the first song's unlock is written; the clothing gifts stay in the cache.
+    EXPECT_EQ(store().All(), (std::map<std::string, int>{{"SUNNY_SPLASH_EASY_PURCHASED", 1}}));
+}
+
+TEST_F(SaveDataTest, LegacyEntriesMoveToTheirSongsOnceAndForAll) {
+    store().Set("LEVEL_1_MAX_SCORE", 10);
+    store().Set("LEVEL_3_MAX_SCORE", 900);
+    store().Set("LEVEL_3_PURCHASED", 1);
+    Boot();
+    EXPECT_EQ(store().Get("HIGH_DIVE_HARD_MAX_SCORE"), 900);
+    EXPECT_EQ(store().Get("HIGH_DIVE_HARD_PURCHASED"), 1);
+    EXPECT_EQ(store().Get("LAZY_RIVER_EASY_MAX_SCORE"), 10);
+    EXPECT_FALSE(store().Has("LEVEL_3_MAX_SCORE"));
+    EXPECT_FALSE(store().Has("LEVEL_3_PURCHASED"));
+    EXPECT_FALSE(store().Has("LEVEL_1_MAX_SCORE"));
+    SaveDataManager::SaveData();
+    for (const char* old : {"LEVEL_1_MAX_SCORE", "LEVEL_3_MAX_SCORE", "LEVEL_3_PURCHASED", "LEVEL_1_PURCHASED"})
+        EXPECT_FALSE(store().Has(old)) << old << " came back with the full save";
+    EXPECT_TRUE(store().Has("SHOES_1_PURCHASED"));
+    EXPECT_TRUE(store().Has("PRIVACY_POLICY_SHOWN"));
+}
+
+TEST_F(SaveDataTest, NothingConvertsWithoutTheFirstLegacyScore) {
+    store().Set("LEVEL_3_MAX_SCORE", 900);
+    Boot();
+    EXPECT_TRUE(store().Has("LEVEL_3_MAX_SCORE"));
+    EXPECT_FALSE(store().Has("HIGH_DIVE_HARD_MAX_SCORE"));
+}
+
+TEST_F(SaveDataTest, OnlyAnExactOneReadsTrue) {
+    store().Set("PRIVACY_POLICY_SHOWN", 2);
+    store().Set("SHOES_2_PURCHASED", 1);
+    store().Set("TIDE_POOL_TANGO_EASY_PURCHASED", 2);
+    Boot();
+    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::PRIVACY_POLICY_SHOWN));
+    EXPECT_TRUE(SaveDataManager::GetData(BOOL_Data::SHOES_2_PURCHASED));
+    EXPECT_FALSE(SaveDataManager::IsLevelPurchased(1));
+}
+
+TEST_F(SaveDataTest, EveryCoinWriteIsReportedAndMaxIsNeverWritten) {
+    Boot();
+    SaveDataManager::SetData(INT_Data::COINS, 0, "SAME", false, nullptr);
+    SaveDataManager::SetData(INT_Data::COINS, 50, "LEVEL REWARD", false, nullptr);
+    EXPECT_EQ(sink->names, (std::vector<std::string>{"SPEND_MONEY", "EARN_MONEY"}));
+    EXPECT_EQ(store().Get("COINS"), 50);
+    size_t before = log.Lines().size();
+    auto entries = store().All();
+    SaveDataManager::SetData(INT_Data::MAX, 5);
+    SaveDataManager::SetData(BOOL_Data::MAX, true);
+    EXPECT_EQ(store().All(), entries);
+    EXPECT_EQ(log.Lines().size(), before);
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::MAX), 0);
+    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::MAX));
+}
+
+TEST_F(SaveDataTest, PerSongEntriesByIndexAndByName) {
+    Boot();
+    SaveDataManager::SetLevelScore(2, 1234);
+    EXPECT_EQ(SaveDataManager::GetLevelScore(MusicID::SUNNY_SPLASH, BlockDifficult::HARD), 1234);
+    SaveDataManager::SetLevelPurchased(MusicID::TIDE_POOL_TANGO, BlockDifficult::EASY, true);
+    EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
+    EXPECT_EQ(SaveDataManager::GetLevelScore(7), 0) << "an index outside the list reads nothing";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: level index 7 is outside the song list"));
+}
+
+TEST_F(SaveDataTest, WrappersWithoutAManagerLogAndReturnNothing) {
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "SaveDataManager is null"));
+    SaveDataManager::SaveData();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "SaveManager is null"));
+    EXPECT_FALSE(SaveDataManager::IsLevelPurchased(0));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: saveDataManager is null"));
+    EXPECT_TRUE(store().All().empty());
+}
+
+}  // namespace
