@@ -27,7 +27,9 @@ BlockLevelsLogic::BlockLevelsLogic()
       theChosenOne_transitionMaterial_tobogan(
           std::make_shared<engine::Material>("slide_transition", "blend_slide")),
       theChosenOne_transitionMaterial_sky(
-          std::make_shared<engine::Material>("sky_transition", "blend_sky")) {}
+          std::make_shared<engine::Material>("sky_transition", "blend_sky")),
+      catalogueLengths_(std::make_unique<SongCatalogueLengths>(std::array<float, kMusicIdCount>{},
+                                                               blockLevels)) {}
 
 const LevelRunEnvironment& BlockLevelsLogic::Environment() const {
     return environment_ ? *environment_ : kDefaultEnvironment;
@@ -35,12 +37,12 @@ const LevelRunEnvironment& BlockLevelsLogic::Environment() const {
 
 void BlockLevelsLogic::SetCatalogueSongSeconds(
     const std::array<float, kMusicIdCount>& secondsBySong) {
-    catalogueLengths_ = std::make_unique<SongCatalogueLengths>(secondsBySong, blockLevels);
+    catalogueLengths_->SetSeconds(secondsBySong);
 }
 
 float BlockLevelsLogic::CurrentSongLength() const {
     const SongLengthSource* source = songLengths_ ? songLengths_ : catalogueLengths_.get();
-    return source ? source->SongLengthSeconds(currentLevelIndex) : 0.f;
+    return source->SongLengthSeconds(currentLevelIndex);
 }
 
 BlockLevel* BlockLevelsLogic::CurrentBlockLevel() const {

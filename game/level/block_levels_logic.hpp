@@ -89,6 +89,9 @@ public:
     void SetCatalogueSongSeconds(const std::array<float, kMusicIdCount>& secondsBySong);
     // Not owned; replaces the catalogue lengths (the audio manager's loaded clips).
     void SetSongLengths(const SongLengthSource* source) { songLengths_ = source; }
+    bool HasSongLengths() const { return songLengths_ != nullptr; }
+    // Lives as long as the logic; all zero until the catalogue's seconds are given.
+    const SongLengthSource* CatalogueSongLengths() const { return catalogueLengths_.get(); }
     float CurrentSongLength() const;
 
 private:

@@ -19,6 +19,10 @@ bool PlayedThrough(const engine::GameObject& ovni) {
 void BlockLevelsManager::AfterManagersInit() {
     // Only one touch is tracked for the whole game.
     if (engine::Runtime::HasCurrent()) engine::Runtime::Current().input().multiTouchEnabled = false;
+    if (!HasSongLengths()) {
+        clipLengths_ = std::make_unique<AudioClipSongLengths>(CatalogueSongLengths());
+        SetSongLengths(clipLengths_.get());
+    }
     BuildBlockLevels();
 }
 

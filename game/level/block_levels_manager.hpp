@@ -2,10 +2,12 @@
 // The block levels manager: the component that carries the run state of BlockLevelsLogic for the
 // whole app, builds the block levels at start-up and releases the flying objects of a run.
 
+#include <memory>
 #include <string_view>
 
 #include "engine/core/routine.hpp"
 #include "game/core/initializable.hpp"
+#include "game/level/audio_song_lengths.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/ovni_info.hpp"
 
@@ -32,6 +34,8 @@ private:
     std::array<int, kOvniTypeCount> TemplateCounts() const;
     void DestroyCopy(engine::Ref<engine::GameObject>& copy);
 
+    // The loaded clips' lengths, with the catalogue's as the fallback.
+    std::unique_ptr<AudioClipSongLengths> clipLengths_;
     // Copies made for the current run and not yet removed; a cancelled run leaves none behind.
     std::vector<engine::Ref<engine::GameObject>> ovniCopies_;
 };

@@ -24,6 +24,9 @@ public:
         : secondsBySong_(secondsBySong), levels_(levels) {}
 
     float SongLengthSeconds(int levelIndex) const override;
+    void SetSeconds(const std::array<float, kMusicIdCount>& secondsBySong) {
+        secondsBySong_ = secondsBySong;
+    }
 
 private:
     std::array<float, kMusicIdCount> secondsBySong_;

@@ -5,6 +5,8 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/runtime.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/level/audio_song_lengths.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "level_test_support.hpp"
 
@@ -136,6 +138,36 @@ TEST_F(ManagerTest, MissingTemplatesAreReported) {
     manager->PrepareOvnis();
     EXPECT_TRUE(Copies().empty());
     EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class FixedLength : public SongLengthSource {
+public:
+    float SongLengthSeconds(int levelIndex) const override { return 100.f + levelIndex; }
+};
+
+TEST(SongLengths, TheLoadedClipWinsOverTheCatalogue) {
+    engine::Runtime rt;
+    const FixedLength catalogue;
+    const AudioClipSongLengths lengths(&catalogue);
+    EXPECT_FLOAT_EQ(lengths.SongLengthSeconds(1), 101.f);  // no audio manager yet
+
+    auto* audio = engine::GameObject::Create("Audio")->AddComponent<AudioManager>();
+    audio->Init();
+    auto list = std::make_shared<ScriptableMusic>();
+    list->music.resize(2);
+    list->music[0].id = MusicID::CANNONBALL;
+    list->music[1].id = MusicID::HIGH_DIVE;
+    audio->musicAsset = list;
+    audio->music[MusicID::CANNONBALL] =
+        std::make_shared<engine::AudioClip>("cannonball", 1, 1000, std::vector<int16_t>(2500));
+    EXPECT_FLOAT_EQ(lengths.SongLengthSeconds(0), 2.5f);
+    EXPECT_FLOAT_EQ(lengths.SongLengthSeconds(1), 101.f);  // its clip is not loaded
+    EXPECT_FLOAT_EQ(lengths.SongLengthSeconds(7), 107.f);  // outside the song list
+    audio->Clear();
 }
 
 }  // namespace
