@@ -59,7 +59,7 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::str
         const size_t available = size - body;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (chunkSize < 16 || available < 16) {
-                error = "the format chunk is cut short";
+                error = "truncated: the format chunk is cut short";
                 return nullptr;
             }
             format = U16(b + body);

@@ -440,11 +440,13 @@ engine::Routine AudioManager::MusicChange(MusicID id) {
     co_await MusicVolumeSteps(fade, maxVolumen, 0.f);
     if (!musicAudioSource) co_return;
     musicAudioSource->Stop();
-    SongStopped();
     engine::AudioClipPtr clip = GetAudioByMusicId(id);
     musicAudioSource->clip = clip;
     musicAudioSource->Play();
-    if (musicAudioSource->isPlaying()) SongStarted(id, "change");
+    if (musicAudioSource->isPlaying())
+        SongStarted(id, "change");
+    else
+        SongStopped();
     co_await MusicVolumeSteps(fade, 0.f, maxVolumen);
     if (clip) CurrentSongLenght = clip->length();
 }

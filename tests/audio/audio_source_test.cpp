@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/null_output.hpp"
+#include "engine/core/log.hpp"
+#include "test_clips.hpp"
+
+using namespace engine;
+using audiotest::SineClip;
+
+namespace {
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest() { Log::SetConsoleEnabled(false); }
+    Runtime rt;
+    AudioSystem& audio = InstallAudio(rt, AudioOutputKind::Null);
+    AudioSource* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+
+    // Frames until the source stops playing (at most `limit`).
+    int FramesUntilSilent(int limit = 1000) {
+        int n = 0;
+        while (source->isPlaying() && n < limit) {
+            rt.Frame(1 / 60.f);
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(AudioSourceTest, AClipEndsAfterItsLengthOverThePitch) {
+    struct Case {
+        float pitch;
+        int frames;  // of 1/60 s for a 1 s clip
+    };
+    for (Case c : {Case{1.f, 60}, Case{2.f, 30}, Case{1.326f, 46}, Case{0.5f, 120}}) {
+        SCOPED_TRACE(c.pitch);
+        source->clip = SineClip("tone", 1.0);
+        source->pitch = c.pitch;
+        source->Play();
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_EQ(FramesUntilSilent(), c.frames);
+        EXPECT_EQ(audio.BusyVoices(), 1);  // freed at the next drive
+        rt.Frame(1 / 60.f);
+        EXPECT_EQ(audio.BusyVoices(), 0);
+    }
+}
+
+TEST_F(AudioSourceTest, PositionComesFromTheOutputsSamplesAndPauseHoldsIt) {
+    source->clip = SineClip("tone", 2.0);
+    source->Play();
+    for (int i = 0; i < 30; ++i) rt.Frame(1 / 60.f);
+    EXPECT_NEAR(source->timeSamples(), 22050, 2);
+    EXPECT_NEAR(source->time(), 0.5f, 1e-3);
+    source->Pause();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(source->isPaused());
+    for (int i = 0; i < 30; ++i) rt.Frame(1 / 60.f);
+    EXPECT_NEAR(source->time(), 0.5f, 1e-3);
+    source->UnPause();
+    EXPECT_TRUE(source->isPlaying());
+    for (int i = 0; i < 30; ++i) rt.Frame(1 / 60.f);
+    EXPECT_NEAR(source->time(), 1.0f, 1e-3);
+}
+
+TEST_F(AudioSourceTest, LoopingClipsKeepPlayingAndWrap) {
+    source->clip = SineClip("tone", 0.5);
+    source->loop = true;
+    source->Play();
+    for (int i = 0; i < 75; ++i) rt.Frame(1 / 60.f);  // 1.25 s
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.25f, 1e-3);
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndStopWithTheirSource) {
+    source->PlayOneShot(SineClip("a", 1.0));
+    source->PlayOneShot(SineClip("b", 0.25), 0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(audio.BusyVoices(), 2);
+    for (int i = 0; i < 20; ++i) rt.Frame(1 / 60.f);
+    EXPECT_EQ(audio.BusyVoices(), 1);  // the short one is over
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio.BusyVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, SettingsReachTheVoiceEachFrame) {
+    auto& out = static_cast<NullAudioOutput&>(audio.output());
+    source->clip = SineClip("tone", 2.0);
+    source->Play();
+    source->volume = 0.25f;
+    source->pitch = 1.326f;
+    source->loop = true;
+    rt.Frame(1 / 60.f);
+    // The one voice in use is the last of the free list's order; find it by its settings.
+    bool found = false;
+    for (int v = 0; v < out.VoiceCount(); ++v) {
+        if (out.State(v) != VoiceState::Playing) continue;
+        found = true;
+        EXPECT_FLOAT_EQ(out.Settings(v).gain, 0.25f);
+        EXPECT_FLOAT_EQ(out.Settings(v).pitch, 1.326f);
+        EXPECT_TRUE(out.Settings(v).loop);
+        source->mute = true;
+        rt.Frame(1 / 60.f);
+        EXPECT_FLOAT_EQ(out.Settings(v).gain, 0.f);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(AudioSourceTest, ReassigningTheClipStopsWhatPlays) {
+    source->clip = SineClip("first", 2.0);
+    source->Play();
+    source->clip = SineClip("second", 2.0);
+    EXPECT_FALSE(source->isPlaying());
+    rt.Frame(1 / 60.f);
+    EXPECT_EQ(audio.BusyVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, DisablingStopsAndDisabledSourcesDoNotPlay) {
+    LogCapture log;
+    source->clip = SineClip("tone", 2.0);
+    source->Play();
+    source->gameObject().SetActive(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Cannot play an audio source that is disabled or inactive (speaker)"));
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectComesAlive) {
+    GameObject* holder = GameObject::Create("holder");
+    holder->SetActive(false);
+    auto* s = holder->AddComponent<AudioSource>();
+    s->clip = SineClip("tone", 1.0);
+    s->playOnAwake = true;
+    EXPECT_FALSE(s->isPlaying());
+    holder->SetActive(true);
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(AudioSourceTest, SourcesWorkWithoutAnInstalledSystem) {
+    Runtime bare;
+    auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
+    s->clip = SineClip("tone", 0.1);
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    ASSERT_NE(bare.GetSystem<AudioSystem>(), nullptr);
+    EXPECT_EQ(bare.GetSystem<AudioSystem>()->kind(), AudioOutputKind::Null);
+}
+
+TEST_F(AudioSourceTest, SpectrumPeaksAtTheTonesBand) {
+    // 1024 bands over 0..22050 Hz: a 2756.25 Hz tone falls in band 128.
+    source->clip = SineClip("tone", 1.0, 2756.25);
+    source->Play();
+    for (int i = 0; i < 10; ++i) rt.Frame(1 / 60.f);
+    std::vector<float> bands(1024);
+    audio.GetOutputSpectrum(bands.data(), 1024, 0, FFTWindow::BlackmanHarris);
+    const auto peak = std::max_element(bands.begin(), bands.end()) - bands.begin();
+    EXPECT_EQ(peak, 128);
+    EXPECT_NEAR(bands[128], 0.5f, 0.1f);  // the tone's amplitude
+    EXPECT_LT(bands[300], 0.01f);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/resources.hpp"
+#include "engine/core/log.hpp"
+#include "test_clips.hpp"
+
+using namespace audiotest;
+
+namespace {
+
+class ClipLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Resources::SetResourcesDir(dir.path());
+    }
+    void TearDown() override { engine::Resources::SetResourcesDir(previous); }
+
+    TempDir dir;
+    std::string previous = engine::Resources::ResourcesDir();
+    engine::LogCapture log;
+};
+
+TEST_F(ClipLoadingTest, LoadsWavAndOggWithTheirLength) {
+    WriteWav(dir.File("Audio/Songs/tone_wav.wav"), Sine(1.5, 440, 22050, 2), 2, 22050);
+    WriteOgg(dir.File("Audio/Songs/tone_ogg.ogg"), Sine(2.0, 440, 44100, 1), 1, 44100);
+
+    auto wav = engine::Resources::LoadAudioClip("Audio/Songs/tone_wav");
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(wav->channels(), 2);
+    EXPECT_EQ(wav->frequency(), 22050);
+    EXPECT_EQ(wav->samples(), 33075);
+    EXPECT_FLOAT_EQ(wav->length(), 1.5f);
+    EXPECT_EQ(wav->name(), "tone_wav");
+
+    auto ogg = engine::Resources::LoadAudioClip("Audio/Songs/tone_ogg");
+    ASSERT_TRUE(ogg);
+    EXPECT_EQ(ogg->channels(), 1);
+    EXPECT_EQ(ogg->frequency(), 44100);
+    EXPECT_EQ(ogg->samples(), 88200);
+    EXPECT_NEAR(ogg->length(), 2.0f, 1e-4);
+    // The decoded tone is the tone that was written, not silence or noise.
+    float peak = 0;
+    for (int i = 0; i < ogg->samples(); ++i) peak = std::max(peak, std::abs(ogg->SampleAt(i, 0)));
+    EXPECT_NEAR(peak, 0.5f, 0.05f);
+}
+
+TEST_F(ClipLoadingTest, OggIsPreferredOverWav) {
+    WriteWav(dir.File("Audio/Sounds/both.wav"), Sine(0.5, 440), 1, 44100);
+    WriteOgg(dir.File("Audio/Sounds/both.ogg"), Sine(1.0, 440), 1, 44100);
+    auto clip = engine::Resources::LoadAudioClip("Audio/Sounds/both");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length(), 1.0f, 1e-3);
+}
+
+// Every way a clip can fail to load gives null and one error line naming the path and why.
+TEST_F(ClipLoadingTest, BadFilesAndPathsGiveNullAndAClearLine) {
+    const auto wav = [] {
+        std::vector<uint8_t> bytes;
+        TempDir scratch;
+        WriteWav(scratch.File("t.wav"), Sine(0.5, 440), 1, 44100);
+        return ReadBytes(scratch.File("t.wav"));
+    }();
+    const auto ogg = [] {
+        TempDir scratch;
+        WriteOgg(scratch.File("t.ogg"), Sine(1.0, 440), 1, 44100);
+        return ReadBytes(scratch.File("t.ogg"));
+    }();
+    auto cut = [](std::vector<uint8_t> b, size_t keep) {
+        b.resize(keep);
+        return b;
+    };
+    std::vector<uint8_t> threeChannels = wav;
+    threeChannels[22] = 3;  // channel count in the format chunk
+
+    struct Case {
+        const char* name;
+        std::string file;  // written under Audio/Bad/, empty: nothing written
+        std::vector<uint8_t> bytes;
+        std::string request;
+        std::string reason;  // part of the error line
+    };
+    const std::vector<Case> cases = {
+        {"missing", "", {}, "Audio/Bad/nothing", "no .ogg or .wav file"},
+        {"wav cut mid-data", "cut.wav", cut(wav, wav.size() / 2), "Audio/Bad/cut", "truncated"},
+        {"wav header only", "head.wav", cut(wav, 20), "Audio/Bad/head", "truncated"},
+        {"ogg cut mid-stream", "cut.ogg", cut(ogg, ogg.size() * 2 / 3), "Audio/Bad/cut",
+         "truncated"},
+        {"text as wav",
+         "text.wav",
+         {'h', 'e', 'l', 'l', 'o', '\n'},
+         "Audio/Bad/text",
+         "not a WAV file"},
+        {"text as ogg",
+         "text.ogg",
+         {'h', 'e', 'l', 'l', 'o', '\n'},
+         "Audio/Bad/text",
+         "not an Ogg file"},
+        {"empty ogg", "empty.ogg", {}, "Audio/Bad/empty", "empty file"},
+        {"three channels", "wide.wav", threeChannels, "Audio/Bad/wide", "3 channels"},
+        {"parent folder", "", {}, "Audio/../../etc/passwd", "'..'"},
+        {"absolute", "", {}, "/etc/passwd", "absolute"},
+        {"empty part", "", {}, "Audio//x", "empty"},
+        {"empty path", "", {}, "", "empty"},
+        {"backslash", "", {}, "Audio\\..\\x", "backslash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir fresh;
+        engine::Resources::SetResourcesDir(fresh.path());
+        if (!c.file.empty()) WriteBytes(fresh.File("Audio/Bad/" + c.file), c.bytes);
+        log.Clear();
+        EXPECT_EQ(engine::Resources::LoadAudioClip(c.request), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const engine::LogLine& line = log.Lines()[0];
+        EXPECT_EQ(line.level, engine::LogLevel::Error);
+        EXPECT_NE(line.text.find("\"" + c.request + "\""), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find(c.reason), std::string::npos) << line.text;
+    }
+}
+
+}  // namespace
