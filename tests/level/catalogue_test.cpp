@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/random.hpp"
 #include "game/content/level_catalogue.hpp"
 #include "game/level/block_levels_logic.hpp"
@@ -37,6 +40,20 @@ LevelContentProblems* Catalogue::problems_ = nullptr;
 TEST_F(Catalogue, LoadsWithoutProblems) {
     for (const auto& p : *problems_) ADD_FAILURE() << p.Text();
     for (const auto& list : catalogue_->blockLevels) EXPECT_EQ(list.size(), 25u);
+}
+
+// The song list's level index must name the same song and difficulty as the block levels.
+TEST_F(Catalogue, AgreesWithTheSongList) {
+    std::ifstream in(std::string(FLOATWELL_SOURCE_DIR) + "/content/music.json");
+    if (!in) GTEST_SKIP() << "no content/music.json";
+    const nlohmann::json music = nlohmann::json::parse(in);
+    ASSERT_EQ(music["music"].size(), 75u);
+    for (size_t index = 0; index < 75; ++index) {
+        const BlockLevelPtr& level = catalogue_->blockLevels[index / 25][index % 25];
+        EXPECT_EQ(music["music"][index]["id"], std::string(EnumName(level->song))) << index;
+        EXPECT_EQ(music["music"][index]["difficulty"], std::string(EnumName(level->blockDifficult)))
+            << index;
+    }
 }
 
 TEST_F(Catalogue, EveryRunReachesThePoolJustBeforeItsSongEnds) {
