@@ -63,10 +63,14 @@ Motif MelodyWriter::MakeMotif(const std::vector<std::string>& cells, bool hook) 
     const MelodyStyle& m = song_.style.melody;
     int degree = 0;
     int direction = rng_.Value() < 0.5f ? 1 : -1;
+    bool afterLeap = false;
     for (size_t i = 0; i < onsets.size(); ++i) {
         if (i > 0) {
             float r = rng_.Value();
-            if (hook && i == 1 && rng_.Value() < 0.7f) {
+            const int before = degree;
+            if (afterLeap) {
+                degree += direction;  // a leap is answered by a step back
+            } else if (hook && i == 1 && rng_.Value() < 0.7f) {
                 degree += rng_.Range(2, 5);  // the leap that gives a hook its shape
                 direction = -1;
             } else if (r < m.repeatChance) {
@@ -76,10 +80,11 @@ Motif MelodyWriter::MakeMotif(const std::vector<std::string>& cells, bool hook) 
                 degree += direction;
             } else if (r < m.repeatChance + m.stepChance + m.leapChance) {
                 degree += direction * rng_.Range(2, 5);
-                direction = -direction;  // a leap is answered by a step back
+                direction = -direction;
             } else {
                 degree += direction * 2;
             }
+            afterLeap = std::abs(degree - before) >= 3;
         }
         if (degree > 5) {
             degree -= 2;
@@ -99,12 +104,22 @@ int MelodyWriter::Midi(int degree, int sectionIndex) const {
 }
 
 int MelodyWriter::Harmonize(int degree, int sectionIndex, double beat, bool strong) const {
-    if (!strong) return degree;
+    // Leaps must land on the harmony too, or they sound like wrong notes.
+    if (!strong && std::abs(degree - lastDegree_) < 3) return degree;
     const Chord& chord = song_.harmony.At(beat).chord;
-    for (int offset : {0, -1, 1, -2, 2, -3, 3}) {
-        if (chord.HasPitchClass(Midi(degree + offset, sectionIndex))) return degree + offset;
+    int best = degree;
+    int bestCost = 1000;
+    for (int offset = -3; offset <= 3; ++offset) {
+        int d = degree + offset;
+        if (!chord.HasPitchClass(Midi(d, sectionIndex))) continue;
+        // Move as little as possible, and when in doubt towards the previous note.
+        int cost = 4 * std::abs(offset) + std::abs(d - lastDegree_);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = d;
+        }
     }
-    return degree;
+    return best;
 }
 
 void MelodyWriter::Emit(int sectionIndex, double beat, double beats, int degree, float velocity,
@@ -113,6 +128,7 @@ void MelodyWriter::Emit(int sectionIndex, double beat, double beats, int degree,
     int d = Harmonize(degree, sectionIndex, beat, strong || beats >= 0.99);
     while (d > m.high) d -= 7;
     while (d < m.low) d += 7;
+    lastDegree_ = d;
     float midi = static_cast<float>(Midi(d, sectionIndex));
     double held = beats * m.gate;
     if (m.graceNotes && strong && beats >= 1.0 && rng_.Value() < 0.3f) {
@@ -252,12 +268,16 @@ void MelodyWriter::WriteSection(const Section& section, int s, std::vector<NoteE
     }
     if (section.kind == SectionKind::FinalChorus) {
         // The last choruses double the hook an octave up: the lift a listener waits for.
+        // A melody already high is doubled below instead, so it never turns shrill.
         const size_t last = out.size();
+        float highest = 0.0f;
+        for (size_t i = first; i < last; ++i) highest = std::max(highest, out[i].midi);
+        const float shift = highest + 12.0f <= 88.0f ? 12.0f : -12.0f;
         for (size_t i = first; i < last; ++i) {
-            NoteEvent up = out[i];
-            up.midi += 12.0f;
-            up.velocity *= 0.5f;
-            if (up.midi <= 96.0f) out.push_back(up);
+            NoteEvent twin = out[i];
+            twin.midi += shift;
+            twin.velocity *= shift > 0.0f ? 0.5f : 0.6f;
+            out.push_back(twin);
         }
     }
     if (section.kind == SectionKind::Outro) {
@@ -297,7 +317,7 @@ std::vector<NoteEvent> MelodyWriter::Counter(const std::vector<NoteEvent>& lead)
                 if (slot.section != si) continue;
                 int third = slot.chord.root +
                             (slot.chord.intervals.size() > 1 ? slot.chord.intervals[1] : 4);
-                int pitch = PitchAtOrAbove(third % 12, song_.leadTonic - 8);
+                int pitch = PitchAtOrAbove(third % 12, song_.leadTonic + 7);
                 out.push_back({slot.beat, slot.beats * 0.95, static_cast<float>(pitch), 0.42f});
             }
             continue;
@@ -311,8 +331,13 @@ std::vector<NoteEvent> MelodyWriter::Counter(const std::vector<NoteEvent>& lead)
             if (n.beat >= start - 1e-6 && n.beat < end - 1e-6) inside.push_back(&n);
         }
         for (size_t i = 0; i < inside.size(); ++i) {
-            double gapStart = inside[i]->beat + inside[i]->beats;
+            // The answer comes after the lead's phrase ends: in its rest, or while it holds
+            // a long note. Answers only close two-bar halves, so it stays call and response.
+            const double noteEnd = inside[i]->beat + inside[i]->beats;
+            double gapStart = std::min(noteEnd, inside[i]->beat + 1.0);
             double gapEnd = i + 1 < inside.size() ? inside[i + 1]->beat : end;
+            double barPos = std::fmod(gapStart - start, 2.0 * bpb);
+            if (barPos < bpb * 0.75) continue;
             double first = std::ceil((gapStart + 0.05) * 2.0) / 2.0;
             int count = std::min(4, static_cast<int>((gapEnd - first - 0.25) / 0.5));
             if (count < 2) continue;

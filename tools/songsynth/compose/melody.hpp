@@ -62,6 +62,7 @@ private:
     std::vector<std::string> endings_;
     size_t endingChoice_ = 0;
     int responseShape_ = 0;
+    mutable int lastDegree_ = 0;  // the previous note written, which leaps are measured from
 };
 
 }  // namespace songsynth

@@ -42,8 +42,10 @@ std::vector<Section> PlanSections(int bars, const Style& style) {
     if (over()) plan.final1 = half;
     if (over()) plan.chorus2 = 0;
     if (over()) plan.verse1 = half;
-    while (over() && plan.chorus1 > 1) --plan.chorus1;
-    while (over() && plan.intro > 0) --plan.intro;
+    // Very short songs: trim what is left, keeping at least a bar of each part.
+    for (int* part : {&plan.intro, &plan.chorus1, &plan.final1, &plan.verse1}) {
+        while (over() && *part > (part == &plan.intro ? 0 : 1)) --*part;
+    }
 
     // Room to spare: add sections a song of this kind would have, while the outro would run
     // longer than a listener waits for the end.

@@ -39,7 +39,7 @@ struct KickTuning {
     float startHz = 170.0f;
     float endHz = 50.0f;
     float pitchDecay = 0.04f;
-    float decay = 0.32f;
+    float decay = 0.22f;
     float click = 0.35f;
     float drive = 0.25f;
 };

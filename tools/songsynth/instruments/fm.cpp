@@ -20,7 +20,6 @@ int RenderFm(const Patch& patch, const NoteRequest& note, float* out, int maxFra
     const float keyScale = std::clamp(std::exp2(-(note.midi - 64.0f) / 24.0f), 0.35f, 1.5f);
     const float peakIndex =
         p.index * keyScale * (1.0f - p.velocityIndex + p.velocityIndex * note.velocity * 1.25f);
-    const float detune = std::exp2(p.detuneCents / 1200.0f);
     const float indexCoef = DecayPerSample(p.indexDecay);
     const float tineCoef = DecayPerSample(p.tineDecay);
 
@@ -29,7 +28,7 @@ int RenderFm(const Patch& patch, const NoteRequest& note, float* out, int maxFra
     NoteMotion motion{patch, note.startFrame};
     const float level = note.velocity * (0.45f + 0.55f * note.velocity) * patch.gain;
 
-    float carrier = 0.0f, carrier2 = 0.25f, modulator = 0.0f, tine = 0.0f;
+    float carrier = 0.0f, modulator = 0.0f, tine = 0.0f;
     float previousMod = 0.0f;
     float indexDecay = 1.0f, tineEnv = 1.0f;
     float ratio = 1.0f, tremolo = 1.0f;
@@ -46,7 +45,7 @@ int RenderFm(const Patch& patch, const NoteRequest& note, float* out, int maxFra
         float mod = FastSin01(modulator + p.feedback * previousMod * kInvTwoPi);
         previousMod = mod;
         float phaseShift = index * mod;
-        if (p.tineRatio > 0.0f) {
+        if (p.tineRatio > 0.0f && tineEnv > 1e-4f) {
             phaseShift += p.tineIndex * tineEnv * FastSin01(tine);
             tineEnv *= tineCoef;
             tine += f * p.tineRatio;
@@ -54,11 +53,6 @@ int RenderFm(const Patch& patch, const NoteRequest& note, float* out, int maxFra
         }
         phaseShift *= kInvTwoPi;
         float sample = FastSin01(carrier + phaseShift);
-        if (p.detuneCents != 0.0f) {
-            sample = 0.5f * (sample + FastSin01(carrier2 + phaseShift));
-            carrier2 += f * p.carrierRatio * detune;
-            if (carrier2 >= 1.0f) carrier2 = Wrap01(carrier2);
-        }
         carrier += f * p.carrierRatio;
         modulator += f * p.modRatio;
         if (carrier >= 1.0f) carrier = Wrap01(carrier);

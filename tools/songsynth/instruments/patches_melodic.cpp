@@ -213,7 +213,6 @@ Patch EPiano() {
     p.fm.tineRatio = 14.0f;
     p.fm.tineIndex = 1.2f;
     p.fm.tineDecay = 0.015f;
-    p.fm.detuneCents = 5.0f;
     return p;
 }
 
@@ -229,7 +228,6 @@ Patch Piano() {
     p.fm.tineRatio = 4.0f;
     p.fm.tineIndex = 1.0f;
     p.fm.tineDecay = 0.03f;
-    p.fm.detuneCents = 3.0f;
     p.fm.velocityIndex = 0.7f;
     return p;
 }

@@ -162,23 +162,34 @@ void ApplySweeps(const Score& score, StereoBuffer& music) {
 
 void RenderDrums(const Score& score, Buses& buses, engine::RandomSource& rng) {
     const size_t frames = buses.scratch.size();
+    // A drum voice only scales with velocity, so each sound is synthesised a few times and
+    // then placed like a sample; alternating takes keeps repeated hits from sounding frozen.
+    constexpr int kTakes = 3;
+    const int longest = static_cast<int>(8.0f * kSampleRateF);
     for (int s = 0; s < kDrumSoundCount; ++s) {
         const auto sound = static_cast<DrumSound>(s);
         bool used = std::any_of(score.drums.begin(), score.drums.end(),
                                 [&](const DrumHit& h) { return h.sound == sound; });
         if (!used) continue;
+        std::vector<std::vector<float>> takes(kTakes);
+        for (std::vector<float>& take : takes) {
+            take.assign(static_cast<size_t>(longest), 0.0f);
+            take.resize(
+                static_cast<size_t>(RenderDrum(sound, score.kit, 1.0f, take.data(), longest, rng)));
+        }
         std::vector<float>& x = buses.scratch;
-        bool any = false;
         std::fill(x.begin(), x.end(), 0.0f);
+        int count = 0;
         for (const DrumHit& hit : score.drums) {
             if (hit.sound != sound) continue;
             int start = SecondsToFrames(score.BeatToSeconds(hit.beat));
             if (start < 0 || start >= static_cast<int>(frames)) continue;
-            RenderDrum(sound, score.kit, hit.velocity, x.data() + start,
-                       static_cast<int>(frames) - start, rng);
-            any = true;
+            const std::vector<float>& take = takes[static_cast<size_t>(count++ % kTakes)];
+            size_t n = std::min(take.size(), frames - static_cast<size_t>(start));
+            float* out = x.data() + start;
+            for (size_t i = 0; i < n; ++i) out[i] += take[i] * hit.velocity;
         }
-        if (!any) continue;
+        if (count == 0) continue;
         float peak = 0.0f;
         for (float v : x) peak = std::max(peak, std::fabs(v));
         if (peak <= 0.0f) continue;

@@ -10,6 +10,25 @@
 
 namespace songsynth {
 
+namespace {
+std::string NoteName(float midi) {
+    static const char* kNames[] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+    int m = static_cast<int>(std::lround(midi));
+    return fmt::format("{}{}", kNames[((m % 12) + 12) % 12], m / 12 - 1);
+}
+
+// The notes of one track that start in a bar, as "C5 . E5" with one slot per beat.
+std::string BarNotes(const Track& track, double start, double end) {
+    std::string out;
+    for (const NoteEvent& n : track.notes) {
+        if (n.beat < start - 1e-6 || n.beat >= end - 1e-6) continue;
+        if (!out.empty()) out += ' ';
+        out += NoteName(n.midi);
+    }
+    return out;
+}
+}  // namespace
+
 std::string DescribeRender(const Score& score, const StereoBuffer& audio) {
     std::string out = fmt::format("loud-part RMS {:.1f} dBFS, peak {:.2f} dBFS, {:.3f} s\n",
                                   GainToDb(LoudPartRms(audio)), GainToDb(PeakOf(audio)),
@@ -42,9 +61,15 @@ std::string DescribeRender(const Score& score, const StereoBuffer& audio) {
         while (section + 1 < score.sections.size() && score.sections[section + 1].startBar <= bar)
             ++section;
         const Section& s = score.sections[section];
-        out += fmt::format("{:3d}  {:<13} {:5.1f} {:5.1f} {:5.1f} {:5.1f}\n", bar + 1,
+        std::string melody;
+        for (const Track& t : score.tracks) {
+            if (t.role != Role::Lead && t.role != Role::Counter) continue;
+            std::string notes = BarNotes(t, bar * score.beatsPerBar, (bar + 1) * score.beatsPerBar);
+            if (!notes.empty()) melody += fmt::format("  {}: {}", t.name, notes);
+        }
+        out += fmt::format("{:3d}  {:<13} {:5.1f} {:5.1f} {:5.1f} {:5.1f}{}\n", bar + 1,
                            bar == s.startBar ? SectionName(s.kind) : "", db(all), db(low), db(mid),
-                           db(high));
+                           db(high), melody);
     }
     return out;
 }

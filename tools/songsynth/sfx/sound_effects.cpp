@@ -1,9 +1,6 @@
 #include "tools/songsynth/sfx/sound_effects.hpp"
 
-#include <algorithm>
-#include <array>
-#include <string>
-
+#include "game/audio/sound_id.hpp"
 #include "tools/songsynth/sfx/effects.hpp"
 
 namespace songsynth {
@@ -12,39 +9,80 @@ namespace {
 
 using Renderer = StereoBuffer (*)(uint64_t);
 
-struct Entry {
-    std::string_view id;
-    Renderer render;
-};
-
-// In SoundID order; the table and the id list come from the same macro list above it.
-constexpr std::array<Renderer, 24> kRenderers = {
-    sfx::Click,       sfx::Back,      sfx::PurchaseItem, sfx::CantPurchase, sfx::PurchaseShop,
-    sfx::CoinsUp,     sfx::CoinsDown, sfx::CoinsReward,  sfx::BarGoUp,      sfx::BarMax,
-    sfx::BarBlock,    sfx::BarUnlock, sfx::LevelUp,      sfx::PanelShow,    sfx::Stars,
-    sfx::ZoomIn,      sfx::ZoomOut,   sfx::Transition,   sfx::Countdown,    sfx::Cheering,
-    sfx::RewardCoins, sfx::ShopCoins, sfx::Puf,          sfx::PoolSplash,
-};
-
-#define FLOATWELL_SFX_NAME_(name) #name,
-constexpr std::array<std::string_view, 24> kIds = {FLOATWELL_SOUND_EFFECTS(FLOATWELL_SFX_NAME_)};
-#undef FLOATWELL_SFX_NAME_
+// A switch rather than a table: the compiler warns when a SoundID has no sound.
+Renderer RendererFor(SoundID id) {
+    switch (id) {
+        case SoundID::UI_CLICK:
+            return sfx::Click;
+        case SoundID::UI_BACK:
+            return sfx::Back;
+        case SoundID::UI_PURCHASE_ITEM:
+            return sfx::PurchaseItem;
+        case SoundID::UI_CANT_PURCHASE_ITEM:
+            return sfx::CantPurchase;
+        case SoundID::UI_PURCHASE_SHOP:
+            return sfx::PurchaseShop;
+        case SoundID::UI_COINS_UP:
+            return sfx::CoinsUp;
+        case SoundID::UI_COINS_DOWN:
+            return sfx::CoinsDown;
+        case SoundID::UI_COINS_REWARD:
+            return sfx::CoinsReward;
+        case SoundID::UI_EXPERIENCEBAR_GO_UP:
+            return sfx::BarGoUp;
+        case SoundID::UI_EXPERIENCEBAR_MAX:
+            return sfx::BarMax;
+        case SoundID::UI_EXPERIENCEBAR_BLOCK:
+            return sfx::BarBlock;
+        case SoundID::UI_EXPERIENCEBAR_UNLOCK:
+            return sfx::BarUnlock;
+        case SoundID::UI_LEVEL_UP:
+            return sfx::LevelUp;
+        case SoundID::UI_REWARD_PANEL_SHOW:
+            return sfx::PanelShow;
+        case SoundID::UI_REWARD_PANEL_STARS:
+            return sfx::Stars;
+        case SoundID::UI_ZOOM_IN:
+            return sfx::ZoomIn;
+        case SoundID::UI_ZOOM_OUT:
+            return sfx::ZoomOut;
+        case SoundID::UI_TRANSITION:
+            return sfx::Transition;
+        case SoundID::UI_COUNTDOWN:
+            return sfx::Countdown;
+        case SoundID::CHEERING:
+            return sfx::Cheering;
+        case SoundID::REWARD_COINS:
+            return sfx::RewardCoins;
+        case SoundID::SHOP_COINS:
+            return sfx::ShopCoins;
+        case SoundID::PUF:
+            return sfx::Puf;
+        case SoundID::POOL_SPLASH:
+            return sfx::PoolSplash;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 const std::vector<std::string_view>& SoundEffectIds() {
-    static const std::vector<std::string_view> ids(kIds.begin(), kIds.end());
+#define FLOATWELL_SFX_NAME_(name, value) #name,
+    static const std::vector<std::string_view> ids = {FLOATWELL_SOUND_IDS(FLOATWELL_SFX_NAME_)};
+#undef FLOATWELL_SFX_NAME_
     return ids;
 }
 
 bool HasSoundEffect(std::string_view id) {
-    return std::find(kIds.begin(), kIds.end(), id) != kIds.end();
+    return ParseSoundID(id).has_value();
 }
 
 bool RenderSoundEffect(std::string_view id, StereoBuffer& out) {
-    auto it = std::find(kIds.begin(), kIds.end(), id);
-    if (it == kIds.end()) return false;
-    out = kRenderers[static_cast<size_t>(it - kIds.begin())](SeedFromName(id));
+    std::optional<SoundID> sound = ParseSoundID(id);
+    if (!sound) return false;
+    Renderer render = RendererFor(*sound);
+    if (!render) return false;
+    out = render(SeedFromName(id));
     return true;
 }
 

@@ -66,7 +66,7 @@ struct Style {
     MelodyStyle melody;
     int leadOctave = 5;    // the tonic of the melody sits in this MIDI octave (5 = C5 = 72)
     int chordCentre = 62;  // middle of the chord voicings
-    int bassLow = 31;      // lowest root of the bass
+    int bassLow = 36;      // lowest root of the bass
     int chordNotes = 4;
     bool powerChords = false;  // root, fifth and octave: distorted guitars
 

@@ -210,7 +210,7 @@ Style March() {
     s.chorusExtra = {{DrumSound::Crash, "....x.......x..."}};
     s.introGroove = {{DrumSound::Kick, kFourOnFloor}, {DrumSound::Snare, "X.xx.xx.X.xx.xx."}};
     s.fill = {{DrumSound::Snare, "xxxxxxxxXxXxXxXX"}};
-    s.kit.kick = {90.0f, 50.0f, 0.06f, 0.45f, 0.05f, 0.1f};
+    s.kit.kick = {90.0f, 50.0f, 0.06f, 0.3f, 0.05f, 0.1f};
     s.kit.snare = {230.0f, 0.05f, 0.14f, 9000.0f, 0.85f};
     s.kit.crashDecay = 0.8f;
     s.drumMix[static_cast<size_t>(DrumSound::Crash)].levelDb = -19.0f;

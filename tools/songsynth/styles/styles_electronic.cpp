@@ -85,7 +85,7 @@ Style Electro() {
                 {DrumSound::ClosedHat, kSixteenths}};
     s.chorusExtra = {{DrumSound::OpenHat, kOffbeats}, {DrumSound::Cowbell, "..x..x....x..x.."}};
     s.fill = {{DrumSound::Clap, "....x...x.x.xxxx"}};
-    s.kit.kick = {190.0f, 48.0f, 0.05f, 0.4f, 0.4f, 0.35f};
+    s.kit.kick = {190.0f, 48.0f, 0.05f, 0.28f, 0.4f, 0.35f};
     s.dance = true;
     s.mix.reverb = {1.1f, 2.0f, 6000.0f, 25.0f};
     return s;
@@ -113,7 +113,7 @@ Style House() {
                 {DrumSound::OpenHat, kOffbeats}};
     s.chorusExtra = {{DrumSound::Shaker, "oxoxoxoxoxoxoxox"}};
     s.fill = {{DrumSound::Clap, "....x.......x.xx"}, {DrumSound::Snare, "........x.x.xxxx"}};
-    s.kit.kick = {160.0f, 50.0f, 0.045f, 0.42f, 0.3f, 0.3f};
+    s.kit.kick = {160.0f, 50.0f, 0.045f, 0.3f, 0.3f, 0.3f};
     s.dance = true;
     s.mix.reverb = {1.0f, 1.7f, 6000.0f, 20.0f};
     return s;
@@ -140,7 +140,7 @@ Style Trance() {
                 {DrumSound::OpenHat, kOffbeats}};
     s.chorusExtra = {{DrumSound::ClosedHat, kSixteenths}, {DrumSound::Ride, kEighths}};
     s.fill = {{DrumSound::Snare, "x.x.x.x.xxxxxxxx"}};
-    s.kit.kick = {180.0f, 46.0f, 0.04f, 0.38f, 0.4f, 0.35f};
+    s.kit.kick = {180.0f, 46.0f, 0.04f, 0.28f, 0.4f, 0.35f};
     s.dance = true;
     s.echoBeats = 0.75;
     s.mix.reverb = {1.4f, 3.0f, 6500.0f, 30.0f};

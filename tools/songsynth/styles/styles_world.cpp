@@ -28,7 +28,7 @@ Style Tango() {
                 {DrumSound::Shaker, kEighths}};
     s.chorusExtra = {{DrumSound::Clave, "x--x--x-x--x--x-"}};
     s.fill = {{DrumSound::Rim, "....x.......x.xx"}};
-    s.kit.kick = {100.0f, 52.0f, 0.05f, 0.35f, 0.0f, 0.0f};
+    s.kit.kick = {100.0f, 52.0f, 0.05f, 0.25f, 0.0f, 0.0f};
     s.drumMix[static_cast<size_t>(DrumSound::Kick)].levelDb = -7.0f;
     s.mix.reverb = {1.3f, 2.2f, 5000.0f, 22.0f};
     return s;
@@ -58,7 +58,7 @@ Style Reggae() {
                 {DrumSound::ClosedHat, "x.o.x.o.x.o.x.o."}};
     s.chorusExtra = {{DrumSound::OpenHat, "......x.......x."}, {DrumSound::Shaker, kSixteenths}};
     s.fill = {{DrumSound::Snare, "........x...x.xx"}, {DrumSound::TomLow, "..............xx"}};
-    s.kit.kick = {120.0f, 48.0f, 0.04f, 0.4f, 0.1f, 0.1f};
+    s.kit.kick = {120.0f, 48.0f, 0.04f, 0.28f, 0.1f, 0.1f};
     s.echoBeats = 0.75;
     s.mix.echo.feedback = 0.45f;
     s.mix.reverb = {0.9f, 1.8f, 5000.0f, 15.0f};
@@ -189,7 +189,7 @@ Style Waltz() {
     s.chorusExtra = {{DrumSound::Shaker, "x.x.x.x.x.x."}};
     s.introGroove = {{DrumSound::Kick, "x...o...o..."}};
     s.fill = {{DrumSound::Snare, "x...x.x.xxxx"}};
-    s.kit.kick = {95.0f, 50.0f, 0.05f, 0.35f, 0.0f, 0.0f};
+    s.kit.kick = {95.0f, 50.0f, 0.05f, 0.25f, 0.0f, 0.0f};
     s.mix.reverb = {1.2f, 2.0f, 5500.0f, 20.0f};
     return s;
 }
