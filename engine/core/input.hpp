@@ -50,6 +50,9 @@ public:
     bool GetKeyDown(const std::string& key) const;
     bool GetKey(const std::string& key) const;
     bool GetKeyUp(const std::string& key) const;
+    // This frame's raw events in arrival order, for the UI event system (a press and a release
+    // that land in the same frame are still two events there).
+    const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
 
 private:
     std::vector<InputEvent> queued_;

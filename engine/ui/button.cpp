@@ -1,0 +1,14 @@
+#include "engine/ui/button.hpp"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
+
+void Button::Press() {
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace engine
