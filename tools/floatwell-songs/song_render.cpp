@@ -1,0 +1,68 @@
+#include <fmt/format.h>
+
+#include <iostream>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/resources.hpp"
+#include "engine/core/runtime.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/content/music_list_file.hpp"
+#include "game/content/sounds_file.hpp"
+#include "song_tool.hpp"
+
+namespace {
+constexpr float kFrameSeconds = 1 / 60.f;
+// Past the song's own length a render stops anyway, so a source that never ends cannot hang it.
+constexpr double kSpareSeconds = 5;
+}  // namespace
+
+int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
+    LevelContentProblems problems;
+    auto list = LoadMusicList(paths.content, problems);
+    for (const auto& p : problems) std::cerr << p.Text() << '\n';
+    if (!list) return 1;
+    if (request.level < 0 || request.level >= static_cast<int>(list->music.size())) {
+        std::cerr << fmt::format("--level {} is not a level; the song list has levels 0 to {}\n",
+                                 request.level, list->music.size() - 1);
+        return 2;
+    }
+    engine::Resources::SetResourcesDir(paths.resources);
+    LevelContentProblems soundProblems;
+    auto soundList = LoadSoundList(paths.content, soundProblems);
+
+    const MusicInfo& info = list->music[static_cast<size_t>(request.level)];
+    double rendered = 0;
+    double songLength = 0;
+    {
+        engine::Runtime runtime;
+        engine::AudioSystem& audio =
+            engine::InstallAudio(runtime, engine::AudioOutputKind::Wave, request.out);
+        if (audio.kind() != engine::AudioOutputKind::Wave) return 1;
+
+        auto* manager = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+        manager->musicAsset = list;
+        manager->soundsAsset = soundList;
+        manager->Init();
+        manager->LoadSong(request.level);
+        engine::AudioClipPtr clip = manager->GetAudioByMusicId(info.id);
+        if (!clip) return 1;
+        songLength = clip->length() / request.pitch;
+        manager->musicAudioSource->pitch = request.pitch;
+        AudioManager::PlayMusic(info.id, true);
+
+        const double limit = request.seconds > 0 ? request.seconds : songLength + kSpareSeconds;
+        while (manager->musicAudioSource->isPlaying() && rendered < limit) {
+            const double left = limit - rendered;
+            const float dt = left < kFrameSeconds ? static_cast<float>(left) : kFrameSeconds;
+            runtime.Frame(dt);
+            rendered += dt;
+        }
+        manager->Clear();
+    }
+    std::cout << fmt::format(
+        "level {} ({} at {}, \"{}\") at pitch {}: {:.3f} s written to {} (the song lasts {:.3f} s "
+        "at this pitch)\n",
+        request.level, EnumName(info.id), EnumName(info.difficulty), info.songName, request.pitch,
+        rendered, request.out, songLength);
+    return 0;
+}
