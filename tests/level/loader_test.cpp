@@ -2,6 +2,7 @@
 // reason, and the game refuses to start on any of them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,8 @@ namespace {
 class ContentCopy {
 public:
     explicit ContentCopy(const std::string& name)
-        : dir_(fs::temp_directory_path() / ("floatwell_level_" + name)) {
+        : dir_(fs::temp_directory_path() /
+               ("floatwell_level_" + name + "_" + std::to_string(getpid()))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "levels");
         const fs::path source = fs::path(FLOATWELL_SOURCE_DIR) / "content";
