@@ -214,7 +214,8 @@ void SceneManager::Step() {
         }
         if (op->framesLeft_ > 0) {
             --op->framesLeft_;
-            op->progress_ = 0.9f * static_cast<float>(kLoadFrames - op->framesLeft_) / kLoadFrames;
+            // Exactly 0.9 once loaded: callers wait for progress >= 0.9 before they allow activation.
+            op->progress_ = op->framesLeft_ == 0 ? 0.9f : 0.9f * static_cast<float>(kLoadFrames - op->framesLeft_) / kLoadFrames;
             blocked = true;
             continue;
         }
