@@ -38,7 +38,7 @@ TEST(SynthCatalogue, SoundsFollowSoundIdOrder) {
     EXPECT_EQ(SoundEffectIds().size(), static_cast<size_t>(kSoundIdCount));
 }
 
-class SongFileErrors : public ::testing::Test {
+class SynthSongFileErrors : public ::testing::Test {
 protected:
     std::string Load(const std::string& entry) {
         auto dir = std::filesystem::temp_directory_path() / "floatwell_synth_catalogue";
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(SongFileErrors, NameTheEntryAndTheFault) {
+TEST_F(SynthSongFileErrors, NameTheEntryAndTheFault) {
     const std::string good =
         R"("id": "X", "title": "X", "bpm": 120, "beatsPerBar": 4, "bars": 50, )";
     struct Case {

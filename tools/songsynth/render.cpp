@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "tools/songsynth/compose/composer.hpp"
+#include "tools/songsynth/core/denormals.hpp"
 #include "tools/songsynth/mix/mixer.hpp"
 #include "tools/songsynth/sfx/sound_effects.hpp"
 
@@ -14,6 +15,7 @@ size_t SongFrames(const SongSpec& song) {
 
 bool RenderSong(const SongSpec& song, double maxSeconds, StereoBuffer& out, std::string& error,
                 Score* scoreOut) {
+    FlushDenormals fast;
     Score score;
     if (!Compose(song, score, error)) return false;
     // The mix draws its noise from a source of its own, so changing a melody does not change
@@ -24,6 +26,7 @@ bool RenderSong(const SongSpec& song, double maxSeconds, StereoBuffer& out, std:
 }
 
 bool RenderSound(const SoundSpec& sound, StereoBuffer& out, std::string& error) {
+    FlushDenormals fast;
     if (!RenderSoundEffect(sound.id, out)) {
         error = fmt::format("no sound effect has the id \"{}\"", sound.id);
         return false;

@@ -125,7 +125,7 @@ int MelodyWriter::Harmonize(int degree, int sectionIndex, double beat, bool stro
 void MelodyWriter::Emit(int sectionIndex, double beat, double beats, int degree, float velocity,
                         bool strong, std::vector<NoteEvent>& out) const {
     const MelodyStyle& m = song_.style.melody;
-    int d = Harmonize(degree, sectionIndex, beat, strong || beats >= 0.99);
+    int d = Harmonize(degree, sectionIndex, beat, strong || beats >= 1.5);
     while (d > m.high) d -= 7;
     while (d < m.low) d += 7;
     lastDegree_ = d;
@@ -187,7 +187,10 @@ void MelodyWriter::WritePhrase(const Motif& motif, int variant, int bar, int bar
     int lastDegree = anchor;
     auto emitNote = [&](const MotifNote& n, double offsetBeats, int degreeShift) {
         double beat = start + offsetBeats + n.step * stepBeats;
-        bool strong = n.step % stepsPerBeat == 0 && (n.step / stepsPerBeat) % 2 == 0;
+        // Downbeats are strong, and in 4/4 the third beat too; in 3/4 beats two and three lean.
+        const int beatInBar = (n.step % spb) / stepsPerBeat;
+        bool strong = n.step % stepsPerBeat == 0 &&
+                      (beatInBar == 0 || (song_.beatsPerBar == 4 && beatInBar == 2));
         float v = velocity + (n.accent ? 0.1f : 0.0f) + (strong ? 0.05f : 0.0f) +
                   rng_.Range(-0.04f, 0.04f);
         lastDegree = anchor + n.degree + degreeShift;

@@ -77,6 +77,7 @@ struct MixSettings {
     EchoParams echo;
     float reverbReturnDb = -4.0f;
     float masterLowPassHz = 0.0f;  // a warm top for lo-fi
+    float airDb = 2.5f;            // high shelf above about 6 kHz: presence for hats and leads
     float loudnessDb = -14.5f;     // RMS target of the loud sections
     float drive = 0.0f;            // gentle saturation of the master
 };

@@ -286,9 +286,12 @@ StereoBuffer RenderScore(const Score& score, uint64_t seed, double maxSeconds) {
     std::vector<float> wetL(frames, 0.0f), wetR(frames, 0.0f);
     Reverb(score.mix.reverb).Process(buses.reverb.data(), wetL.data(), wetR.data(), frames);
     const float wetGain = DbToGain(score.mix.reverbReturnDb);
-    OnePole dcL, dcR, topL1, topR1, topL2, topR2;
+    OnePole dcL, dcR, topL1, topR1, topL2, topR2, airL, airR;
     dcL.SetCutoff(22.0f);
     dcR.SetCutoff(22.0f);
+    airL.SetCutoff(6000.0f);
+    airR.SetCutoff(6000.0f);
+    const float air = DbToGain(score.mix.airDb) - 1.0f;
     const bool warm = score.mix.masterLowPassHz > 0.0f;
     if (warm) {
         for (OnePole* p : {&topL1, &topR1, &topL2, &topR2}) p->SetCutoff(score.mix.masterLowPassHz);
@@ -300,6 +303,8 @@ StereoBuffer RenderScore(const Score& score, uint64_t seed, double maxSeconds) {
             l = topL2.LowPass(topL1.LowPass(l));
             r = topR2.LowPass(topR1.LowPass(r));
         }
+        l += air * airL.HighPass(l);
+        r += air * airR.HighPass(r);
         master.left[n] = l;
         master.right[n] = r;
     }

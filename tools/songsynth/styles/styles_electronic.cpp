@@ -229,6 +229,7 @@ Style Lofi() {
     s.humanizeMs = 9.0f;
     s.crackle = true;
     s.mix.masterLowPassHz = 9000.0f;
+    s.mix.airDb = 0.0f;
     s.mix.reverb = {0.8f, 1.5f, 4000.0f, 15.0f};
     s.mix.loudnessDb = -15.5f;
     return s;

@@ -49,7 +49,7 @@ Style Reggae() {
     s.compRhythm = {"..x...x...x...x.", "....x.......x..."};
     s.chordCentre = 66;
     s.pad = MakePart(DrawbarOrgan(), -27.0f, -0.3f, 0.2f);
-    s.bass = MakePart(SubBass(), -14.0f);
+    s.bass = MakePart(SubBass(), -16.0f);
     s.bassLines = {"R-----R-5-R-....", "R--.R-5-..R-3-.."};
     // Steppers: the kick on every beat, the rim and snare dropping on three.
     s.groove = {{DrumSound::Kick, kFourOnFloor},
