@@ -33,10 +33,17 @@ float WindowValue(FFTWindow window, int i, int n) {
 }  // namespace
 
 SpectrumAnalyser::SpectrumAnalyser()
-    : buffer_(kMaxSize), twiddles_(kMaxSize / 2), window_(kMaxBands) {
-    for (int k = 0; k < kMaxSize / 2; ++k)
-        twiddles_[static_cast<size_t>(k)] =
-            std::polar(1.f, static_cast<float>(-2 * std::numbers::pi * k / kMaxSize));
+    : re_(kMaxSize),
+      im_(kMaxSize),
+      cos_(kMaxSize / 2),
+      sin_(kMaxSize / 2),
+      window_(kMaxBands),
+      reverse_(kMaxSize) {
+    for (int k = 0; k < kMaxSize / 2; ++k) {
+        const double angle = -2 * std::numbers::pi * k / kMaxSize;
+        cos_[static_cast<size_t>(k)] = static_cast<float>(std::cos(angle));
+        sin_[static_cast<size_t>(k)] = static_cast<float>(std::sin(angle));
+    }
 }
 
 void SpectrumAnalyser::PrepareWindow(int bands, FFTWindow window) {
@@ -46,6 +53,14 @@ void SpectrumAnalyser::PrepareWindow(int bands, FFTWindow window) {
         window_[static_cast<size_t>(i)] = WindowValue(window, i, bands);
         windowSum_ += window_[static_cast<size_t>(i)];
     }
+    const int n = 2 * bands;
+    int bits = 0;
+    while ((1 << bits) < n) ++bits;
+    for (int i = 0; i < n; ++i) {
+        int r = 0;
+        for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
+        reverse_[static_cast<size_t>(i)] = static_cast<uint16_t>(r);
+    }
     windowBands_ = bands;
     windowKind_ = window;
 }
@@ -54,31 +69,34 @@ bool SpectrumAnalyser::Analyse(const float* samples, int bands, FFTWindow window
     if (bands < kMinBands || bands > kMaxBands || (bands & (bands - 1)) != 0) return false;
     PrepareWindow(bands, window);
     const int n = 2 * bands;
-    int bits = 0;
-    while ((1 << bits) < n) ++bits;
     // Load in bit-reversed order, zero-padded.
+    float* re = re_.data();
+    float* im = im_.data();
     for (int i = 0; i < n; ++i) {
-        int r = 0;
-        for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
-        const float v = i < bands ? samples[i] * window_[static_cast<size_t>(i)] : 0.f;
-        buffer_[static_cast<size_t>(r)] = {v, 0.f};
+        const int r = reverse_[static_cast<size_t>(i)];
+        re[r] = i < bands ? samples[i] * window_[static_cast<size_t>(i)] : 0.f;
+        im[r] = 0.f;
     }
     for (int size = 2; size <= n; size <<= 1) {
         const int half = size / 2;
         const int stride = kMaxSize / size;
         for (int start = 0; start < n; start += size) {
             for (int k = 0; k < half; ++k) {
-                const auto w = twiddles_[static_cast<size_t>(k * stride)];
-                auto& a = buffer_[static_cast<size_t>(start + k)];
-                auto& b = buffer_[static_cast<size_t>(start + k + half)];
-                const auto t = w * b;
-                b = a - t;
-                a = a + t;
+                const float wr = cos_[static_cast<size_t>(k * stride)];
+                const float wi = sin_[static_cast<size_t>(k * stride)];
+                const int a = start + k;
+                const int b = a + half;
+                const float tr = wr * re[b] - wi * im[b];
+                const float ti = wr * im[b] + wi * re[b];
+                re[b] = re[a] - tr;
+                im[b] = im[a] - ti;
+                re[a] += tr;
+                im[a] += ti;
             }
         }
     }
     const float scale = windowSum_ > 0 ? 2.f / windowSum_ : 0.f;
-    for (int k = 0; k < bands; ++k) out[k] = std::abs(buffer_[static_cast<size_t>(k)]) * scale;
+    for (int k = 0; k < bands; ++k) out[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]) * scale;
     return true;
 }
 

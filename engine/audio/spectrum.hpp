@@ -1,7 +1,7 @@
 #pragma once
 // The magnitude spectrum of a stretch of output, for displays that move with the music.
 
-#include <complex>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -24,9 +24,11 @@ public:
 private:
     void PrepareWindow(int bands, FFTWindow window);
 
-    std::vector<std::complex<float>> buffer_;
-    std::vector<std::complex<float>> twiddles_;  // for the largest transform; smaller ones stride
+    // Real and imaginary parts apart: the butterflies then stay in registers.
+    std::vector<float> re_, im_;
+    std::vector<float> cos_, sin_;  // twiddles of the largest transform; smaller ones stride
     std::vector<float> window_;
+    std::vector<uint16_t> reverse_;  // bit-reversed positions for the transform of 2 × windowBands_
     int windowBands_ = 0;
     FFTWindow windowKind_ = FFTWindow::Rectangular;
     float windowSum_ = 0;

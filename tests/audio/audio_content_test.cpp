@@ -49,7 +49,9 @@ TEST(MusicListContent, SeventyFiveLevelsEasyThenMediumThenHardInSongOrder) {
         EXPECT_EQ(static_cast<size_t>(m.difficulty), i / 25);
         EXPECT_EQ(m.songName, song.title);
         EXPECT_EQ(m.fileName, song.fileName);
-        if (i > 0) EXPECT_GT(m.price, list->music[i - 1].price);
+        if (i > 0) {
+            EXPECT_GT(m.price, list->music[i - 1].price);
+        }
         videoLevels += m.unlockedByVR;
     }
     EXPECT_EQ(list->music[0].price, 0);

@@ -298,8 +298,9 @@ TEST_F(AudioManagerTest, SoundListProblemsAreReportedAsTheyLoad) {
         manager->LoadSounds();
         EXPECT_TRUE(log.Contains(c.level, c.line));
         EXPECT_EQ(log.Lines().size(), 1u);
-        if (c.asset && c.asset->sounds && !c.asset->sounds->empty())
+        if (c.asset && c.asset->sounds && !c.asset->sounds->empty()) {
             EXPECT_EQ(manager->GetAudioBySoundId(SoundID::PUF), clip1);  // the first clip stays
+        }
     }
 }
 
