@@ -30,11 +30,11 @@ TEST(SynthSounds, CountdownBeepsStartOnTheirMarksAndGoComesWithTheRun) {
     std::string error;
     ASSERT_TRUE(RenderSound({"UI_COUNTDOWN", "ui_countdown"}, audio, error));
     const size_t window = kSampleRate / 50;
-    for (double mark : kCountdownBeats) {
+    for (double mark : kCountdownBeepSeconds) {
         const size_t at = static_cast<size_t>(mark * kSampleRate);
         double before = synth_test::Rms(audio, at > window ? at - window : 0, at);
         double after = synth_test::Rms(audio, at, at + window);
         EXPECT_GT(after, 4.0 * before + 1e-4) << "beep at " << mark;
     }
-    EXPECT_NEAR(kCountdownBeats[3], 3.34, 1e-9);
+    EXPECT_NEAR(kCountdownBeepSeconds[3], 3.34, 1e-9);
 }

@@ -123,7 +123,7 @@ int MelodyWriter::Harmonize(int degree, int sectionIndex, double beat, bool stro
 }
 
 void MelodyWriter::Emit(int sectionIndex, double beat, double beats, int degree, float velocity,
-                        bool strong, std::vector<NoteEvent>& out) const {
+                        bool strong, std::vector<NoteEvent>& out) {
     const MelodyStyle& m = song_.style.melody;
     int d = Harmonize(degree, sectionIndex, beat, strong || beats >= 1.5);
     while (d > m.high) d -= 7;

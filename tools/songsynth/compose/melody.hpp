@@ -51,7 +51,7 @@ private:
     void WritePhrase(const Motif& motif, int variant, int bar, int bars, bool close, int anchor,
                      int sectionIndex, float velocity, std::vector<NoteEvent>& out);
     void Emit(int sectionIndex, double beat, double beats, int degree, float velocity, bool strong,
-              std::vector<NoteEvent>& out) const;
+              std::vector<NoteEvent>& out);
     int Harmonize(int degree, int sectionIndex, double beat, bool strong) const;
     int Midi(int degree, int sectionIndex) const;
     double StepBeats(int stepsPerBar) const;
@@ -62,7 +62,7 @@ private:
     std::vector<std::string> endings_;
     size_t endingChoice_ = 0;
     int responseShape_ = 0;
-    mutable int lastDegree_ = 0;  // the previous note written, which leaps are measured from
+    int lastDegree_ = 0;  // the previous note written, which leaps are measured from
 };
 
 }  // namespace songsynth

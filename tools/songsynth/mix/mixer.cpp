@@ -7,8 +7,8 @@
 #include "tools/songsynth/dsp/echo.hpp"
 #include "tools/songsynth/dsp/filter.hpp"
 #include "tools/songsynth/dsp/reverb.hpp"
-#include "tools/songsynth/instruments/instrument.hpp"
 #include "tools/songsynth/mix/master.hpp"
+#include "tools/songsynth/mix/note_cache.hpp"
 
 namespace songsynth {
 
@@ -97,13 +97,12 @@ void RenderTracks(const Score& score, Buses& buses, engine::RandomSource& rng) {
     for (const Track& track : score.tracks) {
         std::vector<float>& x = buses.scratch;
         std::fill(x.begin(), x.end(), 0.0f);
+        NoteCache cache(track.patch, rng);
         for (const NoteEvent& note : track.notes) {
             int start = SecondsToFrames(score.BeatToSeconds(note.beat));
             if (start < 0 || start >= static_cast<int>(frames)) continue;
             int end = SecondsToFrames(score.BeatToSeconds(note.beat + note.beats));
-            NoteRequest request{note.midi, note.velocity, std::max(1, end - start), start};
-            RenderNote(track.patch, request, x.data() + start, static_cast<int>(frames) - start,
-                       rng);
+            cache.Play(note, start, std::max(1, end - start), x);
         }
         FilterTrack(x, track.mix);
         float rms = ActiveRms(x);

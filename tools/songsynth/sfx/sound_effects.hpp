@@ -17,6 +17,6 @@ bool RenderSoundEffect(std::string_view id, StereoBuffer& out);
 
 // When the countdown's beeps start, in seconds: "3", "2", "1" and "go". The run starts with
 // the last one, 3.34 s after the sound starts.
-inline constexpr double kCountdownBeats[4] = {0.0, 3.34 / 3.0, 2.0 * 3.34 / 3.0, 3.34};
+inline constexpr double kCountdownBeepSeconds[4] = {0.0, 3.34 / 3.0, 2.0 * 3.34 / 3.0, 3.34};
 
 }  // namespace songsynth

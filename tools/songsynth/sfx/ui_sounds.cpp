@@ -59,18 +59,19 @@ StereoBuffer Transition(uint64_t seed) {
 
 StereoBuffer Countdown(uint64_t seed) {
     // "3, 2, 1" on one pitch, then a brighter major chord for "go" when the run starts.
-    SfxCanvas c(kCountdownBeats[3] + 0.7, seed);
+    SfxCanvas c(kCountdownBeepSeconds[3] + 0.7, seed);
     Patch beep = patches::SoftLead();
     beep.vibratoCents = 0.0f;
     beep.amp = {0.004f, 0.12f, 0.6f, 0.08f};
     for (int i = 0; i < 3; ++i) {
-        c.Note(beep, 81.0f, kCountdownBeats[i], 0.16, 0.85f);
-        c.Note(patches::Glockenspiel(), 93.0f, kCountdownBeats[i], 0.1, 0.35f);
+        c.Note(beep, 81.0f, kCountdownBeepSeconds[i], 0.16, 0.85f);
+        c.Note(patches::Glockenspiel(), 93.0f, kCountdownBeepSeconds[i], 0.1, 0.35f);
     }
     Patch go = beep;
     go.amp = {0.004f, 0.25f, 0.7f, 0.25f};
-    for (float midi : {81.0f, 85.0f, 88.0f, 93.0f}) c.Note(go, midi, kCountdownBeats[3], 0.4, 0.8f);
-    c.Note(patches::Bell(), 93.0f, kCountdownBeats[3], 0.3, 0.5f);
+    for (float midi : {81.0f, 85.0f, 88.0f, 93.0f})
+        c.Note(go, midi, kCountdownBeepSeconds[3], 0.4, 0.8f);
+    c.Note(patches::Bell(), 93.0f, kCountdownBeepSeconds[3], 0.3, 0.5f);
     return c.Finish(-4.0f, 0.12f);
 }
 
