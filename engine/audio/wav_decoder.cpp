@@ -105,8 +105,12 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::str
             }
             const size_t count = chunkSize / bytesPerSample;
             std::vector<int16_t> pcm(count);
-            for (size_t i = 0; i < count; ++i)
-                pcm[i] = ToInt16(b + body + i * bytesPerSample, bits, isFloat);
+            if (bits == 16) {
+                std::memcpy(pcm.data(), b + body, count * 2);  // little-endian, as we run
+            } else {
+                for (size_t i = 0; i < count; ++i)
+                    pcm[i] = ToInt16(b + body + i * bytesPerSample, bits, isFloat);
+            }
             return std::make_shared<AudioClip>(std::move(name), channels, static_cast<int>(rate),
                                                std::move(pcm));
         }
