@@ -72,3 +72,31 @@ TEST(SynthComposition, ProgressionsParseInEveryKeyAndReportBadTokens) {
     EXPECT_EQ(ParseKey("Bb major")->tonic, 10);
     EXPECT_FALSE(ParseKey("X major").has_value());
 }
+
+TEST(SynthComposition, EveryStyleComposesInMajorAndMinorWithPlayableNotes) {
+    for (const std::string& name : StyleNames()) {
+        for (const char* key : {"E major", "F# minor"}) {
+            for (int bars : {24, 61}) {
+                SongSpec song;
+                song.id = "TEST_" + name;
+                song.bpm = 120.0;
+                song.beatsPerBar = name == "waltz" ? 3 : 4;
+                song.bars = bars;
+                song.style = name;
+                song.key = key;
+                Score score;
+                std::string error;
+                ASSERT_TRUE(Compose(song, score, error)) << name << " " << key << ": " << error;
+                ASSERT_FALSE(score.tracks.empty()) << name;
+                for (const Track& t : score.tracks) {
+                    for (const NoteEvent& n : t.notes) {
+                        EXPECT_GE(n.midi, 24.0f) << name << " " << t.name;
+                        EXPECT_LE(n.midi, 103.0f) << name << " " << t.name;
+                        EXPECT_GT(n.velocity, 0.0f) << name << " " << t.name;
+                        EXPECT_LT(n.beat, score.TotalBeats()) << name << " " << t.name;
+                    }
+                }
+            }
+        }
+    }
+}
