@@ -98,6 +98,32 @@ Motif MelodyWriter::MakeMotif(const std::vector<std::string>& cells, bool hook) 
     return motif;
 }
 
+int MelodyWriter::Borrow(int midi, int sectionIndex, double beat) const {
+    // A chord from outside the key (the major dominant of a minor key, a blues seventh) lends
+    // the melody its altered note: G becomes G sharp over E major in A minor.
+    const Key& key = song_.harmony.sections[static_cast<size_t>(sectionIndex)].key;
+    auto inKey = [&](int pitchClass) {
+        for (int d = 0; d < 7; ++d) {
+            if ((key.tonic + ScaleSemitones(key, d)) % 12 == ((pitchClass % 12) + 12) % 12)
+                return true;
+        }
+        return false;
+    };
+    const Chord& chord = song_.harmony.At(beat).chord;
+    if (chord.HasPitchClass(midi)) return midi;
+    for (int pc : chord.PitchClasses()) {
+        if (inKey(pc)) continue;
+        if ((midi + 1) % 12 == pc) return midi + 1;
+        if ((midi + 11) % 12 == pc) return midi - 1;
+    }
+    return midi;
+}
+
+bool MelodyWriter::Rubs(int midi, const Chord& chord) {
+    return !chord.HasPitchClass(midi) &&
+           (chord.HasPitchClass(midi + 1) || chord.HasPitchClass(midi - 1));
+}
+
 int MelodyWriter::Midi(int degree, int sectionIndex) const {
     const SectionHarmony& h = song_.harmony.sections[static_cast<size_t>(sectionIndex)];
     return song_.leadTonic + h.shift + ScaleSemitones(h.key, degree);
@@ -126,10 +152,14 @@ void MelodyWriter::Emit(int sectionIndex, double beat, double beats, int degree,
                         bool strong, std::vector<NoteEvent>& out) {
     const MelodyStyle& m = song_.style.melody;
     int d = Harmonize(degree, sectionIndex, beat, strong || beats >= 1.5);
+    // A held note a semitone from the harmony rubs rather than passes: move it onto the chord.
+    if (beats >= 0.7 && Rubs(Midi(d, sectionIndex), song_.harmony.At(beat).chord)) {
+        d = Harmonize(d, sectionIndex, beat, true);
+    }
     while (d > m.high) d -= 7;
     while (d < m.low) d += 7;
     lastDegree_ = d;
-    float midi = static_cast<float>(Midi(d, sectionIndex));
+    float midi = static_cast<float>(Borrow(Midi(d, sectionIndex), sectionIndex, beat));
     double held = beats * m.gate;
     if (m.graceNotes && strong && beats >= 1.0 && rng_.Value() < 0.3f) {
         out.push_back({beat, 0.1, midi - 1.0f, velocity * 0.8f});

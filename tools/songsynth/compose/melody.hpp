@@ -54,6 +54,8 @@ private:
               std::vector<NoteEvent>& out);
     int Harmonize(int degree, int sectionIndex, double beat, bool strong) const;
     int Midi(int degree, int sectionIndex) const;
+    static bool Rubs(int midi, const Chord& chord);
+    int Borrow(int midi, int sectionIndex, double beat) const;
     double StepBeats(int stepsPerBar) const;
 
     SongContext song_;
