@@ -71,6 +71,17 @@ bool Compose(const SongSpec& song, Score& score, std::string& error) {
     addTrack(style->bass, Role::Bass, "bass", accompaniment.Bass());
     addTrack(style->arp, Role::Arp, "arp", accompaniment.Arp());
 
+    // Players of acoustic styles are never exactly on the grid; the bass stays locked to the
+    // kick, and dance styles stay machine-tight on purpose.
+    if (!style->dance && style->humanizeMs > 0.0f) {
+        const double jitter = 0.6 * style->humanizeMs * 0.001 * song.bpm / 60.0;
+        for (Track& track : score.tracks) {
+            if (track.role == Role::Bass) continue;
+            for (NoteEvent& note : track.notes) {
+                if (note.beat > 0.0) note.beat += rng.Range(-1.0f, 1.0f) * jitter;
+            }
+        }
+    }
     score.drums = WriteDrums(context, rng);
     score.fx = WriteTransitions(context);
     score.sweeps = WriteSweeps(context);
