@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/ui_probe.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/random.hpp"
@@ -75,6 +76,11 @@ std::optional<int> GameApp::Start() {
             return true;
         };
     }
+    // Headless runs are silent unless asked for a WAV of their mix; window play uses the device.
+    const engine::AudioOutputKind audio = !options_.audioWave.empty() ? engine::AudioOutputKind::Wave
+                                          : options_.headless         ? engine::AudioOutputKind::Null
+                                                                      : engine::AudioOutputKind::Device;
+    engine::InstallAudio(*runtime_, audio, options_.audioWave);
     if (auto store = engine::SqliteStore::Open(options_.save)) {
         runtime_->SetStore(std::move(store));
     } else {

@@ -1,7 +1,9 @@
 #include "game/world/game_world.hpp"
 
+#include "engine/audio/resources.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "game/content/audio_content.hpp"
 #include "game/content/json_file.hpp"
 #include "game/content/scenes_loader.hpp"
 #include "game/content/settings.hpp"
@@ -17,7 +19,9 @@ bool LoadContent(const WorldOptions& options) {
         engine::Log::Error(std::string("Error: ") + e.what());
         return false;
     }
-    return true;
+    // The sound list's clips come from the resources folder.
+    engine::Resources::SetResourcesDir(options.resourcesDir);
+    return content::LoadAudioContentForGame(options.contentDir);
 }
 
 void Start(engine::Runtime& runtime, const WorldOptions& options) {
