@@ -7,6 +7,8 @@
 // OUT/Audio/Sounds/<fileName>.ogg. Every file depends only on its own entry, so the output is
 // the same whatever the number of jobs.
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -37,6 +39,16 @@ struct Options {
     bool wav = false;
     bool report = false;
 };
+
+// The cores this process may run on: in a container or under taskset that can be fewer than
+// the machine has.
+int DefaultJobs() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 struct Job {
     const SongSpec* song = nullptr;
@@ -143,8 +155,7 @@ int Run(const Options& options) {
         }
     }
 
-    int threads =
-        options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    int threads = options.jobs > 0 ? options.jobs : DefaultJobs();
     threads = std::clamp(threads, 1, static_cast<int>(jobs.size()));
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
