@@ -166,3 +166,24 @@ TEST_F(AudioSourceTest, SpectrumPeaksAtTheTonesBand) {
 }
 
 }  // namespace
+
+namespace {
+
+// CI machines have no sound card: the device output must fall back with one line, not fail.
+TEST(AudioDeviceTest, WithoutASoundDeviceTheGamePlaysSilentlyAfterOneWarning) {
+    Log::SetConsoleEnabled(false);
+    LogCapture log;
+    Runtime rt;
+    AudioSystem& audio = InstallAudio(rt, AudioOutputKind::Device);
+    if (audio.kind() == AudioOutputKind::Device) GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(audio.kind(), AudioOutputKind::Null);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_EQ(log.Lines()[0].text, "Playing without sound: no sound device could be opened");
+    auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
+    s->clip = SineClip("tone", 0.1);
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+}
+
+}  // namespace
