@@ -73,7 +73,6 @@ std::vector<NoteEvent> AccompanimentWriter::Chords() {
         if (section.kind == SectionKind::Bridge && st.dance) {
             onsets = {{0, static_cast<int>(cell.size()), false}};
         }
-        double slotStart = -1.0;
         for (const Onset& o : onsets) {
             double beat = barStart + o.step * stepBeats;
             const ChordSlot& slot = song_.harmony.At(beat);
@@ -83,13 +82,6 @@ std::vector<NoteEvent> AccompanimentWriter::Chords() {
             previous = voicing;
             double length = std::min(o.length * stepBeats, slot.beat + slot.beats - beat) * 0.92;
             float velocity = level * (o.accent ? 1.0f : 0.86f) + rng_.Range(-0.03f, 0.03f);
-            bool first = slot.beat != slotStart;
-            slotStart = slot.beat;
-            if (st.compMode == CompMode::OffBass && first) {
-                int bass = BassPitch(slot.chord, st.chordCentre - 22);
-                out.push_back({beat, length, static_cast<float>(bass), velocity});
-                continue;
-            }
             bool down = st.compMode == CompMode::Strum && (stroke++ % 2 == 0);
             for (size_t i = 0; i < voicing.size(); ++i) {
                 double offset = 0.0;

@@ -61,7 +61,10 @@ bool Compose(const SongSpec& song, Score& score, std::string& error) {
     auto addTrack = [&](const Part& part, Role role, const char* name,
                         std::vector<NoteEvent> notes) {
         if (!part.enabled || notes.empty()) return;
-        score.tracks.push_back({role, name, part.patch, part.mix, std::move(notes)});
+        TrackMix mix = part.mix;
+        // Everything but the bass leaves the lows to the bass and the kick.
+        if (mix.highPassHz <= 0.0f && role != Role::Bass) mix.highPassHz = 110.0f;
+        score.tracks.push_back({role, name, part.patch, mix, std::move(notes)});
     };
     std::vector<NoteEvent> lead = melody.Lead();
     addTrack(style->counter, Role::Counter, "counter", melody.Counter(lead));

@@ -50,10 +50,9 @@ struct TrackMix {
     float pan = 0.0f;
     float reverb = 0.15f;  // send levels
     float echo = 0.0f;
-    float sidechain = 0.0f;  // ducking under the kick, 0..1
-    float chorus = 0.0f;     // stereo widening, 0..1
-    float highPassHz = 0.0f;
-    float lowPassHz = 0.0f;
+    float sidechain = 0.0f;   // ducking under the kick, 0..1
+    float chorus = 0.0f;      // stereo widening, 0..1
+    float highPassHz = 0.0f;  // 0: the composer's default for the track's role
 };
 
 struct DrumMix {

@@ -69,11 +69,6 @@ void FilterTrack(std::vector<float>& x, const TrackMix& mix) {
         f.SetParams(mix.highPassHz, 0.1f);
         for (float& v : x) v = f.Process(v, FilterMode::HighPass);
     }
-    if (mix.lowPassHz > 0.0f) {
-        Svf f;
-        f.SetParams(mix.lowPassHz, 0.1f);
-        for (float& v : x) v = f.Process(v, FilterMode::LowPass);
-    }
 }
 
 // Adds a mono signal into a bus (if any) and the effect sends.

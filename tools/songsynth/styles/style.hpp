@@ -31,9 +31,8 @@ struct DrumLine {
 };
 
 enum class CompMode {
-    Block,    // all notes together
-    Strum,    // notes a few milliseconds apart, alternating down and up strokes
-    OffBass,  // bass note on the first hit of each chord, chord on the others (oom-pah)
+    Block,  // all notes together
+    Strum,  // notes a few milliseconds apart, alternating down and up strokes
 };
 
 struct MelodyStyle {
