@@ -48,6 +48,8 @@ void AudioManager::SoundsData::FadeIn() {
         isFadeOut = false;
         start = audioSource->volume;
     } else {
+        // Silent from its first sample: the source may still hold the last sound's volume.
+        audioSource->volume = 0;
         audioSource->Play();
         if (audioSource->isPlaying()) EmitSound(soundID);
         engine::Log::Info("FADEIN");
