@@ -1,0 +1,27 @@
+#pragma once
+// Plays the game in a desktop window: opens it, puts the GL renderer into the runtime, and calls
+// `frame(dt)` once per displayed frame until it returns false or the window closes. With a
+// screenshot asked for, the clock is fixed (1/fps per frame) so frame N always shows the same
+// moment; frame N is written as a PNG and the run ends with 0.
+//
+// Exit codes: 0 done; 1 the screenshot could not be taken or written; 2 no display (one line on
+// stderr says so) or no usable OpenGL.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Floatwell";
+    std::string screenshotPath;
+    int screenshotFrame = -1;  // -1: none; else the 1-based frame to capture
+    int fps = 60;              // the fixed clock's rate while screenshotting
+};
+
+int RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
+                std::function<bool(float dt)> frame);

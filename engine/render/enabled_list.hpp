@@ -1,0 +1,31 @@
+#pragma once
+// The enabled components of one kind, in the order they were enabled: what the renderer walks
+// each frame instead of the whole scene. Components join in OnEnable and leave in OnDisable (and
+// in their destructor, should they die without being disabled).
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+template <class T>
+class EnabledList {
+public:
+    static const std::vector<T*>& All() { return Items(); }
+    static void Add(T* item) {
+        Remove(item);
+        Items().push_back(item);
+    }
+    static void Remove(T* item) {
+        auto& v = Items();
+        v.erase(std::remove(v.begin(), v.end(), item), v.end());
+    }
+
+private:
+    static std::vector<T*>& Items() {
+        static std::vector<T*> items;
+        return items;
+    }
+};
+
+}  // namespace engine
