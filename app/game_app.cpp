@@ -10,6 +10,7 @@
 #include "engine/core/event_log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/paths.hpp"
+#include "engine/ui/event_system.hpp"
 #include "game/world/game_world.hpp"
 
 namespace {
@@ -76,6 +77,7 @@ std::optional<int> GameApp::Start() {
             return true;
         };
     }
+    engine::EnsureEventSystem(*runtime_);
     // Headless runs are silent unless asked for a WAV of their mix; window play uses the device.
     const engine::AudioOutputKind audio = !options_.audioWave.empty() ? engine::AudioOutputKind::Wave
                                           : options_.headless         ? engine::AudioOutputKind::Null

@@ -162,7 +162,11 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
     auto& input = rt.input();
     switch (s.kind) {
         case K::WaitFrames: return waited_ >= s.frames;
-        case K::WaitScene: return rt.scenes().GetSceneByName(s.text) != nullptr;
+        case K::WaitScene: {
+            // Loaded and in front: the scene a player would be looking at.
+            engine::Scene* active = rt.scenes().GetActiveScene();
+            return active && active->name() == s.text;
+        }
         case K::WaitLog:
             for (size_t i = logCursor_; i < logLines_.size(); ++i) {
                 if (logLines_[i] == s.text) {

@@ -4,7 +4,8 @@
 //   {"press": "ObjectName"}  {"drag": {"from": [x, y], "to": [x, y], "seconds": s}}
 //   {"pointer": "down|up", "at": [x, y]}  {"key": "Q"}  {"focus": false}
 //   {"ad": "reward|close|fail"}  {"quit": true}
-// Any step may carry "timeout_frames" (default 3600). Positions are screen pixels, origin at
+// "wait_scene" waits until that scene is loaded and active. Any step may carry "timeout_frames"
+// (default 3600). Positions are screen pixels, origin at
 // the bottom left.
 
 #include <functional>

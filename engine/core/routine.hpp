@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -146,8 +147,17 @@ struct RealSeconds : WaitBase {
     }
 };
 
+// GCC 12 destroys twice a temporary in a co_await expression that is a lambda capturing
+// something with a destructor by copy, or an aggregate holding one. Until therefore takes only
+// conditions that are trivial to destroy (capture frame locals by reference, or Refs and
+// pointers by copy); a condition made earlier can be passed as a named std::function.
 struct Until {
-    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<bool()>>>>
+    explicit Until(F f) : predicate(std::move(f)) {
+        static_assert(std::is_trivially_destructible_v<F>,
+                      "capture by reference (or Refs and pointers by copy): see the note above Until");
+    }
+    explicit Until(const std::function<bool()>& p) : predicate(p) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     template <class P>

@@ -1,11 +1,32 @@
 #include "game/world/scenes.hpp"
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/world/scene_builders.hpp"
 
 namespace world {
 
+namespace {
+// What our animation clips move besides transforms.
+void RegisterAnimatedProperties() {
+    engine::RegisterAnimatedProperty("anchoredPosition", [](engine::GameObject& o, const glm::vec4& v) {
+        if (auto* r = o.GetComponent<engine::RectTransform>()) r->anchoredPosition = {v.x, v.y};
+    });
+    engine::RegisterAnimatedProperty("alpha", [](engine::GameObject& o, const glm::vec4& v) {
+        if (auto* g = o.GetComponent<engine::Graphic>()) g->color.a = v.x;
+    });
+}
+}  // namespace
+
 void RegisterScenes(engine::Runtime& runtime, const WorldOptions&) {
-    runtime.scenes().RegisterScene(kSplashScene, [](engine::Scene&) {});
+    RegisterAnimatedProperties();
+    auto& scenes = runtime.scenes();
+    scenes.RegisterScene(kSplashScene, BuildSplashScene);
+    scenes.RegisterScene("Core", BuildCoreScene);
+    scenes.RegisterScene("PrivacyScene", BuildPrivacyScene);
+    scenes.RegisterScene("MainMenu", BuildMainMenuScene);
 }
 
 }  // namespace world

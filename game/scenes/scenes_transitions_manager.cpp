@@ -1,0 +1,230 @@
+#include "game/scenes/scenes_transitions_manager.hpp"
+
+#include <algorithm>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/app_info.hpp"
+#include "engine/core/find.hpp"
+#include "engine/core/log.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/scenes/camera_fade.hpp"
+#include "game/services/ads_manager.hpp"
+#include "game/services/analytics_manager.hpp"
+#include "game/ui/main_menu.hpp"
+
+namespace Floatwell::Core {
+
+namespace {
+constexpr float kPoll = 1.f / 60.f;
+}
+
+void ScenesTransitionsManager::Init() {
+    if (!Register()) return;
+    if (engine::GameObject* first = gameObject().GetChild(0)) transitionAnimator = first->GetComponent<engine::Animator>();
+    if (loaderScreenObject) {
+        engine::GameObject* screen = engine::Instantiate(*loaderScreenObject, &gameObject());
+        loaderScreen = screen;
+        if (auto* c = screen->GetChild(1)) titleImg = c->GetComponent<engine::Image>();
+        if (auto* c = screen->GetChild(4)) titleText = c->GetComponent<engine::Text>();
+        loadProgress = screen->GetComponentInChildren<engine::Slider>(true);
+        screen->SetActive(true);
+        if (auto* anim = screen->GetComponent<engine::Animator>()) anim->Play("TitleSizeUp", 0, 0);
+        if (loadProgress) loadProgress->SetValue(0);
+        if (titleText) titleText->text = "The Official Wibblor video games (" + engine::Application::version() + ")";
+    }
+    nameScenesDict.clear();
+    for (const auto& c : scenesLoadingConfig) nameScenesDict[c.sceneName] = c;
+    if (loaderScreen) loaderScreen->SetActive(false);
+    initialized = true;
+}
+
+SceneLoadingConfig ScenesTransitionsManager::Config(const std::string& sceneName) const {
+    auto it = nameScenesDict.find(sceneName);
+    if (it != nameScenesDict.end()) return it->second;
+    engine::Log::Error("Error: no scene configuration named " + sceneName);
+    return SceneLoadingConfig{sceneName};
+}
+
+void ScenesTransitionsManager::PrepareLoad(const SceneLoadingConfig& scene, bool autoClear) {
+    (void)scene;
+    if (loadProgress) loadProgress->SetValue(0);
+    autoClear_ = autoClear;
+    if (CurrentScene) {
+        PreviousScene = CurrentScene;
+        currentCamera = FindActiveCamera();
+    }
+}
+
+void ScenesTransitionsManager::ShowLoader(bool show) {
+    if (loaderScreen) loaderScreen->SetActive(show);
+    if (show) extraTimeDuringLoadingScreenCounter = 0;
+    StartLoadingBar();
+}
+
+void ScenesTransitionsManager::SwitchOffOldCamera() {
+    if (currentCamera) currentCamera->SetEnabled(false);
+}
+
+engine::Component* ScenesTransitionsManager::FindActiveCamera() {
+    return FindCamera ? FindCamera() : nullptr;
+}
+
+void ScenesTransitionsManager::PopInTitle() {
+    if (!titleImg || extraTimeDuringLoadingScreenCounter >= extraTimeDuringLoadingScreen) return;
+    // The title grows to 1.2 over the first 80 % of the extra time and settles at 1.0.
+    const float t = extraTimeDuringLoadingScreenCounter / extraTimeDuringLoadingScreen;
+    const float scale = t < 0.8f ? 1.2f * (t / 0.8f) : 1.2f - 0.2f * ((t - 0.8f) / 0.2f);
+    titleImg->transform().SetLocalScale(glm::vec3(scale));
+    extraTimeDuringLoadingScreenCounter += engine::Time::unscaledDeltaTime();
+}
+
+void ScenesTransitionsManager::StartLoadingBar() {
+    if (!loadingBar_.IsRunning()) loadingBar_ = StartRoutine(LoadingBar());
+}
+
+engine::Routine ScenesTransitionsManager::LoadingBar() {
+    while (true) {
+        co_await engine::RealSeconds{kPoll};
+        // The bar follows the load that is under way.
+        if (currentLoad_) nextProgressValue = currentLoad_->isDone() ? 1.f : currentLoad_->progress() / 0.9f;
+        float t = std::clamp(engine::Time::unscaledDeltaTime() * 10.f, 0.f, 1.f);
+        actualProgressValue += (std::clamp(nextProgressValue, 0.f, 1.f) - actualProgressValue) * t;
+        if (loadProgress) loadProgress->SetValue(actualProgressValue);
+    }
+}
+
+engine::Routine ScenesTransitionsManager::WaitForState(const char* state) {
+    if (!transitionAnimator) co_return;
+    engine::Ref<engine::Animator> anim = transitionAnimator;
+    co_await engine::Until{[anim, state] { return !anim || anim->GetCurrentAnimatorStateInfo(0).IsName(state); }};
+}
+
+engine::Routine ScenesTransitionsManager::CoveringHalf() {
+    if (!transitionAnimator) co_return;
+    engine::Ref<engine::Animator> anim = transitionAnimator;
+    anim->Play("Transition_Enter", 0, 0);
+    co_await WaitForState("Transition_Enter");
+    AudioManager::PlaySound(SoundID::UI_TRANSITION, false);
+    co_await engine::Until{[anim] { return !anim || anim->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f; }};
+}
+
+engine::Routine ScenesTransitionsManager::UncoveringHalf() {
+    if (!transitionAnimator) co_return;
+    engine::Ref<engine::Animator> anim = transitionAnimator;
+    anim->Play("Transition_Exit", 0, 0);
+    co_await WaitForState("Transition_Exit");
+    AudioManager::PlaySound(SoundID::UI_TRANSITION, false);
+    co_await engine::Until{[anim] { return !anim || anim->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f; }};
+}
+
+engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, engine::LoadSceneMode loadMode,
+                                                    AfterLoaded onAfterLoaded, Callback onPreviousLoadingSceneEvent,
+                                                    bool showLoaderObj, bool autoClear, bool hasTransition) {
+    AnalyticsManager::SetCurrentScreenName(scene.sceneName, "");
+    AdsManager::HideBanner();
+    const bool gameScene = scene.sceneName == SceneNames::GamePruebaLoop;
+    if (gameScene) {
+        if (auto* audio = AudioManager::Instance()) audio->LoadSong(Floatwell::Monos::MainMenu::levelIndexSelected);
+    }
+    PrepareLoad(scene, autoClear);
+    if (hasTransition) co_await CoveringHalf();
+    if (onPreviousLoadingSceneEvent) onPreviousLoadingSceneEvent();
+
+    auto op = engine::Runtime::Current().scenes().LoadSceneAsync(scene.sceneName, loadMode);
+    if (!op) co_return;
+    op->allowSceneActivation = false;
+    currentLoad_ = op;
+    if (!showLoaderObj) Utils::CameraFade::StartFade(engine::Color::Black(), 0.f, 99, nullptr);
+    ShowLoader(showLoaderObj);
+
+    while (true) {
+        if (op->isDone()) {
+            CurrentScene = scene;
+            co_await engine::RealSeconds{0.1};
+            break;
+        }
+        co_await engine::RealSeconds{kPoll};
+        if (op->progress() >= 0.9f) {
+            op->allowSceneActivation = true;
+            SwitchOffOldCamera();
+            PopInTitle();
+        }
+    }
+    op->AddCompleted([this](engine::AsyncOperation& o) { AfterLoadScene(o); });
+    if (onAfterLoaded) op->AddCompleted(onAfterLoaded);
+    currentLoad_.reset();
+
+    if (hasTransition) co_await UncoveringHalf();
+    if (gameScene) {
+        engine::Log::Info("ShowingBanner");
+        AdsManager::ShowBanner();
+    }
+}
+
+engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(
+    SceneLoadingConfig scene, SceneLoadingConfig sceneToUnload, engine::LoadSceneMode loadMode, AfterLoaded onAfterLoaded,
+    Callback onPreviousLoadingSceneEvent, Callback afterFirstTransition, bool showLoaderObj, bool autoClear,
+    bool hasTransition) {
+    AnalyticsManager::SetCurrentScreenName(scene.sceneName, "");
+    AdsManager::HideBanner();
+    PrepareLoad(scene, autoClear);
+    if (onPreviousLoadingSceneEvent) onPreviousLoadingSceneEvent();
+
+    auto op = engine::Runtime::Current().scenes().LoadSceneAsync(scene.sceneName, loadMode);
+    if (!op) co_return;
+    op->allowSceneActivation = false;
+    currentLoad_ = op;
+    ShowLoader(showLoaderObj);
+
+    bool released = false;
+    while (!op->isDone()) {
+        co_await engine::RealSeconds{kPoll};
+        if (!released && op->progress() >= 0.9f) {
+            released = true;
+            if (hasTransition) {
+                co_await CoveringHalf();
+                if (afterFirstTransition) afterFirstTransition();
+            }
+            op->allowSceneActivation = true;
+            SwitchOffOldCamera();
+        }
+    }
+    CurrentScene = scene;
+    op->AddCompleted([this](engine::AsyncOperation& o) { AfterLoadScene(o); });
+    if (onAfterLoaded) op->AddCompleted(onAfterLoaded);
+    currentLoad_.reset();
+    const std::string name = scene.sceneName;
+    co_await engine::Until{[&name] {
+        engine::Scene* active = engine::Runtime::Current().scenes().GetActiveScene();
+        return active && active->name() == name;
+    }};
+    engine::Runtime::Current().scenes().UnloadSceneAsync(sceneToUnload.sceneName);
+    if (hasTransition) co_await UncoveringHalf();
+}
+
+void ScenesTransitionsManager::UnloadScene(const SceneLoadingConfig& sceneToUnload) {
+    engine::Runtime::Current().scenes().UnloadSceneAsync(sceneToUnload.sceneName);
+}
+
+void ScenesTransitionsManager::AfterLoadScene(engine::AsyncOperation&) {
+    if (!CurrentScene) {
+        engine::Log::Error("Error: CurrentScene is null");
+        return;
+    }
+    auto& scenes = engine::Runtime::Current().scenes();
+    scenes.SetActiveScene(scenes.GetSceneByName(CurrentScene->sceneName));
+    const SceneLoadingConfig loaded = *CurrentScene;
+    auto handlers = OnSceneLoaded;
+    for (auto& h : handlers)
+        if (h) h(loaded);
+    if (autoClear_) {
+        Utils::CameraFade::StartFade(engine::Color::Clear(), 0.5f, 99, nullptr);
+        autoClear_ = false;
+    }
+    if (loaderScreen) loaderScreen->SetActive(false);
+}
+
+}  // namespace Floatwell::Core

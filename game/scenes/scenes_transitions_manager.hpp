@@ -1,0 +1,88 @@
+#pragma once
+// The one way the game changes scenes: loads behind a full-screen transition with a loading
+// screen, holds the new scene until it is ready, makes it active, announces it through
+// OnSceneLoaded and can unload the scene it replaces. It lives on the managers' object, so its
+// routines survive every scene change.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.hpp"
+#include "game/core/initializable.hpp"
+#include "game/scenes/scene_loading_config.hpp"
+
+namespace engine {
+class Animator;
+class Image;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace Floatwell::Core {
+
+class ScenesTransitionsManager : public Utils::InitializableSingleton<ScenesTransitionsManager> {
+public:
+    static constexpr std::string_view kTypeName = "Floatwell.Core.ScenesTransitionsManager";
+    using AfterLoaded = std::function<void(engine::AsyncOperation&)>;
+    using Callback = std::function<void()>;
+
+    void Init() override;
+
+    engine::Routine LoadScene(SceneLoadingConfig scene, engine::LoadSceneMode loadMode, AfterLoaded onAfterLoaded,
+                              Callback onPreviousLoadingSceneEvent, bool showLoaderObj, bool autoClear, bool hasTransition);
+    engine::Routine LoadAdditiveSceneForTransition(SceneLoadingConfig scene, SceneLoadingConfig _sceneToUnload,
+                                                   engine::LoadSceneMode loadMode, AfterLoaded onAfterLoaded,
+                                                   Callback onPreviousLoadingSceneEvent, Callback afterFirstTransition,
+                                                   bool showLoaderObj, bool autoClear, bool hasTransition);
+    void UnloadScene(const SceneLoadingConfig& sceneToUnload);
+    void AfterLoadScene(engine::AsyncOperation& operation);
+
+    // The configuration of a scene by name (a name nobody lists is a caller error: an empty
+    // configuration with that name comes back, and an error line).
+    SceneLoadingConfig Config(const std::string& sceneName) const;
+
+    bool AutoClear() const { return autoClear_; }
+
+    std::vector<SceneLoadingConfig> scenesLoadingConfig;
+    std::map<std::string, SceneLoadingConfig> nameScenesDict;
+    engine::Ref<engine::Animator> transitionAnimator;
+    engine::Ref<engine::GameObject> loaderScreenObject;  // template of the loading screen
+    engine::Ref<engine::GameObject> loaderScreen;
+    engine::Ref<engine::Image> titleImg;
+    engine::Ref<engine::Text> titleText;
+    engine::Ref<engine::Slider> loadProgress;
+    std::optional<SceneLoadingConfig> CurrentScene;
+    std::optional<SceneLoadingConfig> PreviousScene;
+    // The scene's camera, switched off when the new scene may activate (a component, so this
+    // manager needs nothing of the renderer).
+    engine::Ref<engine::Component> currentCamera;
+    static inline std::function<engine::Component*()> FindCamera;
+    std::vector<std::function<void(const SceneLoadingConfig&)>> OnSceneLoaded;
+    std::vector<Callback> onStartLoadingScene;
+
+    float actualProgressValue = 0;
+    static inline float nextProgressValue = 0;
+    float extraTimeDuringLoadingScreen = 2.5f;
+    float extraTimeDuringLoadingScreenCounter = 0;
+
+private:
+    engine::Routine CoveringHalf();
+    engine::Routine UncoveringHalf();
+    engine::Routine WaitForState(const char* state);
+    engine::Routine LoadingBar();
+    void StartLoadingBar();
+    void PrepareLoad(const SceneLoadingConfig& scene, bool autoClear);
+    void ShowLoader(bool show);
+    void SwitchOffOldCamera();
+    void PopInTitle();
+    engine::Component* FindActiveCamera();
+
+    bool autoClear_ = false;
+    engine::RoutineHandle loadingBar_;
+    engine::AsyncOperationPtr currentLoad_;
+};
+
+}  // namespace Floatwell::Core

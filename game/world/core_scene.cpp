@@ -1,0 +1,122 @@
+// "Core": the boot object with every manager below it in boot order, the boot screen, and the
+// parts of the scene manager (its transition overlay and the loading screen's template).
+
+#include "engine/anim/animator.hpp"
+#include "engine/ui/ui_builder.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/content/audio_content.hpp"
+#include "game/content/scenes_loader.hpp"
+#include "game/core/managers_init.hpp"
+#include "game/core/save_data_manager.hpp"
+#include "game/core/score_manager.hpp"
+#include "game/core/spawner_manager.hpp"
+#include "game/core/state_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
+#include "game/scenes/scenes_transitions_manager.hpp"
+#include "game/services/analytics_manager.hpp"
+#include "game/world/palette.hpp"
+#include "game/world/scene_builders.hpp"
+#include "game/world/transition_overlay.hpp"
+#include "game/world/world_content.hpp"
+
+namespace world {
+
+namespace ui = engine::ui;
+using engine::Color;
+
+namespace {
+
+engine::AnimationTrack Track(std::string path, std::string property, std::vector<engine::AnimationKey> keys) {
+    return {std::move(path), std::move(property), std::move(keys)};
+}
+
+// The title breathing on the loading screen.
+std::shared_ptr<engine::AnimatorController> LoaderController() {
+    engine::AnimatorLayerDef layer;
+    layer.defaultState = "TitleSizeUp";
+    layer.states.push_back({"TitleSizeUp",
+                            1.6f,
+                            true,
+                            1,
+                            {Track("Title/Label", "localScale",
+                                   {{0, {1, 1, 1, 0}}, {0.8f, {1.06f, 1.06f, 1, 0}}, {1.6f, {1, 1, 1, 0}}})},
+                            {}});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->layers.push_back(std::move(layer));
+    return controller;
+}
+
+// Children in order: background, title image, wave, progress bar, title text.
+engine::GameObject* BuildLoaderTemplate() {
+    auto* canvas = ui::MakeCanvas("LoaderScreen", 50);
+    engine::GameObject* root = &canvas->gameObject();
+    ui::MakePanel(root, "Background", palette::Water);
+    auto* title = ui::MakePanel(root, "Title", palette::Card, 60);
+    ui::Rect(title)->Place({0.5f, 0.5f}, {0, 240}, {860, 300});
+    auto* label = ui::MakeText(&title->gameObject(), "Label", "Floatwell", 150, engine::TextAnchor::MiddleCenter,
+                               palette::Deep);
+    label->bold = true;
+    auto* wave = ui::MakePanel(root, "Wave", palette::Deep, 0);
+    ui::Rect(wave)->StretchToParent(0, 0, 0, 1500);
+    auto* bar = ui::MakeProgressBar(root, "LoadProgress", {1, 1, 1, 0.35f}, palette::Sun);
+    ui::Rect(bar)->Place({0.5f, 0.f}, {0, 330}, {720, 40});
+    auto* text = ui::MakeText(root, "TitleText", "", 34, engine::TextAnchor::MiddleCenter, palette::Foam);
+    ui::Rect(text)->Place({0.5f, 0.f}, {0, 180}, {1000, 80});
+    root->AddComponent<engine::Animator>()->SetController(LoaderController());
+    root->SetActive(false);
+    return root;
+}
+
+void BuildBootScreen(Floatwell::Utils::ManagersInit& boot) {
+    auto* canvas = ui::MakeCanvas("BootScreen", 10);
+    engine::GameObject* root = &canvas->gameObject();
+    ui::MakePanel(root, "Background", palette::Water);
+    auto* title = ui::MakeText(root, "Title", "Floatwell", 170, engine::TextAnchor::MiddleCenter, palette::Foam);
+    title->bold = true;
+    ui::Rect(title)->Place({0.5f, 0.5f}, {0, 260}, {1000, 260});
+    auto* tagline = ui::MakeText(root, "Tagline", "Slide to the music", 56, engine::TextAnchor::MiddleCenter,
+                                 palette::Foam);
+    ui::Rect(tagline)->Place({0.5f, 0.5f}, {0, 80}, {1000, 100});
+    auto* bar = ui::MakeProgressBar(root, "BootProgress", {1, 1, 1, 0.35f}, palette::Sun);
+    ui::Rect(bar)->Place({0.5f, 0.f}, {0, 330}, {720, 40});
+    auto* text = ui::MakeText(root, "BootText", "", 34, engine::TextAnchor::MiddleCenter, palette::Foam);
+    ui::Rect(text)->Place({0.5f, 0.f}, {0, 180}, {1000, 80});
+    boot.slider = bar;
+    boot.text = text;
+}
+
+template <class T>
+T* Manager(engine::GameObject* boot, const char* name) {
+    return engine::GameObject::Create(name, boot)->AddComponent<T>();
+}
+
+}  // namespace
+
+void BuildCoreScene(engine::Scene&) {
+    engine::GameObject* loaderTemplate = BuildLoaderTemplate();
+
+    engine::GameObject* bootObject = engine::GameObject::Create("ManagersInit");
+    auto* boot = bootObject->AddComponent<Floatwell::Utils::ManagersInit>();
+
+    // Boot order: the audio manager before the save, whose Init reads the song list.
+    auto* audio = Manager<AudioManager>(bootObject, "AudioManager");
+    audio->soundsAsset = content::CurrentAudioContent().sounds;
+    audio->musicAsset = content::CurrentAudioContent().music;
+    Manager<SaveDataManager>(bootObject, "SaveDataManager");
+    auto* scenes = Manager<Floatwell::Core::ScenesTransitionsManager>(bootObject, "ScenesTransitionsManager");
+    scenes->scenesLoadingConfig = content::CurrentScenes();
+    scenes->loaderScreenObject = loaderTemplate;
+    MakeTransitionOverlay(&scenes->gameObject());
+    Manager<AnalyticsManager>(bootObject, "AnalyticsManager");
+    Manager<SpawnerManager>(bootObject, "SpawnerManager");
+    auto* score = Manager<ScoreManager>(bootObject, "ScoreManager");
+    score->coinsData = {{"COIN", 1}};
+    auto* levels = Manager<BlockLevelsManager>(bootObject, "BlockLevelsManager");
+    InstallLevels(*levels);
+    auto* states = Manager<Floatwell::Core::StateManager>(bootObject, "StateManager");
+    states->powerUpsData = {{Floatwell::Core::StatePowerUp::PowerUpType::DESTROY_OBJECTS, 10, "power_up", 2, 50}};
+
+    BuildBootScreen(*boot);
+}
+
+}  // namespace world

@@ -1,0 +1,30 @@
+// "MainMenu": the title and the coin balance; the menus grow around them.
+
+#include "engine/ui/ui_builder.hpp"
+#include "game/ui/main_menu.hpp"
+#include "game/world/palette.hpp"
+#include "game/world/scene_builders.hpp"
+
+namespace world {
+
+namespace ui = engine::ui;
+
+void BuildMainMenuScene(engine::Scene&) {
+    auto* canvas = ui::MakeCanvas("MainMenuCanvas", 0);
+    engine::GameObject* root = &canvas->gameObject();
+    auto* menu = root->AddComponent<Floatwell::Monos::MainMenu>();
+    ui::MakePanel(root, "Background", palette::Water);
+
+    auto* title = ui::MakeText(root, "Title", "Floatwell", 170, engine::TextAnchor::MiddleCenter, palette::Foam);
+    title->bold = true;
+    ui::Rect(title)->Place({0.5f, 0.5f}, {0, 380}, {1000, 260});
+
+    auto* coinsCard = ui::MakePanel(root, "Coins", palette::Card, 48);
+    ui::Rect(coinsCard)->Place({1.f, 1.f}, {-40, -60}, {380, 120});
+    auto* coins = ui::MakeText(&coinsCard->gameObject(), "CoinsText", "0 <sprite=0>", 60, engine::TextAnchor::MiddleCenter,
+                               palette::Deep);
+    coins->bold = true;
+    menu->coinsText = coins;
+}
+
+}  // namespace world

@@ -1,0 +1,13 @@
+#pragma once
+// One builder per scene: what a level editor would hold for it.
+
+#include "engine/core/scene.hpp"
+
+namespace world {
+
+void BuildSplashScene(engine::Scene& scene);
+void BuildCoreScene(engine::Scene& scene);
+void BuildPrivacyScene(engine::Scene& scene);
+void BuildMainMenuScene(engine::Scene& scene);
+
+}  // namespace world

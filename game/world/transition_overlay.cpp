@@ -1,0 +1,60 @@
+#include "game/world/transition_overlay.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/ui/ui_builder.hpp"
+#include "game/world/palette.hpp"
+
+namespace world {
+
+namespace ui = engine::ui;
+
+namespace {
+
+engine::AnimationTrack Track(std::string path, std::string property, std::vector<engine::AnimationKey> keys) {
+    return {std::move(path), std::move(property), std::move(keys)};
+}
+
+// The covering wave: enters from above and covers the screen, leaves downwards.
+std::shared_ptr<engine::AnimatorController> TransitionController() {
+    constexpr float kLength = 0.45f;
+    const glm::vec4 above{0, 2100, 0, 0}, centre{0, 0, 0, 0}, below{0, -2100, 0, 0};
+    engine::AnimatorLayerDef layer;
+    layer.defaultState = "Idle";
+    layer.states.push_back({"Idle", 1, true, 1, {Track("Cover", "active", {{0, {0, 0, 0, 0}}})}, {}});
+    layer.states.push_back({"Transition_Enter",
+                            kLength,
+                            false,
+                            1,
+                            {Track("Cover", "active", {{0, {1, 0, 0, 0}}}),
+                             Track("Cover", "anchoredPosition", {{0, above}, {kLength, centre}})},
+                            {}});
+    layer.states.push_back({"Transition_Exit",
+                            kLength,
+                            false,
+                            1,
+                            {Track("Cover", "active", {{0, {1, 0, 0, 0}}, {kLength, {0, 0, 0, 0}}}),
+                             Track("Cover", "anchoredPosition", {{0, centre}, {kLength, below}})},
+                            {}});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->layers.push_back(std::move(layer));
+    return controller;
+}
+
+}  // namespace
+
+engine::GameObject* MakeTransitionOverlay(engine::GameObject* manager) {
+    auto* canvas = ui::MakeCanvas("TransitionOverlay", 60, manager);
+    engine::GameObject* overlay = &canvas->gameObject();
+    canvas->overrideSorting = true;
+    auto* cover = ui::MakePanel(overlay, "Cover", palette::Deep);
+    auto* foam = ui::MakePanel(&cover->gameObject(), "Foam", palette::Water, 0);
+    ui::Rect(foam)->StretchToParent(0, 1700, 0, -40);
+    cover->gameObject().SetActive(false);
+    auto* animator = overlay->AddComponent<engine::Animator>();
+    // Real time: leaving a paused run still plays the transition.
+    animator->unscaledTime = true;
+    animator->SetController(TransitionController());
+    return overlay;
+}
+
+}  // namespace world

@@ -1,0 +1,44 @@
+#include "game/world/world_content.hpp"
+
+#include "engine/audio/resources.hpp"
+#include "engine/core/log.hpp"
+#include "game/content/audio_content.hpp"
+#include "game/content/json_file.hpp"
+#include "game/content/legacy_music.hpp"
+#include "game/content/level_catalogue.hpp"
+#include "game/content/scenes_loader.hpp"
+#include "game/content/settings.hpp"
+#include "game/core/song_list_source.hpp"
+#include "game/level/block_levels_manager.hpp"
+
+namespace world {
+
+namespace {
+LevelCatalogue& Catalogue() {
+    static LevelCatalogue catalogue;
+    return catalogue;
+}
+}  // namespace
+
+LevelLookLibrary& Looks() {
+    static LevelLookLibrary looks;
+    return looks;
+}
+
+bool LoadAllContent(const WorldOptions& options) {
+    engine::Resources::SetResourcesDir(options.resourcesDir);
+    try {
+        content::SetCurrentSettings(content::LoadSettings(options.contentDir));
+        content::SetCurrentScenes(content::LoadScenes(options.contentDir));
+        SetLegacySongList(content::LoadLegacyMusic(options.contentDir));
+    } catch (const content::ContentError& e) {
+        engine::Log::Error(std::string("Error: ") + e.what());
+        return false;
+    }
+    if (!content::LoadAudioContentForGame(options.contentDir)) return false;
+    return LoadLevelCatalogueForGame(options.contentDir, Looks(), Catalogue());
+}
+
+void InstallLevels(BlockLevelsManager& manager) { InstallLevelCatalogue(Catalogue(), Looks(), manager); }
+
+}  // namespace world

@@ -1,0 +1,17 @@
+#pragma once
+// The content every scene builder draws on, loaded once at start-up.
+
+#include "game/world/game_world.hpp"
+
+class BlockLevelsManager;
+class LevelLookLibrary;
+
+namespace world {
+
+// Every content file, checked; false after the error lines that name the files.
+bool LoadAllContent(const WorldOptions& options);
+// Gives the block levels manager the authored levels and their looks.
+void InstallLevels(BlockLevelsManager& manager);
+LevelLookLibrary& Looks();
+
+}  // namespace world

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/event_log.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/scenes/camera_fade.hpp"
+#include "game/scenes/scenes_transitions_manager.hpp"
+#include "game/scenes/short_tween.hpp"
+#include "game/services/analytics_manager.hpp"
+#include "game/world/transition_overlay.hpp"
+
+using Floatwell::Core::SceneLoadingConfig;
+using Floatwell::Core::ScenesTransitionsManager;
+using Floatwell::Utils::CameraFade;
+using Floatwell::Utils::ShortTween;
+
+namespace {
+
+std::shared_ptr<ScriptableSounds> TransitionSound() {
+    auto sounds = std::make_shared<ScriptableSounds>();
+    sounds->sounds.emplace();
+    std::vector<int16_t> pcm(4410, 1000);
+    sounds->sounds->push_back(SoundInfo{SoundID::UI_TRANSITION, std::make_shared<engine::AudioClip>("whoosh", 1, 44100, pcm)});
+    return sounds;
+}
+
+class TransitionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::InstallAudio(rt, engine::AudioOutputKind::Null);
+        for (const char* name : {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "PrivacyScene"}) {
+            rt.scenes().RegisterScene(name, [name](engine::Scene&) { engine::GameObject::Create(std::string(name) + "Root"); });
+        }
+        managers = engine::GameObject::Create("Managers");
+        engine::DontDestroyOnLoad(managers);
+        auto* audio = engine::GameObject::Create("AudioManager", managers)->AddComponent<AudioManager>();
+        audio->soundsAsset = TransitionSound();
+        audio->musicAsset = std::make_shared<ScriptableMusic>();
+        audio->Init();
+        analytics = engine::GameObject::Create("AnalyticsManager", managers)->AddComponent<AnalyticsManager>();
+        analytics->Init();
+        auto* go = engine::GameObject::Create("ScenesTransitionsManager", managers);
+        world::MakeTransitionOverlay(go);
+        scenes = go->AddComponent<ScenesTransitionsManager>();
+        for (const char* name : {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel"})
+            scenes->scenesLoadingConfig.push_back({name, engine::LoadSceneMode::Single, false});
+        scenes->scenesLoadingConfig.push_back({"PrivacyScene", engine::LoadSceneMode::Additive, false});
+        scenes->Init();
+    }
+    void TearDown() override {
+        for (auto* m : managers->GetComponentsInChildren<Floatwell::Utils::InitializableBehaviour>(true)) m->Clear();
+        AnalyticsManager::analyticsAllowed = false;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt.Frame(1 / 60.f);
+    }
+    // Runs frames until `done` holds (at most ten seconds of frames).
+    template <class F>
+    void Until(F done) {
+        for (int i = 0; i < 600 && !done(); ++i) rt.Frame(1 / 60.f);
+    }
+    // The order of what a load reported: screen views, banner calls and sounds.
+    std::vector<std::string> Trace() {
+        std::vector<std::string> out;
+        for (auto& e : events.Events()) {
+            std::string kind = e.value("kind", "");
+            if (kind == "analytics") out.push_back("screen " + e["params"].value("sceneName", ""));
+            if (kind == "sound") out.push_back("sound " + e.value("id", ""));
+            if (kind == "scene" && e.value("event", "") == "loaded") out.push_back("loaded " + e.value("name", ""));
+            if (kind == "log") {
+                std::string text = e.value("text", "");
+                if (text == "AdsManager is null" || text == "ShowingBanner") out.push_back(text);
+            }
+        }
+        return out;
+    }
+    bool Active(const char* name) {
+        auto* s = rt.scenes().GetActiveScene();
+        return s && s->name() == name;
+    }
+
+    engine::Runtime rt;
+    engine::events::Capture events;
+    struct LogBridge : engine::LogSink {
+        LogBridge() { engine::Log::AddSink(this); }
+        ~LogBridge() override { engine::Log::RemoveSink(this); }
+        void Write(engine::LogLevel, std::string_view text) override {
+            engine::events::Emit("log", {{"text", std::string(text)}});
+        }
+    } bridge;
+    engine::GameObject* managers = nullptr;
+    AnalyticsManager* analytics = nullptr;
+    ScenesTransitionsManager* scenes = nullptr;
+};
+
+TEST_F(TransitionsTest, AGameLoadReportsHidesCoversLoadsUncoversThenShowsTheBanner) {
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("GamePruebaLoop"), engine::LoadSceneMode::Single, nullptr,
+                                           nullptr, true, true, true));
+    Until([&] { return Trace().size() >= 7; });
+    Frames(5);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"screen GamePruebaLoop", "AdsManager is null", "sound UI_TRANSITION",
+                                                 "loaded GamePruebaLoop", "sound UI_TRANSITION", "ShowingBanner",
+                                                 "AdsManager is null"}));
+    ASSERT_TRUE(scenes->CurrentScene);
+    EXPECT_EQ(scenes->CurrentScene->sceneName, "GamePruebaLoop");
+    EXPECT_FALSE(scenes->PreviousScene) << "nothing came before the first load";
+}
+
+TEST_F(TransitionsTest, WithoutTransitionTheBannerComesRightAfterTheLoad) {
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("GamePruebaLoop"), engine::LoadSceneMode::Single, nullptr,
+                                           nullptr, true, true, false));
+    Until([&] { return Trace().size() >= 4; });
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"screen GamePruebaLoop", "AdsManager is null", "loaded GamePruebaLoop",
+                                                 "ShowingBanner", "AdsManager is null"}));
+}
+
+TEST_F(TransitionsTest, NoLoaderScreenMeansBlackAtOnceAndAFadeBackAfterTheLoad) {
+    int loadedCalls = 0;
+    scenes->OnSceneLoaded.push_back([&](const SceneLoadingConfig&) { ++loadedCalls; });
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("FinalLevel"), engine::LoadSceneMode::Single, nullptr, nullptr,
+                                           false, true, false));
+    CameraFade& fade = CameraFade::Instance();
+    EXPECT_TRUE(fade.overlayCanvas->enabled());
+    EXPECT_EQ(fade.currentImg->color, engine::Color::Black());
+    Until([&] { return loadedCalls > 0; });
+    EXPECT_EQ(loadedCalls, 1);
+    Frames(40);  // 0.5 s of fade and a little more
+    EXPECT_FLOAT_EQ(fade.currentImg->color.a, 0.f);
+    EXPECT_FALSE(fade.overlayCanvas->enabled());
+}
+
+TEST_F(TransitionsTest, TheBootsLoadUnloadsCoreOnlyOnceMainMenuIsActive) {
+    auto core = rt.scenes().LoadSceneAsync("Core", engine::LoadSceneMode::Single);
+    Frames(5);
+    ASSERT_TRUE(Active("Core"));
+    bool coreGoneBeforeActive = false;
+    rt.scenes().sceneUnloaded.push_back([&](const std::string& name) {
+        if (name == "Core" && !Active("MainMenu")) coreGoneBeforeActive = true;
+    });
+    bool firstHalfDone = false;
+    scenes->StartRoutine(scenes->LoadAdditiveSceneForTransition(
+        scenes->Config("MainMenu"), scenes->Config("Core"), engine::LoadSceneMode::Additive, nullptr, nullptr,
+        [&] { firstHalfDone = true; }, true, true, true));
+    Until([&] { return rt.scenes().GetSceneByName("Core") == nullptr; });
+    EXPECT_TRUE(firstHalfDone);
+    EXPECT_TRUE(Active("MainMenu"));
+    EXPECT_FALSE(coreGoneBeforeActive);
+    EXPECT_EQ(scenes->PreviousScene, std::nullopt);
+}
+
+TEST_F(TransitionsTest, FadesRunOnRealTimeAndNeedTheSceneManager) {
+    rt.time().timeScale = 0;
+    CameraFade::StartFade(engine::Color::Black(), 0.5f, 99, nullptr);
+    Frames(40);
+    EXPECT_EQ(CameraFade::Instance().currentImg->color, engine::Color::Black()) << "a paused game still fades";
+    CameraFade::StartFade(engine::Color::Clear(), 0.5f, 99, nullptr);
+    Frames(40);
+    EXPECT_FALSE(CameraFade::Instance().overlayCanvas->enabled());
+
+    scenes->Clear();
+    CameraFade::StartFade(engine::Color::Black(), 0.f, 99, nullptr);
+    EXPECT_FALSE(CameraFade::Instance().overlayCanvas->enabled()) << "no scene manager, no fade";
+}
+
+engine::Routine Collect(float duration, std::vector<float>& values, double& endedAt) {
+    co_await ShortTween::Play(duration, [&](float v) { values.push_back(v); });
+    endedAt = engine::Time::unscaledTimeAsDouble();
+}
+
+TEST_F(TransitionsTest, ShortTweensFollowGameTime) {
+    struct Case {
+        float scale;
+        double realSeconds;
+    };
+    for (Case c : {Case{1.f, 0.3}, Case{1.326f, 0.3 / 1.326}}) {
+        rt.time().timeScale = c.scale;
+        std::vector<float> values;
+        double start = engine::Time::unscaledTimeAsDouble(), ended = -1;
+        scenes->StartRoutine(Collect(0.3f, values, ended));
+        Frames(40);
+        ASSERT_GT(ended, 0) << c.scale;
+        EXPECT_NEAR(ended - start, c.realSeconds, 1.5 / 60) << c.scale;
+        EXPECT_FLOAT_EQ(values.front(), 0.f);
+        EXPECT_FLOAT_EQ(values.back(), 1.f);
+        for (float v : values) {
+            EXPECT_GE(v, 0.f);
+            EXPECT_LE(v, 1.f);
+        }
+    }
+    rt.time().timeScale = 0;
+    std::vector<float> frozen;
+    double ended = -1;
+    scenes->StartRoutine(Collect(0.3f, frozen, ended));
+    Frames(60);
+    EXPECT_LT(ended, 0) << "a paused game holds a short tween";
+    std::vector<float> instant;
+    scenes->StartRoutine(Collect(0.f, instant, ended));
+    EXPECT_EQ(instant, std::vector<float>{1.f}) << "no duration: the end value once";
+}
+
+}  // namespace
