@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <future>
 #include <iostream>
 #include <map>
 
@@ -16,13 +17,21 @@ int ListSongs(const SongToolPaths& paths) {
 
     std::cout << fmt::format("{:>5}  {:<20} {:<22} {:<6} {:>8}  {:>6}  {}\n", "level", "id",
                              "title", "diff", "seconds", "price", "unlock");
-    // Each song is listed at three difficulties; decode it once.
-    std::map<std::string, engine::AudioClipPtr> clips;
+    // Each song is listed at three difficulties: decode each once, all at the same time.
+    std::map<std::string, std::future<engine::AudioClipPtr>> clips;
+    for (const MusicInfo& m : list->music) {
+        if (clips.contains(m.fileName)) continue;
+        clips[m.fileName] = std::async(std::launch::async, [path = "Audio/Songs/" + m.fileName] {
+            return engine::Resources::LoadAudioClip(path);
+        });
+    }
+    std::map<std::string, float> lengths;
+    for (auto& [name, clip] : clips)
+        if (auto c = clip.get()) lengths[name] = c->length();
     for (size_t i = 0; i < list->music.size(); ++i) {
         const MusicInfo& m = list->music[i];
-        auto [it, fresh] = clips.try_emplace(m.fileName);
-        if (fresh) it->second = engine::Resources::LoadAudioClip("Audio/Songs/" + m.fileName);
-        const std::string length = it->second ? fmt::format("{:.3f}", it->second->length()) : "-";
+        auto it = lengths.find(m.fileName);
+        const std::string length = it != lengths.end() ? fmt::format("{:.3f}", it->second) : "-";
         std::cout << fmt::format("{:>5}  {:<20} {:<22} {:<6} {:>8}  {:>6}  {}\n", i, EnumName(m.id),
                                  m.songName, EnumName(m.difficulty), length, m.price,
                                  m.unlockedByVR ? "video" : (m.price == 0 ? "free" : "coins"));
