@@ -7,6 +7,7 @@
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
 
 namespace {
@@ -451,6 +452,11 @@ engine::Routine AudioManager::MusicChange(MusicID id) {
         SongStopped();
     co_await MusicVolumeSteps(fade, 0.f, maxVolumen);
     if (clip) CurrentSongLenght = clip->length();
+}
+
+void AudioManager::Start() {
+    if (auto* scenes = Floatwell::Core::ScenesTransitionsManager::Instance())
+        scenes->onStartLoadingScene.push_back([] { StopSounds(); });
 }
 
 void AudioManager::Update() {

@@ -101,6 +101,8 @@ public:
     void LoadMusic();
     void CleanSounds();
 
+    // Subscribes StopSounds to the scene manager's start-of-loading list, when there is one.
+    void Start() override;
     void Update() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "audio_manager_fixture.hpp"
 #include "engine/audio/null_output.hpp"
+#include "game/scenes/scenes_transitions_manager.hpp"
 
 using engine::LogLevel;
 
@@ -350,6 +351,23 @@ TEST_F(AudioManagerTest, AnimationEventsPlayTheNamedSound) {
     EXPECT_EQ(events.OfKind("sound")[0]["id"], "UI_BACK");
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "Warning: the animation event PlaySound names no sound: NOT_A_SOUND"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioManagerFixture, TheSceneManagersLoadStartStopsSoundsWhenItIsThereFirst) {
+    auto* scenes = engine::GameObject::Create("Scenes")
+                       ->AddComponent<Floatwell::Core::ScenesTransitionsManager>();
+    scenes->Init();
+    Boot();
+    rt.Frame(1 / 60.f);
+    ASSERT_EQ(scenes->onStartLoadingScene.size(), 1u);
+    AudioManager::PlaySound(SoundID::CHEERING, false);
+    scenes->onStartLoadingScene[0]();
+    EXPECT_TRUE(manager->isFadingOut);
+    scenes->Clear();
 }
 
 }  // namespace
