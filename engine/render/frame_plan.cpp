@@ -209,8 +209,10 @@ void FramePlanner::Build(FramePlan& plan, int width, int height, float time) {
     cameras_.clear();
     for (Camera* c : Camera::Enabled())
         if (c->isActiveAndEnabled() && !c->IsDestroyRequested()) cameras_.push_back(c);
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable without the buffer std::stable_sort allocates.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+            std::swap(cameras_[j - 1], cameras_[j]);
     plan.passCount = static_cast<int>(cameras_.size());
     if (plan.passes.size() < cameras_.size()) plan.passes.resize(cameras_.size());
     const float aspect = static_cast<float>(plan.width) / static_cast<float>(plan.height);
@@ -233,14 +235,21 @@ void FramePlanner::Build(FramePlan& plan, int width, int height, float time) {
             return t.blended ? 2 : 0;
         };
         const glm::vec3 eye = pass.position;
-        std::stable_sort(pass.order.begin(), pass.order.end(), [&](uint32_t a, uint32_t b) {
+        // Ties fall back to the batch index, so the order is total and std::sort needs no buffer.
+        std::sort(pass.order.begin(), pass.order.end(), [&](uint32_t a, uint32_t b) {
             int ra = rank(a), rb = rank(b);
             if (ra != rb) return ra < rb;
             const WorldBatch& A = plan.batches[a];
             const WorldBatch& B = plan.batches[b];
-            if (ra == 2) return glm::length(A.centre - eye) > glm::length(B.centre - eye);
-            if (A.table->shader != B.table->shader) return A.table->shader < B.table->shader;
-            return A.material.get() < B.material.get();
+            if (ra == 2) {
+                float da = glm::length(A.centre - eye), db = glm::length(B.centre - eye);
+                if (da != db) return da > db;
+            } else {
+                if (A.table->shader != B.table->shader) return A.table->shader < B.table->shader;
+                if (A.material.get() != B.material.get())
+                    return A.material.get() < B.material.get();
+            }
+            return a < b;
         });
         BuildEffects(plan, pass);
         plan.stats.worldDrawCalls += static_cast<int>(pass.order.size());

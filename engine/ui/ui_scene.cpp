@@ -72,9 +72,11 @@ void CollectDrawnCanvases(std::vector<Canvas*>& out) {
         if (!c->IsDrawn()) continue;
         if (c->IsRoot() || c->overrideSorting) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->EffectiveSortingOrder() < b->EffectiveSortingOrder();
-    });
+    // Insertion sort: stable, and no buffer to allocate (there are only a few canvases).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i;
+             j > 0 && out[j - 1]->EffectiveSortingOrder() > out[j]->EffectiveSortingOrder(); --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 void CollectGraphics(Canvas& canvas, std::vector<UiGraphicNode>& out) {

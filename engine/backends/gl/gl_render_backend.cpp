@@ -96,9 +96,14 @@ Program* GlRenderBackend::ProgramFor(std::string_view shader) {
 
 void GlRenderBackend::PrepareProgram(Program& p, const FramePlan& plan, const CameraPass& pass) {
     glUseProgram(p.id());
-    auto seen = prepared_.find(p.id());
+    auto seen = std::find_if(prepared_.begin(), prepared_.end(),
+                             [&](const auto& e) { return e.first == p.id(); });
     if (seen != prepared_.end() && seen->second == &pass) return;
-    prepared_[p.id()] = &pass;
+    if (seen != prepared_.end()) {
+        seen->second = &pass;
+    } else {
+        prepared_.push_back({p.id(), &pass});
+    }
     const RenderSettings& s = plan.settings;
     p.Set("u_ViewProj", pass.viewProjection);
     p.Set("u_CameraPos", pass.position);

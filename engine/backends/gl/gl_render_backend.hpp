@@ -12,6 +12,8 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/backends/gl/gl_program.hpp"
 #include "engine/backends/gl/gl_resources.hpp"
@@ -44,7 +46,8 @@ private:
 
     GlslDialect dialect_;
     std::unordered_map<std::string_view, Program> programs_;
-    std::unordered_map<GLuint, const CameraPass*> prepared_;
+    // Programs whose per-pass uniforms are set, and for which pass (reused every frame).
+    std::vector<std::pair<GLuint, const CameraPass*>> prepared_;
     TextureCache textures_;
     MeshCache meshes_;
     GLuint instanceBuffer_ = 0;

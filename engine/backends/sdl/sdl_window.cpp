@@ -216,6 +216,10 @@ bool Window::PumpEvents(Runtime& runtime) {
     return open;
 }
 
+void Window::WaitForGpu() {
+    if (s_->context) glFinish();
+}
+
 MutableTexturePtr Window::Capture() const {
     glm::ivec2 size = DrawableSize();
     if (!s_->window || size.x <= 0 || size.y <= 0) return nullptr;

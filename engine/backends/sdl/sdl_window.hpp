@@ -45,6 +45,8 @@ public:
     // Queues this frame's events into the runtime; false once the window has been closed.
     bool PumpEvents(Runtime& runtime);
     void Swap();
+    // Returns once the GPU has finished everything asked of it (for timing).
+    void WaitForGpu();
     glm::ivec2 DrawableSize() const;
     // Whether the display paces frames (vsync took); otherwise the host paces them itself.
     bool vsync() const;
