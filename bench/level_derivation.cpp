@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kContent = std::string(FLOATWELL_SOURCE_DIR) + "/content";
+const std::string kContent = std::string(FLOATWELL_SOURCE_DIR "/content");
 
 const LevelCatalogue& Catalogue(const LevelLookLibrary& looks) {
     static LevelCatalogue catalogue = [&] {

@@ -21,7 +21,7 @@ const std::vector<SongSpec>& Songs() {
     static const std::vector<SongSpec> songs = [] {
         std::vector<SongSpec> out;
         std::string error;
-        LoadSongs(std::string(FLOATWELL_SOURCE_DIR) + "/content/songs.json", out, error);
+        LoadSongs(FLOATWELL_SOURCE_DIR "/content/songs.json", out, error);
         return out;
     }();
     return songs;

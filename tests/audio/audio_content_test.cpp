@@ -14,7 +14,7 @@ using namespace audiotest;
 
 namespace {
 
-const std::string kContent = std::string(FLOATWELL_SOURCE_DIR) + "/content";
+const std::string kContent = std::string(FLOATWELL_SOURCE_DIR "/content");
 
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;

@@ -22,7 +22,7 @@ protected:
         catalogue_ = new LevelCatalogue();
         problems_ = new LevelContentProblems();
         *catalogue_ =
-            LoadLevelCatalogue(std::string(FLOATWELL_SOURCE_DIR) + "/content", *looks_, *problems_);
+            LoadLevelCatalogue(std::string(FLOATWELL_SOURCE_DIR "/content"), *looks_, *problems_);
     }
     static void TearDownTestSuite() {
         delete catalogue_;
@@ -44,7 +44,7 @@ TEST_F(Catalogue, LoadsWithoutProblems) {
 
 // The song list's level index must name the same song and difficulty as the block levels.
 TEST_F(Catalogue, AgreesWithTheSongList) {
-    std::ifstream in(std::string(FLOATWELL_SOURCE_DIR) + "/content/music.json");
+    std::ifstream in(FLOATWELL_SOURCE_DIR "/content/music.json");
     if (!in) GTEST_SKIP() << "no content/music.json";
     const nlohmann::json music = nlohmann::json::parse(in);
     ASSERT_EQ(music["music"].size(), 75u);

@@ -81,7 +81,9 @@ protected:
         }
         MutableTexturePtr shot = window_->Capture();
         if (!shot) return nullptr;
-        const std::string path = std::string(FLOATWELL_BINARY_DIR) + "/" + name + ".png";
+        std::string path = FLOATWELL_BINARY_DIR "/";
+        path += name;
+        path += ".png";
         if (!WritePng(*shot, path, false)) return nullptr;
         return ReadPng(path);
     }

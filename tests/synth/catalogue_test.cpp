@@ -10,7 +10,6 @@
 #include "tools/songsynth/sfx/sound_effects.hpp"
 
 using namespace songsynth;
-using synth_test::ContentDir;
 using synth_test::Songs;
 
 TEST(SynthCatalogue, SongsFollowMusicIdOrderAndLastTheirBeats) {
@@ -28,7 +27,7 @@ TEST(SynthCatalogue, SongsFollowMusicIdOrderAndLastTheirBeats) {
 TEST(SynthCatalogue, SoundsFollowSoundIdOrder) {
     std::vector<SoundSpec> sounds;
     std::string error;
-    ASSERT_TRUE(LoadSounds(ContentDir() + "/sounds.json", sounds, error)) << error;
+    ASSERT_TRUE(LoadSounds(FLOATWELL_SOURCE_DIR "/content/sounds.json", sounds, error)) << error;
     ASSERT_EQ(sounds.size(), static_cast<size_t>(kSoundIdCount));
     for (size_t i = 0; i < sounds.size(); ++i) {
         auto id = ParseSoundID(sounds[i].id);

@@ -12,15 +12,11 @@
 
 namespace synth_test {
 
-inline std::string ContentDir() {
-    return std::string(FLOATWELL_SOURCE_DIR) + "/content";
-}
-
 inline const std::vector<songsynth::SongSpec>& Songs() {
     static const std::vector<songsynth::SongSpec> songs = [] {
         std::vector<songsynth::SongSpec> out;
         std::string error;
-        EXPECT_TRUE(songsynth::LoadSongs(ContentDir() + "/songs.json", out, error)) << error;
+        EXPECT_TRUE(songsynth::LoadSongs(FLOATWELL_SOURCE_DIR "/content/songs.json", out, error)) << error;
         return out;
     }();
     return songs;
