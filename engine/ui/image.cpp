@@ -57,7 +57,16 @@ void Image::PopulateMesh(UiMesh& mesh, const UiDrawContext& ctx) {
     const UiRect full = ctx.layout.rect;
     if (full.width <= 0 || full.height <= 0) return;
     TexturePtr texture = sprite && sprite->texture ? sprite->texture : Texture::White();
-    const glm::vec4 uv = sprite ? sprite->uv() : glm::vec4(0, 0, 1, 1);
+    glm::vec4 uv = sprite ? sprite->uv() : glm::vec4(0, 0, 1, 1);
+    if (material) {
+        if (TexturePtr t = material->GetTexture("_MainTex")) {
+            glm::vec2 o = material->GetTextureOffset("_MainTex");
+            texture = std::move(t);
+            uv = {o.x, o.y, 1 + o.x, 1 + o.y};
+        }
+        if (material->HasColor("_Color")) col *= material->GetColor("_Color").ToVec4();
+        if (col.w <= 0.f) return;
+    }
     mesh.BeginElement(texture, ctx.clipped, ctx.clip);
     mesh.SetTransform(ctx.toScreen);
 
@@ -76,7 +85,7 @@ void Image::PopulateMesh(UiMesh& mesh, const UiDrawContext& ctx) {
         return mesh.AddVertex(p, texUv, col, s, params);
     };
 
-    if (type == Type::Sliced && sprite && sprite->HasBorder()) {
+    if (type == Type::Sliced && sprite && sprite->HasBorder() && texture == sprite->texture) {
         float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.f;
         glm::vec4 b = sprite->border / ppu;
         if (b.x + b.z > r.width) {

@@ -17,6 +17,9 @@ public:
     enum class FillOrigin { Left, Right, Bottom, Top };
 
     SpritePtr sprite;
+    // Optional: its "_MainTex" replaces the sprite's texture (whole), shifted by that texture's
+    // offset (a scrolling gradient needs a repeating texture), and its "_Color" tints the image.
+    MaterialPtr material;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Left;

@@ -168,3 +168,29 @@ TEST_F(UiFixture, MaskedContentIsClippedForDrawingAndForTaps) {
     Tap(hidden);
     EXPECT_EQ(clicks, 0);
 }
+
+TEST_F(UiFixture, AnImageMaterialScrollsItsTextureAndTintsIt) {
+    Canvas* canvas = ui::MakeCanvas("Settings");
+    auto gradient = std::make_shared<Texture>(64, 4, "gradient");
+    gradient->wrap = WrapMode::Repeat;
+    auto mat = std::make_shared<Material>("ui", "gradient");
+    mat->SetTexture("_MainTex", gradient);
+    mat->SetColor("_Color", {1, 0.5f, 1, 1});
+    Image* img = ui::MakePanel(&canvas->gameObject(), "Gradient", Color::White());
+    img->material = mat;
+    UiMesh mesh;
+    for (float offset : {0.f, 0.25f, 0.9f}) {
+        mat->SetTextureOffset("_MainTex", {offset, 0});
+        BuildUiMesh(mesh);
+        ASSERT_EQ(mesh.batches().size(), 1u);
+        EXPECT_EQ(mesh.batches()[0].texture, gradient);
+        float minU = 1e9f, maxU = -1e9f;
+        for (const UiVertex& v : mesh.vertices()) {
+            minU = std::min(minU, v.uv.x);
+            maxU = std::max(maxU, v.uv.x);
+        }
+        EXPECT_FLOAT_EQ(minU, offset);
+        EXPECT_FLOAT_EQ(maxU, offset + 1);
+        EXPECT_EQ(mesh.vertices()[0].color, glm::vec4(1, 0.5f, 1, 1));
+    }
+}
