@@ -1,7 +1,10 @@
 // "MainMenu": the title and the coin balance; the menus grow around them.
 
 #include "engine/ui/ui_builder.hpp"
+#include "game/scenes/options.hpp"
 #include "game/ui/main_menu.hpp"
+#include "game/world/art/art.hpp"
+#include "game/world/options_panel.hpp"
 #include "game/world/palette.hpp"
 #include "game/world/scene_builders.hpp"
 
@@ -25,6 +28,15 @@ void BuildMainMenuScene(engine::Scene&) {
                                palette::Deep);
     coins->bold = true;
     menu->coinsText = coins;
+
+    ui::ButtonStyle settingsStyle = art::ButtonStyle("white");
+    settingsStyle.size = {150, 150};
+    auto* settings = ui::MakeButton(root, "SettingsButton", "", [] { Options::Open(); }, settingsStyle);
+    ui::Rect(settings)->Place({0.f, 1.f}, {40, -45}, settingsStyle.size);
+    auto* gear = ui::MakeImage(&settings->gameObject(), "Icon", art::GetSprite("settings"), palette::Deep);
+    ui::Rect(gear)->Place({0.5f, 0.5f}, {0, 0}, {96, 96});
+
+    MakeOptionsPanel();
 }
 
 }  // namespace world
