@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "game/services/analytics_manager.hpp"
+#include "game/world/art/art.hpp"
 #include "game/world/scenes.hpp"
 #include "game/world/world_content.hpp"
 
@@ -10,6 +11,7 @@ namespace world {
 bool LoadContent(const WorldOptions& options) { return LoadAllContent(options); }
 
 void Start(engine::Runtime& runtime, const WorldOptions& options) {
+    art::Install();
     AnalyticsManager::SetSink(std::make_shared<LocalAnalyticsSink>(options.dataDir));
     RegisterScenes(runtime, options);
     runtime.scenes().LoadScene(kSplashScene, engine::LoadSceneMode::Single);

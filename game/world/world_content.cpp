@@ -10,6 +10,7 @@
 #include "game/content/settings.hpp"
 #include "game/core/song_list_source.hpp"
 #include "game/level/block_levels_manager.hpp"
+#include "game/world/art/art.hpp"
 
 namespace world {
 
@@ -21,7 +22,13 @@ LevelCatalogue& Catalogue() {
 }  // namespace
 
 LevelLookLibrary& Looks() {
-    static LevelLookLibrary looks;
+    // Our painted materials replace the plain stand-ins, so the level files' look names show as
+    // real water, slides and skies.
+    static LevelLookLibrary looks = [] {
+        LevelLookLibrary library;
+        for (const LevelLook& look : LevelLookVocabulary()) library.Register(look.name, art::GetMaterial(look.name));
+        return library;
+    }();
     return looks;
 }
 
