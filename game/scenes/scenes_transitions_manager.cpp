@@ -54,7 +54,7 @@ void ScenesTransitionsManager::PrepareLoad(const SceneLoadingConfig& scene, bool
     autoClear_ = autoClear;
     if (CurrentScene) {
         PreviousScene = CurrentScene;
-        currentCamera = FindActiveCamera();
+        currentCamera = engine::FindObjectOfType<engine::Camera>();
     }
 }
 
@@ -66,10 +66,6 @@ void ScenesTransitionsManager::ShowLoader(bool show) {
 
 void ScenesTransitionsManager::SwitchOffOldCamera() {
     if (currentCamera) currentCamera->SetEnabled(false);
-}
-
-engine::Component* ScenesTransitionsManager::FindActiveCamera() {
-    return FindCamera ? FindCamera() : nullptr;
 }
 
 void ScenesTransitionsManager::PopInTitle() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/scene.hpp"
+#include "engine/render/camera.hpp"
 #include "game/core/initializable.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 
@@ -56,10 +57,8 @@ public:
     engine::Ref<engine::Slider> loadProgress;
     std::optional<SceneLoadingConfig> CurrentScene;
     std::optional<SceneLoadingConfig> PreviousScene;
-    // The scene's camera, switched off when the new scene may activate (a component, so this
-    // manager needs nothing of the renderer).
-    engine::Ref<engine::Component> currentCamera;
-    static inline std::function<engine::Component*()> FindCamera;
+    // The scene's camera, switched off when the new scene may activate.
+    engine::Ref<engine::Camera> currentCamera;
     std::vector<std::function<void(const SceneLoadingConfig&)>> OnSceneLoaded;
     std::vector<Callback> onStartLoadingScene;
 
@@ -78,7 +77,6 @@ private:
     void ShowLoader(bool show);
     void SwitchOffOldCamera();
     void PopInTitle();
-    engine::Component* FindActiveCamera();
 
     bool autoClear_ = false;
     engine::RoutineHandle loadingBar_;
