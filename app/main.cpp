@@ -1,13 +1,7 @@
 // floatwell: plays in a window, or runs headless with a fixed clock for scripts and tests.
 
-#include <iostream>
-
 #include "app/game_app.hpp"
-
-#if __has_include("app/window_host.hpp")
 #include "app/window_host.hpp"
-#define FLOATWELL_HAS_WINDOW 1
-#endif
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -22,7 +16,6 @@ int main(int argc, char** argv) {
         }
         return app.ExitCode();
     }
-#ifdef FLOATWELL_HAS_WINDOW
     WindowOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -32,8 +25,4 @@ int main(int argc, char** argv) {
     window.fps = options.fps;
     int code = RunInWindow(app.runtime(), window, [&](float dt) { return app.Frame(dt); });
     return code != 0 ? code : app.ExitCode();
-#else
-    std::cerr << "This build has no window yet; run with --headless\n";
-    return 2;
-#endif
 }

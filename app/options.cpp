@@ -12,7 +12,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--headless", o.headless, "Run without window and sound device");
     cli.add_option("--fps", o.fps, "Frames per second of the fixed headless clock")->check(CLI::Range(1, 1000));
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(0, 100000000));
-    cli.add_option("--script", o.script, "JSON script of input steps (headless)");
+    cli.add_option("--script", o.script, "JSON script of input steps");
     cli.add_flag("--events", o.events, "Print the JSON Lines event log on stdout");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window at --screenshot-frame");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame for --screenshot")->check(CLI::Range(0, 100000000));
