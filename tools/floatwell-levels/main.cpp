@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     std::string contentDir = engine::paths::DefaultContentDir();
     app.add_option("--content", contentDir, "content folder")->capture_default_str();
+    // Subcommands inherit this, so --content may also follow the command's name.
+    app.fallthrough();
 
     auto* validate = app.add_subcommand("validate", "check every level file and the block levels");
 
