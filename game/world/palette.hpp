@@ -11,7 +11,7 @@ inline constexpr engine::Color Foam{0.88f, 0.97f, 1.f, 1};        // light text 
 inline constexpr engine::Color Sun{1.f, 0.8f, 0.22f, 1};          // coins, highlights
 inline constexpr engine::Color Coral{1.f, 0.45f, 0.42f, 1};       // the accept button
 inline constexpr engine::Color Ink{0.1f, 0.15f, 0.26f, 1};        // dark text
-inline constexpr engine::Color Card{1.f, 1.f, 1.f, 0.96f};        // panels
+inline constexpr engine::Color Card{1.f, 1.f, 1.f, 1.f};           // panels
 inline constexpr engine::Color Shade{0.02f, 0.08f, 0.16f, 0.55f}; // behind modal panels
 
 }  // namespace world::palette
