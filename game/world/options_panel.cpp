@@ -13,9 +13,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-engine::AnimationTrack Track(std::string path, std::string property, std::vector<engine::AnimationKey> keys) {
-    return {std::move(path), std::move(property), std::move(keys)};
-}
+using Track = engine::AnimationTrack;
 
 // The card rises from below the screen while the shade darkens; closing plays it backwards and
 // hides the panel at the end, so a closed panel catches no touches.
@@ -25,22 +23,22 @@ std::shared_ptr<engine::AnimatorController> OptionsController() {
     const float shade = palette::Shade.a;
     engine::AnimatorLayerDef layer;
     layer.defaultState = "Options_Closed";
-    layer.states.push_back({"Options_Closed", 1, true, 1, {Track("Panel", "active", {{0, {0, 0, 0, 0}}})}, {}});
+    layer.states.push_back({"Options_Closed", 1, true, 1, {Track{"Panel", "active", {{0, {0, 0, 0, 0}}}}}, {}});
     layer.states.push_back({std::string(Options::kOpenState),
                             kLength,
                             false,
                             1,
-                            {Track("Panel", "active", {{0, {1, 0, 0, 0}}}),
-                             Track("Panel", "alpha", {{0, {0, 0, 0, 0}}, {kLength, {shade, 0, 0, 0}}}),
-                             Track("Panel/Card", "anchoredPosition", {{0, hidden}, {kLength, shown}})},
+                            {Track{"Panel", "active", {{0, {1, 0, 0, 0}}}},
+                             Track{"Panel", "alpha", {{0, {0, 0, 0, 0}}, {kLength, {shade, 0, 0, 0}}}},
+                             Track{"Panel/Card", "anchoredPosition", {{0, hidden}, {kLength, shown}}}},
                             {}});
     layer.states.push_back({std::string(Options::kCloseState),
                             kLength,
                             false,
                             1,
-                            {Track("Panel", "active", {{0, {1, 0, 0, 0}}, {kLength, {0, 0, 0, 0}}}),
-                             Track("Panel", "alpha", {{0, {shade, 0, 0, 0}}, {kLength, {0, 0, 0, 0}}}),
-                             Track("Panel/Card", "anchoredPosition", {{0, shown}, {kLength, hidden}})},
+                            {Track{"Panel", "active", {{0, {1, 0, 0, 0}}, {kLength, {0, 0, 0, 0}}}},
+                             Track{"Panel", "alpha", {{0, {shade, 0, 0, 0}}, {kLength, {0, 0, 0, 0}}}},
+                             Track{"Panel/Card", "anchoredPosition", {{0, shown}, {kLength, hidden}}}},
                             {}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->layers.push_back(std::move(layer));

@@ -10,9 +10,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-engine::AnimationTrack Track(std::string path, std::string property, std::vector<engine::AnimationKey> keys) {
-    return {std::move(path), std::move(property), std::move(keys)};
-}
+using Track = engine::AnimationTrack;
 
 // The covering wave: enters from above and covers the screen, leaves downwards.
 std::shared_ptr<engine::AnimatorController> TransitionController() {
@@ -20,20 +18,20 @@ std::shared_ptr<engine::AnimatorController> TransitionController() {
     const glm::vec4 above{0, 2100, 0, 0}, centre{0, 0, 0, 0}, below{0, -2100, 0, 0};
     engine::AnimatorLayerDef layer;
     layer.defaultState = "Idle";
-    layer.states.push_back({"Idle", 1, true, 1, {Track("Cover", "active", {{0, {0, 0, 0, 0}}})}, {}});
+    layer.states.push_back({"Idle", 1, true, 1, {Track{"Cover", "active", {{0, {0, 0, 0, 0}}}}}, {}});
     layer.states.push_back({"Transition_Enter",
                             kLength,
                             false,
                             1,
-                            {Track("Cover", "active", {{0, {1, 0, 0, 0}}}),
-                             Track("Cover", "anchoredPosition", {{0, above}, {kLength, centre}})},
+                            {Track{"Cover", "active", {{0, {1, 0, 0, 0}}}},
+                             Track{"Cover", "anchoredPosition", {{0, above}, {kLength, centre}}}},
                             {}});
     layer.states.push_back({"Transition_Exit",
                             kLength,
                             false,
                             1,
-                            {Track("Cover", "active", {{0, {1, 0, 0, 0}}, {kLength, {0, 0, 0, 0}}}),
-                             Track("Cover", "anchoredPosition", {{0, centre}, {kLength, below}})},
+                            {Track{"Cover", "active", {{0, {1, 0, 0, 0}}, {kLength, {0, 0, 0, 0}}}},
+                             Track{"Cover", "anchoredPosition", {{0, centre}, {kLength, below}}}},
                             {}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->layers.push_back(std::move(layer));
