@@ -5,19 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "support/allocation_counter.hpp"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 engine::AudioClipPtr Tone(const char* name, double seconds, double hz) {
     constexpr int kRate = 44100;
@@ -52,7 +48,7 @@ struct Playing {
 void Measure(benchmark::State& state, Playing& p, bool spectrum) {
     std::vector<float> bands(1024);
     auto* audio = p.rt.GetSystem<engine::AudioSystem>();
-    long before = g_allocations.load();
+    long before = bench::AllocationsSoFar();
     long frames = 0;
     for (auto _ : state) {
         p.rt.Frame(1 / 60.f);
@@ -60,7 +56,7 @@ void Measure(benchmark::State& state, Playing& p, bool spectrum) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+        static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(frames));
 }
 
 void BM_SongFrameNullOutput(benchmark::State& state) {
@@ -90,19 +86,5 @@ void BM_SongFrameLoopbackWav(benchmark::State& state) {
 BENCHMARK(BM_SongFrameLoopbackWav);
 
 }  // namespace
-
-// Counting replacement of the global allocator; GCC cannot see that these two belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

@@ -3,16 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/component.hpp"
 #include "engine/core/runtime.hpp"
+#include "support/allocation_counter.hpp"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 class Spinner : public engine::Component {
 public:
@@ -47,27 +42,17 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
     engine::Runtime rt;
     Populate(1000);
     rt.Frame(1 / 60.f);
-    long before = g_allocations.load();
+    long before = bench::AllocationsSoFar();
     long frames = 0;
     for (auto _ : state) {
         rt.Frame(1 / 60.f);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_FrameWith1000Objects);
 
 }  // namespace
-
-// Counting replacement of the global allocator; GCC cannot see that these two belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

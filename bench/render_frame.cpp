@@ -7,12 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 
 #include "engine/backends/gl/gl_render_backend.hpp"
 #include "engine/backends/sdl/sdl_window.hpp"
@@ -22,21 +19,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/ui_builder.hpp"
 #include "game/world/art/showcase.hpp"
-
-// Every allocation of the process is counted, so a frame's share can be reported.
-std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_counter.hpp"
 
 namespace {
 
@@ -73,7 +56,7 @@ void RunFrames(benchmark::State& state, const std::function<void()>& build, bool
     build();
     // Warm up: art, atlases and GPU uploads happen once, not per frame.
     for (int i = 0; i < 3; ++i) rt.Frame(1.f / 60.f);
-    const long allocationsBefore = g_allocations.load();
+    const long allocationsBefore = bench::AllocationsSoFar();
     long frames = 0;
     for (auto _ : state) {
         ++frames;
@@ -90,7 +73,7 @@ void RunFrames(benchmark::State& state, const std::function<void()>& build, bool
     state.counters["instances"] = s.instances;
     // C++ allocations per frame: ours (Mesa itself allocates with malloc, which is not counted).
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - allocationsBefore) /
+        static_cast<double>(bench::AllocationsSoFar() - allocationsBefore) /
         static_cast<double>(std::max(frames, 1L));
     renderer.SetBackend(nullptr);
     RenderSettings::Reset();
