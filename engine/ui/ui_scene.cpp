@@ -101,28 +101,36 @@ bool NodeContains(const UiGraphicNode& node, glm::vec2 p) {
     return c.layout.rect.Contains(Apply(glm::inverse(c.toScreen), p));
 }
 
-void RaycastAll(glm::vec2 p, std::vector<UiHit>& out) {
-    out.clear();
+namespace {
+// Visits the hit targets under `p`, topmost first, until `visit` returns true.
+template <class F>
+void VisitHits(glm::vec2 p, F&& visit) {
     auto& canvases = ScratchCanvases();
     auto& nodes = ScratchNodes();
     CollectDrawnCanvases(canvases);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         CollectGraphics(**c, nodes);
         for (auto n = nodes.rbegin(); n != nodes.rend(); ++n)
-            if (n->graphic->raycastTarget && NodeContains(*n, p)) out.push_back({n->graphic, *c});
+            if (n->graphic->raycastTarget && NodeContains(*n, p) && visit(UiHit{n->graphic, *c})) return;
     }
+}
+}  // namespace
+
+void RaycastAll(glm::vec2 p, std::vector<UiHit>& out) {
+    out.clear();
+    VisitHits(p, [&](const UiHit& hit) {
+        out.push_back(hit);
+        return false;
+    });
 }
 
 UiHit RaycastTop(glm::vec2 p) {
-    auto& canvases = ScratchCanvases();
-    auto& nodes = ScratchNodes();
-    CollectDrawnCanvases(canvases);
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        CollectGraphics(**c, nodes);
-        for (auto n = nodes.rbegin(); n != nodes.rend(); ++n)
-            if (n->graphic->raycastTarget && NodeContains(*n, p)) return {n->graphic, *c};
-    }
-    return {};
+    UiHit top{};
+    VisitHits(p, [&](const UiHit& hit) {
+        top = hit;
+        return true;
+    });
+    return top;
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 // Writing rendered audio: OGG Vorbis for the game, WAV for listening to a render closely.
-// Both write to a temporary file beside the target and rename it, so a failed or interrupted
-// render never leaves a half-written file where the game would load it.
+// Both replace the target only once it is completely written (see replace_file.hpp).
 
 #include <filesystem>
 #include <string>

@@ -1,9 +1,9 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cstdio>
-#include <system_error>
 
 #include "tools/songsynth/io/audio_files.hpp"
+#include "tools/songsynth/io/replace_file.hpp"
 
 namespace songsynth {
 
@@ -119,31 +119,10 @@ bool Encode(std::FILE* out, const StereoBuffer& audio, const OggTags& tags, floa
 
 bool WriteOgg(const std::filesystem::path& file, const StereoBuffer& audio, const OggTags& tags,
               float quality, std::string& error) {
-    std::filesystem::path temp = file;
-    temp += ".part";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        error = "cannot create " + temp.string();
-        return false;
-    }
-    bool ok = Encode(out, audio, tags, quality, error);
-    if (std::fclose(out) != 0 && ok) {
-        ok = false;
-        error = "write failed";
-    }
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temp, file, ec);
-        if (ec) {
-            ok = false;
-            error = "cannot move into place: " + ec.message();
-        }
-    }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        error = file.string() + ": " + error;
-    }
-    return ok;
+    return ReplaceFile(
+        file,
+        [&](std::FILE* out, std::string& err) { return Encode(out, audio, tags, quality, err); },
+        error);
 }
 
 }  // namespace songsynth

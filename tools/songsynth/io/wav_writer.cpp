@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 #include <vector>
 
 #include "tools/songsynth/io/audio_files.hpp"
+#include "tools/songsynth/io/replace_file.hpp"
 
 namespace songsynth {
 
@@ -41,23 +41,12 @@ bool WriteWav(const std::filesystem::path& file, const StereoBuffer& audio, std:
             Put16(bytes, static_cast<uint16_t>(s));
         }
     }
-    std::filesystem::path temp = file;
-    temp += ".part";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        error = "cannot create " + temp.string();
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fclose(out) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, file, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        error = file.string() + ": write failed";
-        return false;
-    }
-    return true;
+    return ReplaceFile(
+        file,
+        [&](std::FILE* out, std::string&) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        },
+        error);
 }
 
 }  // namespace songsynth

@@ -1,0 +1,35 @@
+#include "tools/songsynth/io/replace_file.hpp"
+
+#include <system_error>
+
+namespace songsynth {
+
+bool ReplaceFile(const std::filesystem::path& file,
+                 const std::function<bool(std::FILE*, std::string&)>& write, std::string& error) {
+    std::filesystem::path temp = file;
+    temp += ".part";
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) {
+        error = "cannot create " + temp.string();
+        return false;
+    }
+    error.clear();
+    bool ok = write(out, error);
+    if (std::fclose(out) != 0) ok = false;
+    if (!ok && error.empty()) error = "write failed";
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(temp, file, ec);
+        if (ec) {
+            ok = false;
+            error = "cannot move into place: " + ec.message();
+        }
+    }
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        error = file.string() + ": " + error;
+    }
+    return ok;
+}
+
+}  // namespace songsynth
