@@ -25,6 +25,28 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+// The collider's world pose, walking up the hierarchy once: the centre goes through every
+// level's position, rotation and scale exactly as a point does; rotation and scale compose
+// level by level (the lossy scale). Cheaper than building a matrix per level, and every
+// collider is posed this way each fixed step and before each cast.
+struct WorldPose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
+WorldPose PoseOf(const Transform& t, const glm::vec3& center) {
+    WorldPose pose{center, glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3(1.f)};
+    for (const Transform* level = &t; level; level = level->parent()) {
+        pose.position =
+            level->localPosition() + level->localRotation() * (level->localScale() * pose.position);
+        pose.rotation = level->localRotation() * pose.rotation;
+        pose.scale = level->localScale() * pose.scale;
+    }
+    pose.scale = glm::abs(pose.scale);
+    return pose;
+}
+
 void PrepareObject(btCollisionObject& o) {
     // Game code moves everything: no object is static to Bullet, and none ever sleeps.
     o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -110,33 +132,34 @@ int PhysicsSystem::Impl::NewSlot(Collider* c) {
 
 void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
     const Collider& c = *s.collider;
-    const Transform& t = c.transform();
-    const glm::mat4 m = t.localToWorldMatrix();
-    const glm::vec3 position = glm::vec3(m * glm::vec4(c.center, 1.f));
-    const glm::quat rotation = glm::normalize(t.rotation());
-    const glm::vec3 scale = glm::abs(t.lossyScale());
+    const WorldPose pose = PoseOf(c.transform(), c.center);
+    const glm::vec3& scale = pose.scale;
 
-    bool changed = false;
+    // Most colliders stand still: compare the pose as the transforms give it and stop there.
+    if (s.shapeVersion == c.shapeVersion() && s.scale == scale && s.position == pose.position &&
+        s.rotation == pose.rotation) {
+        return;
+    }
+    s.position = pose.position;
+    s.rotation = pose.rotation;
     if (s.shapeVersion != c.shapeVersion() || s.scale != scale) {
         s.shapeVersion = c.shapeVersion();
         s.scale = scale;
-        changed = true;
         if (s.sphere) {
             // A sphere stays a sphere: it takes the largest axis of a non-uniform scale.
             const float r = static_cast<const SphereCollider&>(c).radius() *
                             std::max({scale.x, scale.y, scale.z});
             static_cast<btSphereShape&>(*s.shape).setUnscaledRadius(std::max(r, kMinExtent));
         } else {
-            const glm::vec3 half = glm::max(
-                static_cast<const BoxCollider&>(c).size() * scale * 0.5f, glm::vec3(kMinExtent));
+            const glm::vec3 half =
+                glm::max(glm::abs(static_cast<const BoxCollider&>(c).size()) * scale * 0.5f,
+                         glm::vec3(kMinExtent));
             static_cast<SizedBoxShape&>(*s.shape).SetHalfExtents(ToBt(half));
         }
     }
-    const btTransform pose(ToBt(rotation), ToBt(position));
-    if (changed || !(pose == s.object.getWorldTransform())) {
-        s.object.setWorldTransform(pose);
-        if (s.inWorld) world->updateSingleAabb(&s.object);
-    }
+    s.object.setWorldTransform(
+        btTransform(ToBt(glm::normalize(pose.rotation)), ToBt(pose.position)));
+    if (s.inWorld) world->updateSingleAabb(&s.object);
 }
 
 void PhysicsSystem::Impl::SyncAll() {

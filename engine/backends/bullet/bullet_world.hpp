@@ -54,8 +54,11 @@ struct PhysicsSlot {
     uint32_t id = 0;  // registration number: renewed each time the collider enters the world
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject object;
+    // What the Bullet object was last posed from (-1: not yet).
     int shapeVersion = -1;
     glm::vec3 scale{-1.f};
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
     // The body the collider moves with (compared, never dereferenced: a body may be gone
     // until the next look-up).
     const Rigidbody* body = nullptr;
