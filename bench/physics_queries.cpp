@@ -145,6 +145,32 @@ void BM_PickupSphereCast(benchmark::State& state) {
 }
 BENCHMARK(BM_PickupSphereCast)->Arg(2)->Arg(20);
 
+// A pool's round trip for one block: parked (deactivated with its items and volumes), moved
+// ahead of the row and placed (activated again), then a fixed step sees it there.
+void BM_RecycleBlock(benchmark::State& state) {
+    Run run;
+    for (int i = 0; i < 200; ++i) {
+        run.Advance();
+        run.physics.FixedStep();
+    }
+    const long before = bench::AllocationsSoFar();
+    long recycles = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        GameObject* block = run.blocks[next];
+        next = (next + 1) % run.blocks.size();
+        block->SetActive(false);
+        block->transform().SetPosition({0, 0, -100000});
+        block->transform().SetPosition({0, 0, run.z + 600.f});
+        block->SetActive(true);
+        run.physics.FixedStep();
+        ++recycles;
+    }
+    state.counters["allocs_per_recycle"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(recycles));
+}
+BENCHMARK(BM_RecycleBlock);
+
 // A whole runtime frame at 60 frames a second with the physics world in it (about one fixed
 // step in every frame and a little less), for the share physics takes of a frame.
 void BM_RuntimeFrame(benchmark::State& state) {

@@ -14,11 +14,27 @@ namespace {
 constexpr float kMinExtent = 1e-4f;
 // Bullet's usual convex margin; thin boxes get a tenth of their thinnest half-extent instead.
 constexpr float kBoxMargin = 0.04f;
+// Where parked colliders' bounds go: far below anything a level builds or parks.
+constexpr float kParkedDepth = -1e7f;
 // A few algorithms and manifolds are alive at once (one contact test at a time); the default
 // pools of 4096 each would cost megabytes per world.
 constexpr int kPoolSize = 256;
 
+// Bullet's own heap use goes through operator new like the rest of the game's, so the
+// allocation counters of our benchmarks see it too. Set once, before Bullet allocates anything.
+void* BulletAlloc(size_t size) {
+    return ::operator new(size);
+}
+void BulletFree(void* block) {
+    ::operator delete(block);
+}
+
 btDefaultCollisionConstructionInfo PoolSizes() {
+    static const bool routed = [] {
+        btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+        return true;
+    }();
+    (void)routed;
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
     info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
@@ -67,6 +83,8 @@ PhysicsSystem::Impl::Impl()
       broadphase(std::make_unique<btDbvtBroadphase>(&pairCache)),
       world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(),
                                                configuration.get())) {
+    // The broadphase would look for new pairs on every move; there is no pair cache to fill.
+    broadphase->m_deferedcollide = true;
     castObject.setCollisionShape(&castShape);
     castObject.setUserIndex(-1);
     PrepareObject(castObject);
@@ -80,7 +98,7 @@ PhysicsSystem::Impl::Impl()
 
 PhysicsSystem::Impl::~Impl() {
     for (auto& s : slots) {
-        if (s->inWorld) world->removeCollisionObject(&s->object);
+        if (s->added) world->removeCollisionObject(&s->object);
         if (s->collider) {
             s->collider->handle_.system = nullptr;
             s->collider->handle_.slot = -1;
@@ -160,6 +178,13 @@ void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
     s.object.setWorldTransform(
         btTransform(ToBt(glm::normalize(pose.rotation)), ToBt(pose.position)));
     if (s.inWorld) world->updateSingleAabb(&s.object);
+}
+
+void PhysicsSystem::Impl::Park(PhysicsSlot& s) {
+    if (!s.added) return;
+    const btVector3 corner(0, kParkedDepth, 0);
+    broadphase->setAabb(s.object.getBroadphaseHandle(), corner, corner + btVector3(1, 1, 1),
+                        dispatcher.get());
 }
 
 void PhysicsSystem::Impl::SyncAll() {

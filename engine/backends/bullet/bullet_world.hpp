@@ -7,9 +7,13 @@
 // all-hit sphere casts with initial overlaps, swept trigger tests for moving bodies.
 // Does not implement: rays, meshes, capsules, collision layers, contact points for game code.
 //
-// Every collider gets a slot that it keeps while it lives, with its Bullet object and shape,
-// so enabling and disabling a pooled piece builds nothing. The broadphase keeps no pair cache:
-// we only ask it "what lies near this", never "which pairs overlap", so it does no pair work.
+// Every collider gets a slot that it keeps while it lives, with its Bullet object and shape.
+// A disabled collider (a parked pooled piece) leaves the world only for the queries: its
+// object stays in Bullet's world with its bounds moved to a far corner, where no query goes
+// and every filter turns it away. So the pools' constant enabling and disabling builds and
+// frees nothing; only destroying a collider gives its object back. The broadphase keeps no pair
+// cache: we only ask it "what lies near this", never "which pairs overlap", so it does no pair
+// work.
 
 // Bullet's btBoxShape::getPlane fills a vector through a constructor GCC cannot see through.
 #pragma GCC diagnostic push
@@ -50,7 +54,8 @@ public:
 struct PhysicsSlot {
     Collider* collider = nullptr;  // null while the slot is free
     bool sphere = true;            // a SphereCollider, else a BoxCollider
-    bool inWorld = false;
+    bool inWorld = false;          // takes part in queries: enabled, on an active object
+    bool added = false;            // its object is in Bullet's world (in it or parked)
     uint32_t id = 0;  // registration number: renewed each time the collider enters the world
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject object;
@@ -113,6 +118,8 @@ struct PhysicsSystem::Impl {
     // Moves every collider in the world to where its object is now.
     void SyncAll();
     void Sync(PhysicsSlot& s);
+    // Moves a disabled collider's bounds out of every query's way.
+    void Park(PhysicsSlot& s);
 
     // Queries (bullet_queries.cpp).
     std::span<const RaycastHit> SphereCast(const glm::vec3& origin, float radius,
