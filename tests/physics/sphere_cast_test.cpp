@@ -107,6 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(SphereCastTest, TheCentreOffsetTurnsAndScalesWithTheObject) {
+    // Offset 2 along local x, on an object turned a quarter about y (local x is world -z) and
+    // scaled 3: the sphere sits 6 units behind the object's origin, with radius 1.5.
+    auto* s = Sphere("ball", {0, 0, 16}, 0.5f);
+    s->center = {2, 0, 0};
+    s->transform().SetEulerAngles({0, 90, 0});
+    s->transform().SetLocalScale(glm::vec3(3.f));
+    auto hits = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20.f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].distance, 10.f - 1.5f - 0.5f, 0.02f);
+}
+
 TEST_F(SphereCastTest, ScaledSpheresTakeTheirLargestAxis) {
     auto* s = Sphere("ball", {3, 0, 10}, 0.5f);
     EXPECT_TRUE(CastNames({0, 0, 0}, 0.5f, {0, 0, 1}, 20.f).empty());
