@@ -39,7 +39,9 @@ struct Run {
     EnterCounter* counter = nullptr;
     float z = 0.f;
 
-    Run() {
+    // `wideReveal`: a reveal volume reaching 420 units ahead (everything it covers at once), as
+    // one scene layout has it, instead of a thin plate 120 units ahead.
+    explicit Run(bool wideReveal = false) {
         for (int b = 0; b < kBlocks; ++b) {
             auto* block = GameObject::Create("Block");
             block->transform().SetPosition({0, 0, b * kBlockLength});
@@ -72,8 +74,13 @@ struct Run {
         reveal = GameObject::Create("SpawnTrigger");
         reveal->AddComponent<Rigidbody>();
         auto* box = reveal->AddComponent<BoxCollider>();
-        box->SetSize({60, 30, 4});
         box->isTrigger = true;
+        if (wideReveal) {
+            box->SetSize({80, 400, 440});
+            box->center = {0, 0, 200 - kRevealAhead};
+        } else {
+            box->SetSize({60, 30, 4});
+        }
         Place();
     }
 
@@ -96,7 +103,7 @@ struct Run {
 };
 
 void BM_FixedStep(benchmark::State& state) {
-    Run run;
+    Run run(state.range(0) != 0);
     // Warm up: the buffers grow to their largest over a few blocks.
     for (int i = 0; i < 2000; ++i) {
         run.Advance();
@@ -117,7 +124,7 @@ void BM_FixedStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(run.counter->enters - enteredBefore) / n);
     state.counters["colliders"] = run.physics.ColliderCount();
 }
-BENCHMARK(BM_FixedStep);
+BENCHMARK(BM_FixedStep)->ArgName("wide_reveal")->Arg(0)->Arg(1);
 
 void BM_PickupSphereCast(benchmark::State& state) {
     Run run;

@@ -83,6 +83,12 @@ PhysicsSystem::Impl::Impl()
       broadphase(std::make_unique<btDbvtBroadphase>(&pairCache)),
       world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(),
                                                configuration.get())) {
+    boxSphere.m_swapped = true;
+    dispatcher->registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                &sphereBox);
+    dispatcher->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                &boxSphere);
+    dispatcher->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
     // The broadphase would look for new pairs on every move; there is no pair cache to fill.
     broadphase->m_deferedcollide = true;
     castObject.setCollisionShape(&castShape);

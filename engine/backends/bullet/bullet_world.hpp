@@ -18,6 +18,8 @@
 // Bullet's btBoxShape::getPlane fills a vector through a constructor GCC cannot see through.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 #pragma GCC diagnostic pop
 
@@ -93,6 +95,12 @@ struct PhysicsSystem::Impl {
     btNullPairCache pairCache;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btCollisionWorld> world;
+    // Overlap tests of spheres against boxes and of boxes against boxes by Bullet's exact
+    // algorithms: by default its contact test takes the general convex one (GJK, then EPA for
+    // every penetrating pair), which made a wide reveal volume over its items cost 25 times more.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    btBoxBoxCollisionAlgorithm::CreateFunc boxBox;
 
     std::vector<std::unique_ptr<PhysicsSlot>> slots;
     std::vector<int> freeSlots;
