@@ -6,6 +6,7 @@
 #include "engine/anim/ui_tweens.hpp"
 #include "engine/core/app_info.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -51,7 +52,7 @@ void UIAnimator::ExecuteAnimations() {
         switch (obj.animID) {
             case UIAnimID::TOPBAR: {
                 const float o = std::abs(H - engine::Application::safeArea().height);
-                engine::Log::Info("_offset: " + std::to_string(o));
+                engine::Log::Info("_offset: " + engine::NumberText(o));
                 if (o > 0) h += o;
                 rect->anchoredPosition = {0, h / scaleFactor};
                 tween = engine::ui::TweenAnchorPosY(*rect, -o / scaleFactor, obj.duration);

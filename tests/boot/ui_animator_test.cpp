@@ -97,6 +97,9 @@ TEST_F(UIAnimatorTest, ATopBarComesDownToTheSafeArea) {
         EXPECT_FLOAT_EQ(ui::Rect(bar)->anchoredPosition.y, c.startY) << c.notch;
         Frames(30);
         EXPECT_FLOAT_EQ(ui::Rect(bar)->anchoredPosition.y, c.restY) << c.notch;
+        // The notch is logged in its shortest form: "_offset: 90", never "_offset: 90.000000".
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "_offset: " + std::to_string(int(c.notch))))
+            << c.notch;
     }
 }
 
