@@ -10,7 +10,9 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 
-void UIAnimator::Awake() { StartRoutine(StartUp()); }
+void UIAnimator::Awake() {
+    StartRoutine(StartUp());
+}
 
 engine::Routine UIAnimator::StartUp() {
     co_await engine::NextFrame{};
@@ -100,7 +102,8 @@ void UIAnimator::AutoDisable(const std::vector<int>& _values) {
             continue;
         }
         if (v >= 0 && v < static_cast<int>(otherCanvasToActivate->size())) {
-            if (UIAnimator* target = (*otherCanvasToActivate)[v].Get()) target->Enable(canvas.Get());
+            if (UIAnimator* target = (*otherCanvasToActivate)[v].Get())
+                target->Enable(canvas.Get());
         }
     }
 }
