@@ -33,6 +33,10 @@ void Emit(std::string_view kind, Json fields) {
     for (auto& [id, sink] : sinks) sink(event);
 }
 
+std::string Line(const Json& event) {
+    return event.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 int AddSink(Sink sink) {
     int id = S().nextId++;
     S().sinks.emplace_back(id, std::move(sink));

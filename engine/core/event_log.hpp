@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 namespace engine::events {
@@ -17,6 +18,10 @@ using Sink = std::function<void(const Json&)>;
 bool Enabled();
 // Adds "frame" and "kind" to `fields` and hands the object to every sink.
 void Emit(std::string_view kind, Json fields = Json::object());
+
+// One event as one line of JSON. Text that is not valid UTF-8 (a damaged file's bytes quoted in
+// an error line) is written with U+FFFD in place of the bad bytes, never refused.
+std::string Line(const Json& event);
 
 // Returns an id for RemoveSink.
 int AddSink(Sink sink);

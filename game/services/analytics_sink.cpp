@@ -30,7 +30,7 @@ void LocalAnalyticsSink::LogEvent(const std::string& name,
     engine::events::Emit("analytics", event);
     if (!path_.empty()) {
         if (!out_) throw std::runtime_error("cannot write " + path_);
-        out_ << event.dump() << '\n';
+        out_ << engine::events::Line(event) << '\n';
         out_.flush();
     }
 }

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <sstream>
 
+#include "app/game_app.hpp"
 #include "engine/core/log.hpp"
 #include "game/world/game_world.hpp"
 
@@ -115,6 +118,48 @@ TEST(ContentDamage, TheShippedContentLoads) {
     EXPECT_TRUE(world::LoadContent(options));
     for (const engine::LogLine& line : log.Lines())
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+// With the event log on, an error line quoting a damaged file's raw bytes is still written.
+TEST(ContentDamage, TheEventLogWritesLinesQuotingBytesThatAreNotUtf8) {
+    const fs::path source = fs::path(FLOATWELL_SOURCE_DIR) / "content";
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-utf8-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(source, dir, fs::copy_options::recursive);
+    std::string text = ReadText(dir / "sounds.json");
+    Replace("\"UI_BACK\"", "\"UI_\xff\xfe\"")(text);
+    std::ofstream(dir / "sounds.json", std::ios::binary | std::ios::trunc) << text;
+
+    AppOptions options;
+    options.headless = true;
+    options.events = true;
+    options.content = dir.string();
+    options.resources = FLOATWELL_BINARY_DIR "/resources";
+    options.save = (dir / "save.db").string();
+    engine::LogCapture log;
+    std::optional<int> code;
+    std::stringstream out;
+    std::streambuf* console = std::cout.rdbuf(out.rdbuf());
+    {
+        GameApp app(options);
+        EXPECT_NO_THROW(code = app.Start());
+    }
+    std::cout.rdbuf(console);
+    EXPECT_EQ(code, std::optional<int>(1));
+    // The parser quotes what it last read, bad bytes and all.
+    bool quoted = false;
+    for (const engine::LogLine& line : log.Lines())
+        quoted = quoted || (line.text.rfind("Error: sounds.json: not valid JSON (", 0) == 0 &&
+                            line.text.find("\xff") != std::string::npos);
+    EXPECT_TRUE(quoted);
+    std::string event;
+    bool written = false;
+    while (std::getline(out, event))
+        written = written || (event.find("sounds.json: not valid JSON") != std::string::npos &&
+                              event.find("\xef\xbf\xbd") != std::string::npos);
+    EXPECT_TRUE(written) << out.str();
+    fs::remove_all(dir);
 }
 
 }  // namespace

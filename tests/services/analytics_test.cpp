@@ -175,4 +175,41 @@ TEST(LocalAnalyticsSinkTest, ParametersKeepTheirOrderAndRepeatedNames) {
     fs::remove_all(dir);
 }
 
+// Text from a damaged file may hold bytes that are not UTF-8; the lines are still written, with
+// U+FFFD in their place, and the game goes on.
+TEST(LocalAnalyticsSinkTest, InvalidUtf8IsReplacedNotRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-analytics-utf8-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const std::string bad = "\xef\xbf\xbd";
+    const Case cases[] = {{"ok", "ok"},
+                          {"a\xff"
+                           "b",
+                           "a" + bad + "b"},
+                          {"\xc3", bad},
+                          {"caf\xc3\xa9", "caf\xc3\xa9"}};
+    {
+        engine::events::Capture events;
+        LocalAnalyticsSink sink(dir.string());
+        for (const Case& c : cases) EXPECT_NO_THROW(sink.LogEvent("E", {{"Motive", c.text}}));
+        const auto logged = events.OfKind("analytics");
+        ASSERT_EQ(logged.size(), std::size(cases));
+        for (size_t i = 0; i < logged.size(); ++i)
+            EXPECT_EQ(engine::events::Line(logged[i]["params"]),
+                      R"({"Motive":")" + cases[i].written + "\"}");
+    }
+    std::ifstream file(dir / "analytics.jsonl");
+    std::string line;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(std::getline(file, line));
+        EXPECT_EQ(line, R"({"name":"E","params":{"Motive":")" + c.written + "\"}}");
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
