@@ -40,7 +40,7 @@ GameApp::~GameApp() {
 
 std::optional<int> GameApp::Start() {
     if (options_.events) {
-        stdoutSink_ = engine::events::AddSink([](const nlohmann::json& e) { std::cout << e.dump() << '\n'; });
+        stdoutSink_ = engine::events::AddSink([](const engine::events::Json& e) { std::cout << engine::events::Line(e) << '\n'; });
         logEvents_ = std::make_unique<LogToEvents>();
     }
 

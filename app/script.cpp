@@ -121,7 +121,7 @@ std::vector<ScriptStep> LoadScriptFile(const std::string& path) {
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int fps)
     : steps_(std::move(steps)), hooks_(std::move(hooks)), fps_(fps) {
     engine::Log::AddSink(this);
-    eventSink_ = engine::events::AddSink([this](const json& e) {
+    eventSink_ = engine::events::AddSink([this](const engine::events::Json& e) {
         if (e.value("kind", "") == "state") lastState_ = e.value("name", "");
     });
 }

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "engine/audio/pcm_decoders.hpp"
 
 namespace engine {
 
 namespace {
+
+// Samples per channel a Vorbis byte stands for, far above any real stream (44.1 kHz at 8 kbit/s is
+// about 44): the bound for what a file's length claim may reserve.
+constexpr ogg_int64_t kMostFramesPerByte = 64;
 
 struct MemoryStream {
     const std::vector<uint8_t>* bytes;
@@ -96,24 +101,38 @@ std::shared_ptr<AudioClip> DecodeOggVorbis(const std::vector<uint8_t>& bytes, st
     }
     const int channels = info->channels;
     const int rate = static_cast<int>(info->rate);
-    const ogg_int64_t total = ov_pcm_total(&file, -1);
     std::vector<int16_t> pcm;
-    if (total > 0) pcm.reserve(static_cast<size_t>(total) * channels);
+    try {
+        // The length comes from the last page's granule position: a claim any file can make
+        // (2^33 samples in a 20 KB sound). Reserve only what a file of this size can plausibly
+        // decode to; an honest stream stays well inside it, and a longer one still grows.
+        const ogg_int64_t claimed = ov_pcm_total(&file, -1);
+        const ogg_int64_t plausible = static_cast<ogg_int64_t>(bytes.size()) * kMostFramesPerByte;
+        const ogg_int64_t frames = std::min(claimed, plausible);
+        if (frames > 0) pcm.reserve(static_cast<size_t>(frames) * static_cast<size_t>(channels));
 
-    char buffer[16384];
-    int section = 0;
-    while (true) {
-        const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
-        if (got == 0) break;
-        if (got < 0) {
-            error = got == OV_HOLE ? "corrupt data in the stream" : "the stream cannot be decoded";
-            ov_clear(&file);
-            return nullptr;
+        char buffer[16384];
+        int section = 0;
+        while (true) {
+            const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+            if (got == 0) break;
+            if (got < 0) {
+                error =
+                    got == OV_HOLE ? "corrupt data in the stream" : "the stream cannot be decoded";
+                ov_clear(&file);
+                return nullptr;
+            }
+            const size_t count = static_cast<size_t>(got) / 2;
+            const size_t at = pcm.size();
+            pcm.resize(at + count);
+            std::memcpy(pcm.data() + at, buffer, count * 2);
         }
-        const size_t count = static_cast<size_t>(got) / 2;
-        const size_t at = pcm.size();
-        pcm.resize(at + count);
-        std::memcpy(pcm.data() + at, buffer, count * 2);
+    } catch (const std::exception&) {
+        // bad_alloc or length_error: a clip too large for this machine is a clip that does not
+        // load, not the end of the game.
+        error = "not enough memory to decode it";
+        ov_clear(&file);
+        return nullptr;
     }
     ov_clear(&file);
     if (pcm.empty()) {

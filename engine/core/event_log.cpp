@@ -19,16 +19,22 @@ State& S() {
 }
 }  // namespace
 
-bool Enabled() { return !S().sinks.empty(); }
+bool Enabled() {
+    return !S().sinks.empty();
+}
 
-void Emit(std::string_view kind, nlohmann::json fields) {
+void Emit(std::string_view kind, Json fields) {
     if (!Enabled()) return;
-    nlohmann::json event = nlohmann::json::object();
+    Json event = Json::object();
     event["frame"] = Runtime::HasCurrent() ? Runtime::Current().time().frameCount : 0;
     event["kind"] = std::string(kind);
-    for (auto& [key, value] : fields.items()) event[key] = value;
+    for (auto& [key, value] : fields.items()) event[key] = std::move(value);
     auto sinks = S().sinks;
     for (auto& [id, sink] : sinks) sink(event);
+}
+
+std::string Line(const Json& event) {
+    return event.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 int AddSink(Sink sink) {
@@ -43,11 +49,15 @@ void RemoveSink(int id) {
                 sinks.end());
 }
 
-Capture::Capture() { id_ = AddSink([this](const nlohmann::json& e) { events_.push_back(e); }); }
-Capture::~Capture() { RemoveSink(id_); }
+Capture::Capture() {
+    id_ = AddSink([this](const Json& e) { events_.push_back(e); });
+}
+Capture::~Capture() {
+    RemoveSink(id_);
+}
 
-std::vector<nlohmann::json> Capture::OfKind(std::string_view kind) const {
-    std::vector<nlohmann::json> out;
+std::vector<Json> Capture::OfKind(std::string_view kind) const {
+    std::vector<Json> out;
     for (auto& e : events_)
         if (e.value("kind", "") == kind) out.push_back(e);
     return out;

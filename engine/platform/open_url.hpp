@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Only http and https addresses without spaces or control characters count as web addresses;
+// Only http and https addresses in well-formed UTF-8, without spaces, control characters or
+// invisible and direction-changing characters (U+202E and its kin), count as web addresses;
 // anything else (file:, javascript:, a command line) is never handed to the opener.
 bool IsWebAddress(const std::string& url);
 

@@ -21,7 +21,14 @@ bool LoadAudioContentForGame(const std::string& contentDir) {
     }
     LevelContentProblems soundProblems;
     auto sounds = LoadSoundList(contentDir, soundProblems);
-    for (const LevelContentProblem& p : soundProblems) engine::Log::Warning("Warning: " + p.Text());
+    // A broken sound list stops the game like every other content file: half the sounds
+    // missing is not a game to ship.
+    for (const LevelContentProblem& p : soundProblems) engine::Log::Error("Error: " + p.Text());
+    if (!soundProblems.empty()) {
+        engine::Log::Error("Error: the sound list has " + std::to_string(soundProblems.size()) +
+                           " problem(s); the game cannot start");
+        return false;
+    }
     SetCurrentAudioContent({std::move(sounds), std::move(music)});
     return true;
 }

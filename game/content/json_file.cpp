@@ -1,18 +1,95 @@
 #include "game/content/json_file.hpp"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace content {
 
+namespace {
+
+// Where the parser stands, as a field path ("songs[3].price"), so a repeated key can be named.
+class KeyTracker {
+public:
+    // Returns false when `event` repeats a key of the object being read; `repeated` names it.
+    bool Step(nlohmann::json::parse_event_t event, const nlohmann::json& parsed,
+              std::string& repeated) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                frames_.push_back({event == Event::object_start, ChildPath(), {}, {}, 0});
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                frames_.pop_back();
+                Advance();
+                break;
+            case Event::key: {
+                Frame& top = frames_.back();
+                top.key = parsed.get<std::string>();
+                if (!top.keys.insert(top.key).second) {
+                    repeated = ChildPath();
+                    return false;
+                }
+                break;
+            }
+            case Event::value:
+                Advance();
+                break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool isObject;
+        std::string path;
+        std::set<std::string> keys;
+        std::string key;
+        size_t index;
+    };
+    std::string ChildPath() const {
+        if (frames_.empty()) return {};
+        const Frame& top = frames_.back();
+        if (top.isObject) return top.path.empty() ? top.key : top.path + "." + top.key;
+        return top.path + "[" + std::to_string(top.index) + "]";
+    }
+    void Advance() {
+        if (!frames_.empty() && !frames_.back().isObject) ++frames_.back().index;
+    }
+    std::vector<Frame> frames_;
+};
+
+struct RepeatedKey {
+    std::string path;
+};
+
+}  // namespace
+
 nlohmann::json LoadJsonFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path + ": file is missing or unreadable");
     std::stringstream text;
     text << in.rdbuf();
+    KeyTracker keys;
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::json::parse(
+            text.str(), [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                std::string repeated;
+                if (!keys.Step(event, parsed, repeated)) throw RepeatedKey{repeated};
+                return true;
+            });
+    } catch (const RepeatedKey& r) {
+        // The parser would keep the last one silently; a designer should choose.
+        throw ContentError(path + ": field " + r.path + ": is given twice in one object");
+    } catch (const nlohmann::json::exception& e) {
+        // Every kind of parser failure (syntax, a number too large for any type, bad text) is
+        // the file's own problem, never the game's end.
         throw ContentError(path + ": not valid JSON (" + e.what() + ")");
     }
 }
@@ -52,13 +129,21 @@ std::string Fields::String(std::string_view key) const {
 int Fields::Int(std::string_view key) const {
     const auto& v = Get(key);
     if (!v.is_number_integer()) Fail(key, "expected a whole number");
+    // Refused rather than wrapped: 4294967396 must not read as 100.
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                          : v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+    if (!fits) Fail(key, "is outside the whole numbers the game holds (-2147483648 to 2147483647)");
     return v.get<int>();
 }
 
 float Fields::Float(std::string_view key) const {
     const auto& v = Get(key);
     if (!v.is_number()) Fail(key, "expected a number");
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(FLT_MAX))
+        Fail(key, "is not a finite number the game can hold");
+    return static_cast<float>(d);
 }
 
 bool Fields::Bool(std::string_view key) const {
@@ -92,7 +177,9 @@ Fields Fields::At(size_t index) const {
 std::string Fields::StringOr(std::string_view key, std::string fallback) const {
     return Has(key) ? String(key) : fallback;
 }
-int Fields::IntOr(std::string_view key, int fallback) const { return Has(key) ? Int(key) : fallback; }
+int Fields::IntOr(std::string_view key, int fallback) const {
+    return Has(key) ? Int(key) : fallback;
+}
 float Fields::FloatOr(std::string_view key, float fallback) const {
     return Has(key) ? Float(key) : fallback;
 }

@@ -14,10 +14,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses a whole file; throws ContentError "FILE: reason" when missing or malformed.
+// Parses a whole file; throws ContentError "FILE: reason" when missing or malformed (any parser
+// failure, a number no type holds, a key given twice in one object).
 nlohmann::json LoadJsonFile(const std::string& path);
 
-// Field access that throws ContentError "FILE: field PATH: reason".
+// Field access that throws ContentError "FILE: field PATH: reason". Whole numbers outside int
+// and numbers a float cannot hold are refused, never wrapped or made infinite.
 class Fields {
 public:
     Fields(const nlohmann::json& node, std::string file, std::string path = {})

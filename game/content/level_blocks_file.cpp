@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/number_text.hpp"
 #include "game/content/json_file.hpp"
 
 namespace {
@@ -137,9 +138,10 @@ void CheckLevel(const BlockLevelDescription& d, BlockDifficult list, size_t inde
             seen = true;
         }
         if (e.hasSpecificTime && seconds > 0.f && e.specificTime > seconds)
-            problems.push_back({shownFile, entryWhere,
-                                fmt::format("specificTime {} lies after the song's end ({} s)",
-                                            e.specificTime, seconds)});
+            problems.push_back(
+                {shownFile, entryWhere,
+                 fmt::format("specificTime {} lies after the song's end ({} s)",
+                             engine::NumberText(e.specificTime), engine::NumberText(seconds))});
     }
 }
 

@@ -1,15 +1,48 @@
 #include "game/content/level_catalogue.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/level_grids_file.hpp"
 #include "game/level/block_levels_logic.hpp"
+#include "game/level/block_plan_bounds.hpp"
+#include "game/level/level_block_parts_creator.hpp"
 #include "game/level/level_song_items_config.hpp"
 
 namespace {
 
 std::string Shown(std::string_view fileName) {
     return std::string(kLevelsFolder) + "/" + std::string(fileName);
+}
+
+// The worst runs a plan can give over its song's grids: too long for the song's tables, or too
+// short to hold its forced kinds away from the first block.
+void CheckRunLengths(const BlockLevelDescription& level, size_t index,
+                     const LevelSongItemsConfig& grids, LevelContentProblems& problems) {
+    std::vector<const ItemGrid*> easy;
+    for (const ItemGrid& grid : grids.tobogans) easy.push_back(&grid);
+    const RunLengthBounds bounds = PlanRunLengthBounds(
+        level.blockPartsDatas, LevelBlockPartsCreator::TotalAmountOfUnits(easy));
+    const std::string where =
+        fmt::format("{}[{}]", BlockLevelsListName(level.blockDifficult), index);
+    const std::string shown = Shown(kBlockLevelsFileName);
+    if (bounds.mostBlocks > kMostBlocksForTheTables)
+        problems.push_back(
+            {shown, where,
+             fmt::format("a run can have {} blocks and need {} item tables; a song has {} (runs "
+                         "of at most {} blocks), so its last planned blocks would never be shown",
+                         bounds.mostBlocks, TablesNeeded(bounds.mostBlocks), kSectionsPerSong,
+                         kMostBlocksForTheTables)});
+    const int placements = bounds.forcedPlacements + bounds.timedPlacements;
+    const int room = StraightSlotsForForcedKinds(bounds.fewestBlocks);
+    if (bounds.forcedPlacements > 0 && placements > room)
+        problems.push_back(
+            {shown, where,
+             fmt::format("a run can be as short as {} blocks, with room for {} forced or timed "
+                         "blocks between its first block and its last two; the plan places {}, "
+                         "so a forced kind can land on block 0",
+                         bounds.fewestBlocks, room, placements)});
 }
 
 }  // namespace
@@ -40,6 +73,10 @@ LevelCatalogue LoadLevelCatalogue(const std::string& contentDir, const LevelLook
     for (int d = 0; d < kDifficultyCount; ++d) {
         for (const BlockLevelDescription& description :
              catalogue.description.levels[static_cast<size_t>(d)]) {
+            const auto& grids = catalogue.songGrids[static_cast<size_t>(description.song)];
+            if (grids)
+                CheckRunLengths(description, catalogue.blockLevels[static_cast<size_t>(d)].size(),
+                                *grids, problems);
             BlockLevelPtr level = MakeBlockLevel(description, looks);
             level->levelSongItemsConfig = catalogue.songGrids[static_cast<size_t>(level->song)];
             catalogue.blockLevels[static_cast<size_t>(d)].push_back(std::move(level));

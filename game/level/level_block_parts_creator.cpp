@@ -77,9 +77,14 @@ int LevelBlockPartsCreator::GetTotalAmountOfUnits() {
         engine::Log::Error("Error: the current level has no easy item grids");
         return 0;
     }
-    const int count = static_cast<int>(grids->size());
+    return TotalAmountOfUnits(*grids);
+}
+
+int LevelBlockPartsCreator::TotalAmountOfUnits(const std::vector<const ItemGrid*>& grids) {
+    if (grids.empty()) return 0;
+    const int count = static_cast<int>(grids.size());
     auto hasItems = [&](int i) {
-        const ItemGrid* grid = (*grids)[static_cast<size_t>(i)];
+        const ItemGrid* grid = grids[static_cast<size_t>(i)];
         return grid != nullptr && BlockLevelsLogic::ToboganHasItems(*grid);
     };
 
@@ -94,7 +99,7 @@ int LevelBlockPartsCreator::GetTotalAmountOfUnits() {
     for (int i = 0; i < count; ++i)
         if (i != lastFilled && hasItems(i)) counted += 3;
 
-    const ItemGrid* last = (*grids)[static_cast<size_t>(std::clamp(lastFilled, 0, count - 1))];
+    const ItemGrid* last = grids[static_cast<size_t>(std::clamp(lastFilled, 0, count - 1))];
     const int lastLine = last ? last->Lines() - 1 : kSectionLines - 1;
     int lowest = 0;
     if (last != nullptr) {
@@ -105,29 +110,44 @@ int LevelBlockPartsCreator::GetTotalAmountOfUnits() {
     return counted + (lastLine - lowest) / kLinesPerBlock - 3;
 }
 
-void LevelBlockPartsCreator::FillForcedBlocks() {
-    for (const BlockPartData& entry : Plan()) {
+void LevelBlockPartsCreator::CountForcedBlocks(const std::vector<BlockPartData>& plan,
+                                               CountByKind& forced,
+                                               CountByKind& forcedWithSpecificTime) {
+    for (const BlockPartData& entry : plan) {
         if (!entry.forceToAppear || !IsPlaceableBlockType(entry.blockType)) continue;
         if (entry.hasSpecificTime)
-            forcedBlocksWithSpecificTime[Slot(entry.blockType)] += 1;
+            forcedWithSpecificTime[Slot(entry.blockType)] += 1;
         else
-            forcedBlocks[Slot(entry.blockType)] = std::max(entry.timesToAppear, 0);
+            forced[Slot(entry.blockType)] = std::max(entry.timesToAppear, 0);
     }
 }
 
-void LevelBlockPartsCreator::FillRandomBlocks() {
-    randomBlocksProbabilities.clear();
-    for (const BlockPartData& entry : Plan()) {
+LevelBlockPartsCreator::KindWeights LevelBlockPartsCreator::RandomWeights(
+    const std::vector<BlockPartData>& plan, std::vector<BlockType>* repeated) {
+    KindWeights weights;
+    for (const BlockPartData& entry : plan) {
         if (!entry.hasRandomness || !IsPlaceableBlockType(entry.blockType)) continue;
         auto same = [&](const auto& p) { return p.first == entry.blockType; };
-        if (std::any_of(randomBlocksProbabilities.begin(), randomBlocksProbabilities.end(), same)) {
-            // One weight per kind; the content validator reports such plans.
-            engine::Log::Error("Error: two random entries for " +
-                               std::string(EnumName(entry.blockType)) + "; the first one is used");
+        if (std::any_of(weights.begin(), weights.end(), same)) {
+            if (repeated) repeated->push_back(entry.blockType);
             continue;
         }
-        randomBlocksProbabilities.emplace_back(entry.blockType, std::max(entry.probability, 0));
+        weights.emplace_back(entry.blockType, std::max(entry.probability, 0));
     }
+    return weights;
+}
+
+void LevelBlockPartsCreator::FillForcedBlocks() {
+    CountForcedBlocks(Plan(), forcedBlocks, forcedBlocksWithSpecificTime);
+}
+
+void LevelBlockPartsCreator::FillRandomBlocks() {
+    std::vector<BlockType> repeated;
+    randomBlocksProbabilities = RandomWeights(Plan(), &repeated);
+    // One weight per kind; the content validator reports such plans.
+    for (BlockType kind : repeated)
+        engine::Log::Error("Error: two random entries for " + std::string(EnumName(kind)) +
+                           "; the first one is used");
 }
 
 void LevelBlockPartsCreator::CreateBase() {

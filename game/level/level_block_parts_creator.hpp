@@ -37,13 +37,23 @@ public:
 
     // Indexed by BlockType value.
     using CountByKind = std::array<int, kBlockTypeCount>;
+    using KindWeights = std::vector<std::pair<BlockType, int32_t>>;
+
+    // How a run reads its plan and its grids; shared with the content checks, so both agree.
+    // The forced counts: assigned per entry, so the last entry of a kind sets what is reserved.
+    static void CountForcedBlocks(const std::vector<BlockPartData>& plan, CountByKind& forced,
+                                  CountByKind& forcedWithSpecificTime);
+    // One weight per kind, the first entry's; the kinds of later entries ignored go to `repeated`.
+    static KindWeights RandomWeights(const std::vector<BlockPartData>& plan,
+                                     std::vector<BlockType>* repeated = nullptr);
+    static int TotalAmountOfUnits(const std::vector<const ItemGrid*>& easyGrids);
 
     std::vector<BlockPartDataRuntimeInfo> levelBlockParts;
     CountByKind forcedBlocksWithSpecificTime{};
     CountByKind forcedBlocks{};
     CountByKind randomBlocks{};
     // In the order of the plan's random entries.
-    std::vector<std::pair<BlockType, int32_t>> randomBlocksProbabilities;
+    KindWeights randomBlocksProbabilities;
     BlockLevelsLogic* blocksManager = nullptr;
     int totalAmountOfSpaceUnits = 0;
     int totalAmountOfBlocks = 0;

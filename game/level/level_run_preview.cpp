@@ -44,6 +44,8 @@ private:
         if (recycling && logic_.showSwimPool) {
             block.blockType = BlockType::POOL;
             swimPoolShown_ = true;
+        } else {
+            result_.shownEntries = std::max(result_.shownEntries, sequenceIndex + 1);
         }
         block.startSeconds = clock_;
         if (block.blockType == BlockType::POOL) result_.poolArrivalSeconds = clock_;

@@ -29,6 +29,8 @@ struct RunPreview {
     // Every block placed, the pool last.
     std::vector<PreviewBlock> blocks;
     int tablesHandedOut = 0;
+    // Entries of the run's sequence shown before the pool; the pool cuts the rest.
+    int shownEntries = 0;
     // Seconds of game time until the player reaches the pool.
     float poolArrivalSeconds = 0.f;
 };

@@ -6,10 +6,13 @@
 #include "engine/anim/ui_tweens.hpp"
 #include "engine/core/app_info.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 
-void UIAnimator::Awake() { StartRoutine(StartUp()); }
+void UIAnimator::Awake() {
+    StartRoutine(StartUp());
+}
 
 engine::Routine UIAnimator::StartUp() {
     co_await engine::NextFrame{};
@@ -51,7 +54,7 @@ void UIAnimator::ExecuteAnimations() {
         switch (obj.animID) {
             case UIAnimID::TOPBAR: {
                 const float o = std::abs(H - engine::Application::safeArea().height);
-                engine::Log::Info("_offset: " + std::to_string(o));
+                engine::Log::Info("_offset: " + engine::NumberText(o));
                 if (o > 0) h += o;
                 rect->anchoredPosition = {0, h / scaleFactor};
                 tween = engine::ui::TweenAnchorPosY(*rect, -o / scaleFactor, obj.duration);
@@ -99,7 +102,8 @@ void UIAnimator::AutoDisable(const std::vector<int>& _values) {
             continue;
         }
         if (v >= 0 && v < static_cast<int>(otherCanvasToActivate->size())) {
-            if (UIAnimator* target = (*otherCanvasToActivate)[v].Get()) target->Enable(canvas.Get());
+            if (UIAnimator* target = (*otherCanvasToActivate)[v].Get())
+                target->Enable(canvas.Get());
         }
     }
 }

@@ -6,6 +6,17 @@
 #include "engine/core/event_log.hpp"
 #include "engine/platform/paths.hpp"
 
+engine::events::Json ParamsJson(const std::vector<AnalyticsParameter>& params) {
+    engine::events::Json out = engine::events::Json::object();
+    // An SDK takes the list as given: the order stays, and a name given twice is sent twice.
+    // Appending to the object's own list keeps both, where a keyed insert would merge them.
+    auto& fields = out.get_ref<engine::events::Json::object_t&>();
+    fields.reserve(params.size());
+    for (const auto& param : params)
+        std::visit([&](const auto& v) { fields.emplace_back(param.name, v); }, param.value);
+    return out;
+}
+
 LocalAnalyticsSink::LocalAnalyticsSink(std::string folder) {
     if (folder.empty()) return;
     if (!engine::paths::EnsureDirectory(folder)) return;
@@ -13,15 +24,13 @@ LocalAnalyticsSink::LocalAnalyticsSink(std::string folder) {
     out_.open(path_, std::ios::app);
 }
 
-void LocalAnalyticsSink::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& params) {
-    nlohmann::json p = nlohmann::json::object();
-    for (const auto& param : params) {
-        std::visit([&](const auto& v) { p[param.name] = v; }, param.value);
-    }
-    engine::events::Emit("analytics", {{"name", name}, {"params", p}});
+void LocalAnalyticsSink::LogEvent(const std::string& name,
+                                  const std::vector<AnalyticsParameter>& params) {
+    const engine::events::Json event{{"name", name}, {"params", ParamsJson(params)}};
+    engine::events::Emit("analytics", event);
     if (!path_.empty()) {
         if (!out_) throw std::runtime_error("cannot write " + path_);
-        out_ << nlohmann::json{{"name", name}, {"params", p}}.dump() << '\n';
+        out_ << engine::events::Line(event) << '\n';
         out_.flush();
     }
 }

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/event_log.hpp"
+
 struct AnalyticsParameter {
     std::string name;
     std::variant<std::string, int64_t, double> value;
@@ -18,8 +20,12 @@ class AnalyticsSink {
 public:
     virtual ~AnalyticsSink() = default;
     // May throw when the event cannot be recorded; the analytics manager reports it.
-    virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& params) = 0;
+    virtual void LogEvent(const std::string& name,
+                          const std::vector<AnalyticsParameter>& params) = 0;
 };
+
+// An event's parameters as one JSON object, in list order, repeated names kept.
+engine::events::Json ParamsJson(const std::vector<AnalyticsParameter>& params);
 
 // analytics.jsonl in the given folder (none: event log only).
 class LocalAnalyticsSink : public AnalyticsSink {

@@ -26,7 +26,8 @@ LevelLookLibrary& Looks() {
     // real water, slides and skies.
     static LevelLookLibrary looks = [] {
         LevelLookLibrary library;
-        for (const LevelLook& look : LevelLookVocabulary()) library.Register(look.name, art::GetMaterial(look.name));
+        for (const LevelLook& look : LevelLookVocabulary())
+            library.Register(look.name, art::GetMaterial(look.name));
         return library;
     }();
     return looks;
@@ -38,7 +39,8 @@ bool LoadAllContent(const WorldOptions& options) {
         content::SetCurrentSettings(content::LoadSettings(options.contentDir));
         content::SetCurrentScenes(content::LoadScenes(options.contentDir));
         SetLegacySongList(content::LoadLegacyMusic(options.contentDir));
-    } catch (const content::ContentError& e) {
+    } catch (const std::exception& e) {
+        // ContentError names the file; anything else still ends here as one line, not an abort.
         engine::Log::Error(std::string("Error: ") + e.what());
         return false;
     }
@@ -46,6 +48,8 @@ bool LoadAllContent(const WorldOptions& options) {
     return LoadLevelCatalogueForGame(options.contentDir, Looks(), Catalogue());
 }
 
-void InstallLevels(BlockLevelsManager& manager) { InstallLevelCatalogue(Catalogue(), Looks(), manager); }
+void InstallLevels(BlockLevelsManager& manager) {
+    InstallLevelCatalogue(Catalogue(), Looks(), manager);
+}
 
 }  // namespace world

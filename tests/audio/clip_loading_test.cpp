@@ -119,4 +119,55 @@ TEST_F(ClipLoadingTest, BadFilesAndPathsGiveNullAndAClearLine) {
     }
 }
 
+// Ogg's page checksum: CRC-32 with polynomial 0x04c11db7, not reflected, over the page with the
+// checksum field zeroed.
+uint32_t OggCrc(const uint8_t* data, size_t size) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<uint32_t>(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+// Makes the last page claim `granule` samples, with a valid checksum, as a damaged or hostile
+// file could.
+std::vector<uint8_t> ClaimLength(std::vector<uint8_t> ogg, uint64_t granule) {
+    size_t pos = 0, last = 0, lastSize = 0;
+    while (pos + 27 <= ogg.size()) {
+        const size_t segments = ogg[pos + 26];
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += ogg[pos + 27 + i];
+        last = pos;
+        lastSize = 27 + segments + body;
+        pos += lastSize;
+    }
+    for (int i = 0; i < 8; ++i)
+        ogg[last + 6 + static_cast<size_t>(i)] = static_cast<uint8_t>(granule >> (8 * i));
+    for (int i = 0; i < 4; ++i) ogg[last + 22 + static_cast<size_t>(i)] = 0;
+    const uint32_t crc = OggCrc(ogg.data() + last, lastSize);
+    for (int i = 0; i < 4; ++i)
+        ogg[last + 22 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+    return ogg;
+}
+
+TEST_F(ClipLoadingTest, AnOggClaimingAnEnormousLengthLoadsWhatItHolds) {
+    TempDir scratch;
+    // Several pages: with one audio page the library reads the start from the same claim.
+    WriteOgg(scratch.File("t.ogg"), Sine(6.0, 440, 44100, 2), 2, 44100);
+    const std::vector<uint8_t> ogg = ReadBytes(scratch.File("t.ogg"));
+    for (uint64_t claim : {uint64_t{1} << 33, uint64_t{1} << 40, uint64_t{1} << 62}) {
+        SCOPED_TRACE(claim);
+        WriteBytes(dir.File("Audio/Sounds/liar.ogg"), ClaimLength(ogg, claim));
+        log.Clear();
+        auto clip = engine::Resources::LoadAudioClip("Audio/Sounds/liar");
+        ASSERT_TRUE(clip) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_EQ(clip->channels(), 2);
+        EXPECT_GE(clip->samples(), 6 * 44100);
+        EXPECT_LT(clip->samples(), 6 * 44100 + 4096);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
 }  // namespace

@@ -91,12 +91,17 @@ TEST_F(UIAnimatorTest, ATopBarComesDownToTheSafeArea) {
         auto* panel = Panel("Top");
         auto* bar = ui::MakeObject(&panel->gameObject(), "Bar");
         ui::Rect(bar)->Place({0.5f, 1.f}, {0, 0}, {1080, 200});
-        panel->animatedObjs.push_back({ui::Rect(bar), UIAnimator::UIAnimID::TOPBAR, 0.3f, engine::Ease::Linear});
+        panel->animatedObjs.push_back(
+            {ui::Rect(bar), UIAnimator::UIAnimID::TOPBAR, 0.3f, engine::Ease::Linear});
         Frames(2);
         panel->Enable(nullptr);
         EXPECT_FLOAT_EQ(ui::Rect(bar)->anchoredPosition.y, c.startY) << c.notch;
         Frames(30);
         EXPECT_FLOAT_EQ(ui::Rect(bar)->anchoredPosition.y, c.restY) << c.notch;
+        // The notch is logged in its shortest form: "_offset: 90", never "_offset: 90.000000".
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Info, "_offset: " + std::to_string(int(c.notch))))
+            << c.notch;
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "game/level/block_plan_bounds.hpp"
 #include "game/level/level_block_parts_creator.hpp"
+#include "game/level/level_run_preview.hpp"
 #include "level_test_support.hpp"
 
 using namespace level_test;
@@ -209,6 +211,85 @@ TEST(BlockPlan, EveryRunKeepsItsShapeWhateverTheDraws) {
         EXPECT_GE(Count(blocks, V), 1);
         EXPECT_EQ(Count(blocks, BlockType::POOL), 0);
     }
+}
+
+// The bounds the content checks use hold every run the creator builds, and are reached.
+TEST(BlockPlanBounds, HoldEveryRunAndAreReached) {
+    constexpr BlockType A = BlockType::ARCH;
+    struct Case {
+        const char* name;
+        int units;
+        std::vector<BlockPartData> plan;
+        int fewest, most;
+    };
+    const Case cases[] = {
+        {"no random entries", 20, {Forced(L, 2), Forced(V, 1)}, 14 + 3, 14 + 3},
+        {"25 forced straights", 72, {Forced(N, 25)}, 97, 97},
+        {"loops only: packed, last units straight", 20, {Random(L, 5)}, 6 + 2, 6 + 2},
+        {"short and long kinds", 5, {Random(N, 1), Random(J, 1)}, 3, 5},
+        {"a zero weight before a positive one is never drawn",
+         20,
+         {Random(N, 0), Random(J, 5)},
+         8,
+         8},
+        {"a zero last weight is never drawn", 20, {Random(J, 5), Random(A, 0)}, 8, 8},
+        {"all weights zero fall through to the last", 20, {Random(J, 0), Random(A, 0)}, 20, 20},
+        {"a lone zero weight is still drawn", 20, {Random(J, 0)}, 8, 8},
+        {"the last forced count of a kind is reserved", 20, {Forced(L, 4), Forced(L, 1)}, 18, 18},
+        {"nothing left to draw", 3, {Forced(J, 2), Timed(L, 50.f, true)}, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunLengthBounds bounds = PlanRunLengthBounds(c.plan, c.units);
+        EXPECT_EQ(bounds.fewestBlocks, c.fewest);
+        EXPECT_EQ(bounds.mostBlocks, c.most);
+        OneLevel run(LevelWith(ConfigWithUnits(c.units), c.plan));
+        int fewest = 1 << 30, most = 0;
+        for (uint64_t seed = 1; seed <= 400; ++seed) {
+            engine::Random::Seed(seed);
+            LevelBlockPartsCreator creator(run.logic);
+            const int n = static_cast<int>(creator.CreateProcess().size());
+            fewest = std::min(fewest, n);
+            most = std::max(most, n);
+        }
+        EXPECT_EQ(fewest, bounds.fewestBlocks);
+        EXPECT_EQ(most, bounds.mostBlocks);
+    }
+}
+
+TEST(BlockPlanBounds, CountWhatTheForcedAndTimedEntriesPlace) {
+    // Each forced entry places its own count, though only the last one of a kind is reserved.
+    const RunLengthBounds bounds =
+        PlanRunLengthBounds({Forced(L, 4), Forced(L, 1), Timed(J, 10.f), Timed(V, 20.f, true)}, 20);
+    EXPECT_EQ(bounds.forcedPlacements, 5);
+    EXPECT_EQ(bounds.timedPlacements, 2);
+    EXPECT_EQ(kMostBlocksForTheTables, 92);
+    EXPECT_EQ(TablesNeeded(92), 30);
+    EXPECT_EQ(TablesNeeded(93), 31);
+}
+
+// 25 forced straights over 72 units make 97 blocks; the song's 30 tables carry 90 of them and
+// the 91st asks in vain, so the pool comes and the last 6 planned blocks are never shown.
+TEST(BlockPlanBounds, ARunLongerThanTheTablesIsCutByThePool) {
+    struct Case {
+        int units;
+        int planned, shown;
+    };
+    for (Case c : {Case{72, 97, 91}, Case{67, 92, 91}, Case{66, 91, 91}}) {
+        SCOPED_TRACE(c.units);
+        OneLevel run(LevelWith(ConfigWithUnits(c.units), {Forced(N, 25)}));
+        engine::Random::Seed(1);
+        run.logic.ResetRunState();
+        run.logic.SetNextBlockStepIndex();
+        run.logic.FillLevelBlocks();
+        ASSERT_EQ(static_cast<int>(run.logic.levelBlockPartsDataInfo.size()), c.planned);
+        const RunPreview preview = PreviewRun(run.logic);
+        EXPECT_EQ(preview.shownEntries, c.shown);
+        EXPECT_EQ(preview.blocks.back().blockType, BlockType::POOL);
+        EXPECT_EQ(preview.tablesHandedOut, std::min(TablesNeeded(c.planned), kSectionsPerSong));
+    }
+    BlockLevelsLogic::songIsFinished = false;
+    BlockLevelsLogic::lineCounter = -1;
 }
 
 }  // namespace

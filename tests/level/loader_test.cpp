@@ -153,6 +153,18 @@ std::vector<BadInput> Cases() {
                  {{"blockType", "JUMP"}, {"hasSpecificTime", true}, {"specificTime", 500.0}});
          },
          "levels/block_levels.json: easyBlockLevels[0].blockPartsDatas["},
+        {"a run longer than the song's tables", kBlocks,
+         [=](auto& j) {
+             level(j, "easyBlockLevels", 0)["blockPartsDatas"].push_back(
+                 {{"blockType", "NORMAL"}, {"forceToAppear", true}, {"timesToAppear", 40}});
+         },
+         "levels/block_levels.json: easyBlockLevels[0]: a run can have "},
+        {"a run too short for its forced kinds", kSong,
+         [](auto& j) {
+             for (size_t g = 1; g < j["grids"].size(); ++g)
+                 for (auto& line : j["grids"][g]) line = "00000";
+         },
+         "levels/block_levels.json: easyBlockLevels[0]: a run can be as short as "},
         {"pool forced", kBlocks,
          [=](auto& j) {
              level(j, "easyBlockLevels", 0)["blockPartsDatas"].push_back(

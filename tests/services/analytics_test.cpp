@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/services/analytics_manager.hpp"
+#include "game/services/analytics_sink.hpp"
 
 using Wrapper = AnalyticsManager::ParameterWrapper;
 
@@ -53,7 +58,8 @@ protected:
 
 TEST_F(AnalyticsTest, CoinBalanceChangesAreEarnOrSpend) {
     AnalyticsManager::SendEconomicBalanceAnalytics(120, 70, "BUY POWERUP", false, nullptr);
-    AnalyticsManager::ParameterList extra{Wrapper("Level", "SUNNY_SPLASH"), Wrapper("Difficulty", "EASY")};
+    AnalyticsManager::ParameterList extra{Wrapper("Level", "SUNNY_SPLASH"),
+                                          Wrapper("Difficulty", "EASY")};
     AnalyticsManager::SendEconomicBalanceAnalytics(70, 100, "LEVEL REWARD", true, &extra);
     AnalyticsManager::SendEconomicBalanceAnalytics(100, 100, "SAME", false, nullptr);
     ASSERT_EQ(sink->events.size(), 3u);
@@ -118,13 +124,92 @@ TEST(AnalyticsFormatTest, DoublesUseAtMostTwoDecimals) {
         double value;
         const char* text;
     };
-    for (Case c : {Case{2.5, "2.5"}, Case{3.0, "3"}, Case{2.345, "2.35"}, Case{0.5, ".5"}, Case{-1.005, "-1.01"},
-                   Case{99.999, "100"}, Case{0.0, ""}, Case{12.3456, "12.35"}}) {
+    for (Case c :
+         {Case{2.5, "2.5"}, Case{3.0, "3"}, Case{2.345, "2.35"}, Case{0.5, ".5"},
+          Case{-1.005, "-1.01"}, Case{99.999, "100"}, Case{0.0, ""}, Case{12.3456, "12.35"}}) {
         EXPECT_EQ(FormatHashDotHash(c.value), c.text) << c.value;
         EXPECT_EQ(Wrapper("x", c.value).GetValue(), c.text);
     }
     EXPECT_EQ(Wrapper("n", int64_t{42}).GetValue(), "42");
     EXPECT_TRUE(Wrapper("s", "").GetIsNull());
+}
+
+// The local sink writes what an SDK would receive: the parameters in list order, a repeated
+// name kept twice, alike in the event log and in analytics.jsonl.
+TEST(LocalAnalyticsSinkTest, ParametersKeepTheirOrderAndRepeatedNames) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-analytics-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    struct Case {
+        std::vector<AnalyticsParameter> params;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{{"REASON", std::string("BUY")}, {"MONEY_AMOUNT", int64_t{50}}, {"BALANCE", 70.5}},
+         R"({"name":"E","params":{"REASON":"BUY","MONEY_AMOUNT":50,"BALANCE":70.5}})"},
+        {{{"b", int64_t{1}}, {"a", int64_t{2}}, {"b", int64_t{3}}},
+         R"({"name":"E","params":{"b":1,"a":2,"b":3}})"},
+        {{}, R"({"name":"E","params":{}})"},
+    };
+    {
+        engine::events::Capture events;
+        LocalAnalyticsSink sink(dir.string());
+        for (const Case& c : cases) sink.LogEvent("E", c.params);
+        const auto logged = events.OfKind("analytics");
+        ASSERT_EQ(logged.size(), std::size(cases));
+        for (size_t i = 0; i < logged.size(); ++i) {
+            engine::events::Json expected = engine::events::Json::object();
+            expected["name"] = "E";
+            expected["params"] = ParamsJson(cases[i].params);
+            EXPECT_EQ(logged[i]["params"].dump(), expected["params"].dump()) << cases[i].line;
+            EXPECT_EQ(expected.dump(), cases[i].line);
+        }
+    }
+    std::ifstream file(dir / "analytics.jsonl");
+    std::string line;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(std::getline(file, line));
+        EXPECT_EQ(line, c.line);
+    }
+    fs::remove_all(dir);
+}
+
+// Text from a damaged file may hold bytes that are not UTF-8; the lines are still written, with
+// U+FFFD in their place, and the game goes on.
+TEST(LocalAnalyticsSinkTest, InvalidUtf8IsReplacedNotRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-analytics-utf8-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const std::string bad = "\xef\xbf\xbd";
+    const Case cases[] = {{"ok", "ok"},
+                          {"a\xff"
+                           "b",
+                           "a" + bad + "b"},
+                          {"\xc3", bad},
+                          {"caf\xc3\xa9", "caf\xc3\xa9"}};
+    {
+        engine::events::Capture events;
+        LocalAnalyticsSink sink(dir.string());
+        for (const Case& c : cases) EXPECT_NO_THROW(sink.LogEvent("E", {{"Motive", c.text}}));
+        const auto logged = events.OfKind("analytics");
+        ASSERT_EQ(logged.size(), std::size(cases));
+        for (size_t i = 0; i < logged.size(); ++i)
+            EXPECT_EQ(engine::events::Line(logged[i]["params"]),
+                      R"({"Motive":")" + cases[i].written + "\"}");
+    }
+    std::ifstream file(dir / "analytics.jsonl");
+    std::string line;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(std::getline(file, line));
+        EXPECT_EQ(line, R"({"name":"E","params":{"Motive":")" + c.written + "\"}}");
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "commands.hpp"
@@ -27,10 +28,13 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     const LevelLookLibrary looks;
     LevelContentProblems problems;
     const LevelCatalogue catalogue = LoadLevelCatalogue(contentDir, looks, problems);
-    if (!problems.empty()) {
-        for (const LevelContentProblem& problem : problems) err << problem.Text() << "\n";
-        return 1;
-    }
+    for (const LevelContentProblem& problem : problems) err << problem.Text() << "\n";
+    // Problems found in complete content (a plan whose runs are too long or too short) still let
+    // the designer see the run they describe.
+    const bool complete =
+        std::all_of(catalogue.blockLevels.begin(), catalogue.blockLevels.end(),
+                    [](const auto& list) { return list.size() == kMusicIdCount; });
+    if (!complete) return 1;
     BlockLevelsLogic logic;
     const RunSpeed runSpeed;
     logic.SetEnvironment(&runSpeed);
@@ -50,21 +54,33 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     const float estimate = logic.GetTrackTotalTimeToGetThrough();
     const RunPreview run = PreviewRun(logic);
 
-    for (const PreviewBlock& block : run.blocks) {
+    // The blocks as the player meets them, the pool last, then every planned entry the pool
+    // cut off, so a designer sees what the plan asked for and never gets shown.
+    auto looksOf = [&](int sequenceIndex) {
         const BlockPartDataRuntimeInfo& info =
-            logic.levelBlockPartsDataInfo[static_cast<size_t>(block.sequenceIndex)];
+            logic.levelBlockPartsDataInfo[static_cast<size_t>(sequenceIndex)];
+        return fmt::format("water={} slide={} sky={} fog={}", LookName(info.waterMaterial),
+                           LookName(info.toboganMaterial), LookName(info.skyMaterial),
+                           FogColorText(info.fogColor));
+    };
+    for (const PreviewBlock& block : run.blocks)
         out << fmt::format(
-            "{} {} water={} slide={} sky={} fog={}\n", EnumName(block.blockType),
+            "{} {} {}\n", EnumName(block.blockType),
             block.tableIndex < 0 ? std::string("-") : std::to_string(block.tableIndex),
-            LookName(info.waterMaterial), LookName(info.toboganMaterial),
-            LookName(info.skyMaterial), FogColorText(info.fogColor));
-    }
+            looksOf(block.sequenceIndex));
+    const int planned = static_cast<int>(logic.levelBlockPartsDataInfo.size());
+    for (int i = run.shownEntries; i < planned; ++i)
+        out << fmt::format(
+            "{} - {} cut: block {} of the plan comes after the pool\n",
+            EnumName(logic.levelBlockPartsDataInfo[static_cast<size_t>(i)].blockType), looksOf(i),
+            i);
     const BlockLevel& level = *logic.CurrentBlockLevel();
     err << fmt::format(
-        "level {} ({} {}): {} blocks in the sequence, {} tables, pool at block {} reached after "
-        "{:.1f} s of game time; song {:.1f} s; the game's estimate {:.1f} s\n",
-        levelIndex, EnumName(level.song), EnumName(level.blockDifficult),
-        logic.levelBlockPartsDataInfo.size(), run.tablesHandedOut, run.blocks.size() - 1,
+        "level {} ({} {}): {} blocks in the sequence, {} cut after the pool, {} tables, pool at "
+        "block {} reached after {:.1f} s of game time; song {:.1f} s; the game's estimate {:.1f} "
+        "s\n",
+        levelIndex, EnumName(level.song), EnumName(level.blockDifficult), planned,
+        planned - run.shownEntries, run.tablesHandedOut, run.blocks.size() - 1,
         run.poolArrivalSeconds, logic.CurrentSongLength(), estimate);
-    return 0;
+    return problems.empty() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // mode with synchronous FULL, every write its own committed transaction. Keys are always bound
 // as parameters.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,30 +16,42 @@ namespace engine {
 
 class SqliteStore : public KeyValueStore {
 public:
-    // Opens (or creates) the save file. A file that is not a readable save is moved aside to
-    // "<path>.corrupt-<unix time>" with an error line and a fresh one is started, so nothing is
-    // overwritten or lost silently. Null only when no usable file can be made at all.
+    // Opens (or creates) the save file. A file that really is damaged (not a database, failing
+    // its check, or a `prefs` that is not our table) is moved aside, byte for byte, to
+    // "<path>.corrupt-<unix time>" with an error line, and a fresh one is started. A healthy file
+    // that is locked by another program, read-only or otherwise out of reach is left alone: one
+    // line says so and the game plays on from what could be read, without writing to it. Null
+    // only when no file exists and none can be made.
     static std::unique_ptr<SqliteStore> Open(const std::string& path);
     ~SqliteStore() override;
 
     std::optional<int> Get(std::string_view key) const override;
+    // False when the value is not committed to the file; while the file is left alone the value
+    // is kept for this session only, and no line is logged.
     bool Set(std::string_view key, int value) override;
     bool Has(std::string_view key) const override;
     bool Delete(std::string_view key) override;
     std::map<std::string, int> All() const override;
 
     const std::string& Path() const { return path_; }
+    // False once the file is being left alone (locked, read-only, unreachable).
+    bool Writes() const { return db_ != nullptr; }
 
 private:
     SqliteStore(sqlite3* db, std::string path);
     bool Prepare();
     void Fail(const char* what) const;
+    // Stops writing to the file: what it holds stays as it is; the session goes on in memory.
+    void LeaveFileAlone(std::map<std::string, int, std::less<>> values);
+    bool WriteFailed(int rc, const char* what);
 
     sqlite3* db_;
     std::string path_;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    // While the file is left alone: the values read from it, then the session's changes.
+    std::map<std::string, int, std::less<>> session_;
 };
 
 }  // namespace engine

@@ -1,0 +1,165 @@
+// Damaged content files, as a mutation drill makes them: whatever is in a file, the game stops
+// with lines naming that file, never with an abort, and never reads a value it cannot hold.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "app/game_app.hpp"
+#include "engine/core/log.hpp"
+#include "game/world/game_world.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Replaces the first `from` in the text; the case fails if it is not there.
+std::function<void(std::string&)> Replace(std::string from, std::string to) {
+    return [from, to](std::string& text) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+}
+
+std::function<void(std::string&)> Whole(std::string text) {
+    return [text](std::string& t) { t = text; };
+}
+
+struct Damage {
+    const char* file;  // inside the content folder
+    std::function<void(std::string&)> edit;
+    std::string line;  // an error line holds this
+};
+
+std::vector<Damage> Cases() {
+    std::vector<Damage> cases;
+    for (const char* file :
+         {"settings.json", "music.json", "scenes.json", "sounds.json", "music_legacy.json",
+          "songs.json", "levels/sunny_splash.json", "levels/block_levels.json"}) {
+        cases.push_back({file, Whole("1e999"), std::string(file) + ": not valid JSON ("});
+        cases.push_back({file, Whole("{\"a\": [1, 2,"), std::string(file) + ": not valid JSON ("});
+    }
+    const std::string rtlo = "\xe2\x80\xae";  // U+202E, right-to-left override
+    cases.insert(
+        cases.end(),
+        {
+            {"music.json", Replace("\"price\": 100}", "\"price\": 1e999}"),
+             "music.json: not valid JSON ("},
+            {"music.json", Replace("\"price\": 100}", "\"price\": 4294967396}"),
+             "music.json: field music[1].price: is outside the whole numbers the game holds"},
+            {"music.json", Replace("\"price\": 100}", "\"price\": -4294967196}"),
+             "music.json: field music[1].price: is outside the whole numbers the game holds"},
+            {"songs.json", Replace("\"bpm\": 118", "\"bpm\": 1e39"),
+             "songs.json: field songs[0].bpm: is not a finite number the game can hold"},
+            {"music.json", Replace("\"price\": 100}", "\"price\": 100, \"price\": 5}"),
+             "music.json: field music[1].price: is given twice in one object"},
+            {"settings.json",
+             Replace("\"termsUrl\":", "\"termsUrl\": \"https://a.example/\", \"termsUrl\":"),
+             "settings.json: field termsUrl: is given twice in one object"},
+            {"settings.json", Replace("example.org/terms", "example.org/" + rtlo + "smret"),
+             "settings.json: field termsUrl: expected an http or https address"},
+            {"sounds.json", Replace("\"UI_BACK\"", "\"UI_BACKK\""),
+             "sounds.json: field sounds[1].id: 'UI_BACKK' is not a sound of the game"},
+            {"levels/block_levels.json",
+             Replace("\"probability\": 85", "\"probability\": 4294967381"),
+             "levels/block_levels.json: field easyBlockLevels[0].blockPartsDatas[0].probability: "
+             "is "
+             "outside"},
+        });
+    return cases;
+}
+
+TEST(ContentDamage, EveryDamagedFileStopsTheGameWithLinesNamingIt) {
+    const fs::path source = fs::path(FLOATWELL_SOURCE_DIR) / "content";
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-damage-" + std::to_string(::getpid()));
+    engine::Log::SetConsoleEnabled(false);
+    for (const Damage& c : Cases()) {
+        SCOPED_TRACE(std::string(c.file) + " holding " + c.line);
+        fs::remove_all(dir);
+        fs::copy(source, dir, fs::copy_options::recursive);
+        std::string text = ReadText(dir / c.file);
+        c.edit(text);
+        std::ofstream(dir / c.file, std::ios::binary | std::ios::trunc) << text;
+
+        engine::LogCapture log;
+        world::WorldOptions options;
+        options.contentDir = dir.string();
+        options.resourcesDir = FLOATWELL_BINARY_DIR "/resources";
+        EXPECT_FALSE(world::LoadContent(options));
+        bool named = false;
+        for (const engine::LogLine& line : log.Lines()) {
+            EXPECT_EQ(line.level, engine::LogLevel::Error) << line.text;
+            EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+            named = named || line.text.find(c.line) != std::string::npos;
+        }
+        EXPECT_TRUE(named) << (log.Lines().empty() ? std::string("no line")
+                                                   : log.Lines().front().text);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(ContentDamage, TheShippedContentLoads) {
+    engine::LogCapture log;
+    world::WorldOptions options;
+    options.contentDir = FLOATWELL_SOURCE_DIR "/content";
+    options.resourcesDir = FLOATWELL_BINARY_DIR "/resources";
+    EXPECT_TRUE(world::LoadContent(options));
+    for (const engine::LogLine& line : log.Lines())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+// With the event log on, an error line quoting a damaged file's raw bytes is still written.
+TEST(ContentDamage, TheEventLogWritesLinesQuotingBytesThatAreNotUtf8) {
+    const fs::path source = fs::path(FLOATWELL_SOURCE_DIR) / "content";
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-utf8-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(source, dir, fs::copy_options::recursive);
+    std::string text = ReadText(dir / "sounds.json");
+    Replace("\"UI_BACK\"", "\"UI_\xff\xfe\"")(text);
+    std::ofstream(dir / "sounds.json", std::ios::binary | std::ios::trunc) << text;
+
+    AppOptions options;
+    options.headless = true;
+    options.events = true;
+    options.content = dir.string();
+    options.resources = FLOATWELL_BINARY_DIR "/resources";
+    options.save = (dir / "save.db").string();
+    engine::LogCapture log;
+    std::optional<int> code;
+    std::stringstream out;
+    std::streambuf* console = std::cout.rdbuf(out.rdbuf());
+    {
+        GameApp app(options);
+        EXPECT_NO_THROW(code = app.Start());
+    }
+    std::cout.rdbuf(console);
+    EXPECT_EQ(code, std::optional<int>(1));
+    // The parser quotes what it last read, bad bytes and all.
+    bool quoted = false;
+    for (const engine::LogLine& line : log.Lines())
+        quoted = quoted || (line.text.rfind("Error: sounds.json: not valid JSON (", 0) == 0 &&
+                            line.text.find("\xff") != std::string::npos);
+    EXPECT_TRUE(quoted);
+    std::string event;
+    bool written = false;
+    while (std::getline(out, event))
+        written = written || (event.find("sounds.json: not valid JSON") != std::string::npos &&
+                              event.find("\xef\xbf\xbd") != std::string::npos);
+    EXPECT_TRUE(written) << out.str();
+    fs::remove_all(dir);
+}
+
+}  // namespace
