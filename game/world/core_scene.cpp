@@ -109,7 +109,7 @@ void BuildCoreScene(engine::Scene&) {
     MakeTransitionOverlay(&scenes->gameObject());
     Manager<AnalyticsManager>(bootObject, "AnalyticsManager");
     Manager<SpawnerManager>(bootObject, "SpawnerManager");
-    auto* score = Manager<ScoreManager>(bootObject, "ScoreManager");
+    auto* score = Manager<Floatwell::Core::ScoreManager>(bootObject, "ScoreManager");
     score->coinsData = {{"COIN", 1}};
     auto* levels = Manager<BlockLevelsManager>(bootObject, "BlockLevelsManager");
     InstallLevels(*levels);
