@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/enum_names.hpp"
@@ -117,6 +118,15 @@ public:
     static inline std::function<bool()> returnBlocksToPool;  // false: no spawner
     static inline std::function<void()> findRunObjects;
     static inline std::function<void()> layOutFirstBlocks;
+    // The spawn pools re-park every unit already pooled (after a replay's load).
+    static inline std::function<void()> disableAllPooledUnits;
+    // The player's side of a power-up, its clock since the run started and its forward speed.
+    static inline std::function<void()> applyPowerUpEffect, disablePowerUpEffect;
+    static inline std::function<float()> playerTimeRunning;
+    static inline std::function<void(float)> setPlayerMovementSpeed;
+    // The HUD's side of a power-up: its icon and countdown, and its "has used" flag.
+    static inline std::function<void(bool shown, const std::string& sprite)> showPowerUpOnHud;
+    static inline std::function<void()> clearPlayerHasUsedPowerUp;
 };
 
 }  // namespace Floatwell::Core
