@@ -7,6 +7,7 @@
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
+#include "game/level/difficulty_speed.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 
 namespace Floatwell::Core {
@@ -49,17 +50,13 @@ void StatePlayAgain::SetState() {
                 auto* levels = BlockLevelsManager::Instance();
                 BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
                 if (!level) return;
-                switch (level->blockDifficult) {
-                    case BlockDifficult::HARD:
-                        SetMusicPitch(1.326f);
-                        engine::Time::SetTimeScale(1.326f);
-                        break;
-                    case BlockDifficult::MEDIUM:
-                        SetMusicPitch(1.1087f);
-                        engine::Time::SetTimeScale(1.1087f);
-                        break;
-                    case BlockDifficult::EASY: SetMusicPitch(1.f); break;
-                }
+                // An easy replay leaves the time scale to the player's own difficulty set-up.
+                const DifficultySpeed speed = SpeedOf(level->blockDifficult);
+                SetMusicPitch(speed.musicPitch);
+                if (StateManager::setPlayerMovementSpeed)
+                    StateManager::setPlayerMovementSpeed(230.f);
+                if (level->blockDifficult != BlockDifficult::EASY)
+                    engine::Time::SetTimeScale(speed.timeScale);
             },
             nullptr, true, true, true));
     }
