@@ -119,7 +119,8 @@ void StateManager::RiseEvents() { SetPowerUpsAmount(); }
 
 void StateManager::MakeCurrent(State* state) {
     currentState = state;
-    engine::events::Emit("state", {{"name", std::string(EnumName(state->GetStateType()))}});
+    engine::events::Emit(engine::events::EventKind::STATE,
+                         {{"name", std::string(EnumName(state->GetStateType()))}});
 }
 
 void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {

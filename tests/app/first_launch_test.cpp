@@ -47,13 +47,13 @@ protected:
 
     std::vector<std::string> LoadedScenes() const {
         std::vector<std::string> out;
-        for (const auto& e : events->OfKind("scene"))
+        for (const auto& e : events->OfKind(engine::events::EventKind::SCENE))
             if (e.value("event", "") == "loaded") out.push_back(e.value("name", ""));
         return out;
     }
     std::vector<std::string> ScreenViews() const {
         std::vector<std::string> out;
-        for (const auto& e : events->OfKind("analytics"))
+        for (const auto& e : events->OfKind(engine::events::EventKind::ANALYTICS))
             if (e.value("name", "") == "screen_view") out.push_back(e["params"].value("sceneName", ""));
         return out;
     }
