@@ -23,11 +23,11 @@ bool Enabled() {
     return !S().sinks.empty();
 }
 
-void Emit(std::string_view kind, Json fields) {
+void Emit(EventKind kind, Json fields) {
     if (!Enabled()) return;
     Json event = Json::object();
     event["frame"] = Runtime::HasCurrent() ? Runtime::Current().time().frameCount : 0;
-    event["kind"] = std::string(kind);
+    event["kind"] = std::string(EventKindName(kind));
     for (auto& [key, value] : fields.items()) event[key] = std::move(value);
     auto sinks = S().sinks;
     for (auto& [id, sink] : sinks) sink(event);
@@ -56,10 +56,10 @@ Capture::~Capture() {
     RemoveSink(id_);
 }
 
-std::vector<Json> Capture::OfKind(std::string_view kind) const {
+std::vector<Json> Capture::OfKind(EventKind kind) const {
     std::vector<Json> out;
     for (auto& e : events_)
-        if (e.value("kind", "") == kind) out.push_back(e);
+        if (e.value("kind", "") == EventKindName(kind)) out.push_back(e);
     return out;
 }
 

@@ -27,7 +27,7 @@ LocalAnalyticsSink::LocalAnalyticsSink(std::string folder) {
 void LocalAnalyticsSink::LogEvent(const std::string& name,
                                   const std::vector<AnalyticsParameter>& params) {
     const engine::events::Json event{{"name", name}, {"params", ParamsJson(params)}};
-    engine::events::Emit("analytics", event);
+    engine::events::Emit(engine::events::EventKind::ANALYTICS, event);
     if (!path_.empty()) {
         if (!out_) throw std::runtime_error("cannot write " + path_);
         out_ << engine::events::Line(event) << '\n';

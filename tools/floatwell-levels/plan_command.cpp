@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
 #include "engine/core/random.hpp"
 #include "game/content/level_catalogue.hpp"
@@ -34,7 +35,7 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     const bool complete =
         std::all_of(catalogue.blockLevels.begin(), catalogue.blockLevels.end(),
                     [](const auto& list) { return list.size() == kMusicIdCount; });
-    if (!complete) return 1;
+    if (!complete) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     BlockLevelsLogic logic;
     const RunSpeed runSpeed;
     logic.SetEnvironment(&runSpeed);
@@ -44,7 +45,7 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     if (levelIndex < 0 || levelIndex >= static_cast<int>(logic.blockLevels.size())) {
         err << fmt::format("level index {} is outside 0 to {}\n", levelIndex,
                            static_cast<int>(logic.blockLevels.size()) - 1);
-        return 1;
+        return engine::ToInt(engine::ExitCode::BAD_ARGUMENTS);
     }
     // As the spawner starts a run.
     logic.ResetRunState();

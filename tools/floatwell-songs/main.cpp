@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/cli_parse.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
 #include "song_tool.hpp"
@@ -28,13 +29,15 @@ int main(int argc, char** argv) {
         app.add_subcommand("render", "a level's song through the game's audio manager");
     RenderRequest request;
     render->add_option("--level", request.level, "level index")->required();
-    render->add_option("--pitch", request.pitch, "music pitch (1, 1.1087, 1.326 in the game)")
+    render
+        ->add_option("--pitch", request.pitch,
+                     "music pitch (default: the pitch of the level's difficulty)")
         ->check(CLI::Range(0.25f, 4.f));
     render->add_option("--seconds", request.seconds, "stop after this many seconds of output")
         ->check(CLI::PositiveNumber);
     render->add_option("--out", request.out, "the WAV file to write")->required();
     addPaths(render);
-    CLI11_PARSE(app, argc, argv);
+    if (auto code = ParseToolArguments(app, argc, argv)) return *code;
 
     if (paths.content.empty()) paths.content = engine::paths::DefaultContentDir();
     if (paths.resources.empty()) paths.resources = engine::paths::DefaultResourcesDir();

@@ -2,12 +2,14 @@
 
 #include <iostream>
 
+#include "engine/platform/exit_code.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/music_list_file.hpp"
 #include "game/content/sounds_file.hpp"
+#include "game/level/difficulty_speed.hpp"
 #include "song_tool.hpp"
 
 namespace {
@@ -20,24 +22,25 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
     LevelContentProblems problems;
     auto list = LoadMusicList(paths.content, problems);
     for (const auto& p : problems) std::cerr << p.Text() << '\n';
-    if (!list) return 1;
+    if (!list) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     if (request.level < 0 || request.level >= static_cast<int>(list->music.size())) {
         std::cerr << fmt::format("--level {} is not a level; the song list has levels 0 to {}\n",
                                  request.level, list->music.size() - 1);
-        return 2;
+        return engine::ToInt(engine::ExitCode::BAD_ARGUMENTS);
     }
     engine::Resources::SetResourcesDir(paths.resources);
     LevelContentProblems soundProblems;
     auto soundList = LoadSoundList(paths.content, soundProblems);
 
     const MusicInfo& info = list->music[static_cast<size_t>(request.level)];
+    const float pitch = request.pitch > 0 ? request.pitch : SpeedOf(info.difficulty).musicPitch;
     double rendered = 0;
     double songLength = 0;
     {
         engine::Runtime runtime;
         engine::AudioSystem& audio =
             engine::InstallAudio(runtime, engine::AudioOutputKind::Wave, request.out);
-        if (audio.kind() != engine::AudioOutputKind::Wave) return 1;
+        if (audio.kind() != engine::AudioOutputKind::Wave) return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
 
         auto* manager = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
         manager->musicAsset = list;
@@ -45,9 +48,10 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
         manager->Init();
         manager->LoadSong(request.level);
         engine::AudioClipPtr clip = manager->GetAudioByMusicId(info.id);
-        if (!clip) return 1;
-        songLength = clip->length() / request.pitch;
-        manager->musicAudioSource->pitch = request.pitch;
+        // The level names a clip the resources folder does not hold.
+        if (!clip) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
+        songLength = clip->length() / pitch;
+        manager->musicAudioSource->pitch = pitch;
         AudioManager::PlayMusic(info.id, true);
 
         const double limit = request.seconds > 0 ? request.seconds : songLength + kSpareSeconds;
@@ -62,7 +66,7 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
     std::cout << fmt::format(
         "level {} ({} at {}, \"{}\") at pitch {}: {:.3f} s written to {} (the song lasts {:.3f} s "
         "at this pitch)\n",
-        request.level, EnumName(info.id), EnumName(info.difficulty), info.songName, request.pitch,
-        rendered, request.out, songLength);
+        request.level, EnumName(info.id), EnumName(info.difficulty), info.songName, pitch, rendered,
+        request.out, songLength);
     return 0;
 }
