@@ -125,7 +125,7 @@ TEST_F(BlockTest, AcrossARunPowerUpsComeOnlyOnCountersSevenFourteenAndSoOn) {
         }
         powerUps += here;
     }
-    EXPECT_EQ(rolled, 5);  // counters 7, 14, 21, 28, 35 among 4..43
+    EXPECT_EQ(rolled, 6);  // counters 7, 14, 21, 28, 35, 42 among 4..43
     EXPECT_GE(powerUps, 1);
 }
 

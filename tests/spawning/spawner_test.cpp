@@ -30,6 +30,8 @@ TEST_F(SpawnerTest, InitialBlocksFollowOneAnotherAndALongBlockLeavesRoomForItsRi
 }
 
 TEST_F(SpawnerTest, RecyclingParksTheOldestAndRepeatsTheLastEntryPastTheEnd) {
+    // Items play no part here: a short run would otherwise end its song at once.
+    BlockLevelsManager::songIsFinished = true;
     Sequence({BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL,
               BlockType::LOOP_SINGLE});
     spawner->LayOutInitialBlocks();
@@ -105,8 +107,8 @@ TEST_F(SpawnerTest, StateHooksReturnTheBlocksAndFindTheScenesSpawner) {
     ASSERT_TRUE(StateManager::returnBlocksToPool);
     spawnerManager->spawner = nullptr;
     EXPECT_FALSE(StateManager::returnBlocksToPool());
-    Sequence({BlockType::NORMAL});
-    levels->levelBlockPartsDataInfo.clear();
+    // A level of 24 straight blocks.
+    for (int grid = 0; grid < 10; ++grid) Line(grid, 17, "00100");
     // The hook finds the scene's spawner; InitBlocks builds the sequence from the level's plan.
     StateManager::layOutFirstBlocks();
     EXPECT_EQ(spawnerManager->spawner.Get(), spawner);
