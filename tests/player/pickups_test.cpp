@@ -103,7 +103,8 @@ TEST_F(PickupsTest, NoItemIsSkippedAtALowFrameRate) {
     for (float z = 20.f; z < 300.f; z += 8.f) coins.push_back(Coin({0, 0, z}));
     Start();
     while (player->transform().position().z < 310.f) rt.Frame(0.2f);
-    for (const CollectableItem* c : coins) EXPECT_TRUE(c->hasBeenCollected) << c->transform().position().z;
+    for (const CollectableItem* c : coins)
+        EXPECT_TRUE(c->hasBeenCollected) << c->transform().position().z;
 }
 
 TEST_F(PickupsTest, WithThePowerUpAnObstacleIsSmashedAndTheRunGoesOn) {
