@@ -9,6 +9,7 @@
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/world/game_world.hpp"
@@ -21,7 +22,9 @@ public:
     LogToEvents() { engine::Log::AddSink(this); }
     ~LogToEvents() override { engine::Log::RemoveSink(this); }
     void Write(engine::LogLevel level, std::string_view text) override {
-        engine::events::Emit("log", {{"level", std::string(engine::LogLevelName(level))}, {"text", std::string(text)}});
+        engine::events::Emit(
+            engine::events::EventKind::LOG,
+            {{"level", std::string(engine::LogLevelName(level))}, {"text", std::string(text)}});
     }
 };
 
@@ -72,12 +75,14 @@ std::optional<int> GameApp::Start() {
     if (options_.headless) {
         // Headless runs open nothing on the desktop; the request is reported instead.
         runtime_->urlOpener = [](const std::string& url) {
-            engine::events::Emit("open_url", {{"url", url}});
+            engine::events::Emit(engine::events::EventKind::OPEN_URL, {{"url", url}});
             engine::Log::Info("Opening " + url);
             return true;
         };
     }
     engine::EnsureEventSystem(*runtime_);
+    // Sphere casts and trigger entries for the run: the player, its reveal volume, the blocks.
+    runtime_->AddSystem<engine::PhysicsSystem>();
     // Headless runs are silent unless asked for a WAV of their mix; window play uses the device.
     const engine::AudioOutputKind audio = !options_.audioWave.empty() ? engine::AudioOutputKind::Wave
                                           : options_.headless         ? engine::AudioOutputKind::Null

@@ -122,7 +122,8 @@ ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int
     : steps_(std::move(steps)), hooks_(std::move(hooks)), fps_(fps) {
     engine::Log::AddSink(this);
     eventSink_ = engine::events::AddSink([this](const json& e) {
-        if (e.value("kind", "") == "state") lastState_ = e.value("name", "");
+        if (e.value("kind", "") == engine::events::EventKindName(engine::events::EventKind::STATE))
+            lastState_ = e.value("name", "");
     });
 }
 
