@@ -4,6 +4,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/player/player_controller.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/world/scene_builders.hpp"
 
@@ -29,6 +30,8 @@ void RegisterScenes(engine::Runtime& runtime, const WorldOptions&) {
     scenes.RegisterScene(Names::Core, BuildCoreScene);
     scenes.RegisterScene(Names::PrivacyScene, BuildPrivacyScene);
     scenes.RegisterScene(Names::MainMenu, BuildMainMenuScene);
+    scenes.RegisterScene(Names::GamePruebaLoop, BuildGameScene);
+    InstallPlayerRunHooks();
 }
 
 }  // namespace world
