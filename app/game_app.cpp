@@ -24,8 +24,9 @@ public:
     LogToEvents() { engine::Log::AddSink(this); }
     ~LogToEvents() override { engine::Log::RemoveSink(this); }
     void Write(engine::LogLevel level, std::string_view text) override {
-        engine::events::Emit("log", {{"level", std::string(engine::LogLevelName(level))},
-                                     {"text", std::string(text)}});
+        engine::events::Emit(
+            engine::events::EventKind::LOG,
+            {{"level", std::string(engine::LogLevelName(level))}, {"text", std::string(text)}});
     }
 };
 
@@ -85,7 +86,7 @@ std::optional<int> GameApp::Start() {
     if (options_.headless) {
         // Headless runs open nothing on the desktop; the request is reported instead.
         runtime_->urlOpener = [](const std::string& url) {
-            engine::events::Emit("open_url", {{"url", url}});
+            engine::events::Emit(engine::events::EventKind::OPEN_URL, {{"url", url}});
             engine::Log::Info("Opening " + url);
             return true;
         };

@@ -147,7 +147,8 @@ ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int
     : steps_(std::move(steps)), hooks_(std::move(hooks)), fps_(fps) {
     engine::Log::AddSink(this);
     eventSink_ = engine::events::AddSink([this](const json& e) {
-        if (e.value("kind", "") == "state") lastState_ = e.value("name", "");
+        if (e.value("kind", "") == engine::events::EventKindName(engine::events::EventKind::STATE))
+            lastState_ = e.value("name", "");
         if (!eventMatched_ && !Finished() && steps_[index_].kind == ScriptStep::Kind::WaitEvent) {
             eventMatched_ = Holds(e, steps_[index_].fields);
         }
@@ -219,7 +220,7 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
         case K::WaitEvent:
             return eventMatched_;
         case K::Dump:
-            engine::events::Emit("dump", {{"what", "scene"}, {"objects", DumpLoadedScenes()}});
+            engine::events::Emit(engine::events::EventKind::DUMP, {{"what", "scene"}, {"objects", DumpLoadedScenes()}});
             return true;
         case K::Press: {
             // Down in one frame, up in the next, at the button's centre: the way a finger taps.

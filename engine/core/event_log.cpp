@@ -21,11 +21,11 @@ State& S() {
 
 bool Enabled() { return !S().sinks.empty(); }
 
-void Emit(std::string_view kind, nlohmann::json fields) {
+void Emit(EventKind kind, nlohmann::json fields) {
     if (!Enabled()) return;
     nlohmann::json event = nlohmann::json::object();
     event["frame"] = Runtime::HasCurrent() ? Runtime::Current().time().frameCount : 0;
-    event["kind"] = std::string(kind);
+    event["kind"] = std::string(EventKindName(kind));
     for (auto& [key, value] : fields.items()) event[key] = value;
     auto sinks = S().sinks;
     for (auto& [id, sink] : sinks) sink(event);
@@ -46,10 +46,10 @@ void RemoveSink(int id) {
 Capture::Capture() { id_ = AddSink([this](const nlohmann::json& e) { events_.push_back(e); }); }
 Capture::~Capture() { RemoveSink(id_); }
 
-std::vector<nlohmann::json> Capture::OfKind(std::string_view kind) const {
+std::vector<nlohmann::json> Capture::OfKind(EventKind kind) const {
     std::vector<nlohmann::json> out;
     for (auto& e : events_)
-        if (e.value("kind", "") == kind) out.push_back(e);
+        if (e.value("kind", "") == EventKindName(kind)) out.push_back(e);
     return out;
 }
 

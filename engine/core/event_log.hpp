@@ -1,20 +1,50 @@
 #pragma once
-// The event log: one JSON object per line, each with the frame number and a kind ("log",
-// "analytics", "scene", "state", "store", "sound", "music", "ad", ...). Headless runs print it
-// with --events so scripts and tests can read what the game did.
+// The event log: one JSON object per line, each with the frame number and its kind. Headless
+// runs print it with --events so scripts and tests can read what the game did.
 
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 namespace engine::events {
+
+// Every kind of event, with the text written as its "kind". Scripts and tests match on these
+// texts, so a kind is added here once rather than spelled at each call.
+#define FLOATWELL_EVENT_KINDS(X) \
+    X(LOG, "log")                \
+    X(ANALYTICS, "analytics")    \
+    X(SCENE, "scene")            \
+    X(STATE, "state")            \
+    X(STORE, "store")            \
+    X(SOUND, "sound")            \
+    X(MUSIC, "music")            \
+    X(AD, "ad")                  \
+    X(OPEN_URL, "open_url")      \
+    X(BLOCK, "block")            \
+    X(PICKUP, "pickup")          \
+    X(PLAYER, "player")          \
+    X(DUMP, "dump")
+
+#define FLOATWELL_EVENT_KIND_ENTRY_(name, text) name,
+enum class EventKind { FLOATWELL_EVENT_KINDS(FLOATWELL_EVENT_KIND_ENTRY_) };
+#undef FLOATWELL_EVENT_KIND_ENTRY_
+
+constexpr std::string_view EventKindName(EventKind kind) {
+#define FLOATWELL_EVENT_KIND_CASE_(name, text) \
+    case EventKind::name:                      \
+        return text;
+    switch (kind) { FLOATWELL_EVENT_KINDS(FLOATWELL_EVENT_KIND_CASE_) }
+#undef FLOATWELL_EVENT_KIND_CASE_
+    return {};
+}
 
 using Sink = std::function<void(const nlohmann::json&)>;
 
 // True when anyone listens; lets callers skip building an event nobody reads.
 bool Enabled();
 // Adds "frame" and "kind" to `fields` and hands the object to every sink.
-void Emit(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
+void Emit(EventKind kind, nlohmann::json fields = nlohmann::json::object());
 
 // Returns an id for RemoveSink.
 int AddSink(Sink sink);
@@ -28,7 +58,7 @@ public:
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
     const std::vector<nlohmann::json>& Events() const { return events_; }
-    std::vector<nlohmann::json> OfKind(std::string_view kind) const;
+    std::vector<nlohmann::json> OfKind(EventKind kind) const;
 
 private:
     std::vector<nlohmann::json> events_;

@@ -89,7 +89,7 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !scene->loaded_ || scene == survivors_.get()) return false;
     if (active_ != scene) {
         active_ = scene;
-        events::Emit("scene", {{"event", "active"}, {"name", scene->name_}});
+        events::Emit(events::EventKind::SCENE, {{"event", "active"}, {"name", scene->name_}});
     }
     return true;
 }
@@ -141,7 +141,7 @@ void SceneManager::DestroyScene(Scene* scene) {
                 break;
             }
     }
-    events::Emit("scene", {{"event", "unloaded"}, {"name", name}});
+    events::Emit(events::EventKind::SCENE, {{"event", "unloaded"}, {"name", name}});
     auto handlers = sceneUnloaded;
     for (auto& h : handlers) h(name);
 }
@@ -176,8 +176,9 @@ void SceneManager::Activate(AsyncOperation& op) {
     if (becomesActive) active_ = scene;
     rt.EndBuild();
     building_ = outer;
-    events::Emit("scene", {{"event", "loaded"}, {"name", scene->name_}});
-    if (becomesActive) events::Emit("scene", {{"event", "active"}, {"name", scene->name_}});
+    events::Emit(events::EventKind::SCENE, {{"event", "loaded"}, {"name", scene->name_}});
+    if (becomesActive)
+        events::Emit(events::EventKind::SCENE, {{"event", "active"}, {"name", scene->name_}});
 
     op.progress_ = 1.f;
     op.done_ = true;

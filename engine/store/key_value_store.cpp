@@ -30,14 +30,15 @@ KeyValueStore& Store() { return Runtime::Current().store(); }
 int GetInt(std::string_view key, int fallback) { return Store().GetInt(key, fallback); }
 bool SetInt(std::string_view key, int value) {
     bool ok = Store().Set(key, value);
-    if (events::Enabled()) events::Emit("store", {{"key", std::string(key)}, {"value", value}});
+    if (events::Enabled())
+        events::Emit(events::EventKind::STORE, {{"key", std::string(key)}, {"value", value}});
     return ok;
 }
 bool HasKey(std::string_view key) { return Store().Has(key); }
 bool DeleteKey(std::string_view key) {
     bool existed = Store().Delete(key);
     if (existed && events::Enabled())
-        events::Emit("store", {{"key", std::string(key)}, {"value", nullptr}});
+        events::Emit(events::EventKind::STORE, {{"key", std::string(key)}, {"value", nullptr}});
     return existed;
 }
 }  // namespace Prefs

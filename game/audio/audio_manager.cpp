@@ -28,7 +28,7 @@ engine::GameObject* RootOf(engine::GameObject* o) {
 
 void EmitSound(SoundID id) {
     if (!engine::events::Enabled()) return;
-    engine::events::Emit("sound", {{"id", std::string(EnumName(id))}});
+    engine::events::Emit(engine::events::EventKind::SOUND, {{"id", std::string(EnumName(id))}});
 }
 
 }  // namespace
@@ -175,9 +175,10 @@ void AudioManager::PauseMusic() {
     const bool wasPlaying = m->musicAudioSource->isPlaying();
     m->musicAudioSource->Pause();
     if (wasPlaying && m->song_ && engine::events::Enabled())
-        engine::events::Emit("music", {{"event", "pause"},
-                                       {"id", std::string(EnumName(*m->song_))},
-                                       {"pitch", m->musicAudioSource->pitch}});
+        engine::events::Emit(engine::events::EventKind::MUSIC,
+                             {{"event", "pause"},
+                              {"id", std::string(EnumName(*m->song_))},
+                              {"pitch", m->musicAudioSource->pitch}});
 }
 
 void AudioManager::ResumeMusic() {
@@ -190,9 +191,10 @@ void AudioManager::ResumeMusic() {
     const bool wasPaused = m->musicAudioSource->isPaused();
     m->musicAudioSource->UnPause();
     if (wasPaused && m->song_ && engine::events::Enabled())
-        engine::events::Emit("music", {{"event", "resume"},
-                                       {"id", std::string(EnumName(*m->song_))},
-                                       {"pitch", m->musicAudioSource->pitch}});
+        engine::events::Emit(engine::events::EventKind::MUSIC,
+                             {{"event", "resume"},
+                              {"id", std::string(EnumName(*m->song_))},
+                              {"pitch", m->musicAudioSource->pitch}});
 }
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -388,9 +390,10 @@ engine::Routine AudioManager::MusicVolumeSteps(uint64_t fade, float from, float 
 void AudioManager::SongStarted(MusicID id, std::string_view event) {
     song_ = id;
     if (engine::events::Enabled())
-        engine::events::Emit("music", {{"event", std::string(event)},
-                                       {"id", std::string(EnumName(id))},
-                                       {"pitch", musicAudioSource->pitch}});
+        engine::events::Emit(engine::events::EventKind::MUSIC,
+                             {{"event", std::string(event)},
+                              {"id", std::string(EnumName(id))},
+                              {"pitch", musicAudioSource->pitch}});
 }
 
 void AudioManager::SongStopped() {
@@ -398,7 +401,7 @@ void AudioManager::SongStopped() {
     const MusicID id = *song_;
     song_.reset();
     if (engine::events::Enabled())
-        engine::events::Emit("music",
+        engine::events::Emit(engine::events::EventKind::MUSIC,
                              {{"event", "stop"},
                               {"id", std::string(EnumName(id))},
                               {"pitch", musicAudioSource ? musicAudioSource->pitch : 1.f}});

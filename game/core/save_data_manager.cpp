@@ -11,7 +11,6 @@ namespace Prefs = engine::Prefs;
 namespace {
 constexpr int kIntCount = static_cast<int>(INT_Data::MAX);
 constexpr int kBoolCount = static_cast<int>(BOOL_Data::MAX);
-constexpr int kLegacyLevels = 60;
 
 std::string Key(INT_Data id) { return std::string(EnumName(id)); }
 std::string Key(BOOL_Data id) { return std::string(EnumName(id)); }
@@ -60,11 +59,11 @@ void SaveDataManager::Load() {
 }
 
 void SaveDataManager::ConvertLegacy() {
-    const int n = std::min<int>(static_cast<int>(musicScriptableToConvertData.size()), kLegacyLevels);
+    const int n = std::min<int>(static_cast<int>(musicScriptableToConvertData.size()), kLegacyLevelCount);
     for (int a = 0; a < n; ++a) {
         const SongKey& song = musicScriptableToConvertData[a];
-        const auto oldInt = static_cast<INT_Data>(a);
-        const auto oldBool = static_cast<BOOL_Data>(a + 64);
+        const INT_Data oldInt = LegacyScore(a);
+        const BOOL_Data oldBool = LegacyPurchased(a);
         if (Prefs::HasKey(Key(oldInt))) {
             Prefs::SetInt(ScoreKey(song.id, song.difficulty), (*integersData)[oldInt]);
             Prefs::DeleteKey(Key(oldInt));
@@ -159,25 +158,23 @@ void SaveDataManager::CustomSetBOOLData(BOOL_Data id, bool value) {
 }
 
 void SaveDataManager::CustomSaveData() {
+    // Every current entry; MAX only counts them.
     if (!integersData) {
         Info("integersData is null");
     } else {
-        for (int i = 60; i <= 68; ++i) {
+        for (int i = 0; i < kIntCount; ++i) {
             auto id = static_cast<INT_Data>(i);
-            Prefs::SetInt(Key(id), (*integersData)[id]);
+            if (!IsLegacy(id)) Prefs::SetInt(Key(id), (*integersData)[id]);
         }
     }
     if (!booleansData) {
         Info("booleansData is null");
         return;
     }
-    // The legacy entries are never written again, so a finished conversion cannot come back.
-    auto save = [&](int i) {
+    for (int i = 0; i < kBoolCount; ++i) {
         auto id = static_cast<BOOL_Data>(i);
-        Prefs::SetInt(Key(id), (*booleansData)[id] ? 1 : 0);
-    };
-    for (int i = 0; i <= 63; ++i) save(i);
-    for (int i = 124; i <= 126; ++i) save(i);
+        if (!IsLegacy(id)) Prefs::SetInt(Key(id), (*booleansData)[id] ? 1 : 0);
+    }
 }
 
 // --- per-song entries ------------------------------------------------------------------------

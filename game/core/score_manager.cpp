@@ -6,6 +6,8 @@
 #include "game/core/save_data_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 
+namespace Floatwell::Core {
+
 void ScoreManager::AfterManagersInit() {
     scoreDatasDictionary.clear();
     for (const CoinsData& c : coinsData) scoreDatasDictionary[c.name] = c.amount;
@@ -39,3 +41,5 @@ void ScoreManager::AddCoins(const std::string& itemTagName) {
 }
 
 int ScoreManager::GetRecordScorePerLevel(int levelIndex) const { return SaveDataManager::GetLevelScore(levelIndex); }
+
+}  // namespace Floatwell::Core

@@ -10,14 +10,16 @@
 
 #include "game/core/initializable.hpp"
 
+namespace Floatwell::Core {
+
 struct CoinsData {
     std::string name;  // the spawn identifier of a collectable kind
     int amount = 1;
 };
 
-class ScoreManager : public Floatwell::Utils::InitializableSingleton<ScoreManager> {
+class ScoreManager : public Utils::InitializableSingleton<ScoreManager> {
 public:
-    static constexpr std::string_view kTypeName = "ScoreManager";
+    static constexpr std::string_view kTypeName = "Floatwell.Core.ScoreManager";
 
     int CurrentCoins = 0;
     int CurrentScore = 0;
@@ -38,3 +40,5 @@ public:
     static inline std::function<bool()> playerCanMove;
     static inline std::function<int()> playerComboNumber;
 };
+
+}  // namespace Floatwell::Core

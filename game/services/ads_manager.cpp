@@ -29,7 +29,7 @@ void AdsManager::ShowBanner() {
     }
     if (self->adsEnabled) {
         self->bannerVisible = true;
-        engine::events::Emit("ad", {{"event", "banner_shown"}});
+        engine::events::Emit(engine::events::EventKind::AD, {{"event", "banner_shown"}});
     }
     engine::Log::Info("Displaying Banner");
 }
@@ -42,7 +42,7 @@ void AdsManager::HideBanner() {
     }
     if (self->adsEnabled && self->bannerVisible) {
         self->bannerVisible = false;
-        engine::events::Emit("ad", {{"event", "banner_hidden"}});
+        engine::events::Emit(engine::events::EventKind::AD, {{"event", "banner_hidden"}});
     }
 }
 

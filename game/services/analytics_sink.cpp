@@ -18,7 +18,7 @@ void LocalAnalyticsSink::LogEvent(const std::string& name, const std::vector<Ana
     for (const auto& param : params) {
         std::visit([&](const auto& v) { p[param.name] = v; }, param.value);
     }
-    engine::events::Emit("analytics", {{"name", name}, {"params", p}});
+    engine::events::Emit(engine::events::EventKind::ANALYTICS, {{"name", name}, {"params", p}});
     if (!path_.empty()) {
         if (!out_) throw std::runtime_error("cannot write " + path_);
         out_ << nlohmann::json{{"name", name}, {"params", p}}.dump() << '\n';

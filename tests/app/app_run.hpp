@@ -52,7 +52,7 @@ protected:
 
     std::vector<std::string> LoadedScenes() const {
         std::vector<std::string> out;
-        for (const auto& e : events->OfKind("scene"))
+        for (const auto& e : events->OfKind(engine::events::EventKind::SCENE))
             if (e.value("event", "") == "loaded") out.push_back(e.value("name", ""));
         return out;
     }

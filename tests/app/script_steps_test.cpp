@@ -27,7 +27,7 @@ protected:
 
 TEST_F(ScriptStepsTest, TheDumpListsTheMenuInHierarchyOrderWithTextsAndStates) {
     ASSERT_EQ(RunOnMenu(R"({"dump": "scene"})"), 0);
-    auto dumps = events->OfKind("dump");
+    auto dumps = events->OfKind(engine::events::EventKind::DUMP);
     ASSERT_EQ(dumps.size(), 1u);
     const nlohmann::json& objects = dumps[0]["objects"];
     std::vector<std::string> paths;
@@ -64,7 +64,7 @@ TEST_F(ScriptStepsTest, WaitEventMatchesAnEventHoldingEveryFieldLoggedAfterTheSt
     ASSERT_EQ(Run(R"([{"wait_event": {"kind": "scene", "event": "active", "name": "MainMenu"}}])"),
               0);
     int activeFrame = -1;
-    for (const auto& e : events->OfKind("scene"))
+    for (const auto& e : events->OfKind(engine::events::EventKind::SCENE))
         if (e["event"] == "active" && e["name"] == "MainMenu") activeFrame = e["frame"];
     ASSERT_GE(activeFrame, 0);
     EXPECT_LE(events->Events().back()["frame"].get<int>(), activeFrame + 1);

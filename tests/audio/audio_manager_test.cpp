@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> MusicEvents(const engine::events::Capture& events) {
     std::vector<std::string> out;
-    for (const auto& e : events.OfKind("music"))
+    for (const auto& e : events.OfKind(engine::events::EventKind::MUSIC))
         out.push_back(e["event"].get<std::string>() + " " + e["id"].get<std::string>());
     return out;
 }
@@ -56,8 +56,8 @@ TEST_F(AudioManagerTest, SwitchedOffNothingPlays) {
     EXPECT_TRUE(manager->specificAudioSources.empty());
     EXPECT_FALSE(manager->isFadingOut);
     EXPECT_FALSE(manager->musicAudioSource->isPlaying());
-    EXPECT_TRUE(events.OfKind("sound").empty());
-    EXPECT_TRUE(events.OfKind("music").empty());
+    EXPECT_TRUE(events.OfKind(engine::events::EventKind::SOUND).empty());
+    EXPECT_TRUE(events.OfKind(engine::events::EventKind::MUSIC).empty());
 }
 
 TEST_F(AudioManagerTest, SoundsPlayOnceOnTheirSourceAndAreLogged) {
@@ -71,7 +71,7 @@ TEST_F(AudioManagerTest, SoundsPlayOnceOnTheirSourceAndAreLogged) {
     EXPECT_TRUE(manager->otherAudioSource->isPlaying());
     AudioManager::PlaySound(SoundID::UI_ZOOM_IN, false);  // no clip for it: nothing
     std::vector<std::string> ids;
-    for (const auto& e : events.OfKind("sound")) ids.push_back(e["id"]);
+    for (const auto& e : events.OfKind(engine::events::EventKind::SOUND)) ids.push_back(e["id"]);
     EXPECT_EQ(ids, (std::vector<std::string>{"UI_CLICK", "UI_BACK", "UI_TRANSITION"}));
     Run(1.1);
     EXPECT_FALSE(manager->IsPlaying());
@@ -174,8 +174,9 @@ TEST_F(AudioManagerTest, PitchReachesTheMusicSourceAndShortensTheSong) {
         EXPECT_FLOAT_EQ(out.Settings(v).pitch, 1.326f);
     }
     EXPECT_EQ(playing, 1);
-    ASSERT_EQ(events.OfKind("music").size(), 1u);
-    EXPECT_FLOAT_EQ(events.OfKind("music")[0]["pitch"].get<float>(), 1.326f);
+    ASSERT_EQ(events.OfKind(engine::events::EventKind::MUSIC).size(), 1u);
+    EXPECT_FLOAT_EQ(events.OfKind(engine::events::EventKind::MUSIC)[0]["pitch"].get<float>(),
+                    1.326f);
     int frames = 1;
     while (manager->musicAudioSource->isPlaying() && frames < 1000) {
         rt.Frame(1 / 60.f);
@@ -347,8 +348,8 @@ TEST_F(AudioManagerTest, AnimationEventsPlayTheNamedSound) {
         engine::GameObject::Create("Panel")->AddComponent<SoundPlayerForAnimationEvents>();
     player->OnAnimationEvent("PlaySound", "UI_BACK");
     player->OnAnimationEvent("PlaySound", "NOT_A_SOUND");
-    ASSERT_EQ(events.OfKind("sound").size(), 1u);
-    EXPECT_EQ(events.OfKind("sound")[0]["id"], "UI_BACK");
+    ASSERT_EQ(events.OfKind(engine::events::EventKind::SOUND).size(), 1u);
+    EXPECT_EQ(events.OfKind(engine::events::EventKind::SOUND)[0]["id"], "UI_BACK");
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "Warning: the animation event PlaySound names no sound: NOT_A_SOUND"));
 }

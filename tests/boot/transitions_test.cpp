@@ -89,7 +89,7 @@ protected:
         LogBridge() { engine::Log::AddSink(this); }
         ~LogBridge() override { engine::Log::RemoveSink(this); }
         void Write(engine::LogLevel, std::string_view text) override {
-            engine::events::Emit("log", {{"text", std::string(text)}});
+            engine::events::Emit(engine::events::EventKind::LOG, {{"text", std::string(text)}});
         }
     } bridge;
     engine::GameObject* managers = nullptr;

@@ -34,7 +34,11 @@ protected:
 
     struct Sink : AnalyticsSink {
         std::vector<std::string> names;
-        void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>&) override { names.push_back(name); }
+        std::vector<std::vector<AnalyticsParameter>> params;
+        void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& p) override {
+            names.push_back(name);
+            params.push_back(p);
+        }
     };
     engine::Runtime rt;
     engine::LogCapture log;
@@ -77,6 +81,30 @@ TEST_F(SaveDataTest, LegacyEntriesMoveToTheirSongsOnceAndForAll) {
     EXPECT_TRUE(store().Has("PRIVACY_POLICY_SHOWN"));
 }
 
+TEST_F(SaveDataTest, AFullSaveWritesEveryCurrentEntryAndNoLegacyOne) {
+    Boot();
+    for (const auto& [key, value] : store().All()) store().Delete(key);
+    SaveDataManager::SaveData();
+    std::map<std::string, int> all = store().All();
+    std::vector<std::string> expected, legacy;
+    for (int i = 0; i < static_cast<int>(INT_Data::MAX); ++i) {
+        auto id = static_cast<INT_Data>(i);
+        (IsLegacy(id) ? legacy : expected).emplace_back(EnumName(id));
+    }
+    for (int i = 0; i < static_cast<int>(BOOL_Data::MAX); ++i) {
+        auto id = static_cast<BOOL_Data>(i);
+        (IsLegacy(id) ? legacy : expected).emplace_back(EnumName(id));
+    }
+    ASSERT_EQ(legacy.size(), 120u) << "60 old scores and 60 old unlocks";
+    for (const std::string& key : expected) EXPECT_TRUE(all.count(key)) << key << " is not written by the full save";
+    for (const std::string& key : legacy) EXPECT_FALSE(all.count(key)) << key << " is written by the full save";
+    EXPECT_EQ(all.size(), expected.size());
+    for (const char* key : {"SHOES_PART_INDEX", "COINS", "POWER_UP_4_AMOUNT", "ANALYTICS_ALLOWED",
+                            "POWER_UP_4_INITIAL_AMOUNT_SET", "RESERVED_124", "DATA_HAS_BEEN_CHANGED"})
+        EXPECT_TRUE(all.count(key)) << key;
+    EXPECT_FALSE(all.count("MAX"));
+}
+
 TEST_F(SaveDataTest, NothingConvertsWithoutTheFirstLegacyScore) {
     store().Set("LEVEL_3_MAX_SCORE", 900);
     Boot();
@@ -108,6 +136,20 @@ TEST_F(SaveDataTest, EveryCoinWriteIsReportedAndMaxIsNeverWritten) {
     EXPECT_EQ(log.Lines().size(), before);
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::MAX), 0);
     EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::MAX));
+}
+
+TEST_F(SaveDataTest, ACoinWriteReportsTheChangeFromThePreviousBalance) {
+    Boot();
+    SaveDataManager::SetData(INT_Data::COINS, 120, "LEVEL REWARD", false, nullptr);
+    SaveDataManager::SetData(INT_Data::COINS, 70, "BUY POWERUP", false, nullptr);
+    ASSERT_EQ(sink->names.size(), 2u);
+    EXPECT_EQ(sink->names[1], "SPEND_MONEY");
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const AnalyticsParameter& p : sink->params[1])
+        got.emplace_back(p.name, std::holds_alternative<std::string>(p.value) ? std::get<std::string>(p.value) : "?");
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                       {"REASON", "BUY POWERUP"}, {"MONEY_AMOUNT", "50"}, {"BALANCE", "70"}}));
+    EXPECT_EQ(store().Get("COINS"), 70);
 }
 
 TEST_F(SaveDataTest, PerSongEntriesByIndexAndByName) {

@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
         app.add_subcommand("render", "a level's song through the game's audio manager");
     RenderRequest request;
     render->add_option("--level", request.level, "level index")->required();
-    render->add_option("--pitch", request.pitch, "music pitch (1, 1.1087, 1.326 in the game)")
+    render
+        ->add_option("--pitch", request.pitch,
+                     "music pitch (default: the pitch of the level's difficulty)")
         ->check(CLI::Range(0.25f, 4.f));
     render->add_option("--seconds", request.seconds, "stop after this many seconds of output")
         ->check(CLI::PositiveNumber);

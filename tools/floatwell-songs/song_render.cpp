@@ -8,6 +8,7 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/content/music_list_file.hpp"
 #include "game/content/sounds_file.hpp"
+#include "game/level/difficulty_speed.hpp"
 #include "song_tool.hpp"
 
 namespace {
@@ -31,6 +32,7 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
     auto soundList = LoadSoundList(paths.content, soundProblems);
 
     const MusicInfo& info = list->music[static_cast<size_t>(request.level)];
+    const float pitch = request.pitch > 0 ? request.pitch : SpeedOf(info.difficulty).musicPitch;
     double rendered = 0;
     double songLength = 0;
     {
@@ -46,8 +48,8 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
         manager->LoadSong(request.level);
         engine::AudioClipPtr clip = manager->GetAudioByMusicId(info.id);
         if (!clip) return 1;
-        songLength = clip->length() / request.pitch;
-        manager->musicAudioSource->pitch = request.pitch;
+        songLength = clip->length() / pitch;
+        manager->musicAudioSource->pitch = pitch;
         AudioManager::PlayMusic(info.id, true);
 
         const double limit = request.seconds > 0 ? request.seconds : songLength + kSpareSeconds;
@@ -62,7 +64,7 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
     std::cout << fmt::format(
         "level {} ({} at {}, \"{}\") at pitch {}: {:.3f} s written to {} (the song lasts {:.3f} s "
         "at this pitch)\n",
-        request.level, EnumName(info.id), EnumName(info.difficulty), info.songName, request.pitch,
-        rendered, request.out, songLength);
+        request.level, EnumName(info.id), EnumName(info.difficulty), info.songName, pitch, rendered,
+        request.out, songLength);
     return 0;
 }

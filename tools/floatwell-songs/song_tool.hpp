@@ -14,7 +14,7 @@ int ListSongs(const SongToolPaths& paths);
 
 struct RenderRequest {
     int level = 0;
-    float pitch = 1;
+    float pitch = 0;     // 0: the pitch the game plays the level at
     double seconds = 0;  // 0: the whole song
     std::string out;
 };
