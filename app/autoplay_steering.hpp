@@ -26,8 +26,8 @@ struct SteeringSettings {
     float obstacleMargin = 1.5f;      // kept clear beyond touching an obstacle
     float lookAhead = 120;            // how far down the slide the bot looks
     float lateralPerForward = 0.75f;  // sideways shift a finger gives per unit travelled
-    float forwardStep = 2;            // planning step along the slide
-    float columnWidth = 0.5f;         // planning resolution across the slide
+    float forwardStep = 3;            // planning step along the slide
+    float columnWidth = 1;            // planning resolution across the slide
     // What an item measures, half across and half along the slide (a coin or an obstacle is
     // about three units wide).
     float itemHalfWidth = 1.5f;
