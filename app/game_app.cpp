@@ -12,6 +12,9 @@
 #include "engine/physics/physics.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/ui/event_system.hpp"
+#include "game/scenes/scene_loading_config.hpp"
+#include "game/scenes/scenes_transitions_manager.hpp"
+#include "game/ui/level_choice.hpp"
 #include "game/world/game_world.hpp"
 
 namespace {
@@ -42,7 +45,8 @@ GameApp::~GameApp() {
 
 std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.events) {
-        stdoutSink_ = engine::events::AddSink([](const engine::events::Json& e) { std::cout << engine::events::Line(e) << '\n'; });
+        stdoutSink_ = engine::events::AddSink(
+            [](const engine::events::Json& e) { std::cout << engine::events::Line(e) << '\n'; });
         logEvents_ = std::make_unique<LogToEvents>();
     }
 
@@ -60,9 +64,16 @@ std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.resources.empty()) options_.resources = engine::paths::DefaultResourcesDir();
     if (options_.save.empty()) options_.save = engine::paths::DefaultSavePath();
 
-    world::WorldOptions wo{options_.content, options_.resources, engine::paths::ParentDir(options_.save)};
+    world::WorldOptions wo{options_.content, options_.resources,
+                           engine::paths::ParentDir(options_.save)};
     // Content first: a bad file must stop the app before the save is touched.
     if (!world::LoadContent(wo)) return engine::ExitCode::BROKEN_CONTENT;
+    if (options_.level) {
+        if (auto problem = Floatwell::Monos::LevelIndexProblem(*options_.level)) {
+            std::cerr << "--level " << *options_.level << ": " << *problem << '\n';
+            return engine::ExitCode::BAD_ARGUMENTS;
+        }
+    }
 
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     engine::Random::Seed(seed);
@@ -71,7 +82,8 @@ std::optional<engine::ExitCode> GameApp::Start() {
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->app().screenWidth = options_.width;
     runtime_->app().screenHeight = options_.height;
-    runtime_->app().safeArea = {0, 0, static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    runtime_->app().safeArea = {0, 0, static_cast<float>(options_.width),
+                                static_cast<float>(options_.height)};
     if (options_.headless) {
         // Headless runs open nothing on the desktop; the request is reported instead.
         runtime_->urlOpener = [](const std::string& url) {
@@ -84,9 +96,10 @@ std::optional<engine::ExitCode> GameApp::Start() {
     // Sphere casts and trigger entries for the run: the player, its reveal volume, the blocks.
     runtime_->AddSystem<engine::PhysicsSystem>();
     // Headless runs are silent unless asked for a WAV of their mix; window play uses the device.
-    const engine::AudioOutputKind audio = !options_.audioWave.empty() ? engine::AudioOutputKind::Wave
-                                          : options_.headless         ? engine::AudioOutputKind::Null
-                                                                      : engine::AudioOutputKind::Device;
+    const engine::AudioOutputKind audio = !options_.audioWave.empty()
+                                              ? engine::AudioOutputKind::Wave
+                                          : options_.headless ? engine::AudioOutputKind::Null
+                                                              : engine::AudioOutputKind::Device;
     engine::InstallAudio(*runtime_, audio, options_.audioWave);
     if (auto store = engine::SqliteStore::Open(options_.save)) {
         runtime_->SetStore(std::move(store));
@@ -101,6 +114,7 @@ std::optional<engine::ExitCode> GameApp::Start() {
         hooks.pressPoint = [](const std::string& name) { return FindPressPoint(name); };
         script_ = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks), options_.fps);
     }
+    if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>();
     return std::nullopt;
 }
 
@@ -111,11 +125,24 @@ bool GameApp::Frame(float dt) {
         return false;
     }
     if (script_ && script_->QuitRequested()) return false;
+    if (bot_) bot_->BeforeFrame(*runtime_);
     runtime_->Frame(dt);
+    ChooseLevelWhenMenuShows();
     ++frames_;
     if (runtime_->QuitRequested()) return false;
     if (options_.frames >= 0) return frames_ < options_.frames;
     // A script without a frame budget ends the run when its last step is done.
     if (script_ && script_->Finished()) return false;
     return true;
+}
+
+void GameApp::ChooseLevelWhenMenuShows() {
+    if (!options_.level || levelChosen_) return;
+    engine::Scene* active = runtime_->scenes().GetActiveScene();
+    if (!active || active->name() != Floatwell::Core::SceneNames::MainMenu) return;
+    auto* transitions = Floatwell::Core::ScenesTransitionsManager::Instance();
+    if (transitions && transitions->IsLoading()) return;
+    levelChosen_ = true;
+    engine::Log::Info("Choosing level " + std::to_string(*options_.level) + " (--level)");
+    Floatwell::Monos::ChooseLevel(*options_.level);
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/scene_paths.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/runtime.hpp"
 
@@ -22,8 +23,18 @@ glm::vec2 Point(const json& v, int number, const char* what) {
 }
 
 std::string Text(const json& v, int number, const char* what) {
-    if (!v.is_string() || v.get<std::string>().empty()) Bad(number, std::string(what) + " needs a non-empty text");
+    if (!v.is_string() || v.get<std::string>().empty())
+        Bad(number, std::string(what) + " needs a non-empty text");
     return v.get<std::string>();
+}
+
+// Every field of `pattern` is in `event` with an equal value (numbers compare by value: 1 == 1.0).
+bool Holds(const json& event, const json& pattern) {
+    for (auto& [key, value] : pattern.items()) {
+        auto it = event.find(key);
+        if (it == event.end() || *it != value) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -42,15 +53,18 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
         std::string action;
         for (auto& [key, value] : item.items()) {
             if (key == "timeout_frames") {
-                if (!value.is_number_integer() || value.get<int>() < 1) Bad(number, "timeout_frames must be a positive whole number");
+                if (!value.is_number_integer() || value.get<int>() < 1)
+                    Bad(number, "timeout_frames must be a positive whole number");
                 s.timeoutFrames = value.get<int>();
                 continue;
             }
             if (key == "at") continue;
-            if (!action.empty()) Bad(number, "has two actions (\"" + action + "\" and \"" + key + "\")");
+            if (!action.empty())
+                Bad(number, "has two actions (\"" + action + "\" and \"" + key + "\")");
             action = key;
             if (key == "wait_frames") {
-                if (!value.is_number_integer() || value.get<int>() < 0) Bad(number, "wait_frames must be a whole number >= 0");
+                if (!value.is_number_integer() || value.get<int>() < 0)
+                    Bad(number, "wait_frames must be a whole number >= 0");
                 s.kind = ScriptStep::Kind::WaitFrames;
                 s.frames = value.get<int>();
             } else if (key == "wait_scene") {
@@ -62,6 +76,17 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
             } else if (key == "wait_state") {
                 s.kind = ScriptStep::Kind::WaitState;
                 s.text = Text(value, number, key.c_str());
+            } else if (key == "wait_event") {
+                s.kind = ScriptStep::Kind::WaitEvent;
+                if (!value.is_object() || value.empty())
+                    Bad(number,
+                        "wait_event needs an object of the fields to match, e.g. {\"kind\": "
+                        "\"player\"}");
+                s.fields = value;
+            } else if (key == "dump") {
+                s.kind = ScriptStep::Kind::Dump;
+                if (!value.is_string() || value.get<std::string>() != "scene")
+                    Bad(number, "dump must be \"scene\"");
             } else if (key == "press") {
                 s.kind = ScriptStep::Kind::Press;
                 s.text = Text(value, number, key.c_str());
@@ -124,7 +149,11 @@ ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int
     eventSink_ = engine::events::AddSink([this](const engine::events::Json& e) {
         if (e.value("kind", "") == engine::events::EventKindName(engine::events::EventKind::STATE))
             lastState_ = e.value("name", "");
+        if (!eventMatched_ && !Finished() && steps_[index_].kind == ScriptStep::Kind::WaitEvent) {
+            eventMatched_ = Holds(e, steps_[index_].fields);
+        }
     });
+    Arm();
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -132,12 +161,20 @@ ScriptRunner::~ScriptRunner() {
     engine::events::RemoveSink(eventSink_);
 }
 
-void ScriptRunner::Write(engine::LogLevel, std::string_view text) { logLines_.emplace_back(text); }
+void ScriptRunner::Write(engine::LogLevel, std::string_view text) {
+    logLines_.emplace_back(text);
+}
 
 void ScriptRunner::Next() {
     ++index_;
     waited_ = 0;
     phase_ = 0;
+    Arm();
+}
+
+// A step begins when it becomes the current one: only what is logged from then on counts.
+void ScriptRunner::Arm() {
+    eventMatched_ = false;
 }
 
 void ScriptRunner::BeforeFrame(engine::Runtime& rt) {
@@ -150,8 +187,9 @@ void ScriptRunner::BeforeFrame(engine::Runtime& rt) {
             continue;
         }
         if (++waited_ > step.timeoutFrames) {
-            engine::Log::Error("Error: script step " + std::to_string(step.number) + " timed out after " +
-                               std::to_string(step.timeoutFrames) + " frames");
+            engine::Log::Error("Error: script step " + std::to_string(step.number) +
+                               " timed out after " + std::to_string(step.timeoutFrames) +
+                               " frames");
             timedOut_ = true;
         }
         break;
@@ -162,7 +200,8 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
     using K = ScriptStep::Kind;
     auto& input = rt.input();
     switch (s.kind) {
-        case K::WaitFrames: return waited_ >= s.frames;
+        case K::WaitFrames:
+            return waited_ >= s.frames;
         case K::WaitScene: {
             // Loaded and in front: the scene a player would be looking at.
             engine::Scene* active = rt.scenes().GetActiveScene();
@@ -176,7 +215,14 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
                 }
             }
             return false;
-        case K::WaitState: return lastState_ == s.text;
+        case K::WaitState:
+            return lastState_ == s.text;
+        case K::WaitEvent:
+            return eventMatched_;
+        case K::Dump:
+            engine::events::Emit(engine::events::EventKind::DUMP,
+                                 {{"what", "scene"}, {"objects", DumpLoadedScenes()}});
+            return true;
         case K::Press: {
             // Down in one frame, up in the next, at the button's centre: the way a finger taps.
             if (phase_ == 0) {
@@ -217,16 +263,20 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             }
             input.KeyUp(s.text);
             return true;
-        case K::Focus: rt.SetApplicationFocus(s.flag); return true;
+        case K::Focus:
+            rt.SetApplicationFocus(s.flag);
+            return true;
         case K::Ad:
             if (!hooks_.answerAd) {
-                engine::Log::Warning("script step " + std::to_string(s.number) + ": this build has no ad service to answer \"" +
-                                     s.text + "\"");
+                engine::Log::Warning("script step " + std::to_string(s.number) +
+                                     ": this build has no ad service to answer \"" + s.text + "\"");
                 return true;
             }
             // Waits until an ad is showing, then answers it.
             return hooks_.answerAd(s.text);
-        case K::Quit: quit_ = true; return true;
+        case K::Quit:
+            quit_ = true;
+            return true;
     }
     return true;
 }

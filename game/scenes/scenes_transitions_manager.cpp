@@ -139,6 +139,7 @@ engine::Routine ScenesTransitionsManager::UncoveringHalf() {
 }
 
 engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, SceneLoadOptions options) {
+    LoadInFlight inFlight(loadsRunning_);
     const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
     const bool showLoaderObj = options.showLoaderObj;
     const bool hasTransition = options.hasTransition;
@@ -186,6 +187,7 @@ engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, Sc
 engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(SceneLoadingConfig scene,
                                                                         SceneLoadingConfig sceneToUnload,
                                                                         SceneLoadOptions options) {
+    LoadInFlight inFlight(loadsRunning_);
     const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
     const bool hasTransition = options.hasTransition;
     AnalyticsManager::SetCurrentScreenName(scene.sceneName, "");
