@@ -63,8 +63,7 @@ bool ChooseLevel(int index) {
     scenes->StartRoutine(Utils::ShortTween::Play(0.3f, [manager](float t) {
         if (t < 1.f || !manager) return;
         Core::SceneLoadingConfig game = manager->Config(Core::SceneNames::GamePruebaLoop);
-        manager->StartRoutine(
-            manager->LoadScene(game, game.loadMode, nullptr, nullptr, true, true, true));
+        manager->StartRoutine(manager->LoadScene(game, {}));
     }));
     return true;
 }

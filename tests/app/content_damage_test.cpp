@@ -138,7 +138,7 @@ TEST(ContentDamage, TheEventLogWritesLinesQuotingBytesThatAreNotUtf8) {
     options.resources = FLOATWELL_BINARY_DIR "/resources";
     options.save = (dir / "save.db").string();
     engine::LogCapture log;
-    std::optional<int> code;
+    std::optional<engine::ExitCode> code;
     std::stringstream out;
     std::streambuf* console = std::cout.rdbuf(out.rdbuf());
     {
@@ -146,7 +146,7 @@ TEST(ContentDamage, TheEventLogWritesLinesQuotingBytesThatAreNotUtf8) {
         EXPECT_NO_THROW(code = app.Start());
     }
     std::cout.rdbuf(console);
-    EXPECT_EQ(code, std::optional<int>(1));
+    EXPECT_EQ(code, std::optional<engine::ExitCode>(engine::ExitCode::BROKEN_CONTENT));
     // The parser quotes what it last read, bad bytes and all.
     bool quoted = false;
     for (const engine::LogLine& line : log.Lines())
