@@ -121,7 +121,8 @@ std::span<const RaycastHit> SphereCastAll(const glm::vec3& origin, float radius,
                                           const glm::vec3& direction, float maxDistance);
 }  // namespace Physics
 
-// The physics world as a frame system; the app and the tests add one to the runtime.
+// The physics world as a frame system; the app and the tests add one to the runtime before
+// building any scene: colliders join the world when they are enabled.
 class PhysicsSystem : public FrameSystem {
 public:
     PhysicsSystem();

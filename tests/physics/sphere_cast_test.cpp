@@ -132,6 +132,25 @@ TEST_F(SphereCastTest, ScaledSpheresTakeTheirLargestAxis) {
     EXPECT_TRUE(CastNames({0, 0, 0}, 0.5f, {0, 0, 1}, 20.f).empty());
 }
 
+TEST_F(SphereCastTest, AnObjectScaledToNothingIsAPointAndGrowsBack) {
+    // Items pop in with a scale tween that starts at zero.
+    auto* box = Box("obstacle", {0, 0, 10}, {4, 4, 4});
+    auto* ball = Sphere("coin", {0, 0, 20}, 2.f);
+    box->transform().SetLocalScale(glm::vec3(0.f));
+    ball->transform().SetLocalScale(glm::vec3(0.f));
+    auto hits = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 30.f);
+    ASSERT_EQ(hits.size(), 2u);
+    // Sweeps meet a shape thinner than Bullet's usual margin (0.04) up to that much early.
+    EXPECT_NEAR(hits[0].distance, 9.5f, 0.1f);
+    EXPECT_NEAR(hits[1].distance, 19.5f, 0.1f);
+    box->transform().SetLocalScale(glm::vec3(1.f));
+    ball->transform().SetLocalScale(glm::vec3(1.f));
+    hits = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 30.f);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].distance, 7.5f, 0.02f);
+    EXPECT_NEAR(hits[1].distance, 17.5f, 0.02f);
+}
+
 TEST_F(SphereCastTest, CollidersOnInactiveObjectsOrDisabledAreNotInTheWorld) {
     auto* item = Sphere("item", {0, 0, 5}, 0.5f);
     auto* block = GameObject::Create("block");

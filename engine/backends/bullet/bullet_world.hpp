@@ -6,6 +6,9 @@
 // Implements: sphere and box colliders following their objects' world pose and lossy scale,
 // all-hit sphere casts with initial overlaps, swept trigger tests for moving bodies.
 // Does not implement: rays, meshes, capsules, collision layers, contact points for game code.
+// Accuracy: overlap tests are exact (Bullet's sphere-sphere, sphere-box and box-box tests);
+// sweeps stop within 0.001 of a surface, and up to Bullet's usual margin (0.04) early against a
+// box thinner than 0.4 or an object scaled to nothing.
 //
 // Every collider gets a slot that it keeps while it lives, with its Bullet object and shape.
 // A disabled collider (a parked pooled piece) leaves the world only for the queries: its
