@@ -24,7 +24,8 @@ json ReadJson(const std::filesystem::path& file) {
     if (!in) throw std::runtime_error("cannot be opened");
     try {
         return json::parse(in);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A number no type holds (1e999) is an out_of_range, not a parse_error: still the file's.
         throw std::runtime_error(fmt::format("is not valid JSON ({})", e.what()));
     }
 }
