@@ -137,10 +137,16 @@ std::vector<ScriptStep> LoadScriptFile(const std::string& path) {
     json doc;
     try {
         doc = json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Any parser failure, a number too large for any type (1e999) included.
         throw std::invalid_argument("script: " + path + " is not valid JSON (" + e.what() + ")");
     }
-    return ParseScript(doc);
+    try {
+        return ParseScript(doc);
+    } catch (const json::exception& e) {
+        // A field of the wrong type ("seconds": "slow") ends as the script's own error.
+        throw std::invalid_argument("script: " + path + ": " + e.what());
+    }
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int fps)

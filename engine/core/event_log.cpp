@@ -19,9 +19,7 @@ State& S() {
 }
 }  // namespace
 
-bool Enabled() {
-    return !S().sinks.empty();
-}
+bool Enabled() { return !S().sinks.empty(); }
 
 void Emit(EventKind kind, Json fields) {
     if (!Enabled()) return;
@@ -33,9 +31,7 @@ void Emit(EventKind kind, Json fields) {
     for (auto& [id, sink] : sinks) sink(event);
 }
 
-std::string Line(const Json& event) {
-    return event.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string Line(const Json& event) { return event.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 int AddSink(Sink sink) {
     int id = S().nextId++;
@@ -49,12 +45,8 @@ void RemoveSink(int id) {
                 sinks.end());
 }
 
-Capture::Capture() {
-    id_ = AddSink([this](const Json& e) { events_.push_back(e); });
-}
-Capture::~Capture() {
-    RemoveSink(id_);
-}
+Capture::Capture() { id_ = AddSink([this](const Json& e) { events_.push_back(e); }); }
+Capture::~Capture() { RemoveSink(id_); }
 
 std::vector<Json> Capture::OfKind(EventKind kind) const {
     std::vector<Json> out;

@@ -25,4 +25,10 @@ std::string NumberText(float value) {
     return Shortest(value);
 }
 
+std::string NumberText(double value, int decimals) {
+    if (!std::isfinite(value)) return Shortest(value);
+    const double scale = std::pow(10.0, decimals);
+    return Shortest(std::round(value * scale) / scale);
+}
+
 }  // namespace engine

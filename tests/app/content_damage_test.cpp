@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/game_app.hpp"
+#include "app/script.hpp"
 #include "engine/core/log.hpp"
 #include "game/world/game_world.hpp"
 
@@ -160,6 +161,20 @@ TEST(ContentDamage, TheEventLogWritesLinesQuotingBytesThatAreNotUtf8) {
                               event.find("\xef\xbf\xbd") != std::string::npos);
     EXPECT_TRUE(written) << out.str();
     fs::remove_all(dir);
+}
+
+// A damaged script is the script's own error, which the app reports as a bad argument.
+TEST(ContentDamage, ADamagedScriptIsItsOwnError) {
+    const fs::path file =
+        fs::temp_directory_path() / ("floatwell-script-" + std::to_string(::getpid()) + ".json");
+    for (const char* text :
+         {"1e999", "[{\"wait_frames\": 1e999}]", "[{\"drag\": {\"from\": \"x\", \"to\": [1, 2]}}]",
+          "[{\"focus\": \"yes\"}]"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(file, std::ios::trunc) << text;
+        EXPECT_THROW(LoadScriptFile(file.string()), std::invalid_argument);
+    }
+    fs::remove(file);
 }
 
 }  // namespace

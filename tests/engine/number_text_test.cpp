@@ -28,4 +28,15 @@ TEST(NumberText, AFloatKeepsItsOwnShortestForm) {
         EXPECT_EQ(engine::NumberText(c.value), c.text) << c.text;
 }
 
+TEST(NumberText, AMeasurementIsRoundedThenWrittenShortest) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    for (Case c : {Case{2.5, 3, "2.5"}, Case{1.23456, 3, "1.235"}, Case{89.96, 1, "90"},
+                   Case{101.64, 1, "101.6"}, Case{-0.04, 1, "0"}, Case{3.0, 1, "3"}})
+        EXPECT_EQ(engine::NumberText(c.value, c.decimals), c.text) << c.text;
+}
+
 }  // namespace

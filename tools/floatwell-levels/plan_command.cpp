@@ -5,6 +5,7 @@
 
 #include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
+#include "engine/core/number_text.hpp"
 #include "engine/core/random.hpp"
 #include "game/content/level_catalogue.hpp"
 #include "game/level/block_levels_logic.hpp"
@@ -78,10 +79,10 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     const BlockLevel& level = *logic.CurrentBlockLevel();
     err << fmt::format(
         "level {} ({} {}): {} blocks in the sequence, {} cut after the pool, {} tables, pool at "
-        "block {} reached after {:.1f} s of game time; song {:.1f} s; the game's estimate {:.1f} "
-        "s\n",
+        "block {} reached after {} s of game time; song {} s; the game's estimate {} s\n",
         levelIndex, EnumName(level.song), EnumName(level.blockDifficult), planned,
         planned - run.shownEntries, run.tablesHandedOut, run.blocks.size() - 1,
-        run.poolArrivalSeconds, logic.CurrentSongLength(), estimate);
+        engine::NumberText(run.poolArrivalSeconds, 1),
+        engine::NumberText(logic.CurrentSongLength(), 1), engine::NumberText(estimate, 1));
     return problems.empty() ? 0 : 1;
 }

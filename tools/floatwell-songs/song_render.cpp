@@ -5,6 +5,7 @@
 #include "engine/platform/exit_code.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/resources.hpp"
+#include "engine/core/number_text.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/music_list_file.hpp"
@@ -64,9 +65,10 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
         manager->Clear();
     }
     std::cout << fmt::format(
-        "level {} ({} at {}, \"{}\") at pitch {}: {:.3f} s written to {} (the song lasts {:.3f} s "
-        "at this pitch)\n",
-        request.level, EnumName(info.id), EnumName(info.difficulty), info.songName, pitch, rendered,
-        request.out, songLength);
+        "level {} ({} at {}, \"{}\") at pitch {}: {} s written to {} (the song lasts {} s at "
+        "this pitch)\n",
+        request.level, EnumName(info.id), EnumName(info.difficulty), info.songName,
+        engine::NumberText(pitch), engine::NumberText(rendered, 3), request.out,
+        engine::NumberText(songLength, 3));
     return 0;
 }

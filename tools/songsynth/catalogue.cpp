@@ -1,4 +1,5 @@
 #include "tools/songsynth/catalogue.hpp"
+#include "engine/core/number_text.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -23,7 +24,8 @@ json ReadJson(const std::filesystem::path& file) {
     if (!in) throw std::runtime_error("cannot be opened");
     try {
         return json::parse(in);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A number no type holds (1e999) is an out_of_range, not a parse_error: still the file's.
         throw std::runtime_error(fmt::format("is not valid JSON ({})", e.what()));
     }
 }
@@ -91,8 +93,8 @@ bool LoadSongs(const std::filesystem::path& file, std::vector<SongSpec>& out, st
                 throw std::runtime_error(where + ": bars must be 8..400");
             if (std::fabs(s.seconds - s.ExactSeconds()) > 0.01) {
                 throw std::runtime_error(fmt::format(
-                    "{}: seconds {} does not match bars x beatsPerBar x 60 / bpm = {:.3f}", where,
-                    s.seconds, s.ExactSeconds()));
+                    "{}: seconds {} does not match bars x beatsPerBar x 60 / bpm = {}", where,
+                    engine::NumberText(s.seconds), engine::NumberText(s.ExactSeconds(), 3)));
             }
             if (!FindStyle(s.style))
                 throw std::runtime_error(fmt::format("{}: unknown style \"{}\"", where, s.style));

@@ -23,6 +23,7 @@
 #include "tools/cli_parse.hpp"
 #include "engine/platform/exit_code.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 #include "tools/songsynth/io/audio_files.hpp"
 #include "tools/songsynth/mix/report.hpp"
 #include "tools/songsynth/render.hpp"
@@ -112,9 +113,9 @@ bool RunJob(const Job& job, const Options& options) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::error_code ec;
     const auto bytes = fs::file_size(ogg, ec);
-    Info(fmt::format("Rendered {}/{}.ogg ({:.3f} s, {} KiB) in {:.1f} s", folder, fileName,
-                     static_cast<double>(audio.Frames()) / kSampleRate, ec ? 0 : bytes / 1024,
-                     took));
+    Info(fmt::format("Rendered {}/{}.ogg ({} s, {} KiB) in {} s", folder, fileName,
+                     engine::NumberText(static_cast<double>(audio.Frames()) / kSampleRate, 3),
+                     ec ? 0 : bytes / 1024, engine::NumberText(took, 1)));
     if (options.report && job.song) {
         std::lock_guard<std::mutex> lock(logMutex);
         std::fputs(fmt::format("{}\n{}", id, DescribeRender(score, audio)).c_str(), stdout);
@@ -177,8 +178,8 @@ int Run(const Options& options) {
             fmt::format("{} of {} files failed to render", failures.load(), jobs.size()));
         return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
     }
-    engine::Log::Info(
-        fmt::format("Rendered {} files with {} jobs in {:.1f} s", jobs.size(), threads, took));
+    engine::Log::Info(fmt::format("Rendered {} files with {} jobs in {} s", jobs.size(), threads,
+                                  engine::NumberText(took, 1)));
     return 0;
 }
 
