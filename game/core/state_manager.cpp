@@ -76,11 +76,13 @@ void StateFinish::SetState() {
     UpdateScore();
     auto* scenes = ScenesTransitionsManager::Instance();
     if (!scenes) return;
-    StateManager* manager = &manager_;
+    engine::Ref<StateManager> manager = &manager_;
     SceneLoadOptions options;
     options.loadMode = engine::LoadSceneMode::Single;  // the finish screen replaces the run
     // The common reset, once the covering half of the transition hides the run.
-    options.onPreviousLoadingSceneEvent = [manager] { manager->CommonReset(); };
+    options.onPreviousLoadingSceneEvent = [manager] {
+        if (manager) manager->CommonReset();
+    };
     scenes->StartRoutine(
         scenes->LoadScene(scenes->Config(SceneNames::FinalLevel), std::move(options)));
 }

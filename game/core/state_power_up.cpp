@@ -48,6 +48,7 @@ void StatePowerUp::DisableState() {
     if (StateManager::disablePowerUpEffect) StateManager::disablePowerUpEffect();
     // Not the power-up timer: the common reset leaves this second alone.
     if (StateManager* manager = StateManager::Instance()) {
+        // The routine runs on the manager, so the manager outlives it.
         manager->StartRoutine(manager->DoActionAfterDelay(1.f, [manager] {
             if (manager->stateGame) manager->MakeCurrent(manager->stateGame.get());
         }));
