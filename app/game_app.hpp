@@ -2,7 +2,6 @@
 // One run of the app: the runtime, the save, the game's content and scenes, the headless script
 // and the event log, driven one frame at a time by a host (the window or the headless loop).
 
-#include "engine/platform/exit_code.hpp"
 #include <memory>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "app/options.hpp"
 #include "app/script.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/exit_code.hpp"
 
 class GameApp {
 public:

@@ -59,7 +59,8 @@ bool LoadAllContent(const WorldOptions& options) {
         content::SetCurrentSettings(content::LoadSettings(options.contentDir));
         content::SetCurrentScenes(content::LoadScenes(options.contentDir));
         SetLegacySongList(content::LoadLegacyMusic(options.contentDir));
-        content::SetCurrentRunRules({content::LoadCoins(options.contentDir), content::LoadPowerUps(options.contentDir)});
+        content::SetCurrentRunRules(
+            {content::LoadCoins(options.contentDir), content::LoadPowerUps(options.contentDir)});
     } catch (const std::exception& e) {
         // ContentError names the file; anything else still ends here as one line, not an abort.
         engine::Log::Error(std::string("Error: ") + e.what());
