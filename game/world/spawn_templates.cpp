@@ -163,8 +163,9 @@ void AppendPoolBasin(engine::Mesh& into, const BlockDesignDescription& d) {
                       At({side * (half + 3.f), wallY, mid}), kTiles);
     AppendColored(into, *meshes::Box({d.poolWidth, wallH, 6.f}),
                   At({0.f, wallY, d.poolFrom + d.poolLength + 3.f}), kTiles);
-    AppendColored(into, *meshes::Box({d.poolWidth, wallH, 6.f}), At({0.f, wallY, d.poolFrom - 3.f}),
-                  kTiles);
+    // The near wall stays under the run-in's lip, out of the character's way.
+    AppendColored(into, *meshes::Box({d.poolWidth, d.poolDepth, 6.f}),
+                  At({0.f, -d.poolDepth * 0.5f - 6.f, d.poolFrom - 3.f}), kTiles);
 }
 
 engine::MeshRenderer* AddRenderer(GameObject* o, MeshPtr mesh, engine::MaterialPtr material) {
