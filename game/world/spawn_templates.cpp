@@ -338,9 +338,11 @@ void InstallSpawning(SpawnerManager& manager, const SpawnerContent& content) {
                               BuildItemTemplate(BlockItemType::DAMAGING, templates),
                               BuildItemTemplate(BlockItemType::POWER_UP, templates)};
     manager.blockTemplates.clear();
+    manager.levelDatas.clear();
+    // Without design content (a scene built without the content loaded) there are no blocks.
+    if (!content.loaded) return;
     for (const BlockDesignDescription& design : content.designs)
         manager.blockTemplates.push_back(BuildBlockTemplate(design, templates));
-    manager.levelDatas.clear();
     for (size_t i = 0; i < content.levelBlockNames.size(); ++i) {
         LevelSpawnerData data;
         data.levelIndex = static_cast<int32_t>(i);
