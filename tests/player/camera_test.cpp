@@ -186,3 +186,23 @@ TEST_F(CameraFixture, CameraAnimationStopsTheFollowWhereItIs) {
 
 }  // namespace
 }  // namespace camera_test
+
+namespace camera_test {
+namespace {
+
+// A scene without a player: one clear error, and a camera that stays put instead of crashing.
+TEST(CameraWithoutPlayer, LogsOnceAndHoldsStill) {
+    engine::Runtime rt;
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    world::MainCameraParts parts = world::BuildMainCamera();
+    parts.controller->ReturnToOriginalRotation();
+    const glm::vec3 at = parts.object->transform().position();
+    for (int i = 0; i < 10; ++i) rt.Frame(kFrame);
+    EXPECT_EQ(parts.object->transform().position(), at);
+    EXPECT_EQ(log.Count("CameraController: no PlayerController on an object named \"Player\""), 1);
+    engine::Log::SetConsoleEnabled(true);
+}
+
+}  // namespace
+}  // namespace camera_test

@@ -195,4 +195,9 @@ TEST_F(WindowTest, JelboCloseUpShowsItsFace) {
     cam.SetPosition(head + glm::vec3(-22.f, 14.f, -30.f));
     cam.LookAt(head - glm::vec3(0, 4.f, 0));
     ASSERT_TRUE(Shoot("screenshot_jelbo_back", 4));
+
+    // The countdown's view: from the running place, looking down at Jelbo.
+    cam.SetPosition(run.jelbo->transform().position() + glm::vec3(0, 85.f, -74.f));
+    cam.SetEulerAngles({38.f, 0.f, 0.f});
+    ASSERT_TRUE(Shoot("screenshot_jelbo_countdown", 4));
 }
