@@ -278,6 +278,7 @@ SpawnerContent LoadSpawnerContent(const std::string& contentDir,
                                        EnumName(kind), i));
         out.levelBlockNames.push_back(std::move(designs));
     }
+    out.loaded = true;
     return out;
 }
 

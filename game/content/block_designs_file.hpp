@@ -80,6 +80,8 @@ struct SpawnerContent {
     std::array<BlockDesignDescription, kBlockNameCount> designs;
     // Entry i: the designs level index i may use.
     std::vector<std::vector<BlockName>> levelBlockNames;
+    // Read from the content folder (a default-made one holds no designs).
+    bool loaded = false;
 };
 
 namespace content {

@@ -127,7 +127,9 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
     if (block->toboganRenderer && entry.toboganMaterial)
         block->toboganRenderer->SetSharedMaterial(entry.toboganMaterial);
     if (entry.skyMaterial) SetCameraSky(entry.skyMaterial);
-    engine::RenderSettings::Current().fogColor = entry.fogColor;
+    // A level without fog colours keeps the scene's fog rather than turning it black.
+    if (const BlockLevel* level = levels->CurrentBlockLevel(); level && !level->fogColors.empty())
+        engine::RenderSettings::Current().fogColor = entry.fogColor;
 
     blocks.push_back(block);
     EmitBlockEvent("placed", *block, blocksCounter);

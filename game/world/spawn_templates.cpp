@@ -163,8 +163,9 @@ void AppendPoolBasin(engine::Mesh& into, const BlockDesignDescription& d) {
                       At({side * (half + 3.f), wallY, mid}), kTiles);
     AppendColored(into, *meshes::Box({d.poolWidth, wallH, 6.f}),
                   At({0.f, wallY, d.poolFrom + d.poolLength + 3.f}), kTiles);
-    AppendColored(into, *meshes::Box({d.poolWidth, wallH, 6.f}), At({0.f, wallY, d.poolFrom - 3.f}),
-                  kTiles);
+    // The near wall stays under the run-in's lip, out of the character's way.
+    AppendColored(into, *meshes::Box({d.poolWidth, d.poolDepth, 6.f}),
+                  At({0.f, -d.poolDepth * 0.5f - 6.f, d.poolFrom - 3.f}), kTiles);
 }
 
 engine::MeshRenderer* AddRenderer(GameObject* o, MeshPtr mesh, engine::MaterialPtr material) {
@@ -337,9 +338,11 @@ void InstallSpawning(SpawnerManager& manager, const SpawnerContent& content) {
                               BuildItemTemplate(BlockItemType::DAMAGING, templates),
                               BuildItemTemplate(BlockItemType::POWER_UP, templates)};
     manager.blockTemplates.clear();
+    manager.levelDatas.clear();
+    // Without design content (a scene built without the content loaded) there are no blocks.
+    if (!content.loaded) return;
     for (const BlockDesignDescription& design : content.designs)
         manager.blockTemplates.push_back(BuildBlockTemplate(design, templates));
-    manager.levelDatas.clear();
     for (size_t i = 0; i < content.levelBlockNames.size(); ++i) {
         LevelSpawnerData data;
         data.levelIndex = static_cast<int32_t>(i);
