@@ -10,4 +10,7 @@ void BuildCoreScene(engine::Scene& scene);
 void BuildPrivacyScene(engine::Scene& scene);
 void BuildMainMenuScene(engine::Scene& scene);
 
+// The loading screen's template, kept inactive: the scene manager makes its instance.
+engine::GameObject* BuildLoaderTemplate();
+
 }  // namespace world

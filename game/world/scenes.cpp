@@ -4,6 +4,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/scenes/scene_loading_config.hpp"
 #include "game/world/scene_builders.hpp"
 
 namespace world {
@@ -24,9 +25,10 @@ void RegisterScenes(engine::Runtime& runtime, const WorldOptions&) {
     RegisterAnimatedProperties();
     auto& scenes = runtime.scenes();
     scenes.RegisterScene(kSplashScene, BuildSplashScene);
-    scenes.RegisterScene("Core", BuildCoreScene);
-    scenes.RegisterScene("PrivacyScene", BuildPrivacyScene);
-    scenes.RegisterScene("MainMenu", BuildMainMenuScene);
+    namespace Names = Floatwell::Core::SceneNames;
+    scenes.RegisterScene(Names::Core, BuildCoreScene);
+    scenes.RegisterScene(Names::PrivacyScene, BuildPrivacyScene);
+    scenes.RegisterScene(Names::MainMenu, BuildMainMenuScene);
 }
 
 }  // namespace world
