@@ -50,4 +50,6 @@ private:
     float startZ_ = 0;
     float lastZ_ = 0;
     float lastAdvance_ = 0;
+    int framesSincePlan_ = 0;
+    float plannedFromZ_ = 0;  // where the player stood when the plan was made
 };

@@ -62,8 +62,9 @@ bool ChooseLevel(int index) {
     engine::Ref<Core::ScenesTransitionsManager> manager = scenes;
     scenes->StartRoutine(Utils::ShortTween::Play(0.3f, [manager](float t) {
         if (t < 1.f || !manager) return;
-        Core::SceneLoadingConfig game = manager->Config(Core::SceneNames::GamePruebaLoop);
-        manager->StartRoutine(manager->LoadScene(game, {}));
+        // Its own load mode, behind the loading screen, cleared and with the transition.
+        manager->StartRoutine(manager->LoadScene(manager->Config(Core::SceneNames::GamePruebaLoop),
+                                                 Core::SceneLoadOptions{}));
     }));
     return true;
 }
