@@ -156,7 +156,7 @@ TEST(LocalAnalyticsSinkTest, ParametersKeepTheirOrderAndRepeatedNames) {
         engine::events::Capture events;
         LocalAnalyticsSink sink(dir.string());
         for (const Case& c : cases) sink.LogEvent("E", c.params);
-        const auto logged = events.OfKind("analytics");
+        const auto logged = events.OfKind(engine::events::EventKind::ANALYTICS);
         ASSERT_EQ(logged.size(), std::size(cases));
         for (size_t i = 0; i < logged.size(); ++i) {
             engine::events::Json expected = engine::events::Json::object();
@@ -197,7 +197,7 @@ TEST(LocalAnalyticsSinkTest, InvalidUtf8IsReplacedNotRefused) {
         engine::events::Capture events;
         LocalAnalyticsSink sink(dir.string());
         for (const Case& c : cases) EXPECT_NO_THROW(sink.LogEvent("E", {{"Motive", c.text}}));
-        const auto logged = events.OfKind("analytics");
+        const auto logged = events.OfKind(engine::events::EventKind::ANALYTICS);
         ASSERT_EQ(logged.size(), std::size(cases));
         for (size_t i = 0; i < logged.size(); ++i)
             EXPECT_EQ(engine::events::Line(logged[i]["params"]),
