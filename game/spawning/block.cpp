@@ -98,7 +98,7 @@ void Block::HideItems() {
 }
 
 void Block::ShowItemsWithSongConfig() {
-    // The spec'd "new list": the reserved one, emptied, so placing a block allocates nothing.
+    // A fresh list each layout, kept as the reserved one emptied, so placing a block allocates nothing.
     blockItems.clear();
     if (!itemsKeeper) FindItemsKeeper();
     if (!itemsKeeper) return;
