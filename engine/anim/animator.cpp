@@ -73,6 +73,8 @@ const AnimatorStateDef* AnimatorLayerDef::Find(std::string_view state) const {
 
 void Animator::SetController(AnimatorControllerPtr controller) {
     controller_ = std::move(controller);
+    // Room for the few triggers a frame can set, so firing one never allocates mid-run.
+    triggers_.reserve(4);
     layers_.assign(controller_ ? controller_->layers.size() : 0, LayerState{});
     for (size_t i = 0; i < layers_.size(); ++i) {
         const auto& def = controller_->layers[i];

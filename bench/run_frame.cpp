@@ -1,0 +1,177 @@
+// A whole run of level 0 as a player sees it: the app started headless on a save that has
+// accepted the privacy notice, `--level 0 --autoplay`, played from the drag to the pool. Only
+// the frames of the run proper are measured: from the first recycled block (pools, templates and
+// the song are loaded by then) to the pool. Counters: mean and 99th-percentile frame time,
+// heap allocations per frame, draw calls. With a display, the same run is also drawn by the GL
+// renderer at 540 x 960 (Mesa's software rasteriser under xvfb-run):
+//
+//   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/bin/bench_run_frame
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/game_app.hpp"
+#include "engine/backends/gl/gl_render_backend.hpp"
+#include "engine/backends/sdl/sdl_window.hpp"
+#include "engine/backends/sqlite/sqlite_store.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/render_system.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/spawning/spawner.hpp"
+#include "support/allocation_counter.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+engine::sdl::Window* g_window = nullptr;
+
+struct RunFigures {
+    std::vector<double> frameMicros;
+    long allocations = 0;
+    double drawCalls = 0;
+    bool finished = false;
+};
+
+// The run proper: the player is moving and the spawner has recycled its first block.
+
+bool InRunProper() {
+    const PlayerController* player = PlayerController::instance;
+    const Spawner* spawner = Spawner::instance.Get();
+    return player && spawner && player->canMove && !player->poolReached &&
+           spawner->blocksCounter > spawner->initialNumberOfBlocks;
+}
+
+RunFigures PlayLevelZero(bool gl) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-bench-run-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        auto store = engine::SqliteStore::Open((dir / "save.db").string());
+        if (store) store->Set("PRIVACY_POLICY_SHOWN", 1);
+    }
+    AppOptions options;
+    options.headless = true;
+    options.seed = 1;
+    options.level = 0;
+    options.autoplay = true;
+    options.content = FLOATWELL_SOURCE_DIR "/content";
+    options.resources = FLOATWELL_BINARY_DIR "/resources";
+    options.save = (dir / "save.db").string();
+
+    RunFigures figures;
+    figures.frameMicros.reserve(20000);
+    {
+        GameApp app(options);
+        if (app.Start()) return figures;
+        engine::RenderSystem* renderer = nullptr;
+        if (gl) {
+            auto backend = std::make_unique<engine::gl::GlRenderBackend>();
+            if (!backend->Initialise()) return figures;
+            renderer = &engine::EnsureRenderSystem(app.runtime());
+            renderer->SetBackend(std::move(backend));
+        }
+        bool measuring = false;
+        long allocationsBefore = 0;
+        for (int frame = 0; frame < 30000; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!app.Frame(1.f / 60.f)) break;
+            if (gl) {
+                g_window->Swap();
+                g_window->WaitForGpu();
+            }
+            const double micros =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count();
+            const bool inRun = InRunProper();
+            if (inRun && !measuring) {
+                measuring = true;
+                allocationsBefore = bench::AllocationsSoFar();
+                continue;
+            }
+            if (measuring && !inRun) {
+                figures.finished =
+                    PlayerController::instance && PlayerController::instance->poolReached;
+                break;
+            }
+            if (measuring) {
+                figures.frameMicros.push_back(micros);
+                if (renderer) figures.drawCalls += renderer->lastStats().drawCalls;
+            }
+        }
+        figures.allocations = measuring ? bench::AllocationsSoFar() - allocationsBefore : 0;
+        if (renderer) renderer->SetBackend(nullptr);
+    }
+    fs::remove_all(dir);
+    return figures;
+}
+
+void Report(benchmark::State& state, RunFigures& f) {
+    if (f.frameMicros.empty()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    const double frames = static_cast<double>(f.frameMicros.size());
+    double total = 0;
+    for (double m : f.frameMicros) total += m;
+    std::sort(f.frameMicros.begin(), f.frameMicros.end());
+    const size_t p99 =
+        std::min(f.frameMicros.size() - 1,
+                 static_cast<size_t>(0.99 * static_cast<double>(f.frameMicros.size())));
+    state.counters["frames"] = frames;
+    state.counters["mean_us"] = total / frames;
+    state.counters["p99_us"] = f.frameMicros[p99];
+    state.counters["allocs_per_frame"] = static_cast<double>(f.allocations) / frames;
+    state.counters["reached_pool"] = f.finished ? 1 : 0;
+    if (f.drawCalls > 0) state.counters["draw_calls"] = f.drawCalls / frames;
+}
+
+void BM_RunSimulated(benchmark::State& state) {
+    for (auto _ : state) {
+        RunFigures f = PlayLevelZero(false);
+        Report(state, f);
+    }
+}
+
+void BM_RunSoftwareGl(benchmark::State& state) {
+    for (auto _ : state) {
+        RunFigures f = PlayLevelZero(true);
+        Report(state, f);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetConsoleEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("BM_RunSimulated", BM_RunSimulated)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    engine::sdl::Window window;
+    engine::sdl::WindowConfig cfg;
+    cfg.width = 540;
+    cfg.height = 960;
+    cfg.vsync = false;
+    std::string why;
+    if (window.Open(cfg, why)) {
+        g_window = &window;
+        benchmark::RegisterBenchmark("BM_RunSoftwareGl", BM_RunSoftwareGl)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    } else {
+        std::fprintf(stderr, "bench_run_frame: GL figures skipped: %s\n", why.c_str());
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_window = nullptr;
+    return 0;
+}
