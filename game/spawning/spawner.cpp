@@ -12,6 +12,7 @@
 #include "engine/render/render_settings.hpp"
 #include "game/core/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
+#include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
 #include "game/ui/main_menu.hpp"
@@ -30,10 +31,6 @@ void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
                                    {"z", block.transform().position().z},
                                    {"counter", counter}});
 }
-
-// SEAM: the camera's side, until the follow camera's code is merged.
-void SetCameraSky(const engine::MaterialPtr&) {}
-void StopCameraFollowing() {}
 
 }  // namespace
 
@@ -126,7 +123,9 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
         if (water && entry.waterMaterial) water->SetSharedMaterial(entry.waterMaterial);
     if (block->toboganRenderer && entry.toboganMaterial)
         block->toboganRenderer->SetSharedMaterial(entry.toboganMaterial);
-    if (entry.skyMaterial) SetCameraSky(entry.skyMaterial);
+    if (CameraController* camera = CameraController::instance)
+        if (camera->skyRenderer && entry.skyMaterial)
+            camera->skyRenderer->materials.assign(1, entry.skyMaterial);
     // A level without fog colours keeps the scene's fog rather than turning it black.
     if (const BlockLevel* level = levels->CurrentBlockLevel(); level && !level->fogColors.empty())
         engine::RenderSettings::Current().fogColor = entry.fogColor;
@@ -182,7 +181,7 @@ engine::Routine Spawner::StopMovingAfterSwimmingPool() {
     co_await engine::Seconds{kPoolFinishSeconds};
     BlockLevelsManager::songIsFinished = true;
     if (PlayerController* player = PlayerController::instance) player->onJumpingPool = false;
-    StopCameraFollowing();
+    if (CameraController* camera = CameraController::instance) camera->cameraAnimation = true;
 }
 
 void Spawner::PrintTime() {
