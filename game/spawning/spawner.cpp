@@ -24,12 +24,13 @@ constexpr float kPoolFinishSeconds = 4.f;
 
 void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
     if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::BLOCK, {{"event", what},
-                                   {"design", block.spawnId},
-                                   {"type", std::string(EnumName(block.blockType))},
-                                   {"animated", block.isAnimatedBlock},
-                                   {"z", block.transform().position().z},
-                                   {"counter", counter}});
+    engine::events::Emit(engine::events::EventKind::BLOCK,
+                         {{"event", what},
+                          {"design", block.spawnId},
+                          {"type", std::string(EnumName(block.blockType))},
+                          {"animated", block.isAnimatedBlock},
+                          {"z", block.transform().position().z},
+                          {"counter", counter}});
 }
 
 }  // namespace
@@ -112,8 +113,8 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
                            std::string(EnumName(entry.blockType)));
         return;
     }
-    const Block* design =
-        (*designs)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(designs->size())))];
+    const Block* design = (*designs)[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(designs->size())))];
     Unit* unit = manager->GetPooledSpawnUnit(design->gameObject().name(), glm::vec3(0.f), false);
     auto* block = dynamic_cast<Block*>(unit);
     if (!block) return;
@@ -189,8 +190,7 @@ void Spawner::PrintTime() {
     counting = true;
 }
 
-bool Spawner::AreInTheSameLine(const glm::vec3& _pos1, const glm::vec3& _pos2,
-                               float _errorRange) {
+bool Spawner::AreInTheSameLine(const glm::vec3& _pos1, const glm::vec3& _pos2, float _errorRange) {
     return std::fabs(_pos1.z - _pos2.z) <= _errorRange;
 }
 
@@ -212,8 +212,7 @@ int Spawner::CountLineChanges(int from, int to) const {
     return changes;
 }
 
-bool Spawner::HasCollectedNextCoin(const glm::vec3& _lastCoinCollectedPos,
-                                   bool& _isInTheSameLine) {
+bool Spawner::HasCollectedNextCoin(const glm::vec3& _lastCoinCollectedPos, bool& _isInTheSameLine) {
     const int n = GetNearlyIndex(_lastCoinCollectedPos);
     const int p = lastCoinPositionIndex;
     const int count = static_cast<int>(coinPositions.size());
