@@ -1,7 +1,6 @@
 #include "game/spawning/spawn_trigger.hpp"
 
 #include "engine/physics/physics.hpp"
-#include "game/player/player_controller.hpp"
 #include "game/spawning/run_state.hpp"
 #include "game/spawning/block_item_type.hpp"
 
@@ -13,14 +12,6 @@ void ShowFirstChild(engine::GameObject& item) {
 }
 
 }  // namespace
-
-void SpawnTrigger::Update() {
-    if (distanceAhead == 0.f) return;
-    const PlayerController* player = PlayerController::instance;
-    if (!player) return;
-    const glm::vec3 at = player->transform().position();
-    transform().SetPosition({0.f, at.y, at.z + distanceAhead});
-}
 
 void SpawnTrigger::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& item = other.gameObject();

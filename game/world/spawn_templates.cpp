@@ -16,7 +16,6 @@
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/pool_splash.hpp"
-#include "game/spawning/spawn_trigger.hpp"
 #include "game/spawning/spawner.hpp"
 #include "game/world/art/art.hpp"
 
@@ -353,18 +352,6 @@ Spawner* MakeSpawner(GameObject* parent) {
     auto* spawner = GameObject::Create("Spawner", parent)->AddComponent<Spawner>();
     spawner->verticalSpaceItems = kSceneItemLineSpacing;
     return spawner;
-}
-
-SpawnTrigger* MakeRevealVolume(GameObject* parent) {
-    GameObject* volume = GameObject::Create("SpawnTrigger", parent);
-    volume->AddComponent<engine::Rigidbody>();
-    auto* box = volume->AddComponent<engine::BoxCollider>();
-    box->isTrigger = true;
-    box->SetSize({120.f, 80.f, 12.f});
-    auto* trigger = volume->AddComponent<SpawnTrigger>();
-    // About 1.3 s of slide ahead at run speed, well inside the fog.
-    trigger->distanceAhead = 300.f;
-    return trigger;
 }
 
 }  // namespace world

@@ -158,3 +158,20 @@ TEST_F(SpawnerTest, GetNearlyIndexIsTheLastCoinNotBeyondThePosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpawnerTest, TheLevelManagerReadsTheRunFromTheScenesSpawnerAndMusic) {
+    // Installed by the spawner manager at boot.
+    const LevelRunEnvironment& env = levels->Environment();
+    EXPECT_FLOAT_EQ(env.SpawnerOffSet(), 300.f);
+    spawner->offSet = 200.f;
+    EXPECT_FLOAT_EQ(env.SpawnerOffSet(), 200.f);
+    EXPECT_FLOAT_EQ(env.PlayerMovementSpeed(), 250.f);
+    EXPECT_FALSE(env.HasPlayer());
+    // No music source: the estimate is one second.
+    Sequence({BlockType::NORMAL, BlockType::NORMAL});
+    EXPECT_FLOAT_EQ(levels->GetTrackTotalTimeToGetThrough(), 1.f);
+}
+
+}  // namespace
