@@ -93,6 +93,23 @@ TEST_F(MotionTest, NoSteeringDuringAJumpAndAgainAfterIt) {
     EXPECT_NEAR(player->transform().position().x, 10.f / 600.f * 100.f * 2, 1e-3f);
 }
 
+TEST_F(MotionTest, AFingerMovedDuringAJumpDoesNotJerkThePlayerAfterIt) {
+    Start();
+    Drag(10.f, 3);  // steering: 5 units
+    ASSERT_NEAR(player->transform().position().x, 5.f, 1e-3f);
+    player->onJumpingBlock = true;
+    glm::vec2 at = rt.input().mousePosition();
+    for (int i = 0; i < 10; ++i) {
+        at.x += 30.f;
+        rt.input().PointerMove(at);
+        Frame();
+    }
+    const float afterJump = player->transform().position().x;
+    player->onJumpingBlock = false;
+    Frame(3);  // held still
+    EXPECT_EQ(player->transform().position().x, afterJump);
+}
+
 TEST_F(MotionTest, InsideALoopOnlyTheClockRuns) {
     Start();
     player->onLoopingBlock = true;
