@@ -40,7 +40,7 @@ GameApp::~GameApp() {
     std::cout.flush();
 }
 
-std::optional<int> GameApp::Start() {
+std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.events) {
         stdoutSink_ = engine::events::AddSink([](const nlohmann::json& e) { std::cout << e.dump() << '\n'; });
         logEvents_ = std::make_unique<LogToEvents>();
@@ -52,7 +52,7 @@ std::optional<int> GameApp::Start() {
             steps = LoadScriptFile(options_.script);
         } catch (const std::invalid_argument& e) {
             std::cerr << e.what() << '\n';
-            return 2;
+            return engine::ExitCode::BAD_ARGUMENTS;
         }
     }
 
@@ -62,7 +62,7 @@ std::optional<int> GameApp::Start() {
 
     world::WorldOptions wo{options_.content, options_.resources, engine::paths::ParentDir(options_.save)};
     // Content first: a bad file must stop the app before the save is touched.
-    if (!world::LoadContent(wo)) return 1;
+    if (!world::LoadContent(wo)) return engine::ExitCode::BROKEN_CONTENT;
 
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     engine::Random::Seed(seed);
@@ -107,7 +107,7 @@ std::optional<int> GameApp::Start() {
 bool GameApp::Frame(float dt) {
     if (script_) script_->BeforeFrame(*runtime_);
     if (script_ && script_->TimedOut()) {
-        exitCode_ = 3;
+        exitCode_ = engine::ExitCode::SCRIPT_TIMED_OUT;
         return false;
     }
     if (script_ && script_->QuitRequested()) return false;

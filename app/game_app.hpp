@@ -8,6 +8,7 @@
 #include "app/options.hpp"
 #include "app/script.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/exit_code.hpp"
 
 class GameApp {
 public:
@@ -15,10 +16,10 @@ public:
     ~GameApp();
 
     // Sets everything up and starts the first scene; an exit code when the app cannot run.
-    std::optional<int> Start();
+    std::optional<engine::ExitCode> Start();
     // Runs one frame; false once the app should stop (see ExitCode).
     bool Frame(float dt);
-    int ExitCode() const { return exitCode_; }
+    engine::ExitCode ExitCode() const { return exitCode_; }
     engine::Runtime& runtime() { return *runtime_; }
     const AppOptions& options() const { return options_; }
 
@@ -29,5 +30,5 @@ private:
     std::unique_ptr<engine::LogSink> logEvents_;
     int stdoutSink_ = 0;
     int frames_ = 0;
-    int exitCode_ = 0;
+    engine::ExitCode exitCode_ = engine::ExitCode::DONE;
 };

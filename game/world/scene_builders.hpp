@@ -11,4 +11,7 @@ void BuildPrivacyScene(engine::Scene& scene);
 void BuildMainMenuScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
 
+// The loading screen's template, kept inactive: the scene manager makes its instance.
+engine::GameObject* BuildLoaderTemplate();
+
 }  // namespace world

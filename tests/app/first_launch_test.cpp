@@ -38,11 +38,11 @@ protected:
         options.save = (dir / "save.db").string();
         options.script = scriptFile.string();
         GameApp app(options);
-        if (auto code = app.Start()) return *code;
+        if (auto code = app.Start()) return engine::ToInt(*code);
         while (app.Frame(1 / 60.f)) {
             if (afterFrame) afterFrame();
         }
-        return app.ExitCode();
+        return engine::ToInt(app.ExitCode());
     }
 
     std::vector<std::string> LoadedScenes() const {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "commands.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "game/content/level_catalogue.hpp"
 
 int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
@@ -12,7 +13,7 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
     for (const LevelContentProblem& problem : problems) out << problem.Text() << "\n";
     if (!problems.empty()) {
         err << fmt::format("{} problem(s) in {}\n", problems.size(), contentDir);
-        return 1;
+        return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     size_t levels = 0;
     for (const auto& list : catalogue.blockLevels) levels += list.size();
