@@ -19,6 +19,7 @@
 #include "game/world/art/palette.hpp"
 #include "game/world/art/showcase.hpp"
 #include "tests/render/xvfb_display.hpp"
+#include "tests/spawning/slide_row.hpp"
 
 using namespace engine;
 
@@ -152,6 +153,19 @@ TEST_F(WindowTest, RunScreenshotDrawsSkySlideAndItemsInFewDrawCalls) {
     for (int y = 860; y < 960; ++y)
         for (int x = 200; x < 340; ++x) white += Near(shot->GetPixel(x, y), Color::White(), 10);
     EXPECT_GT(white, 200) << "the score is drawn over the world";
+}
+
+TEST_F(WindowTest, TheSpawnersFirstRowShowsItsSlideAndPropsUnderTheCamera) {
+    if (!OpenWindow()) return;
+    spawning_test::SlideRow row({BlockType::NORMAL, BlockType::ARCH, BlockType::NORMAL,
+                                 BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL});
+    row.camera->backgroundColor = {0.2f, 0.4f, 0.9f, 1.f};
+    MutableTexturePtr shot = Shoot("screenshot_slide_row", 3);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(backend_->issuedDrawCalls(), EnsureRenderSystem(*rt_).lastStats().drawCalls);
+    // The slide runs up the middle of the screen, over the background.
+    const Rgba8 slide = shot->GetPixel(270, 300);
+    EXPECT_FALSE(Near(slide, row.camera->backgroundColor, 30));
 }
 
 TEST_F(WindowTest, ShadersAlsoBuildAsGlslEs300) {

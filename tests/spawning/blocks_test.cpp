@@ -26,11 +26,10 @@ protected:
     int CountOf(BlockItemType type) const {
         int n = 0;
         for (BlockItem* item : block->GetBlockItems()) {
-            const bool match = type == BlockItemType::COLLECTABLE
-                                   ? dynamic_cast<CollectableItem*>(item) != nullptr
-                               : type == BlockItemType::DAMAGING
-                                   ? dynamic_cast<DamagingItem*>(item) != nullptr
-                                   : dynamic_cast<PowerUpItem*>(item) != nullptr;
+            const bool match =
+                type == BlockItemType::COLLECTABLE ? dynamic_cast<CollectableItem*>(item) != nullptr
+                : type == BlockItemType::DAMAGING  ? dynamic_cast<DamagingItem*>(item) != nullptr
+                                                   : dynamic_cast<PowerUpItem*>(item) != nullptr;
             n += match;
         }
         return n;
@@ -114,7 +113,8 @@ TEST_F(BlockTest, AcrossARunPowerUpsComeOnlyOnCountersSevenFourteenAndSoOn) {
         Block* placed = spawner->blocks.back();
         const int counter = spawner->blocksCounter - 1;  // as it laid out its items
         int here = 0;
-        for (BlockItem* item : placed->GetBlockItems()) here += dynamic_cast<PowerUpItem*>(item) != nullptr;
+        for (BlockItem* item : placed->GetBlockItems())
+            here += dynamic_cast<PowerUpItem*>(item) != nullptr;
         if (counter % 7 != 0 || counter < 7) {
             EXPECT_EQ(here, 0) << "counter " << counter;
             EXPECT_FALSE(placed->hasPowerUp);
@@ -160,8 +160,9 @@ TEST_F(BlockTest, TheRevealVolumeShowsItemsButNotPowerUpsDuringAPowerUp) {
     };
     for (const Case& c : {Case{"COIN", false, true}, Case{"Obstacle", true, true},
                           Case{"Power_Up", false, true}, Case{"Power_Up", true, false}}) {
-        states->MakeCurrent(c.powerUpState ? static_cast<Floatwell::Core::State*>(states->statePowerUp.get())
-                                            : states->stateGame.get());
+        states->MakeCurrent(c.powerUpState
+                                ? static_cast<Floatwell::Core::State*>(states->statePowerUp.get())
+                                : states->stateGame.get());
         Unit* item = spawnerManager->GetPooledSpawnUnit(c.pool, glm::vec3(0.f), false);
         item->gameObject().GetChild(0)->SetActive(false);
         auto* collider = item->gameObject().AddComponent<engine::SphereCollider>();
