@@ -39,7 +39,7 @@ protected:
         options.save = (dir / "save.db").string();
         options.script = scriptFile.string();
         GameApp app(options);
-        if (auto code = app.Start()) return engine::ToInt(*code);
+        if (auto code = app.Start()) return *code;
         bool chosen = false;
         size_t seen = 0;
         while (app.Frame(1 / 60.f)) {
@@ -47,18 +47,21 @@ protected:
             bool finishing = false;
             for (; seen < events.Events().size(); ++seen) {
                 const auto& e = events.Events()[seen];
-                if (e.value("name", "") == "screen_view" && e["params"].value("sceneName", "") == "FinalLevel")
+                if (e.value("name", "") == "screen_view" &&
+                    e["params"].value("sceneName", "") == "FinalLevel")
                     finishing = true;
             }
             if (finishing) return 0;
-            if (invincible && PlayerController::instance) PlayerController::instance->invincible = true;
+            if (invincible && PlayerController::instance)
+                PlayerController::instance->invincible = true;
             auto& scenes = app.runtime().scenes();
-            if (!chosen && scenes.GetActiveScene() && scenes.GetActiveScene()->name() == "MainMenu") {
+            if (!chosen && scenes.GetActiveScene() &&
+                scenes.GetActiveScene()->name() == "MainMenu") {
                 chosen = true;
                 ChooseLevel(0);
             }
         }
-        return engine::ToInt(app.ExitCode());
+        return app.ExitCode();
     }
     // What a tap on the level's row does.
     static void ChooseLevel(int index) {
@@ -66,7 +69,8 @@ protected:
         auto* transitions = Floatwell::Core::ScenesTransitionsManager::Instance();
         ASSERT_NE(transitions, nullptr);
         auto game = transitions->Config("GamePruebaLoop");
-        transitions->StartRoutine(transitions->LoadScene(game));
+        transitions->StartRoutine(
+            transitions->LoadScene(game, game.loadMode, nullptr, nullptr, true, true, true));
     }
 
     bool invincible = false;  // rides through obstacles: the whole song to the pool
@@ -119,7 +123,8 @@ TEST_F(RunTest, AnInvincibleRiderReachesThePoolAndTheFinish) {
     for (const auto& e : events.OfKind(engine::events::EventKind::PLAYER))
         if (e.value("flag", "") != "canMove") flags.push_back({e["flag"], e["value"]});
     // The spawner clears the pool jump 4 s after it, when the finish is already on its way.
-    EXPECT_EQ(flags, (std::vector<std::pair<std::string, bool>>{{"onJumpingPool", true}, {"poolReached", true}}));
+    EXPECT_EQ(flags, (std::vector<std::pair<std::string, bool>>{{"onJumpingPool", true},
+                                                                {"poolReached", true}}));
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, PlayerController::kPoolDiveMissing));
 }
 
