@@ -36,7 +36,8 @@ struct RecycleWorld {
         const char* lines[] = {"10201", "01010", "00000", "20102", "11011", "00200"};
         for (auto& grid : grids->tobogans)
             for (int line = 0; line < 18; ++line)
-                for (int lane = 0; lane < 5; ++lane) grid.Set(lane, line, lines[line % 6][lane] - '0');
+                for (int lane = 0; lane < 5; ++lane)
+                    grid.Set(lane, line, lines[line % 6][lane] - '0');
         auto level = std::make_shared<BlockLevel>();
         level->levelSongItemsConfig = grids;
         level->waterMaterials = {std::make_shared<engine::Material>("water", "w")};
@@ -51,8 +52,8 @@ struct RecycleWorld {
         states->AfterManagersInit();
         states->MakeCurrent(states->stateGame.get());
 
-        spawnerManager = engine::GameObject::Create("SpawnerManager", managers)
-                             ->AddComponent<SpawnerManager>();
+        spawnerManager =
+            engine::GameObject::Create("SpawnerManager", managers)->AddComponent<SpawnerManager>();
         const SpawnerContent content = content::LoadSpawnerContent(
             FLOATWELL_SOURCE_DIR "/content",
             std::vector<std::set<BlockType>>(75, {BlockType::NORMAL, BlockType::POOL}));
@@ -95,8 +96,8 @@ void BM_RecycleABlock(benchmark::State& state) {
         allocations += bench::AllocationsSoFar() - before;
         ++recycled;
     }
-    state.counters["allocs_per_recycle"] = benchmark::Counter(
-        static_cast<double>(allocations) / static_cast<double>(recycled));
+    state.counters["allocs_per_recycle"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(recycled));
 }
 BENCHMARK(BM_RecycleABlock);
 

@@ -117,8 +117,7 @@ Unit* SpawnerManager::GetPooledSpawnUnit(std::string_view spawnID, const glm::ve
     return pool->GetItem(position, forceInstantiate);
 }
 
-const std::vector<Block*>* SpawnerManager::LevelBlocksOfType(int levelIndex,
-                                                             BlockType kind) const {
+const std::vector<Block*>* SpawnerManager::LevelBlocksOfType(int levelIndex, BlockType kind) const {
     auto data = levelSpawnerDatasByLevelIndex.find(levelIndex);
     const LevelSpawnerData* level = nullptr;
     if (data != levelSpawnerDatasByLevelIndex.end())

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/core/initializable.hpp"
-#include "game/spawning/scene_run_environment.hpp"
 #include "game/spawning/block_name.hpp"
 #include "game/spawning/level_spawner_data.hpp"
+#include "game/spawning/scene_run_environment.hpp"
 
 class Block;
 class Spawner;

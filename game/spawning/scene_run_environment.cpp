@@ -20,7 +20,9 @@ bool SceneRunEnvironment::MusicHasClip() const {
     return audio && audio->musicAudioSource && audio->musicAudioSource->clip != nullptr;
 }
 
-bool SceneRunEnvironment::HasPlayer() const { return PlayerController::instance != nullptr; }
+bool SceneRunEnvironment::HasPlayer() const {
+    return PlayerController::instance != nullptr;
+}
 
 glm::vec3 SceneRunEnvironment::PlayerPosition() const {
     const PlayerController* player = PlayerController::instance;

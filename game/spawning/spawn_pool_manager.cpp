@@ -69,10 +69,13 @@ Pool& SpawnPoolManager::Add(std::unique_ptr<Pool> pool) {
 }
 
 void SpawnPoolManager::DisableAllUnits() {
-    std::erase_if(spawnUnitsPools, [](const auto& entry) { return !entry.second->hierarchyParent; });
+    std::erase_if(spawnUnitsPools,
+                  [](const auto& entry) { return !entry.second->hierarchyParent; });
     for (auto& [name, pool] : spawnUnitsPools)
         for (Unit* unit : pool->pooledItems)
             if (unit->isInPool) unit->IsInPool(true);
 }
 
-void SpawnPoolManager::Clear() { spawnUnitsPools.clear(); }
+void SpawnPoolManager::Clear() {
+    spawnUnitsPools.clear();
+}

@@ -188,8 +188,8 @@ TEST_F(WindowTest, JelboCloseUpShowsItsFace) {
     art::RunShowcase run = art::BuildRunShowcase();
     ASSERT_TRUE(run.jelbo);
     Transform& cam = run.camera->transform();
-    const glm::vec3 head = run.jelbo->transform().position() + glm::vec3(0, 10.5f, 0);
-    cam.SetPosition(head + glm::vec3(0, 2.f, 15.f));
+    const glm::vec3 head = run.jelbo->transform().position() + glm::vec3(0, 7.6f, 0);
+    cam.SetPosition(head + glm::vec3(0, 1.5f, 11.2f));
     cam.LookAt(head);
     MutableTexturePtr front = Shoot("screenshot_jelbo_front", 4);
     ASSERT_TRUE(front);
@@ -206,8 +206,8 @@ TEST_F(WindowTest, JelboCloseUpShowsItsFace) {
     EXPECT_GT(white, 1500) << "the whites of the eyes";
     EXPECT_GT(ink, 1500) << "pupils and rims";
 
-    cam.SetPosition(head + glm::vec3(-22.f, 14.f, -30.f));
-    cam.LookAt(head - glm::vec3(0, 4.f, 0));
+    cam.SetPosition(head + glm::vec3(-16.5f, 10.5f, -22.5f));
+    cam.LookAt(head - glm::vec3(0, 3.f, 0));
     ASSERT_TRUE(Shoot("screenshot_jelbo_back", 4));
 
     // The countdown's view: from the running place, looking down at Jelbo.

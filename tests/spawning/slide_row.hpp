@@ -52,8 +52,8 @@ struct SlideRow {
         states->Init();
         states->AfterManagersInit();
 
-        spawnerManager = engine::GameObject::Create("SpawnerManager", managers)
-                             ->AddComponent<SpawnerManager>();
+        spawnerManager =
+            engine::GameObject::Create("SpawnerManager", managers)->AddComponent<SpawnerManager>();
         const SpawnerContent content = content::LoadSpawnerContent(
             FLOATWELL_SOURCE_DIR "/content",
             std::vector<std::set<BlockType>>(75, {BlockType::NORMAL, BlockType::POOL}));
@@ -73,7 +73,8 @@ struct SlideRow {
         // Everything revealed, as it is once it has come near.
         for (Block* b : spawner->blocks)
             for (BlockItem* item : b->GetBlockItems())
-                if (item->gameObject().childCount() > 0) item->gameObject().GetChild(0)->SetActive(true);
+                if (item->gameObject().childCount() > 0)
+                    item->gameObject().GetChild(0)->SetActive(true);
 
         engine::GameObject* eye = engine::GameObject::Create("Main Camera");
         eye->transform().SetPosition({0, 85, -74});

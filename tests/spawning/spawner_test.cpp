@@ -99,7 +99,8 @@ TEST_F(SpawnerTest, AKindWithoutDesignIsReportedAndNothingIsPlaced) {
     spawner->initialNumberOfBlocks = 1;
     spawner->LayOutInitialBlocks();
     EXPECT_TRUE(spawner->blocks.empty());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: level 0 has no block design of kind ARCH"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Error: level 0 has no block design of kind ARCH"));
 }
 
 TEST_F(SpawnerTest, StateHooksReturnTheBlocksAndFindTheScenesSpawner) {
