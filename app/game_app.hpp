@@ -2,9 +2,9 @@
 // One run of the app: the runtime, the save, the game's content and scenes, the headless script
 // and the event log, driven one frame at a time by a host (the window or the headless loop).
 
-#include "engine/platform/exit_code.hpp"
 #include <memory>
 #include <optional>
+#include "engine/platform/exit_code.hpp"
 
 #include "app/autoplay.hpp"
 #include "app/options.hpp"

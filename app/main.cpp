@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     window.screenshotPath = options.screenshot;
     window.screenshotFrame = options.screenshotFrame;
     window.fps = options.fps;
-    const engine::ExitCode code = RunInWindow(app.runtime(), window, [&](float dt) { return app.Frame(dt); });
+    const engine::ExitCode code =
+        RunInWindow(app.runtime(), window, [&](float dt) { return app.Frame(dt); });
     return engine::ToInt(code != engine::ExitCode::DONE ? code : app.ExitCode());
 }

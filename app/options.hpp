@@ -1,10 +1,10 @@
 #pragma once
 // Command-line options of the floatwell executable.
 
-#include "engine/platform/exit_code.hpp"
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "engine/platform/exit_code.hpp"
 
 struct AppOptions {
     std::string content;    // authored data; default: found from the executable

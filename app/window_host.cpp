@@ -43,7 +43,7 @@ private:
 }  // namespace
 
 engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
-                std::function<bool(float dt)> frame) {
+                             std::function<bool(float dt)> frame) {
     const bool screenshot = options.screenshotFrame >= 0 && !options.screenshotPath.empty();
     const int fps = options.fps > 0 ? options.fps : 60;
     engine::sdl::Window window;

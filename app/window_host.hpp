@@ -8,9 +8,9 @@
 // game ended first); NO_DISPLAY when no window opens (one line on stderr says so) or its OpenGL
 // is not usable.
 
-#include "engine/platform/exit_code.hpp"
 #include <functional>
 #include <string>
+#include "engine/platform/exit_code.hpp"
 
 namespace engine {
 class Runtime;
@@ -26,4 +26,4 @@ struct WindowOptions {
 };
 
 engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
-                std::function<bool(float dt)> frame);
+                             std::function<bool(float dt)> frame);
