@@ -79,11 +79,12 @@ void SteeringPlanner::Plan(float playerX, std::span<const SeenItem> items) {
                  [](float& g, float) { g = std::min(g, 0.f) + kObstacleCost; });
         } else {
             // Counted on one step only, so a coin is worth the same however long it is in reach;
-            // a little inside the touch distance, so rounding never plans a graze that misses.
+            // a unit inside the touch distance: an item's sphere stands on the slide, so across
+            // the slide the player reaches a little less far than the two radii.
             const float value =
                 (item.kind == SeenItem::Kind::Coin ? kCoinValue : kPowerUpValue) *
                 (1.f - kFarDiscount * std::max(0.f, item.ahead) / settings_.lookAhead);
-            const float reach = touch - 0.5f * settings_.columnWidth;
+            const float reach = touch - 1.f;
             // On the step nearest to it, never the one the player is on now.
             const float at =
                 step * static_cast<float>(std::max(1L, std::lround(item.ahead / step)));
