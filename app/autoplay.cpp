@@ -93,9 +93,15 @@ void AutoplayBot::Collect(engine::GameObject& object, glm::vec3 playerPos) {
     seen_.push_back({kind, p.x, ahead, settings.itemHalfWidth, settings.itemHalfDepth});
 }
 
-void AutoplayBot::SeeItemsAhead(const engine::Scene& scene, glm::vec3 playerPos) {
+void AutoplayBot::SeeItemsAhead(engine::Runtime& runtime, glm::vec3 playerPos) {
     seen_.clear();
-    for (int i = 0; i < scene.rootCount(); ++i) Collect(*scene.GetRoot(i), playerPos);
+    // The items are pooled pieces that may live with the objects kept across scene changes, not
+    // in the run's scene: both are looked at.
+    for (const engine::Scene* scene :
+         {runtime.scenes().GetActiveScene(), runtime.scenes().SurvivorScene()}) {
+        if (!scene) continue;
+        for (int i = 0; i < scene->rootCount(); ++i) Collect(*scene->GetRoot(i), playerPos);
+    }
 }
 
 void AutoplayBot::BeforeFrame(engine::Runtime& runtime) {
@@ -165,7 +171,7 @@ void AutoplayBot::BeforeFrame(engine::Runtime& runtime) {
             // A plan looks 120 units ahead and the player covers about 4 a frame: every other
             // frame is soon enough to see what came into view.
             if (++framesSincePlan_ >= kFramesPerPlan) {
-                SeeItemsAhead(*scene, pos);
+                SeeItemsAhead(runtime, pos);
                 planner_.Plan(pos.x, seen_);
                 framesSincePlan_ = 0;
                 plannedFromZ_ = pos.z;

@@ -36,7 +36,7 @@ private:
     void Press(engine::Runtime& runtime, glm::vec2 at);
     void Release(engine::Runtime& runtime);
     glm::vec2 FreePressPoint(engine::Runtime& runtime) const;
-    void SeeItemsAhead(const engine::Scene& scene, glm::vec3 playerPos);
+    void SeeItemsAhead(engine::Runtime& runtime, glm::vec3 playerPos);
     void Collect(engine::GameObject& object, glm::vec3 playerPos);
 
     SteeringPlanner planner_;

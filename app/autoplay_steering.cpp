@@ -9,8 +9,10 @@ namespace {
 // What a column earns or costs as the player passes through it. A touched obstacle outweighs any
 // number of coins, so a path touches one only when every path does; then the fewest.
 constexpr float kObstacleCost = -1000.f;
-// Passing close to an obstacle (within a further margin) is legal but leaves no room for error.
-constexpr float kNearMissCost = -0.6f;
+// Passing close to an obstacle (within this band beyond the margin) is legal but leaves little
+// room for error: worth it for a coin, not for nothing.
+constexpr float kNearMissCost = -0.3f;
+constexpr float kNearMissBand = 1.5f;
 constexpr float kCoinValue = 1.f;
 constexpr float kPowerUpValue = 3.f;
 // Per column shifted: with nothing to gain the finger stays still.
@@ -70,25 +72,27 @@ void SteeringPlanner::Plan(float playerX, std::span<const SeenItem> items) {
             // line, and it must not cut the corner of an obstacle there.
             const float along = depth + 0.5f * step;
             const float barred = touch + settings_.obstacleMargin;
-            const float close = barred + settings_.obstacleMargin;
+            const float close = barred + kNearMissBand;
             mark(item.ahead - along, item.ahead + along, item.x - close, item.x + close,
-                 [](float& g, float) { g = std::min(g, 0.f) + kNearMissCost; });
+                 [](float& g, float) { g += kNearMissCost; });
             mark(item.ahead - along, item.ahead + along, item.x - barred, item.x + barred,
                  [](float& g, float) { g = std::min(g, 0.f) + kObstacleCost; });
         } else {
             // Counted on one step only, so a coin is worth the same however long it is in reach;
-            // a little inside the touch distance, so rounding never plans a graze that misses.
+            // a unit inside the touch distance: an item's sphere stands on the slide, so across
+            // the slide the player reaches a little less far than the two radii.
             const float value =
                 (item.kind == SeenItem::Kind::Coin ? kCoinValue : kPowerUpValue) *
                 (1.f - kFarDiscount * std::max(0.f, item.ahead) / settings_.lookAhead);
-            const float reach = touch - 0.5f * settings_.columnWidth;
+            const float reach = touch - 1.f;
             // On the step nearest to it, never the one the player is on now.
             const float at =
                 step * static_cast<float>(std::max(1L, std::lround(item.ahead / step)));
             // Worth most through its middle: a finger heads for the coin, not for its rim.
             const float coinX = item.x;
             mark(at, at, item.x - reach, item.x + reach, [value, coinX, reach](float& g, float x) {
-                if (g >= 0) g += value * (1.f - 0.5f * std::abs(x - coinX) / reach);
+                if (g > kObstacleCost * 0.5f)
+                    g += value * (1.f - 0.5f * std::abs(x - coinX) / reach);
             });
         }
     }

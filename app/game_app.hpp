@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include "engine/platform/exit_code.hpp"
 
 #include "app/autoplay.hpp"
 #include "app/options.hpp"

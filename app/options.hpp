@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "engine/platform/exit_code.hpp"
 
 #include "engine/platform/exit_code.hpp"
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include "engine/platform/exit_code.hpp"
 
 #include "engine/platform/exit_code.hpp"
 

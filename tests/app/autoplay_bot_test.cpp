@@ -156,6 +156,8 @@ TEST_F(AutoplayBotTest, AtTheHardTimeScaleTheSameStretchIsClearedToo) {
 TEST_F(AutoplayBotTest, SwervesAroundObstaclesThatStandInTheCoinLane) {
     // Coins down one lane with an obstacle halfway between each two, and the outer lanes barred
     // on those lines: following the coins alone hits every obstacle.
+    // Pooled pieces may be kept across scene changes, outside the run's scene.
+    engine::DontDestroyOnLoad(slide);
     const float lanes[] = {-6, 0, 6};
     for (int k = 0; k < 40; ++k) {
         const float z = 200.f + 40.f * static_cast<float>(k);
