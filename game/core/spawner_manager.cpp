@@ -4,7 +4,9 @@
 #include "engine/core/log.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
+#include "game/level/item_grid.hpp"
 #include "game/spawning/block.hpp"
+#include "game/spawning/block_item.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
 
@@ -102,6 +104,40 @@ void SpawnerManager::InitPools(const std::function<void()>& afterLoad, bool setP
         poolsReadyFirstTime = true;
         for (auto& callback : OnPoolsReady)
             if (callback) callback();
+    }
+}
+
+namespace {
+// New pieces take part in the physics world once, so taking them later only switches them on.
+void TopUp(SpawnPoolManager::SpawnableUnitsPool& pool, size_t count, const glm::vec3& at) {
+    while (pool.pooledItems.size() < count) {
+        Unit* unit = pool.InstantiateItem(at);
+        if (!unit) return;
+        unit->IsInPool(false);
+        unit->IsInPool(true);
+    }
+}
+}  // namespace
+
+void SpawnerManager::WarmPools(int levelIndex, int blocksInPlay) {
+    // One block more than the row: the next one is placed while the oldest is parked.
+    const size_t blocks = static_cast<size_t>(std::max(blocksInPlay, 0) + 1);
+    const size_t cells = blocks * kLinesPerBlock * kSectionLanes;
+    SpawnPoolManager& pools = SpawnPoolManager::Instance();
+    for (Unit* item : spawnableUnits) {
+        if (!item) continue;
+        auto* pool = pools.Find(item->gameObject().name());
+        // A block rolls for one power-up at most.
+        const bool powerUp = item->GetComponent<PowerUpItem>() != nullptr;
+        if (pool) TopUp(*pool, powerUp ? blocks : cells, kItemMakePosition);
+    }
+    auto data = levelSpawnerDatasByLevelIndex.find(levelIndex);
+    if (data == levelSpawnerDatasByLevelIndex.end() || !data->second) return;
+    for (BlockName name : data->second->blockNames) {
+        auto it = blocksTemplatesByName.find(name);
+        if (it == blocksTemplatesByName.end() || !it->second) continue;
+        if (auto* pool = pools.Find(it->second->gameObject().name()))
+            TopUp(*pool, blocks, kItemMakePosition);
     }
 }
 

@@ -94,17 +94,20 @@ void StateFinish::UpdateScore() {
     const int level = levels->currentLevelIndex;
     const int best = SaveDataManager::GetLevelScore(level);
     // A first run counts even with 0; an equal score is not written again.
-    if (best == 0 || best < score->CurrentScore) SaveDataManager::SetLevelScore(level, score->CurrentScore);
+    if (best == 0 || best < score->CurrentScore)
+        SaveDataManager::SetLevelScore(level, score->CurrentScore);
 }
 
 void StateFinish::UpdateCoins() {
     auto* score = ScoreManager::Instance();
     const int earned = score ? score->CurrentCoins : 0;
     AnalyticsManager::ParameterList extra{
-        AnalyticsManager::ParameterWrapper("Level", std::string(EnumName(SaveDataManager::selectedSongID))),
-        AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty)))};
-    SaveDataManager::SetData(INT_Data::COINS, SaveDataManager::GetData(INT_Data::COINS) + earned, "LEVEL REWARD", true,
-                             &extra);
+        AnalyticsManager::ParameterWrapper("Level",
+                                           std::string(EnumName(SaveDataManager::selectedSongID))),
+        AnalyticsManager::ParameterWrapper(
+            "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty)))};
+    SaveDataManager::SetData(INT_Data::COINS, SaveDataManager::GetData(INT_Data::COINS) + earned,
+                             "LEVEL REWARD", true, &extra);
 }
 
 void StateManager::AfterManagersInit() {
@@ -121,12 +124,16 @@ void StateManager::AfterManagersInit() {
     }
 }
 
-void StateManager::RiseEvents() { SetPowerUpsAmount(); }
+void StateManager::RiseEvents() {
+    SetPowerUpsAmount();
+}
 
 void StateManager::MakeCurrent(State* state) {
     currentState = state;
-    engine::events::Emit(engine::events::EventKind::STATE,
-                         {{"name", std::string(EnumName(state->GetStateType()))}});
+    // A power-up enters and leaves states mid-run: build the event only when someone reads it.
+    if (engine::events::Enabled())
+        engine::events::Emit(engine::events::EventKind::STATE,
+                             {{"name", std::string(EnumName(state->GetStateType()))}});
 }
 
 void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {

@@ -95,8 +95,14 @@ void Block::HideItems() {
     }
 }
 
+void Block::ReturnItems() {
+    HideItems();
+    blockItems.clear();
+}
+
 void Block::ShowItemsWithSongConfig() {
-    // A fresh list each layout, kept as the reserved one emptied, so placing a block allocates nothing.
+    // A fresh list each layout, kept as the reserved one emptied, so placing a block allocates
+    // nothing.
     blockItems.clear();
     if (!itemsKeeper) FindItemsKeeper();
     if (!itemsKeeper) return;

@@ -62,6 +62,9 @@ public:
     void ChooseItemDependingOnDifficult(int xPos, int powerUpChanceLimit,
                                         int damageItemChanceLimit = 0);
     void HideItems();
+    // Gives every item back to its pool and forgets them: a parked block holds no pieces, so the
+    // pools never need more than the blocks in play can carry.
+    void ReturnItems();
     const std::vector<BlockItem*>& GetBlockItems() const { return blockItems; }
 
     // Local x of an item lane on the holder; any lane outside 0..4 lies at lane 0's x.

@@ -62,6 +62,8 @@ void Spawner::InitBlocks() {
         levels->currentLevelIndex = Floatwell::Monos::MainMenu::levelIndexSelected;
         levels->SetNextBlockStepIndex();
         levels->FillLevelBlocks();
+        if (auto* manager = SpawnerManager::Instance())
+            manager->WarmPools(levels->currentLevelIndex, initialNumberOfBlocks);
     }
     LayOutInitialBlocks();
 }
@@ -139,6 +141,7 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
 
 void Spawner::ParkBlock(Block& block) {
     EmitBlockEvent("parked", block, blocksCounter);
+    block.ReturnItems();
     block.IsInPool(true);
     block.currentJelboBlock = false;
     block.hasPowerUp = false;
