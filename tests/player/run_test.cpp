@@ -39,7 +39,7 @@ protected:
         options.save = (dir / "save.db").string();
         options.script = scriptFile.string();
         GameApp app(options);
-        if (auto code = app.Start()) return *code;
+        if (auto code = app.Start()) return engine::ToInt(*code);
         bool chosen = false;
         size_t seen = 0;
         while (app.Frame(1 / 60.f)) {
@@ -61,7 +61,7 @@ protected:
                 ChooseLevel(0);
             }
         }
-        return app.ExitCode();
+        return engine::ToInt(app.ExitCode());
     }
     // What a tap on the level's row does.
     static void ChooseLevel(int index) {
@@ -69,8 +69,7 @@ protected:
         auto* transitions = Floatwell::Core::ScenesTransitionsManager::Instance();
         ASSERT_NE(transitions, nullptr);
         auto game = transitions->Config("GamePruebaLoop");
-        transitions->StartRoutine(
-            transitions->LoadScene(game, game.loadMode, nullptr, nullptr, true, true, true));
+        transitions->StartRoutine(transitions->LoadScene(game));
     }
 
     bool invincible = false;  // rides through obstacles: the whole song to the pool

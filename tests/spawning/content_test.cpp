@@ -204,7 +204,7 @@ protected:
         options.resources = FLOATWELL_BINARY_DIR "/resources";
         options.save = (dir / "save.db").string();
         GameApp app(options);
-        const int code = app.Start().value_or(0);
+        const int code = engine::ToInt(app.Start().value_or(engine::ExitCode::DONE));
         std::vector<std::string> errors;
         for (const auto& line : log.Lines())
             if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
