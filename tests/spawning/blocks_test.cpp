@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.hpp"
+#include "engine/render/particle_system.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/spawning/pool_splash.hpp"
 #include "game/spawning/spawn_trigger.hpp"
 #include "spawning_fixture.hpp"
 
@@ -170,6 +173,54 @@ TEST_F(BlockTest, TheRevealVolumeShowsItemsButNotPowerUpsDuringAPowerUp) {
         EXPECT_EQ(item->gameObject().GetChild(0)->activeSelf(), c.shown) << c.pool;
         item->IsInPool(true);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
+    auto* pool = dynamic_cast<Block*>(spawnerManager->GetPooledSpawnUnit("POOL", {}, false));
+    ASSERT_NE(pool, nullptr);
+    pool->transform().SetPosition({0.f, 0.f, 1000.f});
+    auto* splash = pool->gameObject().AddComponent<PoolSplash>();
+    splash->splashZ = 330.f;
+    splash->splash = engine::GameObject::Create("Splash", &pool->gameObject())
+                         ->AddComponent<engine::ParticleSystem>();
+    splash->splash->bursts = {{0.f, 10}};
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    player->AddComponent<PlayerController>();
+    ASSERT_NE(PlayerController::instance, nullptr);
+
+    player->transform().SetPosition({4.f, 0.f, 1320.f});
+    rt.Frame(1.f / 60.f);
+    EXPECT_FALSE(splash->hasSplashed);
+    player->transform().SetPosition({4.f, 0.f, 1331.f});
+    rt.Frame(1.f / 60.f);
+    EXPECT_TRUE(splash->hasSplashed);
+    EXPECT_TRUE(splash->splash->IsAlive());
+    EXPECT_FLOAT_EQ(splash->splash->transform().position().x, 4.f);
+    // Placed again, it splashes again.
+    pool->IsInPool(true);
+    pool->IsInPool(false);
+    EXPECT_FALSE(splash->hasSplashed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlockTest, ATableShorterThanABlocksLinesSaysOuchAndLaysOutWhatItHas) {
+    ItemGrid shortTable(5, 4);
+    shortTable.Set(0, 3, ItemCell::COLLECTABLE);
+    shortTable.Set(4, 0, ItemCell::DAMAGING);
+    levels->levelSongItemsConfigRef = &shortTable;
+    BlockLevelsManager::lineCounter = 3;
+    block->BackToPoolItemsAndShowNewItems();
+    EXPECT_EQ(log.Count("Ouch."), 10);  // lines -1 and -2, five lanes each
+    EXPECT_EQ(block->GetBlockItems().size(), 2u);
+    EXPECT_EQ(BlockLevelsManager::lineCounter, -3);
+    levels->levelSongItemsConfigRef = nullptr;
 }
 
 }  // namespace
