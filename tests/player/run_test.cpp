@@ -69,7 +69,7 @@ protected:
         auto* transitions = Floatwell::Core::ScenesTransitionsManager::Instance();
         ASSERT_NE(transitions, nullptr);
         auto game = transitions->Config("GamePruebaLoop");
-        transitions->StartRoutine(transitions->LoadScene(game, {}));
+        transitions->StartRoutine(transitions->LoadScene(game));
     }
 
     bool invincible = false;  // rides through obstacles: the whole song to the pool
