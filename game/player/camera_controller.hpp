@@ -1,0 +1,75 @@
+#pragma once
+// The follow camera of a run. After every frame's updates it sits behind and above the player,
+// with one rule per kind of block: on a single loop it holds its place sideways and turns to look
+// into the loop, on a jump it follows the flying body, in a vertical loop it rides along to the
+// pose the player carries and widens its view, and after any of them it glides back to its
+// ordinary offset. Each coin nudges the offset for a tenth of a second. Until the countdown ends,
+// and again once the run has ended in the pool, `cameraAnimation` keeps it where it was put.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+class Camera;
+class MeshRenderer;
+}  // namespace engine
+
+class PlayerController;
+
+class CameraController : public engine::Behaviour {
+public:
+    FLOATWELL_COPYABLE(CameraController)
+    ~CameraController() override;
+
+    static CameraController* instance;
+
+    PlayerController* player = nullptr;
+    engine::Camera* thisCamera = nullptr;
+    // The sky around the camera; the spawner gives it the sky of the block furthest ahead.
+    engine::MeshRenderer* skyRenderer = nullptr;
+
+    float yOffset = 85.f;
+    float zOffset = -74.f;
+    float yOffsetStarWhenCollectStar = 0.f;
+    float zOffsetStarWhenCollectStar = 0.f;
+    float fovCounter = 1.f;
+    float fovSpeed = 10.f;
+    float normalFov = 65.f;
+    float verticalLoopFOV = 85.f;
+    float cameraLoopingLerpSpeed = 0.3f;
+    float cameraLoopingChangeCounter = 0.f;
+    float cameraCounterOutOfLoop = 1.f;
+    engine::Transform* playerPositionBeforeLoop = nullptr;
+    glm::quat actualQuaternion{1, 0, 0, 0};
+    glm::quat originalQuaternion{1, 0, 0, 0};
+    glm::vec3 exitLoopPosition{0.f};
+    glm::vec3 endRot{17.3f, 0.f, 0.f};
+    float verticalLoopCounter = 0.f;
+    float verticalLoopRotationOffset = 0.f;
+    bool comingBackFromVerticalLoop = false;
+    bool cameraAnimation = true;
+
+    // The countdown has ended: follow the player and swing into the running pose.
+    void ReturnToOriginalRotation();
+    // Rides along under `parent` (world pose kept); null puts the camera back at the top.
+    void SetParent(engine::Transform* parent);
+
+    // Twice the pitch, in degrees, by which the vertical-loop pose looks further down than the
+    // ordinary pose (the pitch of each pose's forward direction, so roll and yaw do not count).
+    static float VerticalLoopRotationOffset(const engine::Transform& verticalLoopPos,
+                                            const engine::Transform& normalPos);
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void FollowSingleLoop(float dt);
+    void FollowJump();
+    void RideVerticalLoop(float dt);
+    void ComeBackFromVerticalLoop(float dt);
+    void FollowRunning(float dt, float ny, float nz);
+};

@@ -1,0 +1,148 @@
+#pragma once
+// The player: the one controller on the scene object "Player". It carries the character down
+// the slide at the level's speed, turns horizontal drags into a sideways position and a roll,
+// finds coins, obstacles and power-ups by a sphere cast ahead of it, counts the coin combo, runs
+// the hit sequence, shows the power-up on the float, dresses the float and accessory from the
+// save and dispatches the named trigger volumes of the slide blocks.
+//
+// When it runs in the frame: Update (clock, forward motion, steering, pickups, combo); trigger
+// entries arrive from the physics step before Update. The special blocks (loops, jumps, the
+// pool) only switch the phase flags here; loop walkers and animators move the player then.
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/component.hpp"
+#include "engine/render/material.hpp"
+#include "game/content/jelbo_dressing.hpp"
+#include "game/level/block_types.hpp"
+
+namespace engine {
+class Animator;
+class MeshRenderer;
+class Collider;
+}  // namespace engine
+
+class Spawner;
+class Combo;
+class GameUI;
+class LoopSkywalker;
+
+class PlayerController : public engine::Behaviour {
+public:
+    static inline PlayerController* instance = nullptr;
+
+    // The HUD's plus-coins frame, shown each time the coins reach a multiple of 25. The HUD sets
+    // it when it is created; until there is one, nothing is shown.
+    static inline std::function<void()> showPlusCoinsFrame;
+
+    GameUI* gameUI = nullptr;
+    Combo* combo = nullptr;
+    int comboNumber = 0;
+
+    engine::Animator* jelboAnimatedParentAnimator =
+        nullptr;                                     // "Jump", "JumpPool"; "Jelbo_jump_Piscina"
+    engine::Animator* jelboFloatAnimator = nullptr;  // "Dead", "Upside", "Downside"
+    engine::Animator* jelboLowAnimator = nullptr;    // "Jelbo_Shock", "Jelbo_Shock_2"
+
+    float movementSpeed = 250;
+    float speed = 1;
+    float screenFactor = 0.6f;
+    float distanceTranspolation = 0;
+    float displacementFactor = 80;  // forced to 100 on every moving frame
+    float lateralDisplacement = 20;
+    float lateralRotation = 35;
+    float loopingRotationSpeed = 10;  // authored in the scene
+    float playerPosX = 0;
+    float previousMousePositionX = 0, currentMousePositionX = 0;
+    bool hasReceiveClickEvent = false;
+    float radiusSphereCast = 2;
+    float distanceToPickUp = 20;
+    bool invincible = false;
+
+    bool canMove = false;
+    bool IsCountingDownToStart = false;
+    bool updatePosDisabled = false;
+    bool onLoopingBlock = false, onVerticalLoopBlock = false, onJumpingBlock = false,
+         onJumpingPool = false;
+    bool hasEnteredInLoop = false;
+    bool poolReached = false;
+    float timeRunning = 0;
+
+    bool itemPickedUp = false;
+    glm::vec3 lastCoinPos{0};
+    int numberOfFramesToCheckCombo = 4;
+    int counterOfFramesToCheckCombo = 0;
+    int blocksCounter = 0;
+    bool downSide = true;
+
+    engine::Transform* colliderTransform = nullptr;
+    engine::Transform* lastBlockTr = nullptr;
+    BlockType lastBlockType = BlockType::NORMAL;
+    Spawner* spawner = nullptr;
+    LoopSkywalker* loopBlockSky = nullptr;
+    glm::vec3 originalPos{0};
+    engine::Transform* normalPos = nullptr;
+    engine::Transform* verticalLoopPos = nullptr;
+
+    const Rivulon::Configs::JelboDressingScriptable* floatMaterials = nullptr;
+    const Rivulon::Configs::JelboDressingScriptable* accesoryInfo = nullptr;
+    engine::MeshRenderer* meshRenderer_float = nullptr;
+    engine::Transform* trToApplyAccesory = nullptr;
+    engine::MaterialPtr powerUpFloatMaterial;
+    engine::MaterialPtr defaultFloatMaterial;
+    float maxPowerScale = 50;
+
+    // The player's normal uniform scale, to which the power-up returns.
+    static constexpr float kNormalScale = 4.5f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnDestroy() override;
+
+    // Called by the power-up state when a power-up begins and ends.
+    void ApplyPowerUpEffect();
+    void DisablePowerUpEffect();
+    // When the level's blocks are laid out: the run's speed, time scale and music pitch.
+    void SetBlockDifficultParameters();
+
+    // Trigger handlers, each given the trigger volume entered.
+    void TriggerToEnter(engine::Transform& trigger);
+    void TriggerToMove(engine::Transform& trigger);
+    void TriggerToLoop(engine::Transform& trigger);
+    void TriggerToExitLoop(engine::Transform& trigger);
+    void TriggerToJump(engine::Transform& trigger);
+    void TriggerJumpExit(engine::Transform& trigger);
+    void OnVerticalLoopEnter(engine::Transform& trigger);
+    void OnVerticalLoopExit(engine::Transform& trigger);
+    void CheckToTurnUpsideDownAnim();
+
+    // The end of the run in the pool; gives up waiting for the pool animation after this long.
+    engine::Routine WaitToStopAtTheEnd();
+    static constexpr float kPoolAnimationTimeout = 5.f;
+
+    // The analytics parameters every run event carries: "Level" and "Difficulty".
+    static void SendRunEvent(const char* eventName);
+
+private:
+    void Steer();
+    void PickUps();
+    void CheckComboBreak();
+    void HitSequence();
+    void DressFromSave();
+    void ReportFlags();
+
+    // Where the previous pickup cast began, so the next one sweeps all the way moved since.
+    glm::vec3 lastCastOrigin_{0};
+    bool hasCastOrigin_ = false;
+    // The phase flags as last written to the event log.
+    struct ReportedFlags {
+        bool canMove = false, onLoopingBlock = false, onVerticalLoopBlock = false;
+        bool onJumpingBlock = false, onJumpingPool = false, poolReached = false;
+    } reported_;
+    engine::GameObject* accessory_ = nullptr;
+};

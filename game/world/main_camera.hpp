@@ -1,0 +1,30 @@
+#pragma once
+// The run's "Main Camera" (its camera, its sky and its follow controller) and the object that
+// bends the world. Build them after "Player": the controllers find it when they wake.
+
+namespace engine {
+class Camera;
+class GameObject;
+class MeshRenderer;
+}  // namespace engine
+
+class CameraController;
+class CurvedChanger;
+
+namespace world {
+
+struct MainCameraParts {
+    engine::GameObject* object = nullptr;  // "Main Camera", tagged "MainCamera"
+    engine::Camera* camera = nullptr;      // field of view 65
+    engine::MeshRenderer* skyRenderer = nullptr;
+    CameraController* controller = nullptr;
+};
+// The camera starts in its countdown pose, in front of the character looking at its face; the
+// start gate's `ReturnToOriginalRotation` swings it behind the player.
+MainCameraParts BuildMainCamera(engine::GameObject* parent = nullptr);
+
+// "WorldBend": the world-bending controller with its `CurvedChanger` and the authored
+// amplitudes.
+CurvedChanger* BuildWorldBender(engine::GameObject* parent = nullptr);
+
+}  // namespace world
