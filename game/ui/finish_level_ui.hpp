@@ -21,13 +21,13 @@ namespace engine {
 class Button;
 class Image;
 class MeshRenderer;
-class ParticleSystem;
 class Text;
 class Transform;
 }  // namespace engine
 
 class UIAnimator;
 class BezierCurves;
+class UiBurst;
 
 class FinishLevelUI : public engine::Behaviour {
 public:
@@ -54,7 +54,7 @@ public:
     engine::Ref<UIAnimator> uiAnimator_topbar, uiAnimator_reward, uiAnimator_nextLevel;
     std::vector<engine::Ref<BezierCurves>> bezierCurves;
     std::vector<engine::Ref<engine::Transform>> coins;
-    engine::Ref<engine::ParticleSystem> coinsCollectedParticleSystem;
+    engine::Ref<UiBurst> coinsCollectedParticleSystem;  // the landing burst
     const Rivulon::Configs::JelboDressingScriptable* floatMaterials = nullptr;
     const Rivulon::Configs::JelboDressingScriptable* accesoryInfo = nullptr;
     engine::Ref<engine::MeshRenderer> meshRenderer_float;

@@ -95,10 +95,11 @@ private:
     engine::Routine CheckConnection(std::string url);
     engine::Routine GoHomeAfterDelay();
     void PauseRun();
+    // The drag has started the countdown or the run, and the run has not ended.
+    bool RunUnderWay() const;
 
     engine::WebRequestPtr probe_;
     int usePowerUpListener_ = 0, buyPowerUpListener_ = 0;
     int bannerListener_ = 0;
-    // The pause panel was opened by the focus loss, not by the button (it closes the same way).
-    bool pausedByFocus_ = false;
+    long shownScore_ = -1, shownPowerUpTime_ = -1;
 };
