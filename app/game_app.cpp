@@ -9,6 +9,7 @@
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/world/game_world.hpp"
@@ -80,6 +81,8 @@ std::optional<int> GameApp::Start() {
         };
     }
     engine::EnsureEventSystem(*runtime_);
+    // Sphere casts and trigger entries for the run: the player, its reveal volume, the blocks.
+    runtime_->AddSystem<engine::PhysicsSystem>();
     // Headless runs are silent unless asked for a WAV of their mix; window play uses the device.
     const engine::AudioOutputKind audio = !options_.audioWave.empty() ? engine::AudioOutputKind::Wave
                                           : options_.headless         ? engine::AudioOutputKind::Null

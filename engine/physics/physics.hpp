@@ -9,6 +9,7 @@
 // fast body at a low frame rate still enters every volume it passed through.
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <span>
 
 #include "engine/core/component.hpp"
@@ -18,10 +19,21 @@ namespace engine {
 
 class PhysicsSystem;
 
+// Where a collider's entry lives in the physics world. A copied collider (Instantiate) is a new
+// collider with no entry yet, so copying gives an empty handle.
+struct PhysicsHandle {
+    PhysicsSystem* system = nullptr;
+    int slot = -1;
+    PhysicsHandle() = default;
+    PhysicsHandle(const PhysicsHandle&) {}
+    PhysicsHandle& operator=(const PhysicsHandle&) { return *this; }
+};
+
 // A shape on an object. Enabled colliders on active objects are in the physics world; parked
 // (inactive) pieces are not. A trigger collider reports entries and never blocks anything.
 class Collider : public Component {
 public:
+    ~Collider() override;
     bool isTrigger = false;
     glm::vec3 center{0.f};  // local offset of the shape from the object's origin
 
@@ -39,14 +51,19 @@ protected:
     void ShapeChanged() { ++shapeVersion_; }
 
 private:
+    friend class PhysicsSystem;
     int shapeVersion_ = 0;
+    PhysicsHandle handle_;
 };
 
 class SphereCollider : public Collider {
 public:
     FLOATWELL_COPYABLE(SphereCollider)
     float radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; ShapeChanged(); }
+    void SetRadius(float r) {
+        radius_ = r;
+        ShapeChanged();
+    }
 
 private:
     float radius_ = 0.5f;
@@ -56,7 +73,10 @@ class BoxCollider : public Collider {
 public:
     FLOATWELL_COPYABLE(BoxCollider)
     const glm::vec3& size() const { return size_; }  // full extents, local units
-    void SetSize(const glm::vec3& s) { size_ = s; ShapeChanged(); }
+    void SetSize(const glm::vec3& s) {
+        size_ = s;
+        ShapeChanged();
+    }
 
 private:
     glm::vec3 size_{1.f};
@@ -69,12 +89,16 @@ class Rigidbody : public Component {
 public:
     FLOATWELL_COPYABLE(Rigidbody)
     bool isKinematic = true;
+
+    // A body that comes or goes changes which colliders move with it.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 struct RaycastHit {
     Collider* collider = nullptr;
-    float distance = 0.f;    // along the cast; 0 for colliders overlapping the sphere at its start
-    glm::vec3 point{0.f};    // world contact point (the sphere's centre for initial overlaps)
+    float distance = 0.f;  // along the cast; 0 for colliders overlapping the sphere at its start
+    glm::vec3 point{0.f};  // world contact point (the sphere's centre for initial overlaps)
     GameObject& gameObject() const { return collider->gameObject(); }
     Transform& transform() const { return collider->transform(); }
 };
@@ -85,8 +109,8 @@ namespace Physics {
 // first, then in order of distance (ties in the order the colliders were enabled). The span
 // lives in a reused buffer and stays valid until the next cast. Without a physics system the
 // cast logs one warning per runtime and finds nothing.
-std::span<const RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                          float maxDistance);
+std::span<const RaycastHit> SphereCastAll(const glm::vec3& origin, float radius,
+                                          const glm::vec3& direction, float maxDistance);
 }  // namespace Physics
 
 // The physics world as a frame system; the app and the tests add one to the runtime.
@@ -95,12 +119,16 @@ public:
     PhysicsSystem();
     ~PhysicsSystem() override;
     void FixedStep() override;
-    std::span<const RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                              float maxDistance);
+    std::span<const RaycastHit> SphereCastAll(const glm::vec3& origin, float radius,
+                                              const glm::vec3& direction, float maxDistance);
     // For the colliders' OnEnable/OnDisable.
     void Add(Collider* c);
     void Remove(Collider* c);
     int ColliderCount() const;
+    // For Rigidbody: the colliders' bodies are looked up again before the next test.
+    void BodiesChanged();
+    // For the colliders' OnDestroy: drops the entry kept for a collider that may come back.
+    void Forget(Collider* c);
 
     struct Impl;
 

@@ -18,17 +18,20 @@ void SetMusicPitch(float pitch) {
         if (audio->musicAudioSource) audio->musicAudioSource->pitch = pitch;
 }
 
-int PowerUpAmountKey(size_t i) { return static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + static_cast<int>(i); }
-int PowerUpSetKey(size_t i) { return static_cast<int>(BOOL_Data::POWER_UP_1_INITIAL_AMOUNT_SET) + static_cast<int>(i); }
+INT_Data PowerUpAmountKey(size_t i) {
+    return static_cast<INT_Data>(static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + static_cast<int>(i));
+}
+BOOL_Data PowerUpSetKey(size_t i) {
+    return static_cast<BOOL_Data>(static_cast<int>(BOOL_Data::POWER_UP_1_INITIAL_AMOUNT_SET) + static_cast<int>(i));
+}
+static_assert(static_cast<int>(INT_Data::POWER_UP_4_AMOUNT) - static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + 1 ==
+              static_cast<int>(StateManager::kMaxPowerUps));
+static_assert(static_cast<int>(BOOL_Data::POWER_UP_4_INITIAL_AMOUNT_SET) -
+                  static_cast<int>(BOOL_Data::POWER_UP_1_INITIAL_AMOUNT_SET) + 1 ==
+              static_cast<int>(StateManager::kMaxPowerUps));
 }  // namespace
 
-void State::SetState() {
-    manager_.ResetGameIndexes();
-    if (manager_.powerUpTimer.IsRunning()) manager_.StopRoutine(manager_.powerUpTimer);
-    if (!StateManager::returnBlocksToPool || !StateManager::returnBlocksToPool()) {
-        engine::Log::Info("Error: SpanwerManager.spawner is null");
-    }
-}
+void State::SetState() { manager_.CommonReset(); }
 
 void StateMenu::SetState() {
     State::SetState();
@@ -45,22 +48,21 @@ void StatePlayAgain::SetState() {
     if (auto* scenes = ScenesTransitionsManager::Instance()) {
         SceneLoadingConfig game = scenes->Config(SceneNames::GamePruebaLoop);
         scenes->StartRoutine(scenes->LoadScene(
-            game, game.loadMode,
-            [](engine::AsyncOperation&) {
-                auto* levels = BlockLevelsManager::Instance();
-                BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
-                if (!level) return;
-                // An easy replay leaves the time scale to the player's own difficulty set-up.
-                const DifficultySpeed speed = SpeedOf(level->blockDifficult);
-                SetMusicPitch(speed.musicPitch);
-                if (StateManager::setPlayerMovementSpeed)
-                    StateManager::setPlayerMovementSpeed(230.f);
-                if (level->blockDifficult != BlockDifficult::EASY)
-                    engine::Time::SetTimeScale(speed.timeScale);
-            },
-            nullptr, true, true, true));
+            game, game.loadMode, [](engine::AsyncOperation&) { AfterGameSceneLoaded(); }, nullptr, true, true, true));
     }
     manager_.MakeCurrent(this);
+}
+
+void StatePlayAgain::AfterGameSceneLoaded() {
+    if (StateManager::disableAllPooledUnits) StateManager::disableAllPooledUnits();
+    auto* levels = BlockLevelsManager::Instance();
+    BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
+    if (!level) return;
+    const DifficultySpeed speed = SpeedOf(level->blockDifficult);
+    SetMusicPitch(speed.musicPitch);
+    if (StateManager::setPlayerMovementSpeed) StateManager::setPlayerMovementSpeed(kReplayMovementSpeed);
+    // An easy replay leaves the time scale to the player's own difficulty set-up.
+    if (level->blockDifficult != BlockDifficult::EASY) engine::Time::SetTimeScale(speed.timeScale);
 }
 
 void StateFinish::SetState() {
@@ -70,14 +72,8 @@ void StateFinish::SetState() {
     StateManager* manager = &manager_;
     scenes->StartRoutine(scenes->LoadScene(
         scenes->Config(SceneNames::FinalLevel), engine::LoadSceneMode::Single, nullptr,
-        [manager] {
-            // The common reset, once the covering half of the transition hides the run.
-            manager->ResetGameIndexes();
-            if (manager->powerUpTimer.IsRunning()) manager->StopRoutine(manager->powerUpTimer);
-            if (!StateManager::returnBlocksToPool || !StateManager::returnBlocksToPool())
-                engine::Log::Info("Error: SpanwerManager.spawner is null");
-        },
-        true, true, true));
+        // The common reset, once the covering half of the transition hides the run.
+        [manager] { manager->CommonReset(); }, true, true, true));
 }
 
 void StateFinish::UpdateScore() {
@@ -86,6 +82,7 @@ void StateFinish::UpdateScore() {
     if (!levels || !score) return;
     const int level = levels->currentLevelIndex;
     const int best = SaveDataManager::GetLevelScore(level);
+    // A first run counts even with 0; an equal score is not written again.
     if (best == 0 || best < score->CurrentScore) SaveDataManager::SetLevelScore(level, score->CurrentScore);
 }
 
@@ -99,14 +96,12 @@ void StateFinish::UpdateCoins() {
                              &extra);
 }
 
-void StatePowerUp::SetState() { manager_.MakeCurrent(this); }
-
 void StateManager::AfterManagersInit() {
     stateMenu = std::make_unique<StateMenu>(*this);
     stateGame = std::make_unique<StateGame>(*this);
     stateFinish = std::make_unique<StateFinish>(*this);
     statePlayAgain = std::make_unique<StatePlayAgain>(*this);
-    statePowerUp = std::make_unique<StatePowerUp>(*this);
+    statePowerUp = std::make_unique<StatePowerUp>(*this, powerUpsData);
     if (auto* scenes = ScenesTransitionsManager::Instance()) {
         engine::Ref<StateManager> self = this;
         scenes->OnSceneLoaded.push_back([self](const SceneLoadingConfig& c) {
@@ -119,8 +114,7 @@ void StateManager::RiseEvents() { SetPowerUpsAmount(); }
 
 void StateManager::MakeCurrent(State* state) {
     currentState = state;
-    engine::events::Emit(engine::events::EventKind::STATE,
-                         {{"name", std::string(EnumName(state->GetStateType()))}});
+    engine::events::Emit(engine::events::EventKind::STATE, {{"name", std::string(EnumName(state->GetStateType()))}});
 }
 
 void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
@@ -134,6 +128,12 @@ void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
     }
 }
 
+void StateManager::CommonReset() {
+    ResetGameIndexes();
+    if (powerUpTimer.IsRunning()) StopRoutine(powerUpTimer);
+    if (!returnBlocksToPool || !returnBlocksToPool()) engine::Log::Info("Error: SpanwerManager.spawner is null");
+}
+
 void StateManager::ResetGameIndexes() {
     if (auto* levels = BlockLevelsManager::Instance()) levels->ResetRunState();
     if (resetPlayer) resetPlayer();
@@ -143,13 +143,16 @@ void StateManager::ResetGameIndexes() {
 }
 
 void StateManager::SetPowerUpsAmount() {
-    for (size_t i = 0; i < powerUpsData.size() && i < 4; ++i) {
-        auto amount = static_cast<INT_Data>(PowerUpAmountKey(i));
-        auto set = static_cast<BOOL_Data>(PowerUpSetKey(i));
-        if (SaveDataManager::GetData(amount) == 0 && !SaveDataManager::GetData(set)) {
-            SaveDataManager::SetData(amount, powerUpsData[i].initialAmount, "", false, nullptr);
-        }
+    // Nothing sets the "initial amount set" flags, so every boot refills a stock that is 0.
+    for (size_t i = 0; i < powerUpsData.size() && i < kMaxPowerUps; ++i) {
+        if (SaveDataManager::GetData(PowerUpAmountKey(i)) == 0 && !SaveDataManager::GetData(PowerUpSetKey(i)))
+            SaveDataManager::SetData(PowerUpAmountKey(i), powerUpsData[i].initialAmount, "", false, nullptr);
     }
+}
+
+engine::Routine StateManager::DoActionAfterDelay(float _delay, std::function<void()> _action) {
+    co_await engine::Seconds{_delay};
+    if (_action) _action();
 }
 
 }  // namespace Floatwell::Core

@@ -4,26 +4,33 @@
 // with the same reset of the run's counters, sounds and leftover blocks.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/enum_names.hpp"
 #include "engine/core/routine.hpp"
 #include "game/core/initializable.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 
-#define FLOATWELL_STATE_TYPES(X) \
-    X(NONE, 0)                   \
-    X(MENU, 1)                   \
-    X(GAME, 2)                   \
-    X(PLAY_AGAIN, 3)             \
-    X(DEAD, 4)                   \
-    X(POWER_UP, 5)
+#define FLOATWELL_STATE_TYPES(X)                                                              \
+    X(NONE, 0)       /* before the first state entry; no state reports it */                 \
+    X(MENU, 1)       /* the main menu (and the song list) is showing */                      \
+    X(GAME, 2)       /* a run is laid out or under way */                                    \
+    X(PLAY_AGAIN, 3) /* the game scene is reloading for the same song, until it is loaded */ \
+    X(DEAD, 4)       /* the run has ended (pool or obstacle); never becomes current */       \
+    X(POWER_UP, 5)   /* a power-up is active in the run, until a second after it ends */
+
+#define FLOATWELL_POWER_UP_TYPES(X) \
+    X(NONE, 0)                      \
+    X(DESTROY_OBJECTS, 1)
 
 namespace Floatwell::Core {
 
 FLOATWELL_ENUM(StateType, int, FLOATWELL_STATE_TYPES)
+FLOATWELL_ENUM(PowerUpType, int, FLOATWELL_POWER_UP_TYPES)
 
 class StateManager;
 
@@ -59,6 +66,11 @@ public:
     using State::State;
     StateType GetStateType() const override { return StateType::PLAY_AGAIN; }
     void SetState() override;
+    // What the replay's load does once it completes: re-parks the pooled units and sets the
+    // song's pitch, the player's speed and (above easy) the game's time scale.
+    static void AfterGameSceneLoaded();
+
+    static constexpr float kReplayMovementSpeed = 230.f;
 };
 
 class StateFinish : public State {
@@ -72,33 +84,47 @@ public:
 
 class StatePowerUp : public State {
 public:
-    enum class PowerUpType { NONE = 0, DESTROY_OBJECTS = 1 };
-    using State::State;
+    using PowerUpType = Core::PowerUpType;
+
+    struct PowerUpData {
+        PowerUpType powerUpType = PowerUpType::DESTROY_OBJECTS;
+        int timeToDisable = 10;     // seconds: the longest it lasts
+        std::string powerUpSprite;  // the HUD's icon while it is active
+        int initialAmount = 1;      // the stock given at boot when the stored stock is 0
+        int buyPrice = 50;          // coins, in the HUD's buy button
+    };
+
+    StatePowerUp(StateManager& manager, const std::vector<PowerUpData>& powerUpsData);
     StateType GetStateType() const override { return StateType::POWER_UP; }
     void SetState() override;
+    void DisableState() override;
+
+    // (1 - r / L) x (L - 2) clamped to 0 .. timeToDisable: a power-up never outlasts the song.
+    static float Duration(float timeToDisable, float songLength, float timeRunning);
+
+    std::map<PowerUpType, PowerUpData> powerUpsDataByType;
     PowerUpType currentPowerUpType = PowerUpType::NONE;
+    float powerUpCountDown = 0;
 };
 
 class StateManager : public Utils::InitializableSingleton<StateManager> {
 public:
     static constexpr std::string_view kTypeName = "Floatwell.Core.StateManager";
-
-    struct PowerUpData {
-        StatePowerUp::PowerUpType powerUpType = StatePowerUp::PowerUpType::DESTROY_OBJECTS;
-        int timeToDisable = 10;
-        std::string powerUpSprite;
-        int initialAmount = 1;
-        int buyPrice = 50;
-    };
+    // One stored stock and one "initial amount set" flag per kind.
+    static constexpr size_t kMaxPowerUps = 4;
 
     void AfterManagersInit() override;
     void RiseEvents() override;
 
     void OnSceneLoaded(const SceneLoadingConfig& sceneConfig);
     void ResetGameIndexes();
+    // The reset every state entry begins with: the counters, the power-up timer, the blocks.
+    void CommonReset();
     void SetPowerUpsAmount();
     // Makes `state` current and tells the event log.
     void MakeCurrent(State* state);
+    // Waits `_delay` seconds of game time, then runs `_action` if given.
+    engine::Routine DoActionAfterDelay(float _delay, std::function<void()> _action);
 
     State* CurrentState() const { return currentState; }
 
@@ -108,7 +134,7 @@ public:
     std::unique_ptr<StateFinish> stateFinish;
     std::unique_ptr<StatePlayAgain> statePlayAgain;
     std::unique_ptr<StatePowerUp> statePowerUp;
-    std::vector<PowerUpData> powerUpsData;
+    std::vector<StatePowerUp::PowerUpData> powerUpsData;
     engine::RoutineHandle powerUpTimer;
 
     // The run's parts that join with the player and spawning code: each reset step and the first

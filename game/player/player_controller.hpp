@@ -10,6 +10,7 @@
 // pool) only switch the phase flags here; loop walkers and animators move the player then.
 
 #include <functional>
+#include <memory>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,6 +20,7 @@
 #include "game/level/block_types.hpp"
 
 namespace engine {
+class SequenceTween;
 class Animator;
 class MeshRenderer;
 class Collider;
@@ -110,15 +112,15 @@ public:
     // When the level's blocks are laid out: the run's speed, time scale and music pitch.
     void SetBlockDifficultParameters();
 
-    // Trigger handlers, each given the trigger volume entered.
-    void TriggerToEnter(engine::Transform& trigger);
-    void TriggerToMove(engine::Transform& trigger);
-    void TriggerToLoop(engine::Transform& trigger);
-    void TriggerToExitLoop(engine::Transform& trigger);
-    void TriggerToJump(engine::Transform& trigger);
-    void TriggerJumpExit(engine::Transform& trigger);
-    void OnVerticalLoopEnter(engine::Transform& trigger);
-    void OnVerticalLoopExit(engine::Transform& trigger);
+    // Trigger handlers, each given the trigger volume entered (its object's parent is the block).
+    void TriggerToEnter(engine::Collider& trigger);
+    void TriggerToMove(engine::Collider& trigger);
+    void TriggerToLoop(engine::Collider& trigger);
+    void TriggerToExitLoop(engine::Collider& trigger);
+    void TriggerToJump(engine::Collider& trigger);
+    void TriggerJumpExit(engine::Collider& trigger);
+    void OnVerticalLoopEnter(engine::Collider& trigger);
+    void OnVerticalLoopExit(engine::Collider& trigger);
     void CheckToTurnUpsideDownAnim();
 
     // The end of the run in the pool; gives up waiting for the pool animation after this long.
@@ -135,6 +137,8 @@ private:
     void HitSequence();
     void DressFromSave();
     void ReportFlags();
+    void PoolArrival();
+    void EmitPickup(const char* tag, const glm::vec3& at) const;
 
     // Where the previous pickup cast began, so the next one sweeps all the way moved since.
     glm::vec3 lastCastOrigin_{0};
@@ -145,4 +149,11 @@ private:
         bool onJumpingBlock = false, onJumpingPool = false, poolReached = false;
     } reported_;
     engine::GameObject* accessory_ = nullptr;
+    engine::Ref<engine::GameObject> lastTrigger_;  // colliderTransform's object, safe to compare
+    bool powerUpApplied_ = false;
+    std::shared_ptr<engine::SequenceTween> scaleSequence_;
 };
+
+// Points the state machine's and the score's run hooks at the live player controller. Once per
+// app (the scene registration calls it); the hooks do nothing while there is no player.
+void InstallPlayerRunHooks();

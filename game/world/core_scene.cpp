@@ -5,6 +5,7 @@
 #include "engine/ui/ui_builder.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
+#include "game/content/run_rules_file.hpp"
 #include "game/content/scenes_loader.hpp"
 #include "game/core/managers_init.hpp"
 #include "game/core/save_data_manager.hpp"
@@ -110,11 +111,11 @@ void BuildCoreScene(engine::Scene&) {
     Manager<AnalyticsManager>(bootObject, "AnalyticsManager");
     Manager<SpawnerManager>(bootObject, "SpawnerManager");
     auto* score = Manager<Floatwell::Core::ScoreManager>(bootObject, "ScoreManager");
-    score->coinsData = {{"COIN", 1}};
+    score->coinsData = content::CurrentRunRules().coins;
     auto* levels = Manager<BlockLevelsManager>(bootObject, "BlockLevelsManager");
     InstallLevels(*levels);
     auto* states = Manager<Floatwell::Core::StateManager>(bootObject, "StateManager");
-    states->powerUpsData = {{Floatwell::Core::StatePowerUp::PowerUpType::DESTROY_OBJECTS, 10, "power_up", 2, 50}};
+    states->powerUpsData = content::CurrentRunRules().powerUps;
 
     BuildBootScreen(*boot);
 }

@@ -9,5 +9,6 @@ void BuildSplashScene(engine::Scene& scene);
 void BuildCoreScene(engine::Scene& scene);
 void BuildPrivacyScene(engine::Scene& scene);
 void BuildMainMenuScene(engine::Scene& scene);
+void BuildGameScene(engine::Scene& scene);
 
 }  // namespace world

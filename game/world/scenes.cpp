@@ -4,6 +4,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/player/player_controller.hpp"
 #include "game/world/scene_builders.hpp"
 
 namespace world {
@@ -27,6 +28,8 @@ void RegisterScenes(engine::Runtime& runtime, const WorldOptions&) {
     scenes.RegisterScene("Core", BuildCoreScene);
     scenes.RegisterScene("PrivacyScene", BuildPrivacyScene);
     scenes.RegisterScene("MainMenu", BuildMainMenuScene);
+    scenes.RegisterScene("GamePruebaLoop", BuildGameScene);
+    InstallPlayerRunHooks();
 }
 
 }  // namespace world

@@ -6,6 +6,7 @@
 #include "game/content/json_file.hpp"
 #include "game/content/legacy_music.hpp"
 #include "game/content/level_catalogue.hpp"
+#include "game/content/run_rules_file.hpp"
 #include "game/content/scenes_loader.hpp"
 #include "game/content/settings.hpp"
 #include "game/core/song_list_source.hpp"
@@ -38,6 +39,7 @@ bool LoadAllContent(const WorldOptions& options) {
         content::SetCurrentSettings(content::LoadSettings(options.contentDir));
         content::SetCurrentScenes(content::LoadScenes(options.contentDir));
         SetLegacySongList(content::LoadLegacyMusic(options.contentDir));
+        content::SetCurrentRunRules({content::LoadCoins(options.contentDir), content::LoadPowerUps(options.contentDir)});
     } catch (const content::ContentError& e) {
         engine::Log::Error(std::string("Error: ") + e.what());
         return false;

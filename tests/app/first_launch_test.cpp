@@ -33,7 +33,7 @@ protected:
         AppOptions options;
         options.headless = true;
         options.seed = 7;
-        options.content = FLOATWELL_SOURCE_DIR "/content";
+        options.content = content.empty() ? std::string(FLOATWELL_SOURCE_DIR "/content") : content;
         options.resources = FLOATWELL_BINARY_DIR "/resources";
         options.save = (dir / "save.db").string();
         options.script = scriptFile.string();
@@ -63,6 +63,7 @@ protected:
     }
 
     fs::path dir;
+    std::string content;  // empty: the shipped content
     std::unique_ptr<engine::events::Capture> events;
     engine::LogCapture log;
     std::function<void()> afterFrame;
@@ -102,6 +103,17 @@ TEST_F(FirstLaunchTest, TheMenuOpensTheSettingsAndTheirSwitchTurnsTheMusicOff) {
 
 TEST_F(FirstLaunchTest, AStepThatNeverHappensTimesOut) {
     EXPECT_EQ(Run(R"([{"wait_scene": "NoSuchScene", "timeout_frames": 30}])"), 3);
+}
+
+TEST_F(FirstLaunchTest, TwoCoinEntriesOfOneNameStopStartUpNamingTheFileAndField) {
+    content = (dir / "content").string();
+    fs::copy(FLOATWELL_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    std::ofstream(dir / "content" / "coins.json")
+        << R"({"coinsData": [{"name": "COIN", "amount": 1}, {"name": "COIN", "amount": 3}]})";
+    EXPECT_EQ(Run("[]"), 1);
+    EXPECT_EQ(log.Count("Error: " + (dir / "content" / "coins.json").string() +
+                        ": field coinsData[1].name: \"COIN\" is listed twice"),
+              1);
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+#include "engine/backends/bullet/bullet_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+namespace {
+// The smallest size a shape gets: Bullet's convex queries need a body with some volume, and an
+// object scaled to zero (a tween starting from nothing) must not break them.
+constexpr float kMinExtent = 1e-4f;
+// Bullet's usual convex margin; thin boxes get a tenth of their thinnest half-extent instead.
+constexpr float kBoxMargin = 0.04f;
+// A few algorithms and manifolds are alive at once (one contact test at a time); the default
+// pools of 4096 each would cost megabytes per world.
+constexpr int kPoolSize = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    return info;
+}
+
+void PrepareObject(btCollisionObject& o) {
+    // Game code moves everything: no object is static to Bullet, and none ever sleeps.
+    o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o.forceActivationState(DISABLE_DEACTIVATION);
+}
+}  // namespace
+
+void SizedBoxShape::SetHalfExtents(const btVector3& half) {
+    const btScalar margin = std::min<btScalar>(kBoxMargin, half.minAxis() * btScalar(0.1));
+    m_collisionMargin = margin;
+    m_implicitShapeDimensions = half - btVector3(margin, margin, margin);
+}
+
+PhysicsSystem::Impl::Impl()
+    : configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
+      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      broadphase(std::make_unique<btDbvtBroadphase>(&pairCache)),
+      world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(),
+                                               configuration.get())) {
+    castObject.setCollisionShape(&castShape);
+    castObject.setUserIndex(-1);
+    PrepareObject(castObject);
+    slots.reserve(256);
+    active.reserve(256);
+    found.reserve(64);
+    swept.reserve(64);
+    candidates.reserve(64);
+    hits.reserve(64);
+}
+
+PhysicsSystem::Impl::~Impl() {
+    for (auto& s : slots) {
+        if (s->inWorld) world->removeCollisionObject(&s->object);
+        if (s->collider) {
+            s->collider->handle_.system = nullptr;
+            s->collider->handle_.slot = -1;
+        }
+    }
+}
+
+PhysicsSlot* PhysicsSystem::Impl::Live(int slot, uint32_t id) const {
+    if (slot < 0 || slot >= static_cast<int>(slots.size())) return nullptr;
+    PhysicsSlot* s = slots[slot].get();
+    return s->collider && s->inWorld && s->id == id ? s : nullptr;
+}
+
+int PhysicsSystem::Impl::NewSlot(Collider* c) {
+    const bool sphere = dynamic_cast<SphereCollider*>(c) != nullptr;
+    if (!sphere && !dynamic_cast<BoxCollider*>(c)) {
+        Log::Warning("Physics: only sphere and box colliders take part; ignoring a collider on " +
+                     c->gameObject().name());
+        return -1;
+    }
+    int index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<int>(slots.size());
+        slots.push_back(std::make_unique<PhysicsSlot>());
+    }
+    PhysicsSlot& s = *slots[index];
+    if (!s.shape || s.sphere != sphere) {
+        if (sphere) {
+            s.shape = std::make_unique<btSphereShape>(0.5f);
+        } else {
+            s.shape = std::make_unique<SizedBoxShape>();
+        }
+    }
+    s.sphere = sphere;
+    s.collider = c;
+    s.inWorld = false;
+    s.shapeVersion = -1;
+    s.scale = glm::vec3(-1.f);
+    s.body = nullptr;
+    s.hasPrevious = false;
+    s.object.setCollisionShape(s.shape.get());
+    s.object.setUserIndex(index);
+    PrepareObject(s.object);
+    return index;
+}
+
+void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
+    const Collider& c = *s.collider;
+    const Transform& t = c.transform();
+    const glm::mat4 m = t.localToWorldMatrix();
+    const glm::vec3 position = glm::vec3(m * glm::vec4(c.center, 1.f));
+    const glm::quat rotation = glm::normalize(t.rotation());
+    const glm::vec3 scale = glm::abs(t.lossyScale());
+
+    bool changed = false;
+    if (s.shapeVersion != c.shapeVersion() || s.scale != scale) {
+        s.shapeVersion = c.shapeVersion();
+        s.scale = scale;
+        changed = true;
+        if (s.sphere) {
+            // A sphere stays a sphere: it takes the largest axis of a non-uniform scale.
+            const float r = static_cast<const SphereCollider&>(c).radius() *
+                            std::max({scale.x, scale.y, scale.z});
+            static_cast<btSphereShape&>(*s.shape).setUnscaledRadius(std::max(r, kMinExtent));
+        } else {
+            const glm::vec3 half = glm::max(
+                static_cast<const BoxCollider&>(c).size() * scale * 0.5f, glm::vec3(kMinExtent));
+            static_cast<SizedBoxShape&>(*s.shape).SetHalfExtents(ToBt(half));
+        }
+    }
+    const btTransform pose(ToBt(rotation), ToBt(position));
+    if (changed || !(pose == s.object.getWorldTransform())) {
+        s.object.setWorldTransform(pose);
+        if (s.inWorld) world->updateSingleAabb(&s.object);
+    }
+}
+
+void PhysicsSystem::Impl::SyncAll() {
+    if (bodiesDirty) {
+        bodiesDirty = false;
+        for (int index : active) {
+            PhysicsSlot& s = *slots[index];
+            const Rigidbody* body = s.collider->attachedRigidbody();
+            if (body != s.body) {
+                // Joining or leaving a body is no move: the next test starts where it is.
+                s.body = body;
+                s.hasPrevious = false;
+            }
+        }
+    }
+    for (int index : active) Sync(*slots[index]);
+}
+
+}  // namespace engine

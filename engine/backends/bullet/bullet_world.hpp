@@ -1,0 +1,120 @@
+#pragma once
+// The physics world on Bullet's collision detection: a btCollisionWorld over a dynamic-tree
+// broadphase, one btCollisionObject per collider, and no dynamics at all. All backend state of a
+// PhysicsSystem lives in this one struct.
+//
+// Implements: sphere and box colliders following their objects' world pose and lossy scale,
+// all-hit sphere casts with initial overlaps, swept trigger tests for moving bodies.
+// Does not implement: rays, meshes, capsules, collision layers, contact points for game code.
+//
+// Every collider gets a slot that it keeps while it lives, with its Bullet object and shape,
+// so enabling and disabling a pooled piece builds nothing. The broadphase keeps no pair cache:
+// we only ask it "what lies near this", never "which pairs overlap", so it does no pair work.
+
+// Bullet's btBoxShape::getPlane fills a vector through a constructor GCC cannot see through.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <btBulletCollisionCommon.h>
+#pragma GCC diagnostic pop
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics.hpp"
+#include "engine/physics/trigger_contacts.hpp"
+
+namespace engine {
+
+inline btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(static_cast<float>(v.x()), static_cast<float>(v.y()),
+                     static_cast<float>(v.z()));
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+
+// A box whose size we set directly from the collider's size and its object's scale. Bullet's own
+// local scaling divides by the old scale (a zero scale breaks it) and keeps a fixed margin that
+// a thin trigger plate would be thinner than.
+class SizedBoxShape : public btBoxShape {
+public:
+    SizedBoxShape() : btBoxShape(btVector3(0.5f, 0.5f, 0.5f)) {}
+    void SetHalfExtents(const btVector3& half);
+};
+
+struct PhysicsSlot {
+    Collider* collider = nullptr;  // null while the slot is free
+    bool sphere = true;            // a SphereCollider, else a BoxCollider
+    bool inWorld = false;
+    uint32_t id = 0;  // registration number: renewed each time the collider enters the world
+    std::unique_ptr<btConvexInternalShape> shape;
+    btCollisionObject object;
+    int shapeVersion = -1;
+    glm::vec3 scale{-1.f};
+    // The body the collider moves with (compared, never dereferenced: a body may be gone
+    // until the next look-up).
+    const Rigidbody* body = nullptr;
+    bool hasPrevious = false;  // a body collider's pose at its previous trigger test
+    btTransform previous;
+    // Per-query marks, so a collider is reported once however many contact points it has.
+    uint32_t sweepMark = 0;
+    float sweepFraction = 0.f;
+    glm::vec3 sweepPoint{0.f};
+    uint32_t overlapMark = 0;
+};
+
+struct CastCandidate {
+    int slot;
+    float distance;
+    glm::vec3 point;
+    uint32_t id;
+};
+
+struct PhysicsSystem::Impl {
+    Impl();
+    ~Impl();
+
+    // Declaration order is construction order: the world is built on the rest.
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    btNullPairCache pairCache;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btCollisionWorld> world;
+
+    std::vector<std::unique_ptr<PhysicsSlot>> slots;
+    std::vector<int> freeSlots;
+    std::vector<int> active;  // slots in the world, in the order they entered it
+    uint32_t nextId = 0;
+    uint32_t queryMark = 0;
+    bool bodiesDirty = false;
+
+    // Reused buffers.
+    std::vector<int> found;
+    std::vector<int> swept;
+    std::vector<CastCandidate> candidates;
+    std::vector<RaycastHit> hits;
+    TriggerContacts contacts;
+
+    // The sphere of the casts; never in the world.
+    btSphereShape castShape{1.f};
+    btCollisionObject castObject;
+
+    PhysicsSlot* Live(int slot, uint32_t id) const;
+    int SlotOf(const Collider* c, const PhysicsSystem* owner) const;
+    int NewSlot(Collider* c);
+    // Moves every collider in the world to where its object is now.
+    void SyncAll();
+    void Sync(PhysicsSlot& s);
+
+    // Queries (bullet_queries.cpp).
+    std::span<const RaycastHit> SphereCast(const glm::vec3& origin, float radius,
+                                           const glm::vec3& direction, float maxDistance);
+    void TestBody(int slot);
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include <algorithm>
+
+#include "game/audio/audio_manager.hpp"
+#include "game/core/state_manager.hpp"
+#include "game/scenes/short_tween.hpp"
+
+namespace Floatwell::Core {
+
+StatePowerUp::StatePowerUp(StateManager& manager, const std::vector<PowerUpData>& powerUpsData) : State(manager) {
+    for (const PowerUpData& data : powerUpsData) powerUpsDataByType[data.powerUpType] = data;
+}
+
+float StatePowerUp::Duration(float timeToDisable, float songLength, float timeRunning) {
+    // A song of 2 s or less (or none) leaves no time for a power-up.
+    if (songLength <= 0) return 0;
+    const float d = (1.f - timeRunning / songLength) * (songLength - 2.f);
+    return std::clamp(d, 0.f, std::max(0.f, timeToDisable));
+}
+
+// Unlike the other states, entering does not run the common reset: the run goes on.
+void StatePowerUp::SetState() {
+    if (StateManager::clearPlayerHasUsedPowerUp) StateManager::clearPlayerHasUsedPowerUp();
+    manager_.MakeCurrent(this);
+    auto it = powerUpsDataByType.find(currentPowerUpType);
+    const PowerUpData* data = it == powerUpsDataByType.end() ? nullptr : &it->second;
+    if (StateManager::showPowerUpOnHud) StateManager::showPowerUpOnHud(true, data ? data->powerUpSprite : std::string());
+    if (StateManager::applyPowerUpEffect) StateManager::applyPowerUpEffect();
+    const float timeToDisable = data ? static_cast<float>(data->timeToDisable) : 0.f;
+    powerUpCountDown = timeToDisable;
+
+    auto* audio = AudioManager::Instance();
+    const float songLength = audio ? audio->CurrentSongLenght : 0.f;
+    const float timeRunning = StateManager::playerTimeRunning ? StateManager::playerTimeRunning() : 0.f;
+    const float duration = Duration(timeToDisable, songLength, timeRunning);
+    StatePowerUp* self = this;
+    manager_.powerUpTimer = manager_.StartRoutine(Utils::ShortTween::Play(duration, [self, duration](float v) {
+        self->powerUpCountDown = duration * (1.f - v);
+        if (v >= 1.f) self->DisableState();
+    }));
+}
+
+void StatePowerUp::DisableState() {
+    if (StateManager::showPowerUpOnHud) StateManager::showPowerUpOnHud(false, std::string());
+    if (StateManager::disablePowerUpEffect) StateManager::disablePowerUpEffect();
+    // Not the power-up timer: the common reset leaves this second alone.
+    if (StateManager* manager = StateManager::Instance()) {
+        manager->StartRoutine(manager->DoActionAfterDelay(1.f, [manager] {
+            if (manager->stateGame) manager->MakeCurrent(manager->stateGame.get());
+        }));
+    }
+}
+
+}  // namespace Floatwell::Core

@@ -1,0 +1,65 @@
+#include "game/player/dragging.hpp"
+
+#include "engine/core/input.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/event_system.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
+#include "game/player/camera_controller.hpp"
+#include "game/player/player_controller.hpp"
+
+namespace {
+// Below this squared distance in pixels the pointer counts as still.
+constexpr float kStillPointer = 1e-10f;
+
+void PlayLevelSong() {
+    auto* audio = AudioManager::Instance();
+    auto* levels = BlockLevelsManager::Instance();
+    if (!audio || !audio->musicAsset || !levels) return;
+    const auto& catalogue = audio->musicAsset->music;
+    const int index = levels->currentLevelIndex;
+    if (index < 0 || index >= static_cast<int>(catalogue.size())) {
+        engine::Log::Error("Dragging: no song for level index " + std::to_string(index));
+        return;
+    }
+    AudioManager::PlayMusic(catalogue[index].id, true);
+}
+}  // namespace
+
+void Dragging::Awake() {
+    PlayerController::SendRunEvent("START_LEVEL");
+}
+
+void Dragging::Update() {
+    if (dragginPhaseCompleted) return;
+    const glm::vec2 pointer = engine::Input::mousePosition();
+    if (engine::Input::GetMouseButtonDown(0)) {
+        previousMousePos = nextMousePos = pointer;
+        pressBeganOnWidget = engine::ui::IsPointerOverWidget();
+    } else if (engine::Input::GetMouseButton(0) && !pressBeganOnWidget) {
+        previousMousePos = nextMousePos;
+        nextMousePos = pointer;
+        PlayerController* player = PlayerController::instance;
+        const glm::vec2 moved = nextMousePos - previousMousePos;
+        if (player && !player->canMove && glm::dot(moved, moved) >= kStillPointer) {
+            draggingTime += engine::Time::deltaTime();
+            if (draggingTime > draggingTimeToStart) {
+                dragginPhaseCompleted = true;
+                player->StartRoutine(TimeToStartMove(timeToWaitToMove));
+            }
+        }
+    }
+    // Lifting the finger before the quarter second starts the drag over.
+    if (engine::Input::GetMouseButtonUp(0) && !dragginPhaseCompleted && draggingTime < draggingTimeToStart)
+        draggingTime = 0;
+}
+
+engine::Routine Dragging::TimeToStartMove(float timeToWaitToMove) {
+    AudioManager::PlaySound(SoundID::UI_COUNTDOWN, false);
+    if (PlayerController::instance) PlayerController::instance->IsCountingDownToStart = true;
+    co_await engine::Seconds{timeToWaitToMove};
+    if (PlayerController* player = PlayerController::instance) player->canMove = true;
+    if (CameraController::instance) CameraController::instance->ReturnToOriginalRotation();
+    PlayLevelSong();
+}

@@ -1,0 +1,620 @@
+#include "game/player/player_controller.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/anim/animator.hpp"
+#include "engine/anim/tween.hpp"
+#include "engine/core/app_info.hpp"
+#include "engine/core/event_log.hpp"
+#include "engine/core/find.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/core/save_data_manager.hpp"
+#include "game/core/score_manager.hpp"
+#include "game/core/state_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
+#include "game/level/difficulty_speed.hpp"
+#include "game/player/camera_controller.hpp"
+#include "game/player/combo.hpp"
+#include "game/player/curved_changer.hpp"
+#include "game/scenes/short_tween.hpp"
+#include "game/services/analytics_manager.hpp"
+#include "game/spawning/block.hpp"
+#include "game/spawning/block_item.hpp"
+#include "game/spawning/spawner.hpp"
+
+using Floatwell::Core::StateManager;
+using Floatwell::Utils::ShortTween;
+
+namespace {
+
+// The forward speed every difficulty runs at once its blocks are ready; the time scale makes
+// the difference.
+constexpr float kRunSpeed = 230.f;
+// How far ahead of the player the pickup sphere reaches.
+constexpr float kPickUpReach = 1.f;
+// The value of `displacementFactor` in effect on every moving frame.
+constexpr float kDisplacementInEffect = 100.f;
+constexpr float kAccessoryScale = 0.9f;
+// Coins at these multiples show the HUD's plus-coins frame.
+constexpr int kPlusCoinsEvery = 25;
+constexpr float kHitBlendSeconds = 0.4f;
+constexpr float kHitToFinishSeconds = 2.3f;
+constexpr float kJumpCentringSeconds = 0.3f;
+constexpr float kPowerUpScaleSeconds = 1.f;
+constexpr float kPowerUpRadiusFactor = 10.f;
+constexpr float kEndBrakeSeconds = 0.2f;
+constexpr float kEndPauseSeconds = 1.2f;
+// The share of what remains of the pool dive that passes before the run starts braking.
+constexpr float kDiveShareBeforeBrake = 0.9f;
+
+StateManager* States() { return StateManager::Instance(); }
+
+bool InPowerUpState() {
+    StateManager* sm = States();
+    return sm && sm->statePowerUp && sm->currentState == sm->statePowerUp.get();
+}
+
+// Normalised linear blend of two rotations along the shorter way.
+glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t) {
+    const glm::quat to = glm::dot(a, b) < 0.f ? -b : b;
+    return glm::normalize(glm::quat(a.w + (to.w - a.w) * t, a.x + (to.x - a.x) * t, a.y + (to.y - a.y) * t,
+                                    a.z + (to.z - a.z) * t));
+}
+
+float Remap(float value, float from1, float to1, float from2, float to2) {
+    return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
+}
+
+// The nearest point to `p` on the segment from `a` to `b`.
+glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    if (len2 <= 0.f) return a;
+    return a + ab * std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f);
+}
+
+bool NameIs(const engine::GameObject& o, const char* name) { return o.name() == name; }
+
+Block* BlockOfTrigger(engine::Collider& trigger) {
+    engine::GameObject* parent = trigger.gameObject().parent();
+    return parent ? parent->GetComponent<Block>() : nullptr;
+}
+
+void SetMusicPitch(float pitch) {
+    if (auto* audio = AudioManager::Instance())
+        if (audio->musicAudioSource) audio->musicAudioSource->pitch = pitch;
+}
+
+const BlockLevel* CurrentLevel() {
+    auto* levels = BlockLevelsManager::Instance();
+    return levels ? levels->CurrentBlockLevel() : nullptr;
+}
+
+// Subscribed to the spawner's OnBlocksInitiated; recognisable in the list so the controller can
+// leave it again.
+struct BlocksInitiatedSubscription {
+    engine::Ref<PlayerController> self;
+    void operator()() const {
+        if (PlayerController* p = self.Get()) p->SetBlockDifficultParameters();
+    }
+};
+
+void LeaveBlocksInitiated(const PlayerController* who) {
+    auto& list = Spawner::OnBlocksInitiated;
+    std::erase_if(list, [who](const std::function<void()>& f) {
+        const auto* s = f.target<BlocksInitiatedSubscription>();
+        return s && (s->self.Get() == who || !s->self);
+    });
+}
+
+// Picks catalogue entry `index`, or entry 0 with a warning when the saved index lies outside.
+const Rivulon::Configs::DressInfo* DressEntry(const Rivulon::Configs::JelboDressingScriptable* catalogue,
+                                             int index, const char* what) {
+    if (!catalogue || catalogue->info.empty()) {
+        engine::Log::Warning(std::string("PlayerController: no ") + what + " catalogue to dress from");
+        return nullptr;
+    }
+    if (index < 0 || index >= static_cast<int>(catalogue->info.size())) {
+        engine::Log::Warning(std::string("PlayerController: saved ") + what + " index " + std::to_string(index) +
+                             " is outside its catalogue of " + std::to_string(catalogue->info.size()) +
+                             "; wearing entry 0");
+        index = 0;
+    }
+    return &catalogue->info[index];
+}
+
+}  // namespace
+
+// --- creation ---------------------------------------------------------------------------------
+
+void PlayerController::Awake() {
+    downSide = true;
+    instance = this;
+    canMove = false;
+    comboNumber = 0;
+    spawner = engine::FindObjectOfType<Spawner>();
+    playerPosX = transform().position().x;
+    distanceTranspolation = screenFactor * static_cast<float>(engine::Application::screenWidth());
+    LeaveBlocksInitiated(this);
+    Spawner::OnBlocksInitiated.push_back(BlocksInitiatedSubscription{this});
+    DressFromSave();
+    reported_ = {canMove, onLoopingBlock, onVerticalLoopBlock, onJumpingBlock, onJumpingPool, poolReached};
+}
+
+void PlayerController::Start() { originalPos = transform().position(); }
+
+void PlayerController::OnDestroy() {
+    LeaveBlocksInitiated(this);
+    if (instance == this) instance = nullptr;
+}
+
+void PlayerController::DressFromSave() {
+    const int floatIndex = SaveDataManager::GetData(INT_Data::FLOAT_PART_INDEX);
+    if (meshRenderer_float) {
+        if (const auto* entry = DressEntry(floatMaterials, floatIndex, "float"))
+            if (entry->material) meshRenderer_float->SetSharedMaterial(entry->material);
+    }
+    const int accessoryIndex = SaveDataManager::GetData(INT_Data::ACCESORY_PART_INDEX);
+    if (trToApplyAccesory) {
+        const auto* entry = DressEntry(accesoryInfo, accessoryIndex, "accessory");
+        // An entry without a model dresses the character with no accessory.
+        if (entry && entry->accesoryObj) {
+            accessory_ = engine::Instantiate(*entry->accesoryObj.Get(), &trToApplyAccesory->gameObject());
+            accessory_->transform().SetLocalScale(glm::vec3(kAccessoryScale));
+        }
+    }
+}
+
+void PlayerController::SetBlockDifficultParameters() {
+    const BlockLevel* level = CurrentLevel();
+    const DifficultySpeed speedOfLevel = SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY);
+    SetMusicPitch(speedOfLevel.musicPitch);
+    engine::Time::SetTimeScale(speedOfLevel.timeScale);
+    movementSpeed = kRunSpeed;
+}
+
+void PlayerController::SendRunEvent(const char* eventName) {
+    const AnalyticsManager::ParameterList params{
+        AnalyticsManager::ParameterWrapper("Level", std::string(EnumName(SaveDataManager::selectedSongID))),
+        AnalyticsManager::ParameterWrapper("Difficulty",
+                                           std::string(EnumName(SaveDataManager::selectedSongDifficulty))),
+    };
+    AnalyticsManager::SendCustomEvent(eventName, &params);
+}
+
+// --- each frame -------------------------------------------------------------------------------
+
+void PlayerController::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (onLoopingBlock || onVerticalLoopBlock || onJumpingPool || onJumpingBlock) timeRunning += dt;
+    // Whenever the pickups do not run, the next cast starts afresh from where the player is then:
+    // a loop walker or a reset moves the player along a path the cast must not cut across.
+    if (onLoopingBlock || onVerticalLoopBlock || !canMove) {
+        hasCastOrigin_ = false;
+        ReportFlags();
+        return;
+    }
+    timeRunning += dt;
+    displacementFactor = kDisplacementInEffect;
+    engine::Transform& tr = transform();
+    tr.SetPosition(tr.position() + tr.forward() * (movementSpeed * dt * speed));
+    if (!updatePosDisabled && !onJumpingBlock && !onJumpingPool) Steer();
+    PickUps();
+    if (itemPickedUp) {
+        if (combo) combo->PlayCombo(comboNumber);
+        itemPickedUp = false;
+    }
+    CheckComboBreak();
+    ReportFlags();
+}
+
+void PlayerController::LateUpdate() {
+    // The gate, the spawner and the state machine also write the phase flags.
+    ReportFlags();
+}
+
+void PlayerController::Steer() {
+    const float pointerX = engine::Input::mousePosition().x;
+    const bool began = engine::Input::GetMouseButtonDown(0);
+    const bool held = engine::Input::GetMouseButton(0);
+    if (began || (held && !hasReceiveClickEvent)) {
+        // A press that began while steering was suspended counts as beginning now.
+        hasReceiveClickEvent = true;
+        previousMousePositionX = currentMousePositionX = pointerX;
+    } else if (held && hasReceiveClickEvent) {
+        previousMousePositionX = currentMousePositionX;
+        currentMousePositionX = pointerX;
+        if (distanceTranspolation > 0.f) {
+            playerPosX = std::clamp(playerPosX + (currentMousePositionX - previousMousePositionX) /
+                                                     distanceTranspolation * displacementFactor,
+                                    -lateralDisplacement, lateralDisplacement);
+        }
+        engine::Transform& tr = transform();
+        glm::vec3 p = tr.position();
+        p.x = playerPosX;
+        tr.SetPosition(p);
+        const float roll = Remap(playerPosX, -lateralDisplacement, lateralDisplacement, -lateralRotation,
+                                 lateralRotation);
+        const float t = std::clamp(engine::Time::deltaTime() * loopingRotationSpeed, 0.f, 1.f);
+        tr.SetRotation(glm::slerp(tr.rotation(), engine::EulerToQuat({0.f, 0.f, roll}), t));
+    }
+    if (engine::Input::GetMouseButtonUp(0)) hasReceiveClickEvent = false;
+}
+
+void PlayerController::PickUps() {
+    engine::Transform& tr = transform();
+    const glm::vec3 here = tr.position();
+    // The cast sweeps from where the previous one began to one reach ahead of the player now, so
+    // nothing between two frames escapes it at any frame rate or speed. At 60 frames a second
+    // that is the one-unit cast from the player's position, grown by one frame's travel.
+    const glm::vec3 from = hasCastOrigin_ ? lastCastOrigin_ : here;
+    const glm::vec3 to = here + tr.forward() * kPickUpReach;
+    const glm::vec3 way = to - from;
+    const float length = glm::length(way);
+    const glm::vec3 direction = length > 1e-6f ? way / length : tr.forward();
+    lastCastOrigin_ = here;
+    hasCastOrigin_ = true;
+    const auto hits = engine::Physics::SphereCastAll(from, radiusSphereCast, direction, length);
+    if (hits.empty()) return;
+
+    for (const engine::RaycastHit& hit : hits) {
+        engine::GameObject& item = hit.gameObject();
+        // The distance rules measure from the way the player covered since the last cast.
+        const glm::vec3 itemPos = hit.transform().position();
+        const float distance = glm::distance(ClosestOnSegment(from, here, itemPos), itemPos);
+        if (item.CompareTag("collectableItem")) {
+            auto* coin = item.GetComponent<CollectableItem>();
+            if (!coin || coin->hasBeenCollected) continue;
+            coin->Collect();
+            auto* score = Floatwell::Core::ScoreManager::Instance();
+            const int coins = score ? score->CurrentCoins : 0;
+            if (coins % kPlusCoinsEvery == 0 && showPlusCoinsFrame) showPlusCoinsFrame();
+            if (CameraController::instance) CameraController::instance->fovCounter = 0.f;
+            BurstItem(coin->globoObj, coin->globoPart);
+            if (jelboLowAnimator)
+                jelboLowAnimator->Play(InPowerUpState() ? "Jelbo_Shock_2" : "Jelbo_Shock", 0, 0.f);
+            itemPickedUp = true;
+            lastCoinPos = itemPos;
+            bool sameLine = false;
+            if (!spawner || !spawner->HasCollectedNextCoin(lastCoinPos, sameLine))
+                comboNumber = 1;
+            else if (!sameLine)
+                comboNumber += 1;
+            EmitPickup("collectableItem", itemPos);
+        } else if (item.CompareTag("damageItem")) {
+            if (InPowerUpState()) {
+                if (auto* obstacle = item.GetComponent<DamagingItem>()) BurstItem(obstacle->globoObj, obstacle->globoPart);
+                EmitPickup("damageItem", itemPos);
+            } else if (distance <= distanceToPickUp && !invincible && canMove) {
+                // One hit per run: a second obstacle in the same cast finds the player stopped.
+                EmitPickup("damageItem", itemPos);
+                HitSequence();
+            }
+        } else if (item.CompareTag("powerup")) {
+            if (distance > distanceToPickUp) continue;
+            if (engine::GameObject* shown = item.GetChild(0)) shown->SetActive(false);
+            if (!InPowerUpState()) {
+                StateManager* sm = States();
+                auto* powerUp = item.GetComponent<PowerUpItem>();
+                if (sm && sm->statePowerUp) {
+                    if (powerUp) sm->statePowerUp->currentPowerUpType = powerUp->powerUpType;
+                    sm->statePowerUp->SetState();
+                }
+                EmitPickup("powerup", itemPos);
+            }
+        }
+    }
+}
+
+void PlayerController::CheckComboBreak() {
+    const int old = counterOfFramesToCheckCombo++;
+    if (old < numberOfFramesToCheckCombo) return;
+    counterOfFramesToCheckCombo = 0;
+    if (spawner && !spawner->ThereWasCoinsBefore(lastCoinPos)) comboNumber = 1;
+}
+
+// --- the hit ----------------------------------------------------------------------------------
+
+void PlayerController::HitSequence() {
+    SendRunEvent("DIE_LEVEL");
+    canMove = false;
+    if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger("Dead");
+
+    engine::Transform& tr = transform();
+    const glm::quat identity{1, 0, 0, 0};
+    const glm::quat playerStart = tr.localRotation();
+    const glm::vec3 startPos = tr.position();
+    // Back on the slide's centre line, where x = 0 cuts the plane facing world right.
+    const glm::vec3 endPos = startPos - glm::vec3(1, 0, 0) * glm::dot(startPos, glm::vec3(1, 0, 0));
+    engine::Transform* floatParent = jelboFloatAnimator ? jelboFloatAnimator->transform().parent() : nullptr;
+    const glm::quat floatStart = floatParent ? floatParent->localRotation() : identity;
+    engine::Transform* low = jelboLowAnimator ? &jelboLowAnimator->transform() : nullptr;
+    engine::Transform* lowParent = low ? low->parent() : nullptr;
+    const glm::quat lowStart = lowParent ? lowParent->localRotation() : identity;
+    engine::Transform* lowSecond = low && low->childCount() > 1 ? low->GetChild(1) : nullptr;
+    const glm::quat lowSecondStart = lowSecond ? lowSecond->localRotation() : identity;
+    if (jelboLowAnimator) jelboLowAnimator->SetEnabled(false);
+
+    engine::Ref<engine::GameObject> self = &gameObject();
+    engine::Ref<engine::GameObject> floatRef = floatParent ? &floatParent->gameObject() : nullptr;
+    engine::Ref<engine::GameObject> lowRef = low ? &low->gameObject() : nullptr;
+    engine::Ref<engine::GameObject> secondRef = lowSecond ? &lowSecond->gameObject() : nullptr;
+    StartRoutine(ShortTween::Play(kHitBlendSeconds, [=](float v) {
+        if (engine::GameObject* o = self.Get()) {
+            o->transform().SetLocalRotation(Nlerp(playerStart, identity, v));
+            o->transform().SetPosition(glm::mix(startPos, endPos, std::clamp(v, 0.f, 1.f)));
+        }
+        if (engine::GameObject* o = floatRef.Get()) o->transform().SetLocalRotation(Nlerp(floatStart, identity, v));
+        if (engine::GameObject* o = lowRef.Get()) o->transform().SetLocalRotation(Nlerp(lowStart, identity, v));
+        if (engine::GameObject* o = secondRef.Get())
+            o->transform().SetLocalRotation(Nlerp(lowSecondStart, identity, v));
+    }));
+    StartRoutine(ShortTween::Play(kHitToFinishSeconds, [](float v) {
+        if (v < 1.f) return;
+        if (StateManager* sm = States(); sm && sm->stateFinish) sm->stateFinish->SetState();
+    }));
+}
+
+// --- the power-up -----------------------------------------------------------------------------
+
+void PlayerController::ApplyPowerUpEffect() {
+    if (powerUpApplied_) return;
+    powerUpApplied_ = true;
+    defaultFloatMaterial = meshRenderer_float ? meshRenderer_float->sharedMaterial() : nullptr;
+    if (StateManager* sm = States(); sm && sm->statePowerUp && sm->currentState != sm->statePowerUp.get())
+        sm->MakeCurrent(sm->statePowerUp.get());
+    if (scaleSequence_) scaleSequence_->Kill();
+    engine::Ref<engine::MeshRenderer> floatRenderer = meshRenderer_float;
+    engine::MaterialPtr powered = powerUpFloatMaterial;
+    scaleSequence_ = engine::tween::Sequence();
+    scaleSequence_->Insert(0.f, engine::tween::Scale(transform(), glm::vec3(maxPowerScale), kPowerUpScaleSeconds));
+    scaleSequence_->OnStart([floatRenderer, powered] {
+        if (floatRenderer && powered) floatRenderer->SetSharedMaterial(powered);
+    });
+    scaleSequence_->SetLink(&gameObject());
+    radiusSphereCast *= kPowerUpRadiusFactor;
+}
+
+void PlayerController::DisablePowerUpEffect() {
+    // Both the timer and the pool arrival end a power-up; only the first undoes it.
+    if (!powerUpApplied_) return;
+    powerUpApplied_ = false;
+    if (scaleSequence_) scaleSequence_->Kill();
+    engine::Ref<engine::MeshRenderer> floatRenderer = meshRenderer_float;
+    engine::MaterialPtr normal = defaultFloatMaterial;
+    auto restore = [floatRenderer, normal] {
+        if (floatRenderer && normal) floatRenderer->SetSharedMaterial(normal);
+    };
+    scaleSequence_ = engine::tween::Sequence();
+    scaleSequence_->Insert(0.f, engine::tween::Scale(transform(), glm::vec3(kNormalScale), kPowerUpScaleSeconds));
+    scaleSequence_->OnComplete(restore);
+    scaleSequence_->OnKill(restore);
+    scaleSequence_->SetLink(&gameObject());
+    radiusSphereCast /= kPowerUpRadiusFactor;
+}
+
+// --- triggers ---------------------------------------------------------------------------------
+
+void PlayerController::OnTriggerEnter(engine::Collider& other) {
+    if (poolReached) return;
+    engine::GameObject& volume = other.gameObject();
+    if (lastTrigger_.Get() == &volume) return;
+    lastTrigger_ = &volume;
+    colliderTransform = &other.transform();
+
+    if (NameIs(volume, "EnteringTrigger"))
+        TriggerToEnter(other);
+    else if (NameIs(volume, "MoveTrigger"))
+        TriggerToMove(other);
+    else if (NameIs(volume, "EndTrigger")) {
+        if (spawner) spawner->PrintTime();
+    } else if (NameIs(volume, "EnterLoopTrigger"))
+        TriggerToLoop(other);
+    else if (NameIs(volume, "ExitLoopTrigger"))
+        TriggerToExitLoop(other);
+    else if (NameIs(volume, "JumpTrigger"))
+        TriggerToJump(other);
+    else if (NameIs(volume, "EndJumpTrigger"))
+        TriggerJumpExit(other);
+    else if (NameIs(volume, "EnterVerticalLoopTrigger"))
+        OnVerticalLoopEnter(other);
+    else if (NameIs(volume, "ExitVerticalLoopTrigger"))
+        OnVerticalLoopExit(other);
+    ReportFlags();
+}
+
+void PlayerController::TriggerToEnter(engine::Collider& trigger) {
+    if (poolReached) return;
+    if (Spawner* s = Spawner::instance.Get()) s->counting = true;
+    if (spawner) spawner->SetCurrentJelboBlock(trigger);
+    lastBlockTr = trigger.transform().parent();
+    Block* block = BlockOfTrigger(trigger);
+    if (!block) return;
+    lastBlockType = block->blockType;
+    if (lastBlockType == BlockType::POOL) PoolArrival();
+}
+
+void PlayerController::TriggerToMove(engine::Collider& trigger) {
+    CheckToTurnUpsideDownAnim();
+    if (BlockOfTrigger(trigger) && spawner) spawner->MoveBlockToPool();
+}
+
+void PlayerController::CheckToTurnUpsideDownAnim() {
+    if (++blocksCounter < 2) return;
+    if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger(downSide ? "Upside" : "Downside");
+    downSide = !downSide;
+    blocksCounter = 0;
+}
+
+// The loop walkers that carry the player round a loop come with the special blocks; until then
+// a loop block is ridden as a straight one, so entering it only tells the spawner where the
+// player is, and nothing ever starts a loop phase to end.
+void PlayerController::TriggerToLoop(engine::Collider& trigger) {
+    if (onLoopingBlock) return;
+    if (Block* block = BlockOfTrigger(trigger); block && spawner) spawner->CurrentJelboBlock(block);
+}
+
+void PlayerController::TriggerToExitLoop(engine::Collider&) {
+    if (!onLoopingBlock) return;
+}
+
+void PlayerController::OnVerticalLoopEnter(engine::Collider&) {
+    if (hasEnteredInLoop) return;
+}
+
+void PlayerController::OnVerticalLoopExit(engine::Collider&) {
+    if (!hasEnteredInLoop) return;
+}
+
+void PlayerController::TriggerToJump(engine::Collider& trigger) {
+    if (onJumpingBlock) return;
+    Block* block = BlockOfTrigger(trigger);
+    if (!block || !block->isAnimatedBlock) return;
+    if (block->blockType == BlockType::JUMP) {
+        if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->SetTrigger("Jump");
+        onJumpingBlock = true;
+    } else {
+        // The jump into the pool.
+        if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->SetTrigger("JumpPool");
+        AudioManager::PlaySound(SoundID::UI_BACK, false);
+        if (spawner) StartRoutine(spawner->StopMovingAfterSwimmingPool());
+        onJumpingPool = true;
+    }
+    // The character is centred and levelled before it flies.
+    const float startX = playerPosX;
+    const glm::quat startRotation = transform().rotation();
+    engine::Ref<PlayerController> self = this;
+    StartRoutine(ShortTween::Play(kJumpCentringSeconds, [self, startX, startRotation](float v) {
+        PlayerController* p = self.Get();
+        if (!p) return;
+        p->playerPosX = glm::mix(startX, 0.f, v);
+        engine::Transform& tr = p->transform();
+        glm::vec3 pos = tr.position();
+        pos.x = p->playerPosX;
+        tr.SetPosition(pos);
+        tr.SetRotation(glm::slerp(startRotation, glm::quat(1, 0, 0, 0), v));
+    }));
+}
+
+void PlayerController::TriggerJumpExit(engine::Collider&) {
+    if (!onJumpingBlock) return;
+    onJumpingBlock = false;
+    const BlockLevel* level = CurrentLevel();
+    engine::Time::SetTimeScale(SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY).timeScale);
+    engine::Log::Info("Exit jump");
+}
+
+// --- the end in the pool ----------------------------------------------------------------------
+
+void PlayerController::PoolArrival() {
+    poolReached = true;
+    StartRoutine(WaitToStopAtTheEnd());
+    if (InPowerUpState()) States()->statePowerUp->DisableState();
+}
+
+engine::Routine PlayerController::WaitToStopAtTheEnd() {
+    const auto inDive = [this] {
+        return jelboAnimatedParentAnimator &&
+               jelboAnimatedParentAnimator->GetCurrentAnimatorStateInfo(0).IsName("Jelbo_jump_Piscina");
+    };
+    // The dive only comes after the pool's jump trigger; a block that lacks one must not leave
+    // the run waiting in the water for ever.
+    float waited = 0.f;
+    bool diving = inDive();
+    while (!diving && waited < kPoolAnimationTimeout) {
+        co_await engine::NextFrame{};
+        waited += engine::Time::deltaTime();
+        diving = inDive();
+    }
+    float remaining = 0.f;
+    if (diving) {
+        const engine::AnimatorStateInfo dive = jelboAnimatedParentAnimator->GetCurrentAnimatorStateInfo(0);
+        remaining = std::max(0.f, dive.length - dive.length * dive.normalizedTime);
+    } else {
+        engine::Log::Error("PlayerController: the pool dive \"Jelbo_jump_Piscina\" did not start within 5 s; "
+                           "ending the run");
+    }
+    AudioManager::PlaySound(SoundID::CHEERING, false);
+    co_await engine::Seconds{kDiveShareBeforeBrake * remaining};
+
+    SendRunEvent("END_LEVEL");
+    const float startSpeed = movementSpeed;
+    engine::Ref<PlayerController> self = this;
+    StartRoutine(ShortTween::Play(kEndBrakeSeconds, [self, startSpeed](float v) {
+        PlayerController* p = self.Get();
+        if (!p) return;
+        p->movementSpeed = glm::mix(startSpeed, 0.f, v);
+        if (v >= 1.f) p->canMove = false;
+    }));
+    co_await engine::Until{[this] { return !canMove; }};
+    co_await engine::Seconds{kEndPauseSeconds};
+    if (StateManager* sm = States(); sm && sm->stateFinish) sm->stateFinish->SetState();
+}
+
+// --- the event log ----------------------------------------------------------------------------
+
+void PlayerController::EmitPickup(const char* tag, const glm::vec3& at) const {
+    if (!engine::events::Enabled()) return;
+    auto* score = Floatwell::Core::ScoreManager::Instance();
+    engine::events::Emit("pickup", {{"tag", tag},
+                                    {"x", at.x},
+                                    {"z", at.z},
+                                    {"combo", comboNumber},
+                                    {"coins", score ? score->CurrentCoins : 0}});
+}
+
+void PlayerController::ReportFlags() {
+    const auto report = [](bool& last, bool now, const char* flag) {
+        if (last == now) return;
+        last = now;
+        if (engine::events::Enabled()) engine::events::Emit("player", {{"flag", flag}, {"value", now}});
+    };
+    report(reported_.canMove, canMove, "canMove");
+    report(reported_.onLoopingBlock, onLoopingBlock, "onLoopingBlock");
+    report(reported_.onVerticalLoopBlock, onVerticalLoopBlock, "onVerticalLoopBlock");
+    report(reported_.onJumpingBlock, onJumpingBlock, "onJumpingBlock");
+    report(reported_.onJumpingPool, onJumpingPool, "onJumpingPool");
+    report(reported_.poolReached, poolReached, "poolReached");
+}
+
+// --- the run's hooks --------------------------------------------------------------------------
+
+void InstallPlayerRunHooks() {
+    StateManager::resetPlayer = [] {
+        if (PlayerController* p = PlayerController::instance) {
+            p->timeRunning = 0;
+            p->canMove = false;
+        }
+    };
+    StateManager::applyPowerUpEffect = [] {
+        if (PlayerController* p = PlayerController::instance) p->ApplyPowerUpEffect();
+    };
+    StateManager::disablePowerUpEffect = [] {
+        if (PlayerController* p = PlayerController::instance) p->DisablePowerUpEffect();
+    };
+    StateManager::playerTimeRunning = [] {
+        return PlayerController::instance ? PlayerController::instance->timeRunning : 0.f;
+    };
+    StateManager::setPlayerMovementSpeed = [](float value) {
+        if (PlayerController* p = PlayerController::instance) p->movementSpeed = value;
+    };
+    StateManager::findRunObjects = [] {
+        PlayerController::instance = engine::FindObjectOfType<PlayerController>();
+        if (!CurvedChanger::instance) CurvedChanger::instance = engine::FindObjectOfType<CurvedChanger>();
+    };
+    StateManager::resetCurvedChanger = [] {
+        if (CurvedChanger::instance) CurvedChanger::instance->stopCurving = false;
+    };
+    Floatwell::Core::ScoreManager::playerCanMove = [] {
+        return PlayerController::instance && PlayerController::instance->canMove;
+    };
+    Floatwell::Core::ScoreManager::playerComboNumber = [] {
+        return PlayerController::instance ? PlayerController::instance->comboNumber : 0;
+    };
+}

@@ -1,0 +1,84 @@
+// "GamePruebaLoop": one run. The player on its float, the follow camera with the sky, the world
+// bend, the spawner that lays the slide out ahead, the reveal volume that shows the items as
+// they come near, the combo badge and the drag-to-start gate. The state machine finds these when
+// the scene has loaded and asks the spawner for the first blocks.
+
+#include "engine/physics/physics.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/player/camera_controller.hpp"
+#include "game/player/dragging.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/player/ride_ahead.hpp"
+#include "game/spawning/spawn_trigger.hpp"
+#include "game/spawning/spawner.hpp"
+#include "game/world/art/art.hpp"
+#include "game/world/combo_badge.hpp"
+#include "game/world/dressing_catalogues.hpp"
+#include "game/world/jelbo.hpp"
+#include "game/world/main_camera.hpp"
+#include "game/world/scene_builders.hpp"
+
+namespace world {
+
+namespace {
+
+// The player's trigger sphere, in the player's own units (its normal scale is 4.5).
+constexpr float kPlayerTriggerRadius = 1.f;
+// The rate of the roll's blend toward the drag's target roll, per second.
+constexpr float kRollBlendRate = 10.f;
+// The reveal volume spans the slide from just behind the player to this far ahead: everything
+// it covers when the run starts shows at once, later items as its front reaches them.
+constexpr float kRevealReach = 420.f;
+constexpr float kRevealBehind = 20.f;
+constexpr float kRevealWidth = 80.f;
+constexpr float kRevealHeight = 400.f;
+
+PlayerController* BuildPlayer() {
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    player->SetTag("Player");
+    const JelboParts parts = BuildJelbo(*player);
+    player->AddComponent<engine::Rigidbody>();
+    auto* trigger = player->AddComponent<engine::SphereCollider>();
+    trigger->SetRadius(kPlayerTriggerRadius);
+    trigger->isTrigger = true;
+
+    auto* controller = player->AddComponent<PlayerController>();
+    controller->jelboAnimatedParentAnimator = parts.animatedParent;
+    controller->jelboFloatAnimator = parts.floatAnimator;
+    controller->jelboLowAnimator = parts.lowAnimator;
+    controller->meshRenderer_float = parts.floatRenderer;
+    controller->trToApplyAccesory = parts.accessoryAnchor;
+    controller->normalPos = parts.normalPos;
+    controller->verticalLoopPos = parts.verticalLoopPos;
+    controller->floatMaterials = &FloatCatalogue();
+    controller->accesoryInfo = &AccessoryCatalogue();
+    controller->powerUpFloatMaterial = art::GetMaterial("powerup");
+    controller->loopingRotationSpeed = kRollBlendRate;
+    return controller;
+}
+
+void BuildRevealVolume(engine::GameObject& player) {
+    engine::GameObject* volume = engine::GameObject::Create("SpawnTrigger");
+    volume->AddComponent<SpawnTrigger>();
+    volume->AddComponent<engine::Rigidbody>();
+    auto* box = volume->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->SetSize({kRevealWidth, kRevealHeight, kRevealReach + kRevealBehind});
+    box->center = {0.f, 0.f, 0.5f * (kRevealReach - kRevealBehind)};
+    auto* ride = volume->AddComponent<RideAhead>();
+    ride->target = &player;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene&) {
+    PlayerController* player = BuildPlayer();
+    BuildMainCamera();
+    BuildWorldBender();
+    engine::GameObject::Create("Spawner")->AddComponent<Spawner>();
+    BuildRevealVolume(player->gameObject());
+    player->combo = BuildComboBadge(&player->gameObject());
+    engine::GameObject::Create("DragToStart")->AddComponent<Dragging>();
+}
+
+}  // namespace world

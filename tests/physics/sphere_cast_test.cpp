@@ -1,0 +1,184 @@
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "tests/physics/physics_fixture.hpp"
+
+namespace physics_test {
+namespace {
+
+using SphereCastTest = PhysicsFixture;
+
+TEST_F(SphereCastTest, OverlapsComeFirstThenHitsByDistance) {
+    Sphere("far", {0, 0, 10}, 0.5f);
+    Sphere("near", {0, 0, 3}, 0.5f);
+    Sphere("middle", {0, 0, 6}, 0.5f, /*trigger=*/true);
+    Sphere("inside", {0, 0, 0.5f}, 0.5f);
+    Sphere("beside", {4, 0, 5}, 0.5f);  // off the path
+    Sphere("beyond", {0, 0, 30}, 0.5f);
+
+    auto hits = Physics::SphereCastAll({0, 0, 0}, 1.f, {0, 0, 1}, 20.f);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[0].gameObject().name(), "inside");
+    EXPECT_EQ(hits[0].distance, 0.f);
+    EXPECT_EQ(hits[0].point, glm::vec3(0.f));
+    const char* order[] = {"near", "middle", "far"};
+    const float distance[] = {1.5f, 4.5f, 8.5f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(hits[i + 1].gameObject().name(), order[i]);
+        EXPECT_NEAR(hits[i + 1].distance, distance[i], 0.01f);
+    }
+    // Where the cast sphere first touches the near one: on its surface facing the cast.
+    EXPECT_NEAR(hits[1].point.z, 2.5f, 0.01f);
+}
+
+TEST_F(SphereCastTest, EqualDistancesGoInTheOrderTheCollidersWereEnabled) {
+    auto* left = Sphere("left", {-1, 0, 5}, 0.5f);
+    Sphere("right", {1, 0, 5}, 0.5f);
+    Sphere("a", {-1, 0, 0}, 0.5f);
+    Sphere("b", {1, 0, 0}, 0.5f);
+    EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f), (Names{"a", "b", "left", "right"}));
+    // Enabled again: now the later one.
+    left->SetEnabled(false);
+    left->SetEnabled(true);
+    EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f), (Names{"a", "b", "right", "left"}));
+}
+
+TEST_F(SphereCastTest, NoDistanceFindsOnlyWhatTheSphereStartsIn) {
+    Sphere("inside", {0, 0, 1}, 0.5f);
+    Sphere("ahead", {0, 0, 3}, 0.5f);
+    for (float distance : {0.f, -5.f}) {
+        EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, distance), Names{"inside"}) << distance;
+    }
+    // No direction: no way to go either.
+    EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 0}, 10.f), Names{"inside"});
+}
+
+TEST_F(SphereCastTest, TheCastDirectionNeedNotBeUnitLength) {
+    Sphere("ahead", {0, 0, 5}, 0.5f);
+    auto hits = Physics::SphereCastAll({0, 0, 0}, 1.f, {0, 0, 7}, 10.f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].distance, 3.5f, 0.01f);
+}
+
+// A box that only a rotation or a scale brings onto the cast path (from x = 3 along +z).
+struct BoxCase {
+    const char* name;
+    glm::vec3 euler;  // of the box object
+    glm::vec3 parentScale;
+    glm::vec3 scale;
+    bool hit;
+    float distance;
+};
+
+class BoxPoseTest : public PhysicsFixture, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxPoseTest, CastsSeeTheWorldPose) {
+    const BoxCase& bc = GetParam();
+    auto* parent = GameObject::Create("parent");
+    parent->transform().SetLocalScale(bc.parentScale);
+    auto* box = Box("box", {0, 0, 10}, {1, 1, 8}, false, parent);
+    box->transform().SetPosition({0, 0, 10});
+    box->transform().SetEulerAngles(bc.euler);
+    box->transform().SetLocalScale(bc.scale);
+    auto hits = Physics::SphereCastAll({3, 0, 0}, 0.5f, {0, 0, 1}, 20.f);
+    ASSERT_EQ(hits.size(), bc.hit ? 1u : 0u) << bc.name;
+    if (bc.hit) {
+        EXPECT_NEAR(hits[0].distance, bc.distance, 0.02f) << bc.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, BoxPoseTest,
+    ::testing::Values(
+        // 1 wide, 8 long along z: x = 3 passes beside it.
+        BoxCase{"upright", {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, false, 0},
+        // Turned a quarter about y it lies across the path, 1 deep: front face at z = 9.5.
+        BoxCase{"turned", {0, 90, 0}, {1, 1, 1}, {1, 1, 1}, true, 9.f},
+        // Eight wide: reaches x = 4; front face at z = 6.
+        BoxCase{"scaled", {0, 0, 0}, {1, 1, 1}, {8, 1, 1}, true, 5.5f},
+        // The parent's scale counts too: 6 wide and 16 long around z = 10, front face at z = 2.
+        BoxCase{"parent scaled", {0, 0, 0}, {6, 1, 2}, {1, 1, 1}, true, 1.5f},
+        // Negative scale mirrors: same extent.
+        BoxCase{"mirrored", {0, 0, 0}, {1, 1, 1}, {-8, 1, 1}, true, 5.5f}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST_F(SphereCastTest, ScaledSpheresTakeTheirLargestAxis) {
+    auto* s = Sphere("ball", {3, 0, 10}, 0.5f);
+    EXPECT_TRUE(CastNames({0, 0, 0}, 0.5f, {0, 0, 1}, 20.f).empty());
+    s->transform().SetLocalScale({1, 6, 2});  // radius 3: now it reaches into the path
+    auto hits = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20.f);
+    ASSERT_EQ(hits.size(), 1u);
+    // Touches where the centres are 3.5 apart: z = 10 - sqrt(3.5^2 - 3^2).
+    EXPECT_NEAR(hits[0].distance, 10.f - std::sqrt(3.5f * 3.5f - 9.f), 0.02f);
+    // A new size counts from the next cast.
+    s->SetRadius(0.1f);
+    EXPECT_TRUE(CastNames({0, 0, 0}, 0.5f, {0, 0, 1}, 20.f).empty());
+}
+
+TEST_F(SphereCastTest, CollidersOnInactiveObjectsOrDisabledAreNotInTheWorld) {
+    auto* item = Sphere("item", {0, 0, 5}, 0.5f);
+    auto* block = GameObject::Create("block");
+    Sphere("child", {0, 0, 7}, 0.5f, false, block);
+    EXPECT_EQ(physics.ColliderCount(), 2);
+
+    block->SetActive(false);
+    item->SetEnabled(false);
+    EXPECT_TRUE(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f).empty());
+    EXPECT_EQ(physics.ColliderCount(), 0);
+
+    block->SetActive(true);
+    item->SetEnabled(true);
+    EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f), (Names{"item", "child"}));
+
+    Destroy(item);
+    Step();
+    EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f), Names{"child"});
+}
+
+TEST_F(SphereCastTest, PooledPiecesAreFoundWhereTheyAreNow) {
+    // A pooled block waits parked far behind the slide, then is placed ahead and moved again.
+    auto* block = GameObject::Create("block");
+    block->transform().SetPosition({0, 0, -100000});
+    Sphere("coin", {0, 0, 0}, 0.5f, false, block)->transform().SetLocalPosition({0, 0, 8});
+    block->SetActive(false);
+    EXPECT_TRUE(CastNames({0, 0, -100000}, 20.f, {0, 0, 1}, 20.f).empty());
+
+    block->SetActive(true);
+    EXPECT_EQ(CastNames({0, 0, -100000}, 1.f, {0, 0, 1}, 20.f), Names{"coin"});
+    block->transform().SetPosition({0, 0, 300});
+    EXPECT_TRUE(CastNames({0, 0, -100000}, 1.f, {0, 0, 1}, 20.f).empty());
+    auto hits = Physics::SphereCastAll({0, 0, 300}, 1.f, {0, 0, 1}, 20.f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].distance, 6.5f, 0.01f);
+    EXPECT_EQ(hits[0].transform().position(), glm::vec3(0, 0, 308));
+}
+
+TEST_F(SphereCastTest, CopiedCollidersGetTheirOwnEntry) {
+    auto* original = Sphere("coin", {0, 0, 5}, 0.5f);
+    GameObject* copy = Instantiate(original->gameObject());
+    copy->transform().SetPosition({0, 0, 8});
+    EXPECT_EQ(physics.ColliderCount(), 2);
+    EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f).size(), 2u);
+    copy->SetActive(false);
+    EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f), Names{"coin"});
+}
+
+TEST(SphereCastWithoutPhysics, WarnsOncePerRuntimeAndFindsNothing) {
+    LogCapture log;
+    for (int run = 0; run < 2; ++run) {
+        Runtime rt;
+        auto* go = GameObject::Create("coin");
+        go->AddComponent<SphereCollider>();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(Physics::SphereCastAll({0, 0, 0}, 1.f, {0, 0, 1}, 1.f).empty());
+    }
+    EXPECT_EQ(log.Count("A sphere cast finds nothing: the runtime has no physics system"), 2);
+}
+
+}  // namespace
+}  // namespace physics_test
