@@ -12,6 +12,9 @@
 #include "engine/physics/physics.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/ui/event_system.hpp"
+#include "game/scenes/scene_loading_config.hpp"
+#include "game/scenes/scenes_transitions_manager.hpp"
+#include "game/ui/level_choice.hpp"
 #include "game/world/game_world.hpp"
 
 namespace {
@@ -63,6 +66,12 @@ std::optional<int> GameApp::Start() {
     world::WorldOptions wo{options_.content, options_.resources, engine::paths::ParentDir(options_.save)};
     // Content first: a bad file must stop the app before the save is touched.
     if (!world::LoadContent(wo)) return 1;
+    if (options_.level) {
+        if (auto problem = Floatwell::Monos::LevelIndexProblem(*options_.level)) {
+            std::cerr << "--level " << *options_.level << ": " << *problem << '\n';
+            return 2;
+        }
+    }
 
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     engine::Random::Seed(seed);
@@ -101,6 +110,7 @@ std::optional<int> GameApp::Start() {
         hooks.pressPoint = [](const std::string& name) { return FindPressPoint(name); };
         script_ = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks), options_.fps);
     }
+    if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>();
     return std::nullopt;
 }
 
@@ -111,11 +121,24 @@ bool GameApp::Frame(float dt) {
         return false;
     }
     if (script_ && script_->QuitRequested()) return false;
+    if (bot_) bot_->BeforeFrame(*runtime_);
     runtime_->Frame(dt);
+    ChooseLevelWhenMenuShows();
     ++frames_;
     if (runtime_->QuitRequested()) return false;
     if (options_.frames >= 0) return frames_ < options_.frames;
     // A script without a frame budget ends the run when its last step is done.
     if (script_ && script_->Finished()) return false;
     return true;
+}
+
+void GameApp::ChooseLevelWhenMenuShows() {
+    if (!options_.level || levelChosen_) return;
+    engine::Scene* active = runtime_->scenes().GetActiveScene();
+    if (!active || active->name() != Floatwell::Core::SceneNames::MainMenu) return;
+    auto* transitions = Floatwell::Core::ScenesTransitionsManager::Instance();
+    if (transitions && transitions->IsLoading()) return;
+    levelChosen_ = true;
+    engine::Log::Info("Choosing level " + std::to_string(*options_.level) + " (--level)");
+    Floatwell::Monos::ChooseLevel(*options_.level);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/autoplay.hpp"
 #include "app/options.hpp"
 #include "app/script.hpp"
 #include "engine/core/runtime.hpp"
@@ -23,7 +24,12 @@ public:
     const AppOptions& options() const { return options_; }
 
 private:
+    // --level: the level is chosen once the main menu is showing and no load is under way.
+    void ChooseLevelWhenMenuShows();
+
     AppOptions options_;
+    std::unique_ptr<AutoplayBot> bot_;
+    bool levelChosen_ = false;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<ScriptRunner> script_;
     std::unique_ptr<engine::LogSink> logEvents_;

@@ -19,6 +19,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--audio-wave", o.audioWave, "Render the audio mix into this WAV file");
     cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+    cli.add_option("--level", o.level, "Play this level (song-list index) once the main menu shows");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A bot plays the run: drags to start, steers toward coins and around obstacles");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -20,6 +20,10 @@ struct AppOptions {
     std::string audioWave;
     int width = 540;
     int height = 960;
+    // After start-up, the level chosen as if its row in the song list had been tapped.
+    std::optional<int> level;
+    // A bot steers the run through the pointer, as a finger would.
+    bool autoplay = false;
 };
 
 // Parses the command line. Returns an exit code when the app should stop right away (help: 0,

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/scene_paths.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/runtime.hpp"
 
@@ -24,6 +25,15 @@ glm::vec2 Point(const json& v, int number, const char* what) {
 std::string Text(const json& v, int number, const char* what) {
     if (!v.is_string() || v.get<std::string>().empty()) Bad(number, std::string(what) + " needs a non-empty text");
     return v.get<std::string>();
+}
+
+// Every field of `pattern` is in `event` with an equal value (numbers compare by value: 1 == 1.0).
+bool Holds(const json& event, const json& pattern) {
+    for (auto& [key, value] : pattern.items()) {
+        auto it = event.find(key);
+        if (it == event.end() || *it != value) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -62,6 +72,14 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
             } else if (key == "wait_state") {
                 s.kind = ScriptStep::Kind::WaitState;
                 s.text = Text(value, number, key.c_str());
+            } else if (key == "wait_event") {
+                s.kind = ScriptStep::Kind::WaitEvent;
+                if (!value.is_object() || value.empty())
+                    Bad(number, "wait_event needs an object of the fields to match, e.g. {\"kind\": \"player\"}");
+                s.fields = value;
+            } else if (key == "dump") {
+                s.kind = ScriptStep::Kind::Dump;
+                if (!value.is_string() || value.get<std::string>() != "scene") Bad(number, "dump must be \"scene\"");
             } else if (key == "press") {
                 s.kind = ScriptStep::Kind::Press;
                 s.text = Text(value, number, key.c_str());
@@ -124,7 +142,11 @@ ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int
     eventSink_ = engine::events::AddSink([this](const json& e) {
         if (e.value("kind", "") == engine::events::EventKindName(engine::events::EventKind::STATE))
             lastState_ = e.value("name", "");
+        if (!eventMatched_ && !Finished() && steps_[index_].kind == ScriptStep::Kind::WaitEvent) {
+            eventMatched_ = Holds(e, steps_[index_].fields);
+        }
     });
+    Arm();
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -138,7 +160,11 @@ void ScriptRunner::Next() {
     ++index_;
     waited_ = 0;
     phase_ = 0;
+    Arm();
 }
+
+// A step begins when it becomes the current one: only what is logged from then on counts.
+void ScriptRunner::Arm() { eventMatched_ = false; }
 
 void ScriptRunner::BeforeFrame(engine::Runtime& rt) {
     // Steps whose conditions already hold run back to back in one frame; a step that waits or
@@ -177,6 +203,8 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             }
             return false;
         case K::WaitState: return lastState_ == s.text;
+        case K::WaitEvent: return eventMatched_;
+        case K::Dump: engine::events::Emit("dump", {{"what", "scene"}, {"objects", DumpLoadedScenes()}}); return true;
         case K::Press: {
             // Down in one frame, up in the next, at the button's centre: the way a finger taps.
             if (phase_ == 0) {

@@ -1,12 +1,16 @@
 #pragma once
 // Headless scripts: a JSON list of steps run in order, each waiting for its condition first.
 //   {"wait_frames": N}  {"wait_scene": "MainMenu"}  {"wait_log": "text"}  {"wait_state": "GAME"}
-//   {"press": "ObjectName"}  {"drag": {"from": [x, y], "to": [x, y], "seconds": s}}
+//   {"wait_event": {"kind": "player", "flag": "canMove", "value": true}}
+//   {"press": "ObjectName"}  {"press": "Row/Button"}  {"dump": "scene"}
+//   {"drag": {"from": [x, y], "to": [x, y], "seconds": s}}
 //   {"pointer": "down|up", "at": [x, y]}  {"key": "Q"}  {"focus": false}
 //   {"ad": "reward|close|fail"}  {"quit": true}
-// "wait_scene" waits until that scene is loaded and active. Any step may carry "timeout_frames"
-// (default 3600). Positions are screen pixels, origin at
-// the bottom left.
+// "wait_scene" waits until that scene is loaded and active. "wait_event" waits for an event,
+// logged after the step began, that holds every field given with an equal value. "press" takes
+// an object's name or a path ending; of several matches the first in hierarchy order. "dump"
+// logs one "dump" event listing the objects of the loaded scenes. Any step may carry
+// "timeout_frames" (default 3600). Positions are screen pixels, origin at the bottom left.
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -23,7 +27,9 @@ class Runtime;
 }
 
 struct ScriptStep {
-    enum class Kind { WaitFrames, WaitScene, WaitLog, WaitState, Press, Drag, Pointer, Key, Focus, Ad, Quit };
+    enum class Kind {
+        WaitFrames, WaitScene, WaitLog, WaitState, WaitEvent, Press, Drag, Pointer, Key, Focus, Ad, Dump, Quit
+    };
     Kind kind = Kind::WaitFrames;
     int number = 0;  // 1-based, for messages
     int frames = 0;
@@ -32,6 +38,7 @@ struct ScriptStep {
     float seconds = 0;
     bool flag = false;
     int timeoutFrames = 3600;
+    nlohmann::json fields;  // wait_event: what the event must hold
 };
 
 // Throws std::invalid_argument with a message naming the step.
@@ -62,6 +69,7 @@ public:
 private:
     bool Perform(engine::Runtime& runtime, ScriptStep& step);
     void Next();
+    void Arm();
 
     std::vector<ScriptStep> steps_;
     ScriptHooks hooks_;
@@ -74,5 +82,7 @@ private:
     std::vector<std::string> logLines_;
     size_t logCursor_ = 0;
     std::string lastState_;
+    // Set when an event matching the current wait_event step arrives after the step began.
+    bool eventMatched_ = false;
     int eventSink_ = 0;
 };

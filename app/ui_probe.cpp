@@ -1,10 +1,11 @@
 #include "app/ui_probe.hpp"
 
+#include "app/scene_paths.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/rect_transform.hpp"
 
-std::optional<glm::vec2> FindPressPoint(const std::string& objectName) {
-    engine::GameObject* target = engine::GameObject::Find(objectName);
+std::optional<glm::vec2> FindPressPoint(const std::string& pathEnding) {
+    engine::GameObject* target = FindByPathEnding(pathEnding);
     if (!target) return std::nullopt;
     auto* rect = target->GetComponent<engine::RectTransform>();
     if (!rect) return std::nullopt;

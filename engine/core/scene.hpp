@@ -25,6 +25,9 @@ public:
     bool isLoaded() const { return loaded_; }
     std::vector<GameObject*> GetRootGameObjects() const;
     int rootCount() const { return static_cast<int>(roots_.size()); }
+    // The root at `index` (0 to rootCount() - 1), without building a list: for walks that run
+    // every frame.
+    GameObject* GetRoot(int index) const { return roots_[static_cast<size_t>(index)].get(); }
 
 private:
     friend class GameObject;

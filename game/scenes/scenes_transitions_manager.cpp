@@ -119,6 +119,7 @@ engine::Routine ScenesTransitionsManager::UncoveringHalf() {
 engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, engine::LoadSceneMode loadMode,
                                                     AfterLoaded onAfterLoaded, Callback onPreviousLoadingSceneEvent,
                                                     bool showLoaderObj, bool autoClear, bool hasTransition) {
+    LoadInFlight inFlight(loadsRunning_);
     AnalyticsManager::SetCurrentScreenName(scene.sceneName, "");
     AdsManager::HideBanner();
     const bool gameScene = scene.sceneName == SceneNames::GamePruebaLoop;
@@ -164,6 +165,7 @@ engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(
     SceneLoadingConfig scene, SceneLoadingConfig sceneToUnload, engine::LoadSceneMode loadMode, AfterLoaded onAfterLoaded,
     Callback onPreviousLoadingSceneEvent, Callback afterFirstTransition, bool showLoaderObj, bool autoClear,
     bool hasTransition) {
+    LoadInFlight inFlight(loadsRunning_);
     AnalyticsManager::SetCurrentScreenName(scene.sceneName, "");
     AdsManager::HideBanner();
     PrepareLoad(scene, autoClear);

@@ -46,6 +46,9 @@ public:
     SceneLoadingConfig Config(const std::string& sceneName) const;
 
     bool AutoClear() const { return autoClear_; }
+    // A load is under way, from its first covering frame to its last uncovering one: what is on
+    // screen is not yet the player's to touch.
+    bool IsLoading() const { return loadsRunning_ > 0; }
 
     std::vector<SceneLoadingConfig> scenesLoadingConfig;
     std::map<std::string, SceneLoadingConfig> nameScenesDict;
@@ -78,7 +81,17 @@ private:
     void SwitchOffOldCamera();
     void PopInTitle();
 
+    // Held by each load routine for as long as it lives, so an early return still releases it.
+    struct LoadInFlight {
+        explicit LoadInFlight(int& count) : count_(count) { ++count_; }
+        ~LoadInFlight() { --count_; }
+        LoadInFlight(const LoadInFlight&) = delete;
+        LoadInFlight& operator=(const LoadInFlight&) = delete;
+        int& count_;
+    };
+
     bool autoClear_ = false;
+    int loadsRunning_ = 0;
     engine::RoutineHandle loadingBar_;
     engine::AsyncOperationPtr currentLoad_;
 };
