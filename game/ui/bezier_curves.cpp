@@ -11,8 +11,8 @@ void BezierCurves::Init() {
 }
 
 void BezierCurves::SetAnchorPoints() {
-    if (controlPoints[0] && startAnchor) controlPoints[0]->SetPosition(startAnchor->position());
-    if (controlPoints[3] && endAnchor) controlPoints[3]->SetPosition(endAnchor->position());
+    if (controlPoints[0] && startAnchor) controlPoints[0]->transform().SetPosition(startAnchor->transform().position());
+    if (controlPoints[3] && endAnchor) controlPoints[3]->transform().SetPosition(endAnchor->transform().position());
 }
 
 glm::vec3 BezierCurves::Point(const std::array<glm::vec3, 4>& p, float t) {
@@ -25,7 +25,7 @@ void BezierCurves::CreateCatmullRomCurve(int _controlPoints) {
     positions.clear();
     std::array<glm::vec3, 4> p{};
     for (size_t i = 0; i < p.size(); ++i)
-        if (controlPoints[i]) p[i] = controlPoints[i]->position();
+        if (controlPoints[i]) p[i] = controlPoints[i]->transform().position();
     // One sample would leave the parameter undefined; such curves are not authored.
     const float last = static_cast<float>(std::max(1, _controlPoints - 1));
     positions.reserve(static_cast<size_t>(std::max(0, _controlPoints)));
@@ -42,12 +42,12 @@ glm::vec3 BezierCurves::Sample(const std::vector<glm::vec3>& samples, float v) {
 
 engine::RoutineHandle BezierCurves::FollowPath(float _time, std::function<void()> _onStart,
                                                std::function<void()> _onSuccess) {
-    if (objectToMove && startAnchor) objectToMove->SetPosition(startAnchor->position());
+    if (objectToMove && startAnchor) objectToMove->transform().SetPosition(startAnchor->transform().position());
     if (_onStart) _onStart();
     engine::Ref<BezierCurves> self = this;
     return StartRoutine(Floatwell::Utils::ShortTween::Play(_time, [self, done = std::move(_onSuccess)](float v) {
         if (!self) return;
-        if (self->objectToMove && !self->positions.empty()) self->objectToMove->SetPosition(Sample(self->positions, v));
+        if (self->objectToMove && !self->positions.empty()) self->objectToMove->transform().SetPosition(Sample(self->positions, v));
         if (v >= 1.f && done) done();
     }));
 }

@@ -10,12 +10,15 @@
 
 #include "engine/core/component.hpp"
 
+// The points are objects (weak references read as null once destroyed); their transforms are
+// what the curve reads and moves.
+
 class BezierCurves : public engine::Behaviour {
 public:
-    std::array<engine::Ref<engine::Transform>, 4> controlPoints;
+    std::array<engine::Ref<engine::GameObject>, 4> controlPoints;
     int controlPointsAmount = 20;  // samples along the curve, at least 2
-    engine::Ref<engine::Transform> startAnchor, endAnchor;
-    engine::Ref<engine::Transform> objectToMove;
+    engine::Ref<engine::GameObject> startAnchor, endAnchor;
+    engine::Ref<engine::GameObject> objectToMove;
     std::vector<glm::vec3> positions;
 
     // SetAnchorPoints, then the samples.

@@ -183,7 +183,7 @@ void FinishLevelUI::SetDressing() {
     if (const auto* worn = Worn(floatMaterials, INT_Data::FLOAT_PART_INDEX); worn && worn->material && meshRenderer_float)
         meshRenderer_float->SetSharedMaterial(worn->material);
     if (const auto* worn = Worn(accesoryInfo, INT_Data::ACCESORY_PART_INDEX); worn && worn->accesoryObj && trToApplyAccesory)
-        engine::Instantiate(*worn->accesoryObj, &trToApplyAccesory->gameObject());
+        engine::Instantiate(*worn->accesoryObj, trToApplyAccesory.Get());
 }
 
 void FinishLevelUI::SetMultiplyButton() {
@@ -259,14 +259,14 @@ engine::Routine FinishLevelUI::GoUpCoinsRoutine() {
     for (int wave = 0; wave < 2; ++wave) {
         for (size_t i = 0; i < bezierCurves.size() && i < coins.size(); ++i) {
             BezierCurves* curve = bezierCurves[i].Get();
-            engine::Transform* coin = coins[i].Get();
+            engine::GameObject* coin = coins[i].Get();
             if (!curve || !coin) continue;
-            coin->gameObject().SetActive(true);
-            UiTrail* trail = coin->gameObject().GetComponent<UiTrail>();
+            coin->SetActive(true);
+            UiTrail* trail = coin->GetComponent<UiTrail>();
             if (trail) trail->SetEnabled(false);
             curve->objectToMove = coin;
             engine::Ref<UiTrail> trailRef = trail;
-            engine::Ref<engine::Transform> coinRef = coin;
+            engine::Ref<engine::GameObject> coinRef = coin;
             engine::Ref<UiBurst> burst = coinsCollectedParticleSystem;
             curve->FollowPath(
                 kCoinFlightTime,
@@ -280,7 +280,7 @@ engine::Routine FinishLevelUI::GoUpCoinsRoutine() {
                         if (burst->isPlaying()) burst->Stop(true);
                         burst->Play();
                     }
-                    if (coinRef) coinRef->gameObject().SetActive(false);
+                    if (coinRef) coinRef->SetActive(false);
                 });
             co_await engine::Seconds{kCoinInterval};
         }

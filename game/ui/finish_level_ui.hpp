@@ -23,6 +23,7 @@ class Image;
 class MeshRenderer;
 class Text;
 class Transform;
+class SequenceTween;
 }  // namespace engine
 
 class UIAnimator;
@@ -53,12 +54,12 @@ public:
     engine::Ref<engine::Image> track_playIcon;
     engine::Ref<UIAnimator> uiAnimator_topbar, uiAnimator_reward, uiAnimator_nextLevel;
     std::vector<engine::Ref<BezierCurves>> bezierCurves;
-    std::vector<engine::Ref<engine::Transform>> coins;
+    std::vector<engine::Ref<engine::GameObject>> coins;
     engine::Ref<UiBurst> coinsCollectedParticleSystem;  // the landing burst
     const Rivulon::Configs::JelboDressingScriptable* floatMaterials = nullptr;
     const Rivulon::Configs::JelboDressingScriptable* accesoryInfo = nullptr;
     engine::Ref<engine::MeshRenderer> meshRenderer_float;
-    engine::Ref<engine::Transform> trToApplyAccesory;
+    engine::Ref<engine::GameObject> trToApplyAccesory;
     bool sceneLoading = false;
     bool unlockAnimationIsRunning = false;
     bool multiplyHasBeenApplied = false;

@@ -331,6 +331,6 @@ engine::Routine GameUI::CheckConnection(std::string url) {
     }
     probe_ = engine::web::Get(url, kReachabilityTimeout);
     engine::WebRequestPtr probe = probe_;
-    co_await engine::Until{[probe] { return probe->IsDone(); }};
+    co_await engine::Until{[&probe] { return probe->IsDone(); }};
     engine::Log::Info(probe->HasError() ? "No connection." : "Has connection.");
 }

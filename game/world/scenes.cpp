@@ -29,6 +29,7 @@ void RegisterScenes(engine::Runtime& runtime, const WorldOptions&) {
     scenes.RegisterScene("PrivacyScene", BuildPrivacyScene);
     scenes.RegisterScene("MainMenu", BuildMainMenuScene);
     scenes.RegisterScene("GamePruebaLoop", BuildGameScene);
+    scenes.RegisterScene("FinalLevel", BuildFinalLevelScene);
     InstallPlayerRunHooks();
 }
 
