@@ -159,6 +159,8 @@ void Runtime::TearDown(Component* c) {
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    // A Start that destroys another component at once must not leave it in the running batch.
+    std::replace(startBatch_.begin(), startBatch_.end(), c, static_cast<Component*>(nullptr));
     componentsDirty_ = true;
 }
 
@@ -316,24 +318,28 @@ void Runtime::RunRoutines() {
 
 void Runtime::RunStarts() {
     // Components made by a Start start in the same pass, before anyone's first Update.
-    while (true) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
+    while (!pendingStart_.empty()) {
+        // The batch takes the waiting list; the list takes the batch's emptied storage, so both
+        // keep their capacity from frame to frame.
+        startBatch_.clear();
+        startBatch_.swap(pendingStart_);
+        startKeep_.clear();
         bool any = false;
-        std::vector<Component*> keep;
-        for (Component* c : batch) {
-            if (!c->registered_ || c->started_) continue;
+        for (Component* c : startBatch_) {
+            if (!c || !c->registered_ || c->started_) continue;
             if (c->awoken_ && c->isActiveAndEnabled() && !c->destroyRequested_) {
                 c->started_ = true;
                 any = true;
                 c->Start();
             } else {
-                keep.push_back(c);
+                startKeep_.push_back(c);
             }
         }
-        pendingStart_.insert(pendingStart_.begin(), keep.begin(), keep.end());
+        // Those still waiting go before any that a Start has just queued.
+        pendingStart_.insert(pendingStart_.begin(), startKeep_.begin(), startKeep_.end());
         if (!any) break;
     }
+    startBatch_.clear();
 }
 
 void Runtime::Frame(float realDelta) {

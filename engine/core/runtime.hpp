@@ -122,6 +122,10 @@ private:
 
     std::vector<Component*> components_;  // every live component, in creation order
     std::vector<Component*> pendingStart_;
+    // RunStarts' working lists, kept between frames so that components waiting on inactive
+    // objects cost no allocation per frame.
+    std::vector<Component*> startBatch_;
+    std::vector<Component*> startKeep_;
     std::vector<Component*> pendingBuild_;
     int buildDepth_ = 0;
     bool componentsDirty_ = false;

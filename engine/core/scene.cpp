@@ -206,8 +206,11 @@ void SceneManager::FinishUnload(AsyncOperation& op) {
 void SceneManager::Step() {
     // Loads activate in the order they were asked for; one held at 0.9 holds the later ones.
     bool blocked = false;
-    auto ops = operations_;
-    for (auto& op : ops) {
+    // By index over the loads queued before this step: activating a scene may queue more (they
+    // step from the next frame), and copying the list would cost an allocation every frame.
+    const size_t queued = operations_.size();
+    for (size_t i = 0; i < queued && i < operations_.size(); ++i) {
+        AsyncOperationPtr op = operations_[i];
         if (op->done_) continue;
         if (op->unload_) {
             if (--op->framesLeft_ <= 0) FinishUnload(*op);
