@@ -17,6 +17,7 @@
 #include "game/services/analytics_manager.hpp"
 #include "game/world/palette.hpp"
 #include "game/world/scene_builders.hpp"
+#include "game/world/spawn_templates.hpp"
 #include "game/world/transition_overlay.hpp"
 #include "game/world/world_content.hpp"
 
@@ -109,7 +110,7 @@ void BuildCoreScene(engine::Scene&) {
     scenes->loaderScreenObject = loaderTemplate;
     MakeTransitionOverlay(&scenes->gameObject());
     Manager<AnalyticsManager>(bootObject, "AnalyticsManager");
-    Manager<SpawnerManager>(bootObject, "SpawnerManager");
+    InstallSpawning(*Manager<SpawnerManager>(bootObject, "SpawnerManager"), SpawningContent());
     auto* score = Manager<Floatwell::Core::ScoreManager>(bootObject, "ScoreManager");
     score->coinsData = content::CurrentRunRules().coins;
     auto* levels = Manager<BlockLevelsManager>(bootObject, "BlockLevelsManager");

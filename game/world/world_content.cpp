@@ -3,6 +3,7 @@
 #include "engine/audio/resources.hpp"
 #include "engine/core/log.hpp"
 #include "game/content/audio_content.hpp"
+#include "game/content/block_designs_file.hpp"
 #include "game/content/json_file.hpp"
 #include "game/content/legacy_music.hpp"
 #include "game/content/level_catalogue.hpp"
@@ -19,6 +20,24 @@ namespace {
 LevelCatalogue& Catalogue() {
     static LevelCatalogue catalogue;
     return catalogue;
+}
+
+SpawnerContent& Spawning() {
+    static SpawnerContent spawning;
+    return spawning;
+}
+
+// By level index (easy, then medium, then hard): the kinds a run of the level can place. Every
+// run ends in the pool and fills its gaps with straight blocks, whatever its plan says.
+std::vector<std::set<BlockType>> KindsByLevel(const LevelCatalogue& catalogue) {
+    std::vector<std::set<BlockType>> kinds;
+    for (const auto& levels : catalogue.description.levels)
+        for (const BlockLevelDescription& level : levels) {
+            std::set<BlockType> used{BlockType::NORMAL, BlockType::POOL};
+            for (const BlockPartData& entry : level.blockPartsDatas) used.insert(entry.blockType);
+            kinds.push_back(std::move(used));
+        }
+    return kinds;
 }
 }  // namespace
 
@@ -45,8 +64,11 @@ bool LoadAllContent(const WorldOptions& options) {
         return false;
     }
     if (!content::LoadAudioContentForGame(options.contentDir)) return false;
-    return LoadLevelCatalogueForGame(options.contentDir, Looks(), Catalogue());
+    if (!LoadLevelCatalogueForGame(options.contentDir, Looks(), Catalogue())) return false;
+    return LoadSpawnerContentForGame(options.contentDir, KindsByLevel(Catalogue()), Spawning());
 }
+
+const SpawnerContent& SpawningContent() { return Spawning(); }
 
 void InstallLevels(BlockLevelsManager& manager) { InstallLevelCatalogue(Catalogue(), Looks(), manager); }
 

@@ -5,6 +5,7 @@
 
 class BlockLevelsManager;
 class LevelLookLibrary;
+struct SpawnerContent;
 
 namespace world {
 
@@ -13,5 +14,7 @@ bool LoadAllContent(const WorldOptions& options);
 // Gives the block levels manager the authored levels and their looks.
 void InstallLevels(BlockLevelsManager& manager);
 LevelLookLibrary& Looks();
+// The block designs and per-level design lists (valid once LoadAllContent succeeded).
+const SpawnerContent& SpawningContent();
 
 }  // namespace world

@@ -1,0 +1,188 @@
+#include "game/spawning/block.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/core/spawner_manager.hpp"
+#include "game/spawning/run_state.hpp"
+#include "game/level/block_levels_manager.hpp"
+#include "game/spawning/block_item.hpp"
+#include "game/spawning/items_keeper.hpp"
+#include "game/spawning/spawner.hpp"
+
+namespace {
+
+constexpr const char* kItemsHolderName = "items";
+constexpr const char* kPathName = "Path";
+
+const char* PoolFor(BlockItemType type) {
+    switch (type) {
+        case BlockItemType::POWER_UP:
+            return kPowerUpPoolName;
+        case BlockItemType::COLLECTABLE:
+            return kCoinPoolName;
+        case BlockItemType::DAMAGING:
+            return kObstaclePoolName;
+        case BlockItemType::NONE:
+            break;
+    }
+    return nullptr;
+}
+
+
+
+}  // namespace
+
+float Block::LaneX(int lane) {
+    switch (lane) {
+        case 1:
+            return -6.f;
+        case 2:
+            return 0.f;
+        case 3:
+            return 6.f;
+        case 4:
+            return 12.f;
+        default:
+            return -12.f;
+    }
+}
+
+void Block::Awake() {
+    blockItems.clear();
+    blockItems.reserve(kItemCapacity);
+    if (isAnimatedBlock) {
+        engine::Log::Info("transformName: " + gameObject().name());
+        engine::GameObject* path = gameObject().FindChild(kPathName);
+        pathObject = path ? &path->transform() : nullptr;
+        pathPoints.clear();
+        if (path) {
+            for (const auto& point : path->children()) {
+                pathPoints.push_back(&point->transform());
+                point->SetActive(false);
+            }
+        }
+    }
+    hasBeenStarted = true;
+}
+
+void Block::Start() {
+    if (!itemsKeeper) FindItemsKeeper();
+}
+
+void Block::OnCloned(const engine::CloneMap& map) {
+    toboganRenderer = map.Remap(toboganRenderer);
+    for (auto& r : waterRenderers) r = map.Remap(r);
+    itemsKeeper = map.Remap(itemsKeeper);
+    pathObject = nullptr;
+    pathPoints.clear();
+    blockItems.clear();
+}
+
+void Block::FindItemsKeeper() {
+    engine::GameObject* holder = gameObject().FindChild(kItemsHolderName);
+    itemsKeeper = holder ? holder->GetComponent<ItemsKeeper>() : nullptr;
+}
+
+void Block::BackToPoolItemsAndShowNewItems() {
+    if (!hasBeenStarted) return;
+    HideItems();
+    if (!BlockLevelsManager::songIsFinished) ShowItemsWithSongConfig();
+}
+
+void Block::HideItems() {
+    for (BlockItem* item : blockItems) {
+        item->ResetItem();
+        item->IsInPool(true);
+    }
+}
+
+void Block::ShowItemsWithSongConfig() {
+    // The spec'd "new list": the reserved one, emptied, so placing a block allocates nothing.
+    blockItems.clear();
+    if (!itemsKeeper) FindItemsKeeper();
+    if (!itemsKeeper) return;
+
+    auto* levels = BlockLevelsManager::Instance();
+    if (!levels) return;
+    if (!levels->levelSongItemsConfigRef || BlockLevelsManager::lineCounter < 0) {
+        levels->levelSongItemsConfigRef = levels->GetNextTableItemsConfig();
+        if (!levels->levelSongItemsConfigRef) return;
+        BlockLevelsManager::lineCounter = levels->levelSongItemsConfigRef->Lines() - 1;
+    }
+    const ItemGrid& table = *levels->levelSongItemsConfigRef;
+    lineCounterByTobogan = 0;
+    lineCounterCached = BlockLevelsManager::lineCounter;
+
+    int powerUpLimit = -1;
+    if (const BlockLevel* level = levels->CurrentBlockLevel()) {
+        switch (level->blockDifficult) {
+            case BlockDifficult::EASY:
+                powerUpLimit = kPowerUpLimitEasy;
+                break;
+            case BlockDifficult::MEDIUM:
+                powerUpLimit = kPowerUpLimitMedium;
+                break;
+            case BlockDifficult::HARD:
+                powerUpLimit = kPowerUpLimitHard;
+                break;
+        }
+    }
+
+    for (int line = lineCounterCached; line > lineCounterCached - kLinesPerBlock; --line) {
+        for (int lane = 0; lane < kSectionLanes; ++lane) {
+            if (!table.Contains(lane, line)) {
+                engine::Log::Info("Ouch.");
+                continue;
+            }
+            const int32_t v = table.At(lane, line);
+            const BlockItemType type = v == ItemCell::COLLECTABLE ? BlockItemType::COLLECTABLE
+                                       : v == ItemCell::DAMAGING  ? BlockItemType::DAMAGING
+                                                                  : BlockItemType::NONE;
+            ShowItem(lineCounterByTobogan, lane, type);
+            if (type == BlockItemType::NONE && powerUpLimit >= 0)
+                ChooseItemDependingOnDifficult(lane, powerUpLimit);
+        }
+        BlockLevelsManager::lineCounter -= 1;
+        lineCounterByTobogan += 1;
+    }
+    levels->SetNextBlockStepIndex();
+}
+
+void Block::ShowItem(int lineInTobogan, int xCoord, BlockItemType itemType) {
+    const char* pool = PoolFor(itemType);
+    if (!pool) return;
+    auto* manager = SpawnerManager::Instance();
+    if (!manager || !itemsKeeper) return;
+    Unit* unit = manager->GetPooledSpawnUnit(pool, glm::vec3(0.f), false);
+    if (!unit) return;
+
+    engine::GameObject& item = unit->gameObject();
+    item.SetParent(&itemsKeeper->gameObject(), false);
+    if (itemType != BlockItemType::POWER_UP && item.childCount() > 0)
+        item.GetChild(0)->SetActive(false);
+
+    const Spawner* spawner = Spawner::instance.Get();
+    const float s = spawner ? spawner->verticalSpaceItems : 8.f;
+    item.transform().SetLocalPosition(
+        {LaneX(xCoord), 0.f, s * static_cast<float>(lineInTobogan) + s * 0.5f});
+    item.transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    item.transform().SetLocalScale(glm::vec3(1.f));
+
+    if (auto* blockItem = dynamic_cast<BlockItem*>(unit)) blockItems.push_back(blockItem);
+    if (itemType == BlockItemType::COLLECTABLE)
+        if (Spawner* s2 = Spawner::instance.Get())
+            s2->coinPositions.push_back(item.transform().position());
+}
+
+void Block::ChooseItemDependingOnDifficult(int xPos, int powerUpChanceLimit,
+                                           int /*damageItemChanceLimit*/) {
+    const int r = engine::Random::Range(0, 100);
+    const Spawner* spawner = Spawner::instance.Get();
+    const int counter = spawner ? spawner->blocksCounter : 0;
+    if (counter < kPowerUpBlockPeriod || counter % kPowerUpBlockPeriod != 0) return;
+    if (xPos != 2 || hasPowerUp) return;
+    if (!spawning::HasCurrentState() || spawning::InPowerUpState()) return;
+    if (r >= powerUpChanceLimit) ShowItem(lineCounterByTobogan, 2, BlockItemType::POWER_UP);
+    hasPowerUp = true;
+}

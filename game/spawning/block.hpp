@@ -1,0 +1,72 @@
+#pragma once
+// One piece of slide: a pooled template with the slide and water meshes, an "items" holder on
+// which six item lines are laid out each time the spawner places it, the trigger volumes the
+// player meets, and for long blocks a "Path" of points for the rider. On every seventh block
+// the spawner counts, the block also rolls once for a power-up in the middle lane.
+
+#include <vector>
+
+#include "game/level/block_types.hpp"
+#include "game/spawning/block_item_type.hpp"
+#include "game/spawning/unit.hpp"
+
+namespace engine {
+class MeshRenderer;
+}
+
+class BlockItem;
+class ItemsKeeper;
+
+class Block : public Unit {
+public:
+    FLOATWELL_COPYABLE(Block)
+
+    // Authored.
+    BlockType blockType = BlockType::NORMAL;
+    // Three normal lengths long; the spawner places the next block further away.
+    bool isAnimatedBlock = false;
+    engine::MeshRenderer* toboganRenderer = nullptr;
+    std::vector<engine::MeshRenderer*> waterRenderers;
+
+    ItemsKeeper* itemsKeeper = nullptr;
+    std::vector<BlockItem*> blockItems;
+    // The player has entered this block.
+    bool currentJelboBlock = false;
+    engine::Transform* pathObject = nullptr;
+    std::vector<engine::Transform*> pathPoints;
+    bool hasBeenStarted = false;
+    // The block has had its power-up roll since it was placed.
+    bool hasPowerUp = false;
+    int32_t lineCounterCached = 0;
+    int32_t lineCounterByTobogan = 0;
+
+    // Items a block holds at most before its list would grow (six lines of five lanes and a
+    // power-up).
+    static constexpr size_t kItemCapacity = 31;
+    // The power-up chance limits: a roll of at least the limit (out of 100) places one.
+    static constexpr int kPowerUpLimitEasy = 40;
+    static constexpr int kPowerUpLimitMedium = 70;
+    static constexpr int kPowerUpLimitHard = 90;
+    // Only every this many blocks counted by the spawner may roll.
+    static constexpr int kPowerUpBlockPeriod = 7;
+
+    void Awake() override;
+    void Start() override;
+    void OnCloned(const engine::CloneMap& map) override;
+
+    // Gives back the items carried before and, unless the song is finished, lays out the next
+    // six lines of the current item table.
+    void BackToPoolItemsAndShowNewItems();
+    void ShowItemsWithSongConfig();
+    void ShowItem(int lineInTobogan, int xCoord, BlockItemType itemType);
+    void ChooseItemDependingOnDifficult(int xPos, int powerUpChanceLimit,
+                                        int damageItemChanceLimit = 0);
+    void HideItems();
+    const std::vector<BlockItem*>& GetBlockItems() const { return blockItems; }
+
+    // Local x of an item lane on the holder; any lane outside 0..4 lies at lane 0's x.
+    static float LaneX(int lane);
+
+private:
+    void FindItemsKeeper();
+};

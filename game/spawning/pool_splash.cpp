@@ -1,0 +1,22 @@
+#include "game/spawning/pool_splash.hpp"
+
+#include "engine/render/particle_system.hpp"
+#include "game/player/player_controller.hpp"
+
+void PoolSplash::OnEnable() { hasSplashed = false; }
+
+void PoolSplash::Update() {
+    if (hasSplashed) return;
+    const PlayerController* player = PlayerController::instance;
+    if (!player) return;
+    const float landZ = transform().position().z + splashZ;
+    if (player->transform().position().z < landZ) return;
+    hasSplashed = true;
+    if (splash) {
+        splash->transform().SetPosition({player->transform().position().x,
+                                         splash->transform().position().y, landZ});
+        splash->Play();
+    }
+}
+
+void PoolSplash::OnCloned(const engine::CloneMap& map) { splash = map.Remap(splash); }

@@ -1,0 +1,244 @@
+#include "game/spawning/spawner.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/event_log.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_settings.hpp"
+#include "game/core/spawner_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/spawning/block.hpp"
+#include "game/ui/main_menu.hpp"
+
+namespace {
+
+// The song counts as finished this long after the jump into the pool.
+constexpr float kPoolFinishSeconds = 4.f;
+
+void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
+    if (!engine::events::Enabled()) return;
+    engine::events::Emit("block", {{"event", what},
+                                   {"design", block.spawnId},
+                                   {"type", std::string(EnumName(block.blockType))},
+                                   {"animated", block.isAnimatedBlock},
+                                   {"z", block.transform().position().z},
+                                   {"counter", counter}});
+}
+
+// SEAM: the camera's side, until the follow camera's code is merged.
+void SetCameraSky(const engine::MaterialPtr&) {}
+void StopCameraFollowing() {}
+
+}  // namespace
+
+void Spawner::Awake() {
+    playerController = PlayerController::instance;
+    coinPositions.clear();
+    coinPositions.reserve(kCoinCapacity);
+    blocks.reserve(kBlockCapacity);
+    lastCoinPositionIndex = -1;
+    if (!instance) instance = this;
+    blocksCounter = initialNumberOfBlocks;
+    blockTypeDataIndex = 0;
+}
+
+void Spawner::OnDestroy() {
+    if (instance == this) instance.Reset();
+}
+
+void Spawner::Update() {
+    if (counting) time += engine::Time::deltaTime();
+}
+
+void Spawner::InitBlocks() {
+    if (auto* manager = SpawnerManager::Instance()) manager->spawner = this;
+    if (!playerController) playerController = PlayerController::instance;
+    blockTypeDataIndex = 0;
+    if (auto* levels = BlockLevelsManager::Instance()) {
+        levels->currentLevelIndex = Floatwell::Monos::MainMenu::levelIndexSelected;
+        levels->SetNextBlockStepIndex();
+        levels->FillLevelBlocks();
+    }
+    LayOutInitialBlocks();
+}
+
+void Spawner::LayOutInitialBlocks() {
+    for (int i = 0; i < initialNumberOfBlocks; ++i) {
+        PlaceNextBlock(false, i == 0);
+        blockTypeDataIndex += 1;
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [](const Block* a, const Block* b) {
+        return a->transform().position().z < b->transform().position().z;
+    });
+    currentJelboBlock_ = blocks.empty() ? nullptr : blocks.front();
+    for (auto& callback : OnBlocksInitiated)
+        if (callback) callback();
+}
+
+void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
+    float z = initialZpos;
+    if (!firstBlock && !blocks.empty()) {
+        const float last = blocks.back()->transform().position().z;
+        z = last + (lastWasLongerBlock ? 3.f * offSet - 3.f : offSet);
+    }
+    lastWasLongerBlock = false;
+
+    auto* levels = BlockLevelsManager::Instance();
+    auto* manager = SpawnerManager::Instance();
+    if (!levels || !manager || levels->levelBlockPartsDataInfo.empty()) {
+        engine::Log::Error("Error: the run has no block sequence to place");
+        return;
+    }
+    auto& sequence = levels->levelBlockPartsDataInfo;
+    // Past the end the last entry repeats.
+    if (recycling && blockTypeDataIndex >= static_cast<int32_t>(sequence.size()))
+        blockTypeDataIndex = static_cast<int32_t>(sequence.size()) - 1;
+    const size_t index = static_cast<size_t>(
+        std::clamp<int32_t>(blockTypeDataIndex, 0, static_cast<int32_t>(sequence.size()) - 1));
+    BlockPartDataRuntimeInfo& entry = sequence[index];
+    if (recycling && levels->showSwimPool) {
+        entry.blockType = BlockType::POOL;
+        swimPoolShown = true;
+    }
+
+    const std::vector<Block*>* designs =
+        manager->LevelBlocksOfType(levels->currentLevelIndex, entry.blockType);
+    if (!designs) {
+        engine::Log::Error("Error: level " + std::to_string(levels->currentLevelIndex) +
+                           " has no block design of kind " +
+                           std::string(EnumName(entry.blockType)));
+        return;
+    }
+    const Block* design =
+        (*designs)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(designs->size())))];
+    Unit* unit = manager->GetPooledSpawnUnit(design->gameObject().name(), glm::vec3(0.f), false);
+    auto* block = dynamic_cast<Block*>(unit);
+    if (!block) return;
+    block->transform().SetPosition({0.f, 0.f, z});
+
+    for (engine::MeshRenderer* water : block->waterRenderers)
+        if (water && entry.waterMaterial) water->SetSharedMaterial(entry.waterMaterial);
+    if (block->toboganRenderer && entry.toboganMaterial)
+        block->toboganRenderer->SetSharedMaterial(entry.toboganMaterial);
+    if (entry.skyMaterial) SetCameraSky(entry.skyMaterial);
+    engine::RenderSettings::Current().fogColor = entry.fogColor;
+
+    blocks.push_back(block);
+    EmitBlockEvent("placed", *block, blocksCounter);
+    block->BackToPoolItemsAndShowNewItems();
+    if (block->isAnimatedBlock) lastWasLongerBlock = true;
+}
+
+void Spawner::ParkBlock(Block& block) {
+    EmitBlockEvent("parked", block, blocksCounter);
+    block.IsInPool(true);
+    block.currentJelboBlock = false;
+    block.hasPowerUp = false;
+}
+
+void Spawner::MoveBlockToPool() {
+    if (swimPoolShown) return;
+    auto* levels = BlockLevelsManager::Instance();
+    if (levels && levels->showSwimPool) swimPoolShown = true;
+    if (blocks.empty()) return;
+    Block* oldest = blocks.front();
+    blocks.erase(blocks.begin());
+    const bool wasPool = oldest->blockType == BlockType::POOL;
+    ParkBlock(*oldest);
+    if (currentJelboBlock_ == oldest) currentJelboBlock_ = nullptr;
+    if (!wasPool) GetNewBlockFromPool();
+}
+
+void Spawner::GetNewBlockFromPool() {
+    PlaceNextBlock(true, false);
+    blocksCounter += 1;
+    blockTypeDataIndex += 1;
+}
+
+void Spawner::MoveRemainingBlocksToPool() {
+    for (Block* block : blocks) ParkBlock(*block);
+    blocks.clear();
+    currentJelboBlock_ = nullptr;
+}
+
+void Spawner::SetCurrentJelboBlock(engine::Collider& collider) {
+    engine::GameObject* parent = collider.gameObject().parent();
+    Block* block = parent ? parent->GetComponent<Block>() : nullptr;
+    if (block && !block->currentJelboBlock) {
+        currentJelboBlock_ = block;
+        block->currentJelboBlock = true;
+    }
+}
+
+engine::Routine Spawner::StopMovingAfterSwimmingPool() {
+    co_await engine::Seconds{kPoolFinishSeconds};
+    BlockLevelsManager::songIsFinished = true;
+    if (PlayerController* player = PlayerController::instance) player->onJumpingPool = false;
+    StopCameraFollowing();
+}
+
+void Spawner::PrintTime() {
+    time = 0.f;
+    counting = true;
+}
+
+bool Spawner::AreInTheSameLine(const glm::vec3& _pos1, const glm::vec3& _pos2,
+                               float _errorRange) {
+    return std::fabs(_pos1.z - _pos2.z) <= _errorRange;
+}
+
+int Spawner::GetNearlyIndex(const glm::vec3& _lastCoinCollectedPos) const {
+    int index = 0;
+    for (size_t i = 0; i < coinPositions.size(); ++i) {
+        if (coinPositions[i].z > _lastCoinCollectedPos.z) break;
+        index = static_cast<int>(i);
+    }
+    return index;
+}
+
+int Spawner::CountLineChanges(int from, int to) const {
+    int changes = 0;
+    for (int k = from; k < to; ++k)
+        if (!AreInTheSameLine(coinPositions[static_cast<size_t>(k)],
+                              coinPositions[static_cast<size_t>(k + 1)], kSameLineRange))
+            ++changes;
+    return changes;
+}
+
+bool Spawner::HasCollectedNextCoin(const glm::vec3& _lastCoinCollectedPos,
+                                   bool& _isInTheSameLine) {
+    const int n = GetNearlyIndex(_lastCoinCollectedPos);
+    const int p = lastCoinPositionIndex;
+    const int count = static_cast<int>(coinPositions.size());
+    if (p != -1 && p < count && n < count) {
+        if (AreInTheSameLine(coinPositions[static_cast<size_t>(p)],
+                             coinPositions[static_cast<size_t>(n)], kSameLineRange)) {
+            _isInTheSameLine = true;
+            lastCoinPositionIndex = n;
+            return true;
+        }
+        if (n - 1 >= p) {
+            const int changes = CountLineChanges(p, n);
+            lastCoinPositionIndex = n;
+            return changes == 1;
+        }
+    }
+    lastCoinPositionIndex = n;
+    return false;
+}
+
+bool Spawner::ThereWasCoinsBefore(const glm::vec3& _lastCoinCollectedPos) const {
+    const int a = GetNearlyIndex(_lastCoinCollectedPos);
+    const PlayerController* controller =
+        playerController ? playerController : PlayerController::instance;
+    const glm::vec3 player = controller ? controller->transform().position() : glm::vec3(0.f);
+    const int b = GetNearlyIndex(player);
+    if (a >= b) return true;
+    return CountLineChanges(a, b) < 2;
+}

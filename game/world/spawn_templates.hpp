@@ -1,0 +1,41 @@
+#pragma once
+// The spawning prefabs: the item templates ("COIN", "Obstacle", "Power_Up") and one block
+// template per block design, built from the design content at start-up, and the spawner and
+// reveal volume the game scene holds. Templates live inactive under the spawner manager;
+// meshes are shared between templates (and with every pooled copy).
+
+#include <vector>
+
+#include "game/content/block_designs_file.hpp"
+#include "game/spawning/block_item_type.hpp"
+
+namespace engine {
+class GameObject;
+}
+class Block;
+class SpawnerManager;
+class Spawner;
+class SpawnTrigger;
+class Unit;
+
+namespace world {
+
+// One item template, active, under `parent`.
+Unit* BuildItemTemplate(BlockItemType type, engine::GameObject* parent);
+// One block template, active, under `parent`.
+Block* BuildBlockTemplate(const BlockDesignDescription& design, engine::GameObject* parent);
+
+// Builds every template under an inactive "Templates" child of the manager and gives the
+// manager its templates and per-level design lists (before its Init).
+void InstallSpawning(SpawnerManager& manager, const SpawnerContent& content);
+
+// The game scene's spawner ("Spawner"), with the item line spacing that spreads a block's six
+// lines over its whole length.
+Spawner* MakeSpawner(engine::GameObject* parent = nullptr);
+// Items line spacing in the game scene: six lines spread evenly over a 300-unit block.
+inline constexpr float kSceneItemLineSpacing = 50.f;
+// The reveal volume ("SpawnTrigger"): a trigger box on a moving body that keeps ahead of the
+// player, so items show as they come within sight.
+SpawnTrigger* MakeRevealVolume(engine::GameObject* parent = nullptr);
+
+}  // namespace world
