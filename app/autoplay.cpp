@@ -39,7 +39,9 @@ engine::GameObject* FindActiveByName(engine::GameObject& object, const char* nam
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(SteeringSettings settings) : planner_(settings) { seen_.reserve(512); }
+AutoplayBot::AutoplayBot(SteeringSettings settings) : planner_(settings) {
+    seen_.reserve(512);
+}
 
 void AutoplayBot::Press(engine::Runtime& runtime, glm::vec2 at) {
     runtime.input().PointerDown(at);
@@ -57,8 +59,9 @@ glm::vec2 AutoplayBot::FreePressPoint(engine::Runtime& runtime) const {
     const float w = static_cast<float>(runtime.app().screenWidth);
     const float h = static_cast<float>(runtime.app().screenHeight);
     // Low in the middle first, where a thumb rests; a press on a widget would never count.
-    const glm::vec2 candidates[] = {{0.5f * w, 0.3f * h}, {0.5f * w, 0.45f * h}, {0.5f * w, 0.2f * h},
-                                    {0.5f * w, 0.6f * h}, {0.4f * w, 0.35f * h}, {0.6f * w, 0.35f * h}};
+    const glm::vec2 candidates[] = {{0.5f * w, 0.3f * h},  {0.5f * w, 0.45f * h},
+                                    {0.5f * w, 0.2f * h},  {0.5f * w, 0.6f * h},
+                                    {0.4f * w, 0.35f * h}, {0.6f * w, 0.35f * h}};
     for (glm::vec2 p : candidates)
         if (!engine::RaycastTop(p).graphic) return p;
     return candidates[0];
@@ -81,7 +84,9 @@ void AutoplayBot::Collect(engine::GameObject& object, glm::vec3 playerPos) {
     // The slide runs along world +z.
     const float ahead = p.z - playerPos.z;
     // A coin at the player's side is taken already or out of reach.
-    if (ahead > planner_.settings().lookAhead || ahead < (kind == SeenItem::Kind::Obstacle ? -8.f : 1.f)) return;
+    if (ahead > planner_.settings().lookAhead ||
+        ahead < (kind == SeenItem::Kind::Obstacle ? -8.f : 1.f))
+        return;
     // Extents as the steering settings assume them: the run's colliders are not the bot's to read.
     const SteeringSettings& settings = planner_.settings();
     seen_.push_back({kind, p.x, ahead, settings.itemHalfWidth, settings.itemHalfDepth});
@@ -105,7 +110,8 @@ void AutoplayBot::BeforeFrame(engine::Runtime& runtime) {
         return;
     }
     if (!player_) {
-        for (int i = 0; i < scene->rootCount() && !player_; ++i) player_ = FindActiveByName(*scene->GetRoot(i), kPlayerName);
+        for (int i = 0; i < scene->rootCount() && !player_; ++i)
+            player_ = FindActiveByName(*scene->GetRoot(i), kPlayerName);
         if (!player_) return;
     }
     const glm::vec3 pos = player_->transform().position();

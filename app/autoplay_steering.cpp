@@ -22,8 +22,10 @@ constexpr float kFarDiscount = 0.3f;
 
 SteeringPlanner::SteeringPlanner(SteeringSettings settings) : settings_(settings) {
     steps_ = std::max(1, static_cast<int>(std::ceil(settings_.lookAhead / settings_.forwardStep)));
-    columns_ = static_cast<int>(std::lround(2 * settings_.lateralLimit / settings_.columnWidth)) + 1;
-    reach_ = std::max(1, static_cast<int>(settings_.lateralPerForward * settings_.forwardStep / settings_.columnWidth));
+    columns_ =
+        static_cast<int>(std::lround(2 * settings_.lateralLimit / settings_.columnWidth)) + 1;
+    reach_ = std::max(1, static_cast<int>(settings_.lateralPerForward * settings_.forwardStep /
+                                          settings_.columnWidth));
     const size_t cells = static_cast<size_t>(steps_ + 1) * static_cast<size_t>(columns_);
     gain_.assign(cells, 0.f);
     value_.assign(cells, 0.f);
@@ -45,9 +47,11 @@ void SteeringPlanner::Plan(float playerX, std::span<const SeenItem> items) {
     auto mark = [&](float aheadFrom, float aheadTo, float xFrom, float xTo, auto&& apply) {
         const int s0 = std::max(0, static_cast<int>(std::ceil(aheadFrom / step)));
         const int s1 = std::min(steps_, static_cast<int>(std::floor(aheadTo / step)));
-        const int c0 = std::max(0, static_cast<int>(std::ceil((xFrom + settings_.lateralLimit) / settings_.columnWidth)));
-        const int c1 =
-            std::min(columns_ - 1, static_cast<int>(std::floor((xTo + settings_.lateralLimit) / settings_.columnWidth)));
+        const int c0 = std::max(0, static_cast<int>(std::ceil((xFrom + settings_.lateralLimit) /
+                                                              settings_.columnWidth)));
+        const int c1 = std::min(
+            columns_ - 1,
+            static_cast<int>(std::floor((xTo + settings_.lateralLimit) / settings_.columnWidth)));
         for (int s = s0; s <= s1; ++s)
             for (int c = c0; c <= c1; ++c) apply(gain_[static_cast<size_t>(s * columns_ + c)]);
     };
@@ -70,8 +74,9 @@ void SteeringPlanner::Plan(float playerX, std::span<const SeenItem> items) {
         } else {
             // Counted on one step only, so a coin is worth the same however long it is in reach;
             // a little inside the touch distance, so rounding never plans a graze that misses.
-            const float value = (item.kind == SeenItem::Kind::Coin ? kCoinValue : kPowerUpValue) *
-                                (1.f - kFarDiscount * std::max(0.f, item.ahead) / settings_.lookAhead);
+            const float value =
+                (item.kind == SeenItem::Kind::Coin ? kCoinValue : kPowerUpValue) *
+                (1.f - kFarDiscount * std::max(0.f, item.ahead) / settings_.lookAhead);
             const float reach = touch - 0.5f * settings_.columnWidth;
             const float at = std::max(item.ahead, step);
             mark(at, at + step * 0.999f, item.x - reach, item.x + reach, [value](float& g) {
@@ -88,7 +93,8 @@ void SteeringPlanner::Plan(float playerX, std::span<const SeenItem> items) {
             float best = -std::numeric_limits<float>::max();
             const int lo = std::max(0, c - reach_), hi = std::min(columns_ - 1, c + reach_);
             for (int n = lo; n <= hi; ++n)
-                best = std::max(best, value_[at(s + 1, n)] - kMoveCost * static_cast<float>(std::abs(n - c)));
+                best = std::max(
+                    best, value_[at(s + 1, n)] - kMoveCost * static_cast<float>(std::abs(n - c)));
             value_[at(s, c)] = gain_[at(s, c)] + best;
         }
     }
@@ -121,10 +127,12 @@ float SteeringPlanner::XAt(float distance) const {
     const int s = static_cast<int>(f);
     if (s >= steps_) return ColumnX(path_[static_cast<size_t>(steps_)]);
     const float t = f - static_cast<float>(s);
-    return ColumnX(path_[static_cast<size_t>(s)]) * (1 - t) + ColumnX(path_[static_cast<size_t>(s + 1)]) * t;
+    return ColumnX(path_[static_cast<size_t>(s)]) * (1 - t) +
+           ColumnX(path_[static_cast<size_t>(s + 1)]) * t;
 }
 
-float ChooseTargetX(float playerX, std::span<const SeenItem> items, const SteeringSettings& settings) {
+float ChooseTargetX(float playerX, std::span<const SeenItem> items,
+                    const SteeringSettings& settings) {
     SteeringPlanner planner(settings);
     planner.Plan(playerX, items);
     return planner.AimX();

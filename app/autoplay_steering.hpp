@@ -21,13 +21,13 @@ struct SeenItem {
 };
 
 struct SteeringSettings {
-    float lateralLimit = 20;      // the player's x stays in [-limit, +limit]
-    float pickupRadius = 2;       // the player's item sphere
-    float obstacleMargin = 1.5f;  // kept clear beyond touching an obstacle
-    float lookAhead = 120;        // how far down the slide the bot looks
+    float lateralLimit = 20;          // the player's x stays in [-limit, +limit]
+    float pickupRadius = 2;           // the player's item sphere
+    float obstacleMargin = 1.5f;      // kept clear beyond touching an obstacle
+    float lookAhead = 120;            // how far down the slide the bot looks
     float lateralPerForward = 0.75f;  // sideways shift a finger gives per unit travelled
-    float forwardStep = 2;        // planning step along the slide
-    float columnWidth = 0.5f;     // planning resolution across the slide
+    float forwardStep = 2;            // planning step along the slide
+    float columnWidth = 0.5f;         // planning resolution across the slide
     // What an item measures, half across and half along the slide (a coin or an obstacle is
     // about three units wide).
     float itemHalfWidth = 1.5f;
@@ -56,9 +56,9 @@ private:
     int ColumnOf(float x) const;
 
     SteeringSettings settings_;
-    int steps_ = 0;    // forward steps planned (positions 0 .. steps_)
-    int columns_ = 0;  // columns across the slide
-    int reach_ = 0;    // columns the player can shift per step
+    int steps_ = 0;             // forward steps planned (positions 0 .. steps_)
+    int columns_ = 0;           // columns across the slide
+    int reach_ = 0;             // columns the player can shift per step
     std::vector<float> gain_;   // [step][column]: what passing there earns (or costs)
     std::vector<float> value_;  // [step][column]: best total from there to the end
     std::vector<int> path_;     // chosen column at each step
@@ -67,4 +67,5 @@ private:
 };
 
 // One plan, for tests and tools: the x the bot aims for at the nearest item ahead.
-float ChooseTargetX(float playerX, std::span<const SeenItem> items, const SteeringSettings& settings = {});
+float ChooseTargetX(float playerX, std::span<const SeenItem> items,
+                    const SteeringSettings& settings = {});

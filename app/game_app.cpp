@@ -45,7 +45,8 @@ GameApp::~GameApp() {
 
 std::optional<int> GameApp::Start() {
     if (options_.events) {
-        stdoutSink_ = engine::events::AddSink([](const nlohmann::json& e) { std::cout << e.dump() << '\n'; });
+        stdoutSink_ =
+            engine::events::AddSink([](const nlohmann::json& e) { std::cout << e.dump() << '\n'; });
         logEvents_ = std::make_unique<LogToEvents>();
     }
 
@@ -63,7 +64,8 @@ std::optional<int> GameApp::Start() {
     if (options_.resources.empty()) options_.resources = engine::paths::DefaultResourcesDir();
     if (options_.save.empty()) options_.save = engine::paths::DefaultSavePath();
 
-    world::WorldOptions wo{options_.content, options_.resources, engine::paths::ParentDir(options_.save)};
+    world::WorldOptions wo{options_.content, options_.resources,
+                           engine::paths::ParentDir(options_.save)};
     // Content first: a bad file must stop the app before the save is touched.
     if (!world::LoadContent(wo)) return 1;
     if (options_.level) {
@@ -80,7 +82,8 @@ std::optional<int> GameApp::Start() {
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->app().screenWidth = options_.width;
     runtime_->app().screenHeight = options_.height;
-    runtime_->app().safeArea = {0, 0, static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    runtime_->app().safeArea = {0, 0, static_cast<float>(options_.width),
+                                static_cast<float>(options_.height)};
     if (options_.headless) {
         // Headless runs open nothing on the desktop; the request is reported instead.
         runtime_->urlOpener = [](const std::string& url) {
@@ -93,9 +96,10 @@ std::optional<int> GameApp::Start() {
     // Sphere casts and trigger entries for the run: the player, its reveal volume, the blocks.
     runtime_->AddSystem<engine::PhysicsSystem>();
     // Headless runs are silent unless asked for a WAV of their mix; window play uses the device.
-    const engine::AudioOutputKind audio = !options_.audioWave.empty() ? engine::AudioOutputKind::Wave
-                                          : options_.headless         ? engine::AudioOutputKind::Null
-                                                                      : engine::AudioOutputKind::Device;
+    const engine::AudioOutputKind audio = !options_.audioWave.empty()
+                                              ? engine::AudioOutputKind::Wave
+                                          : options_.headless ? engine::AudioOutputKind::Null
+                                                              : engine::AudioOutputKind::Device;
     engine::InstallAudio(*runtime_, audio, options_.audioWave);
     if (auto store = engine::SqliteStore::Open(options_.save)) {
         runtime_->SetStore(std::move(store));

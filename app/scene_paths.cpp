@@ -6,6 +6,7 @@
 #include "engine/core/find.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -19,17 +20,20 @@ bool Walk(engine::GameObject& object, std::string& path,
     if (start > 0) path += '/';
     path += object.name();
     bool stop = visit(object, path);
-    for (size_t i = 0; !stop && i < object.children().size(); ++i) stop = Walk(*object.children()[i], path, visit);
+    for (size_t i = 0; !stop && i < object.children().size(); ++i)
+        stop = Walk(*object.children()[i], path, visit);
     path.resize(start);
     return stop;
 }
 
-void WalkLoadedScenes(const std::function<bool(engine::Scene&, engine::GameObject&, const std::string&)>& visit) {
+void WalkLoadedScenes(
+    const std::function<bool(engine::Scene&, engine::GameObject&, const std::string&)>& visit) {
     std::string path;
     for (engine::Scene* scene : engine::AllLoadedScenes()) {
         for (int i = 0; i < scene->rootCount(); ++i) {
-            if (Walk(*scene->GetRoot(i), path,
-                     [&](engine::GameObject& o, const std::string& p) { return visit(*scene, o, p); }))
+            if (Walk(*scene->GetRoot(i), path, [&](engine::GameObject& o, const std::string& p) {
+                    return visit(*scene, o, p);
+                }))
                 return;
         }
     }
@@ -60,11 +64,17 @@ nlohmann::json DumpLoadedScenes() {
                                 {"path", path},
                                 {"active", o.activeInHierarchy()},
                                 {"pos", {p.x, p.y, p.z}}};
+        if (auto* rect = o.GetComponent<engine::RectTransform>()) {
+            const engine::UiRect r = rect->ScreenRect();
+            entry["rect"] = {r.x, r.y, r.width, r.height};
+        }
         if (auto* text = o.GetComponent<engine::Text>()) entry["text"] = text->text;
-        if (auto* selectable = o.GetComponent<engine::Selectable>()) entry["interactable"] = selectable->interactable;
+        if (auto* selectable = o.GetComponent<engine::Selectable>())
+            entry["interactable"] = selectable->interactable;
         if (auto* slider = o.GetComponent<engine::Slider>()) {
             entry["fill"] = slider->value;
-        } else if (auto* image = o.GetComponent<engine::Image>(); image && image->type == engine::Image::Type::Filled) {
+        } else if (auto* image = o.GetComponent<engine::Image>();
+                   image && image->type == engine::Image::Type::Filled) {
             entry["fill"] = image->fillAmount;
         }
         objects.push_back(std::move(entry));

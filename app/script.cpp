@@ -23,7 +23,8 @@ glm::vec2 Point(const json& v, int number, const char* what) {
 }
 
 std::string Text(const json& v, int number, const char* what) {
-    if (!v.is_string() || v.get<std::string>().empty()) Bad(number, std::string(what) + " needs a non-empty text");
+    if (!v.is_string() || v.get<std::string>().empty())
+        Bad(number, std::string(what) + " needs a non-empty text");
     return v.get<std::string>();
 }
 
@@ -52,15 +53,18 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
         std::string action;
         for (auto& [key, value] : item.items()) {
             if (key == "timeout_frames") {
-                if (!value.is_number_integer() || value.get<int>() < 1) Bad(number, "timeout_frames must be a positive whole number");
+                if (!value.is_number_integer() || value.get<int>() < 1)
+                    Bad(number, "timeout_frames must be a positive whole number");
                 s.timeoutFrames = value.get<int>();
                 continue;
             }
             if (key == "at") continue;
-            if (!action.empty()) Bad(number, "has two actions (\"" + action + "\" and \"" + key + "\")");
+            if (!action.empty())
+                Bad(number, "has two actions (\"" + action + "\" and \"" + key + "\")");
             action = key;
             if (key == "wait_frames") {
-                if (!value.is_number_integer() || value.get<int>() < 0) Bad(number, "wait_frames must be a whole number >= 0");
+                if (!value.is_number_integer() || value.get<int>() < 0)
+                    Bad(number, "wait_frames must be a whole number >= 0");
                 s.kind = ScriptStep::Kind::WaitFrames;
                 s.frames = value.get<int>();
             } else if (key == "wait_scene") {
@@ -75,11 +79,14 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
             } else if (key == "wait_event") {
                 s.kind = ScriptStep::Kind::WaitEvent;
                 if (!value.is_object() || value.empty())
-                    Bad(number, "wait_event needs an object of the fields to match, e.g. {\"kind\": \"player\"}");
+                    Bad(number,
+                        "wait_event needs an object of the fields to match, e.g. {\"kind\": "
+                        "\"player\"}");
                 s.fields = value;
             } else if (key == "dump") {
                 s.kind = ScriptStep::Kind::Dump;
-                if (!value.is_string() || value.get<std::string>() != "scene") Bad(number, "dump must be \"scene\"");
+                if (!value.is_string() || value.get<std::string>() != "scene")
+                    Bad(number, "dump must be \"scene\"");
             } else if (key == "press") {
                 s.kind = ScriptStep::Kind::Press;
                 s.text = Text(value, number, key.c_str());
@@ -154,7 +161,9 @@ ScriptRunner::~ScriptRunner() {
     engine::events::RemoveSink(eventSink_);
 }
 
-void ScriptRunner::Write(engine::LogLevel, std::string_view text) { logLines_.emplace_back(text); }
+void ScriptRunner::Write(engine::LogLevel, std::string_view text) {
+    logLines_.emplace_back(text);
+}
 
 void ScriptRunner::Next() {
     ++index_;
@@ -164,7 +173,9 @@ void ScriptRunner::Next() {
 }
 
 // A step begins when it becomes the current one: only what is logged from then on counts.
-void ScriptRunner::Arm() { eventMatched_ = false; }
+void ScriptRunner::Arm() {
+    eventMatched_ = false;
+}
 
 void ScriptRunner::BeforeFrame(engine::Runtime& rt) {
     // Steps whose conditions already hold run back to back in one frame; a step that waits or
@@ -176,8 +187,9 @@ void ScriptRunner::BeforeFrame(engine::Runtime& rt) {
             continue;
         }
         if (++waited_ > step.timeoutFrames) {
-            engine::Log::Error("Error: script step " + std::to_string(step.number) + " timed out after " +
-                               std::to_string(step.timeoutFrames) + " frames");
+            engine::Log::Error("Error: script step " + std::to_string(step.number) +
+                               " timed out after " + std::to_string(step.timeoutFrames) +
+                               " frames");
             timedOut_ = true;
         }
         break;
@@ -188,7 +200,8 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
     using K = ScriptStep::Kind;
     auto& input = rt.input();
     switch (s.kind) {
-        case K::WaitFrames: return waited_ >= s.frames;
+        case K::WaitFrames:
+            return waited_ >= s.frames;
         case K::WaitScene: {
             // Loaded and in front: the scene a player would be looking at.
             engine::Scene* active = rt.scenes().GetActiveScene();
@@ -202,9 +215,13 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
                 }
             }
             return false;
-        case K::WaitState: return lastState_ == s.text;
-        case K::WaitEvent: return eventMatched_;
-        case K::Dump: engine::events::Emit("dump", {{"what", "scene"}, {"objects", DumpLoadedScenes()}}); return true;
+        case K::WaitState:
+            return lastState_ == s.text;
+        case K::WaitEvent:
+            return eventMatched_;
+        case K::Dump:
+            engine::events::Emit(engine::events::EventKind::DUMP, {{"what", "scene"}, {"objects", DumpLoadedScenes()}});
+            return true;
         case K::Press: {
             // Down in one frame, up in the next, at the button's centre: the way a finger taps.
             if (phase_ == 0) {
@@ -245,16 +262,20 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             }
             input.KeyUp(s.text);
             return true;
-        case K::Focus: rt.SetApplicationFocus(s.flag); return true;
+        case K::Focus:
+            rt.SetApplicationFocus(s.flag);
+            return true;
         case K::Ad:
             if (!hooks_.answerAd) {
-                engine::Log::Warning("script step " + std::to_string(s.number) + ": this build has no ad service to answer \"" +
-                                     s.text + "\"");
+                engine::Log::Warning("script step " + std::to_string(s.number) +
+                                     ": this build has no ad service to answer \"" + s.text + "\"");
                 return true;
             }
             // Waits until an ad is showing, then answers it.
             return hooks_.answerAd(s.text);
-        case K::Quit: quit_ = true; return true;
+        case K::Quit:
+            quit_ = true;
+            return true;
     }
     return true;
 }

@@ -28,7 +28,19 @@ class Runtime;
 
 struct ScriptStep {
     enum class Kind {
-        WaitFrames, WaitScene, WaitLog, WaitState, WaitEvent, Press, Drag, Pointer, Key, Focus, Ad, Dump, Quit
+        WaitFrames,
+        WaitScene,
+        WaitLog,
+        WaitState,
+        WaitEvent,
+        Press,
+        Drag,
+        Pointer,
+        Key,
+        Focus,
+        Ad,
+        Dump,
+        Quit
     };
     Kind kind = Kind::WaitFrames;
     int number = 0;  // 1-based, for messages

@@ -562,7 +562,7 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
 void PlayerController::EmitPickup(const char* tag, const glm::vec3& at) const {
     if (!engine::events::Enabled()) return;
     auto* score = Floatwell::Core::ScoreManager::Instance();
-    engine::events::Emit("pickup", {{"tag", tag},
+    engine::events::Emit(engine::events::EventKind::PICKUP, {{"tag", tag},
                                     {"x", at.x},
                                     {"z", at.z},
                                     {"combo", comboNumber},
@@ -573,7 +573,7 @@ void PlayerController::ReportFlags() {
     const auto report = [](bool& last, bool now, const char* flag) {
         if (last == now) return;
         last = now;
-        if (engine::events::Enabled()) engine::events::Emit("player", {{"flag", flag}, {"value", now}});
+        if (engine::events::Enabled()) engine::events::Emit(engine::events::EventKind::PLAYER, {{"flag", flag}, {"value", now}});
     };
     report(reported_.canMove, canMove, "canMove");
     report(reported_.onLoopingBlock, onLoopingBlock, "onLoopingBlock");

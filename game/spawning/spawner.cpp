@@ -23,7 +23,7 @@ constexpr float kPoolFinishSeconds = 4.f;
 
 void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
     if (!engine::events::Enabled()) return;
-    engine::events::Emit("block", {{"event", what},
+    engine::events::Emit(engine::events::EventKind::BLOCK, {{"event", what},
                                    {"design", block.spawnId},
                                    {"type", std::string(EnumName(block.blockType))},
                                    {"animated", block.isAnimatedBlock},

@@ -15,7 +15,8 @@ namespace {
 
 // The running game's list once the audio manager has it, else the loaded content's.
 const ScriptableMusic* SongList() {
-    if (auto* audio = AudioManager::Instance(); audio && audio->musicAsset) return audio->musicAsset.get();
+    if (auto* audio = AudioManager::Instance(); audio && audio->musicAsset)
+        return audio->musicAsset.get();
     return content::CurrentAudioContent().music.get();
 }
 
@@ -30,24 +31,28 @@ std::optional<std::string> LevelIndexProblem(int index) {
     const int count = LevelCount();
     if (count == 0) return std::string("the song list is empty");
     if (index >= 0 && index < count) return std::nullopt;
-    return "the song list has " + std::to_string(count) + " levels (0 to " + std::to_string(count - 1) + ")";
+    return "the song list has " + std::to_string(count) + " levels (0 to " +
+           std::to_string(count - 1) + ")";
 }
 
 bool ChooseLevel(int index) {
     if (auto problem = LevelIndexProblem(index)) {
-        engine::Log::Error("Error: level " + std::to_string(index) + " cannot be played: " + *problem);
+        engine::Log::Error("Error: level " + std::to_string(index) +
+                           " cannot be played: " + *problem);
         return false;
     }
     auto* scenes = Core::ScenesTransitionsManager::Instance();
     if (!scenes) {
-        engine::Log::Error("Error: ScenesTransitionsManager is null; level " + std::to_string(index) + " cannot start");
+        engine::Log::Error("Error: ScenesTransitionsManager is null; level " +
+                           std::to_string(index) + " cannot start");
         return false;
     }
     const MusicInfo& song = SongList()->music[static_cast<size_t>(index)];
     // The row shows, and the save keys use, the block level's difficulty where there is one.
     BlockDifficult difficulty = song.difficulty;
-    if (auto* levels = BlockLevelsManager::Instance(); levels && index < static_cast<int>(levels->blockLevels.size()) &&
-                                                         levels->blockLevels[static_cast<size_t>(index)]) {
+    if (auto* levels = BlockLevelsManager::Instance();
+        levels && index < static_cast<int>(levels->blockLevels.size()) &&
+        levels->blockLevels[static_cast<size_t>(index)]) {
         difficulty = levels->blockLevels[static_cast<size_t>(index)]->blockDifficult;
     }
     MainMenu::levelIndexSelected = index;
@@ -58,7 +63,8 @@ bool ChooseLevel(int index) {
     scenes->StartRoutine(Utils::ShortTween::Play(0.3f, [manager](float t) {
         if (t < 1.f || !manager) return;
         Core::SceneLoadingConfig game = manager->Config(Core::SceneNames::GamePruebaLoop);
-        manager->StartRoutine(manager->LoadScene(game, game.loadMode, nullptr, nullptr, true, true, true));
+        manager->StartRoutine(
+            manager->LoadScene(game, game.loadMode, nullptr, nullptr, true, true, true));
     }));
     return true;
 }

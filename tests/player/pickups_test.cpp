@@ -66,7 +66,7 @@ TEST_F(PickupsTest, PickupsAreLoggedWithComboAndCoins) {
     Coin({0, 0, 50});
     Start();
     RunTo(51.f);
-    const auto pickups = capture.OfKind("pickup");
+    const auto pickups = capture.OfKind(engine::events::EventKind::PICKUP);
     ASSERT_EQ(pickups.size(), 1u);
     EXPECT_EQ(pickups[0]["tag"], "collectableItem");
     EXPECT_EQ(pickups[0]["z"], 50.f);

@@ -81,7 +81,7 @@ TEST_F(SpawnerTest, BlockEventsTellPlacementsAndParkingsWithTheCounter) {
               BlockType::NORMAL});
     spawner->LayOutInitialBlocks();
     spawner->MoveBlockToPool();
-    const auto blocks = events.OfKind("block");
+    const auto blocks = events.OfKind(engine::events::EventKind::BLOCK);
     ASSERT_EQ(blocks.size(), 6u);
     EXPECT_EQ(blocks[1]["event"], "placed");
     EXPECT_EQ(blocks[1]["design"], "LOOP_SIMPLE");

@@ -1,0 +1,89 @@
+// --level: start-up as usual, then the level chosen as a tap on its song row would choose it.
+
+#include "engine/core/runtime.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/core/save_data_manager.hpp"
+#include "game/ui/main_menu.hpp"
+#include "tests/app/app_run.hpp"
+
+namespace {
+
+using Floatwell::Monos::MainMenu;
+
+class LevelFlagTest : public AppRunTest {
+protected:
+    void SetUp() override {
+        AppRunTest::SetUp();
+        // The run scene is built by the game; where it is not registered yet, an empty stand-in
+        // shows the load being asked for and made.
+        afterStart = [](GameApp& app) {
+            auto& scenes = app.runtime().scenes();
+            if (!scenes.IsRegistered("GamePruebaLoop"))
+                scenes.RegisterScene("GamePruebaLoop", [](engine::Scene&) {});
+        };
+    }
+    static std::function<void(AppOptions&)> Level(int n) {
+        return [n](AppOptions& o) { o.level = n; };
+    }
+};
+
+constexpr const char* kUntilRun = R"([{"wait_scene": "GamePruebaLoop"}, {"wait_frames": 5}])";
+
+TEST_F(LevelFlagTest, AnIndexOutsideTheSongListIsABadArgumentThatNamesIt) {
+    for (int bad : {75, 80, -1}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(kUntilRun, Level(bad)), 2) << bad;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(
+            err.find("--level " + std::to_string(bad) + ": the song list has 75 levels (0 to 74)"),
+            std::string::npos)
+            << err;
+    }
+    // Nothing was started: no save was written.
+    EXPECT_FALSE(std::filesystem::exists(dir / "save.db"));
+}
+
+TEST_F(LevelFlagTest, ThePrivacyNoticeStillComesFirstOnASaveThatHasNotAcceptedIt) {
+    ASSERT_EQ(
+        Run(R"([{"wait_scene": "PrivacyScene"}, {"wait_frames": 120}, {"press": "AcceptButton"},
+                      {"wait_scene": "GamePruebaLoop"}, {"wait_frames": 5}])",
+            Level(0)),
+        0);
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Splash", "Core", "PrivacyScene",
+                                                        "MainMenu", "GamePruebaLoop"}));
+}
+
+TEST_F(LevelFlagTest, TheLevelIsChosenAsItsRowWouldChooseItAndItsSongIsLoaded) {
+    struct Case {
+        int level;
+        MusicID song;
+        BlockDifficult difficulty;
+    };
+    for (const Case& c : {Case{0, MusicID::SUNNY_SPLASH, BlockDifficult::EASY},
+                          Case{26, MusicID::TIDE_POOL_TANGO, BlockDifficult::MEDIUM}}) {
+        std::filesystem::remove(dir / "save.db");
+        ASSERT_EQ(Run(kAcceptPrivacy), 0);
+        // Values no level here has, so a run that chooses nothing shows.
+        MainMenu::levelIndexSelected = -5;
+        SaveDataManager::selectedSongID = MusicID::SUNNY_SPLASH;
+        SaveDataManager::selectedSongDifficulty = BlockDifficult::HARD;
+        bool songHeld = false;
+        afterFrame = [&] {
+            auto* active = engine::Runtime::Current().scenes().GetActiveScene();
+            auto* audio = AudioManager::Instance();
+            if (active && active->name() == "GamePruebaLoop" && audio)
+                songHeld = audio->music.count(c.song) == 1;
+        };
+        ASSERT_EQ(Run(kUntilRun, Level(c.level)), 0) << c.level;
+        EXPECT_EQ(LoadedScenes(),
+                  (std::vector<std::string>{"Splash", "Core", "MainMenu", "GamePruebaLoop"}));
+        EXPECT_EQ(MainMenu::levelIndexSelected, c.level);
+        EXPECT_EQ(SaveDataManager::selectedSongID, c.song) << c.level;
+        EXPECT_EQ(SaveDataManager::selectedSongDifficulty, c.difficulty) << c.level;
+        EXPECT_TRUE(songHeld) << c.level;
+        EXPECT_TRUE(log.Contains("Choosing level " + std::to_string(c.level) + " (--level)"));
+        afterFrame = nullptr;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Script steps that read the game: the scene dump, waiting for an event, pressing by path.
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_builder.hpp"
+#include "tests/app/app_run.hpp"
+
+namespace {
+
+class ScriptStepsTest : public AppRunTest {
+protected:
+    // The first launch's acceptance, then `steps` on the menu.
+    int RunOnMenu(const std::string& steps) {
+        std::filesystem::remove(dir / "save.db");
+        std::string script = kAcceptPrivacy;
+        script.pop_back();
+        return Run(script + ", " + steps + "]");
+    }
+    const nlohmann::json* Find(const nlohmann::json& objects, const std::string& path) const {
+        for (const auto& o : objects)
+            if (o.value("path", "") == path) return &o;
+        return nullptr;
+    }
+};
+
+TEST_F(ScriptStepsTest, TheDumpListsTheMenuInHierarchyOrderWithTextsAndStates) {
+    ASSERT_EQ(RunOnMenu(R"({"dump": "scene"})"), 0);
+    auto dumps = events->OfKind(engine::events::EventKind::DUMP);
+    ASSERT_EQ(dumps.size(), 1u);
+    const nlohmann::json& objects = dumps[0]["objects"];
+    std::vector<std::string> paths;
+    for (const auto& o : objects) paths.push_back(o["path"]);
+    auto at = [&](const std::string& p) {
+        return std::find(paths.begin(), paths.end(), p) - paths.begin();
+    };
+    // Parents before their children, siblings in order.
+    EXPECT_LT(at("MainMenuCanvas"), at("MainMenuCanvas/Title"));
+    EXPECT_LT(at("MainMenuCanvas/Coins"), at("MainMenuCanvas/Coins/CoinsText"));
+    EXPECT_LT(at("MainMenuCanvas/Coins/CoinsText"), at("MainMenuCanvas/SettingsButton"));
+    ASSERT_LT(static_cast<size_t>(at("MainMenuCanvas/SettingsButton/Icon")), paths.size());
+
+    const auto* coins = Find(objects, "MainMenuCanvas/Coins/CoinsText");
+    ASSERT_TRUE(coins);
+    EXPECT_EQ((*coins)["text"], "0 <sprite=0>");  // as written, tags included
+    EXPECT_TRUE((*coins)["active"].get<bool>());
+    EXPECT_EQ((*coins)["pos"].size(), 3u);
+    const auto* settings = Find(objects, "MainMenuCanvas/SettingsButton");
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE((*settings)["interactable"].get<bool>());
+    EXPECT_FALSE(settings->contains("text"));
+
+    // The settings panel is built but closed: listed, not active.
+    bool inactiveListed = false;
+    for (const auto& o : objects) inactiveListed = inactiveListed || !o["active"].get<bool>();
+    EXPECT_TRUE(inactiveListed);
+}
+
+TEST_F(ScriptStepsTest, WaitEventMatchesAnEventHoldingEveryFieldLoggedAfterTheStepBegins) {
+    // From the first frame on a save that has accepted the notice: the wait ends as the menu
+    // becomes the active scene, and the run with it.
+    ASSERT_EQ(RunOnMenu(R"({"quit": true})"), 0);
+    ASSERT_EQ(Run(R"([{"wait_event": {"kind": "scene", "event": "active", "name": "MainMenu"}}])"),
+              0);
+    int activeFrame = -1;
+    for (const auto& e : events->OfKind(engine::events::EventKind::SCENE))
+        if (e["event"] == "active" && e["name"] == "MainMenu") activeFrame = e["frame"];
+    ASSERT_GE(activeFrame, 0);
+    EXPECT_LE(events->Events().back()["frame"].get<int>(), activeFrame + 1);
+
+    // Everything given must match: the kind alone is not enough.
+    EXPECT_EQ(
+        RunOnMenu(R"({"wait_event": {"kind": "scene", "name": "MainMenu", "event": "unloaded"},
+                            "timeout_frames": 30})"),
+        3);
+    // An event logged before the step began does not count, even if it matches.
+    EXPECT_EQ(RunOnMenu(R"({"wait_event": {"kind": "scene", "event": "loaded", "name": "Splash"},
+                            "timeout_frames": 30})"),
+              3);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Error: script step 5 timed out after 30 frames"));
+    EXPECT_EQ(RunOnMenu(R"({"wait_event": {"kind": "player", "flag": "canMove", "value": true},
+                            "timeout_frames": 30})"),
+              3);
+}
+
+TEST_F(ScriptStepsTest, PressByPathEndingTakesTheFirstWholeNameMatchInHierarchyOrder) {
+    std::vector<std::string> clicked;
+    bool built = false;
+    afterFrame = [&] {
+        auto* active = engine::Runtime::Current().scenes().GetActiveScene();
+        if (built || !active || active->name() != "MainMenu") return;
+        engine::GameObject* canvas = engine::GameObject::Find("MainMenuCanvas");
+        if (!canvas) return;
+        built = true;
+        // First in the hierarchy, but its name only ends like the one asked for.
+        const std::pair<const char*, float> rows[] = {{"XSong_Images: Sunny Splash", 500},
+                                                      {"Song_Images: Sunny Splash", 0},
+                                                      {"Song_Images: Sunny Splash", -500}};
+        int index = 0;
+        for (auto [name, y] : rows) {
+            engine::GameObject* row = engine::ui::MakeObject(canvas, name);
+            engine::ui::Rect(row)->Place({0.5f, 0.5f}, {0, y}, {600, 200});
+            const std::string tag = std::to_string(index++);
+            engine::ui::MakeButton(row, "Button", "Play",
+                                   [&clicked, tag] { clicked.push_back(tag); });
+        }
+    };
+    ASSERT_EQ(
+        RunOnMenu(
+            R"({"wait_frames": 90}, {"press": "Song_Images: Sunny Splash/Button"}, {"wait_frames": 5})"),
+        0);
+    EXPECT_EQ(clicked, std::vector<std::string>{"1"});
+}
+
+TEST_F(ScriptStepsTest, BadStepsAreRefusedWithTheStepNamed) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(R"([{"wait_frames": 1}, {"dump": "everything"}])"), 2);
+    EXPECT_EQ(Run(R"([{"wait_event": {}}])"), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("script step 2: dump must be \"scene\""), std::string::npos) << err;
+    EXPECT_NE(err.find("script step 1: wait_event needs an object"), std::string::npos) << err;
+}
+
+}  // namespace
