@@ -67,9 +67,16 @@ public:
     void OnDestroy() override;
 
 private:
+    // The player's transform while the player is alive, else null.
+    engine::Transform* PlayerTransform() const;
+    // The pitch of the ordinary pose the player carries (its own, so a rolling player does not
+    // tilt it), in degrees.
+    float NormalPitch() const;
     void FollowSingleLoop(float dt);
     void FollowJump();
     void RideVerticalLoop(float dt);
     void ComeBackFromVerticalLoop(float dt);
     void FollowRunning(float dt, float ny, float nz);
+
+    engine::Ref<PlayerController> playerRef_;
 };

@@ -18,7 +18,8 @@ void PlayBurst(engine::ParticleSystem* burst) {
     if (burst) burst->Play(true);
 }
 void SetActive(engine::Image* element, bool active) {
-    if (element && element->gameObject().activeSelf() != active) element->gameObject().SetActive(active);
+    if (element && element->gameObject().activeSelf() != active)
+        element->gameObject().SetActive(active);
 }
 }  // namespace
 

@@ -51,7 +51,8 @@ void Dragging::Update() {
         }
     }
     // Lifting the finger before the quarter second starts the drag over.
-    if (engine::Input::GetMouseButtonUp(0) && !dragginPhaseCompleted && draggingTime < draggingTimeToStart)
+    if (engine::Input::GetMouseButtonUp(0) && !dragginPhaseCompleted &&
+        draggingTime < draggingTimeToStart)
         draggingTime = 0;
 }
 

@@ -53,7 +53,9 @@ constexpr float kEndPauseSeconds = 1.2f;
 // The share of what remains of the pool dive that passes before the run starts braking.
 constexpr float kDiveShareBeforeBrake = 0.9f;
 
-StateManager* States() { return StateManager::Instance(); }
+StateManager* States() {
+    return StateManager::Instance();
+}
 
 bool InPowerUpState() {
     StateManager* sm = States();
@@ -63,8 +65,8 @@ bool InPowerUpState() {
 // Normalised linear blend of two rotations along the shorter way.
 glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t) {
     const glm::quat to = glm::dot(a, b) < 0.f ? -b : b;
-    return glm::normalize(glm::quat(a.w + (to.w - a.w) * t, a.x + (to.x - a.x) * t, a.y + (to.y - a.y) * t,
-                                    a.z + (to.z - a.z) * t));
+    return glm::normalize(glm::quat(a.w + (to.w - a.w) * t, a.x + (to.x - a.x) * t,
+                                    a.y + (to.y - a.y) * t, a.z + (to.z - a.z) * t));
 }
 
 float Remap(float value, float from1, float to1, float from2, float to2) {
@@ -79,7 +81,9 @@ glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::ve
     return a + ab * std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f);
 }
 
-bool NameIs(const engine::GameObject& o, const char* name) { return o.name() == name; }
+bool NameIs(const engine::GameObject& o, const char* name) {
+    return o.name() == name;
+}
 
 Block* BlockOfTrigger(engine::Collider& trigger) {
     engine::GameObject* parent = trigger.gameObject().parent();
@@ -114,16 +118,17 @@ void LeaveBlocksInitiated(const PlayerController* who) {
 }
 
 // Picks catalogue entry `index`, or entry 0 with a warning when the saved index lies outside.
-const Rivulon::Configs::DressInfo* DressEntry(const Rivulon::Configs::JelboDressingScriptable* catalogue,
-                                             int index, const char* what) {
+const Rivulon::Configs::DressInfo* DressEntry(
+    const Rivulon::Configs::JelboDressingScriptable* catalogue, int index, const char* what) {
     if (!catalogue || catalogue->info.empty()) {
-        engine::Log::Warning(std::string("PlayerController: no ") + what + " catalogue to dress from");
+        engine::Log::Warning(std::string("PlayerController: no ") + what +
+                             " catalogue to dress from");
         return nullptr;
     }
     if (index < 0 || index >= static_cast<int>(catalogue->info.size())) {
-        engine::Log::Warning(std::string("PlayerController: saved ") + what + " index " + std::to_string(index) +
-                             " is outside its catalogue of " + std::to_string(catalogue->info.size()) +
-                             "; wearing entry 0");
+        engine::Log::Warning(std::string("PlayerController: saved ") + what + " index " +
+                             std::to_string(index) + " is outside its catalogue of " +
+                             std::to_string(catalogue->info.size()) + "; wearing entry 0");
         index = 0;
     }
     return &catalogue->info[index];
@@ -144,10 +149,13 @@ void PlayerController::Awake() {
     LeaveBlocksInitiated(this);
     Spawner::OnBlocksInitiated.push_back(BlocksInitiatedSubscription{this});
     DressFromSave();
-    reported_ = {canMove, onLoopingBlock, onVerticalLoopBlock, onJumpingBlock, onJumpingPool, poolReached};
+    reported_ = {canMove,        onLoopingBlock, onVerticalLoopBlock,
+                 onJumpingBlock, onJumpingPool,  poolReached};
 }
 
-void PlayerController::Start() { originalPos = transform().position(); }
+void PlayerController::Start() {
+    originalPos = transform().position();
+}
 
 void PlayerController::OnDestroy() {
     LeaveBlocksInitiated(this);
@@ -165,7 +173,8 @@ void PlayerController::DressFromSave() {
         const auto* entry = DressEntry(accesoryInfo, accessoryIndex, "accessory");
         // An entry without a model dresses the character with no accessory.
         if (entry && entry->accesoryObj) {
-            accessory_ = engine::Instantiate(*entry->accesoryObj.Get(), &trToApplyAccesory->gameObject());
+            accessory_ =
+                engine::Instantiate(*entry->accesoryObj.Get(), &trToApplyAccesory->gameObject());
             accessory_->transform().SetLocalScale(glm::vec3(kAccessoryScale));
         }
     }
@@ -173,7 +182,8 @@ void PlayerController::DressFromSave() {
 
 void PlayerController::SetBlockDifficultParameters() {
     const BlockLevel* level = CurrentLevel();
-    const DifficultySpeed speedOfLevel = SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY);
+    const DifficultySpeed speedOfLevel =
+        SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY);
     SetMusicPitch(speedOfLevel.musicPitch);
     engine::Time::SetTimeScale(speedOfLevel.timeScale);
     movementSpeed = kRunSpeed;
@@ -181,9 +191,10 @@ void PlayerController::SetBlockDifficultParameters() {
 
 void PlayerController::SendRunEvent(const char* eventName) {
     const AnalyticsManager::ParameterList params{
-        AnalyticsManager::ParameterWrapper("Level", std::string(EnumName(SaveDataManager::selectedSongID))),
-        AnalyticsManager::ParameterWrapper("Difficulty",
-                                           std::string(EnumName(SaveDataManager::selectedSongDifficulty))),
+        AnalyticsManager::ParameterWrapper("Level",
+                                           std::string(EnumName(SaveDataManager::selectedSongID))),
+        AnalyticsManager::ParameterWrapper(
+            "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty))),
     };
     AnalyticsManager::SendCustomEvent(eventName, &params);
 }
@@ -239,8 +250,8 @@ void PlayerController::Steer() {
         glm::vec3 p = tr.position();
         p.x = playerPosX;
         tr.SetPosition(p);
-        const float roll = Remap(playerPosX, -lateralDisplacement, lateralDisplacement, -lateralRotation,
-                                 lateralRotation);
+        const float roll = Remap(playerPosX, -lateralDisplacement, lateralDisplacement,
+                                 -lateralRotation, lateralRotation);
         const float t = std::clamp(engine::Time::deltaTime() * loopingRotationSpeed, 0.f, 1.f);
         tr.SetRotation(glm::slerp(tr.rotation(), engine::EulerToQuat({0.f, 0.f, roll}), t));
     }
@@ -289,7 +300,8 @@ void PlayerController::PickUps() {
             EmitPickup("collectableItem", itemPos);
         } else if (item.CompareTag("damageItem")) {
             if (InPowerUpState()) {
-                if (auto* obstacle = item.GetComponent<DamagingItem>()) BurstItem(obstacle->globoObj, obstacle->globoPart);
+                if (auto* obstacle = item.GetComponent<DamagingItem>())
+                    BurstItem(obstacle->globoObj, obstacle->globoPart);
                 EmitPickup("damageItem", itemPos);
             } else if (distance <= distanceToPickUp && !invincible && canMove) {
                 // One hit per run: a second obstacle in the same cast finds the player stopped.
@@ -332,7 +344,8 @@ void PlayerController::HitSequence() {
     const glm::vec3 startPos = tr.position();
     // Back on the slide's centre line, where x = 0 cuts the plane facing world right.
     const glm::vec3 endPos = startPos - glm::vec3(1, 0, 0) * glm::dot(startPos, glm::vec3(1, 0, 0));
-    engine::Transform* floatParent = jelboFloatAnimator ? jelboFloatAnimator->transform().parent() : nullptr;
+    engine::Transform* floatParent =
+        jelboFloatAnimator ? jelboFloatAnimator->transform().parent() : nullptr;
     const glm::quat floatStart = floatParent ? floatParent->localRotation() : identity;
     engine::Transform* low = jelboLowAnimator ? &jelboLowAnimator->transform() : nullptr;
     engine::Transform* lowParent = low ? low->parent() : nullptr;
@@ -350,8 +363,10 @@ void PlayerController::HitSequence() {
             o->transform().SetLocalRotation(Nlerp(playerStart, identity, v));
             o->transform().SetPosition(glm::mix(startPos, endPos, std::clamp(v, 0.f, 1.f)));
         }
-        if (engine::GameObject* o = floatRef.Get()) o->transform().SetLocalRotation(Nlerp(floatStart, identity, v));
-        if (engine::GameObject* o = lowRef.Get()) o->transform().SetLocalRotation(Nlerp(lowStart, identity, v));
+        if (engine::GameObject* o = floatRef.Get())
+            o->transform().SetLocalRotation(Nlerp(floatStart, identity, v));
+        if (engine::GameObject* o = lowRef.Get())
+            o->transform().SetLocalRotation(Nlerp(lowStart, identity, v));
         if (engine::GameObject* o = secondRef.Get())
             o->transform().SetLocalRotation(Nlerp(lowSecondStart, identity, v));
     }));
@@ -367,13 +382,15 @@ void PlayerController::ApplyPowerUpEffect() {
     if (powerUpApplied_) return;
     powerUpApplied_ = true;
     defaultFloatMaterial = meshRenderer_float ? meshRenderer_float->sharedMaterial() : nullptr;
-    if (StateManager* sm = States(); sm && sm->statePowerUp && sm->currentState != sm->statePowerUp.get())
+    if (StateManager* sm = States();
+        sm && sm->statePowerUp && sm->currentState != sm->statePowerUp.get())
         sm->MakeCurrent(sm->statePowerUp.get());
     if (scaleSequence_) scaleSequence_->Kill();
     engine::Ref<engine::MeshRenderer> floatRenderer = meshRenderer_float;
     engine::MaterialPtr powered = powerUpFloatMaterial;
     scaleSequence_ = engine::tween::Sequence();
-    scaleSequence_->Insert(0.f, engine::tween::Scale(transform(), glm::vec3(maxPowerScale), kPowerUpScaleSeconds));
+    scaleSequence_->Insert(
+        0.f, engine::tween::Scale(transform(), glm::vec3(maxPowerScale), kPowerUpScaleSeconds));
     scaleSequence_->OnStart([floatRenderer, powered] {
         if (floatRenderer && powered) floatRenderer->SetSharedMaterial(powered);
     });
@@ -392,7 +409,8 @@ void PlayerController::DisablePowerUpEffect() {
         if (floatRenderer && normal) floatRenderer->SetSharedMaterial(normal);
     };
     scaleSequence_ = engine::tween::Sequence();
-    scaleSequence_->Insert(0.f, engine::tween::Scale(transform(), glm::vec3(kNormalScale), kPowerUpScaleSeconds));
+    scaleSequence_->Insert(
+        0.f, engine::tween::Scale(transform(), glm::vec3(kNormalScale), kPowerUpScaleSeconds));
     scaleSequence_->OnComplete(restore);
     scaleSequence_->OnKill(restore);
     scaleSequence_->SetLink(&gameObject());
@@ -506,7 +524,8 @@ void PlayerController::TriggerJumpExit(engine::Collider&) {
     if (!onJumpingBlock) return;
     onJumpingBlock = false;
     const BlockLevel* level = CurrentLevel();
-    engine::Time::SetTimeScale(SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY).timeScale);
+    engine::Time::SetTimeScale(
+        SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY).timeScale);
     engine::Log::Info("Exit jump");
 }
 
@@ -521,7 +540,8 @@ void PlayerController::PoolArrival() {
 engine::Routine PlayerController::WaitToStopAtTheEnd() {
     const auto inDive = [this] {
         return jelboAnimatedParentAnimator &&
-               jelboAnimatedParentAnimator->GetCurrentAnimatorStateInfo(0).IsName("Jelbo_jump_Piscina");
+               jelboAnimatedParentAnimator->GetCurrentAnimatorStateInfo(0).IsName(
+                   "Jelbo_jump_Piscina");
     };
     // The dive only comes after the pool's jump trigger; a block that lacks one must not leave
     // the run waiting in the water for ever.
@@ -534,11 +554,11 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
     }
     float remaining = 0.f;
     if (diving) {
-        const engine::AnimatorStateInfo dive = jelboAnimatedParentAnimator->GetCurrentAnimatorStateInfo(0);
+        const engine::AnimatorStateInfo dive =
+            jelboAnimatedParentAnimator->GetCurrentAnimatorStateInfo(0);
         remaining = std::max(0.f, dive.length - dive.length * dive.normalizedTime);
     } else {
-        engine::Log::Error("PlayerController: the pool dive \"Jelbo_jump_Piscina\" did not start within 5 s; "
-                           "ending the run");
+        engine::Log::Error(kPoolDiveMissing);
     }
     AudioManager::PlaySound(SoundID::CHEERING, false);
     co_await engine::Seconds{kDiveShareBeforeBrake * remaining};
@@ -562,18 +582,21 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
 void PlayerController::EmitPickup(const char* tag, const glm::vec3& at) const {
     if (!engine::events::Enabled()) return;
     auto* score = Floatwell::Core::ScoreManager::Instance();
-    engine::events::Emit(engine::events::EventKind::PICKUP, {{"tag", tag},
-                                    {"x", at.x},
-                                    {"z", at.z},
-                                    {"combo", comboNumber},
-                                    {"coins", score ? score->CurrentCoins : 0}});
+    engine::events::Emit(engine::events::EventKind::PICKUP,
+                         {{"tag", tag},
+                          {"x", at.x},
+                          {"z", at.z},
+                          {"combo", comboNumber},
+                          {"coins", score ? score->CurrentCoins : 0}});
 }
 
 void PlayerController::ReportFlags() {
     const auto report = [](bool& last, bool now, const char* flag) {
         if (last == now) return;
         last = now;
-        if (engine::events::Enabled()) engine::events::Emit(engine::events::EventKind::PLAYER, {{"flag", flag}, {"value", now}});
+        if (engine::events::Enabled())
+            engine::events::Emit(engine::events::EventKind::PLAYER,
+                                 {{"flag", flag}, {"value", now}});
     };
     report(reported_.canMove, canMove, "canMove");
     report(reported_.onLoopingBlock, onLoopingBlock, "onLoopingBlock");
@@ -606,7 +629,8 @@ void InstallPlayerRunHooks() {
     };
     StateManager::findRunObjects = [] {
         PlayerController::instance = engine::FindObjectOfType<PlayerController>();
-        if (!CurvedChanger::instance) CurvedChanger::instance = engine::FindObjectOfType<CurvedChanger>();
+        if (!CurvedChanger::instance)
+            CurvedChanger::instance = engine::FindObjectOfType<CurvedChanger>();
     };
     StateManager::resetCurvedChanger = [] {
         if (CurvedChanger::instance) CurvedChanger::instance->stopCurving = false;

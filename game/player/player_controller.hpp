@@ -10,9 +10,10 @@
 // pool) only switch the phase flags here; loop walkers and animators move the player then.
 
 #include <functional>
-#include <memory>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string_view>
 
 #include "engine/core/component.hpp"
 #include "engine/render/material.hpp"
@@ -126,6 +127,9 @@ public:
     // The end of the run in the pool; gives up waiting for the pool animation after this long.
     engine::Routine WaitToStopAtTheEnd();
     static constexpr float kPoolAnimationTimeout = 5.f;
+    static constexpr std::string_view kPoolDiveMissing =
+        "PlayerController: the pool dive \"Jelbo_jump_Piscina\" did not start within 5 s; ending "
+        "the run";
 
     // The analytics parameters every run event carries: "Level" and "Difficulty".
     static void SendRunEvent(const char* eventName);

@@ -21,7 +21,9 @@ constexpr float kLetterSize = 120.f;
 constexpr float kLetterStep = 84.f;
 
 engine::AnimationTrack Alpha(std::string path) {
-    return {std::move(path), "alpha", {{0.f, glm::vec4(1)}, {0.75f, glm::vec4(1)}, {kPopUpLength, glm::vec4(0)}}};
+    return {std::move(path),
+            "alpha",
+            {{0.f, glm::vec4(1)}, {0.75f, glm::vec4(1)}, {kPopUpLength, glm::vec4(0)}}};
 }
 
 // The pop-up: a bounce in, a moment held, a fade out; its last frame shows nothing.
@@ -29,11 +31,15 @@ engine::AnimatorControllerPtr PopUpController(int letters) {
     engine::AnimatorStateDef pop;
     pop.name = "Combo_texto";
     pop.length = kPopUpLength;
-    pop.tracks.push_back({"", "localScale",
-                          {{0.f, glm::vec4(0.4f)}, {0.12f, glm::vec4(1.18f)}, {0.24f, glm::vec4(1.f)},
+    pop.tracks.push_back({"",
+                          "localScale",
+                          {{0.f, glm::vec4(0.4f)},
+                           {0.12f, glm::vec4(1.18f)},
+                           {0.24f, glm::vec4(1.f)},
                            {kPopUpLength, glm::vec4(1.f)}}});
     pop.tracks.push_back(Alpha("Word"));
-    for (int i = 0; i < letters; ++i) pop.tracks.push_back(Alpha("Letters/Letter" + std::to_string(i)));
+    for (int i = 0; i < letters; ++i)
+        pop.tracks.push_back(Alpha("Letters/Letter" + std::to_string(i)));
     engine::AnimatorLayerDef layer;
     layer.defaultState = pop.name;
     layer.states.push_back(std::move(pop));
@@ -42,7 +48,8 @@ engine::AnimatorControllerPtr PopUpController(int letters) {
     return controller;
 }
 
-engine::ParticleSystem* MakeBurst(engine::GameObject* parent, const char* name, int count, float speed) {
+engine::ParticleSystem* MakeBurst(engine::GameObject* parent, const char* name, int count,
+                                  float speed) {
     auto* object = engine::GameObject::Create(name, parent);
     object->transform().SetLocalPosition({0.f, 3.f, 0.f});
     auto* burst = object->AddComponent<engine::ParticleSystem>();
@@ -76,11 +83,13 @@ Combo* BuildComboBadge(engine::GameObject* burstParent) {
     const int count = 1 + kComboDigitPlaces;
     const float left = -0.5f * kLetterStep * (count - 1);
     for (int i = 0; i < count; ++i) {
-        auto* letter = ui::MakeImage(letters, "Letter" + std::to_string(i), i == 0 ? sprites.cross : nullptr);
+        auto* letter =
+            ui::MakeImage(letters, "Letter" + std::to_string(i), i == 0 ? sprites.cross : nullptr);
         letter->raycastTarget = false;
         letter->preserveAspect = true;
         letter->material = combo->mat;
-        ui::Rect(letter)->Place({0.5f, 0.5f}, {left + kLetterStep * i, 0}, {kLetterSize, kLetterSize});
+        ui::Rect(letter)->Place({0.5f, 0.5f}, {left + kLetterStep * i, 0},
+                                {kLetterSize, kLetterSize});
         letter->gameObject().SetActive(false);
         combo->comboLetters.push_back(letter);
     }

@@ -12,8 +12,8 @@ const JelboDressingScriptable& FloatCatalogue() {
     static const JelboDressingScriptable catalogue = [] {
         JelboDressingScriptable c;
         DressInfo red;
-        red.traductions = {"Flotador rojo", "Red Ring", "Ciambella rossa", "Bouée rouge", "Roter Ring",
-                           "Boia vermelha", "Красный круг"};
+        red.traductions = {"Flotador rojo", "Red Ring",      "Ciambella rossa", "Bouée rouge",
+                           "Roter Ring",    "Boia vermelha", "Красный круг"};
         red._id = DressingID::FLOAT_1;
         red.material = art::GetMaterial("float_red");
         c.info.push_back(std::move(red));

@@ -64,7 +64,7 @@ struct JelboParts {
     engine::Animator* floatAnimator = nullptr;
     engine::Animator* lowAnimator = nullptr;
     engine::MeshRenderer* floatRenderer = nullptr;
-    engine::MaterialPtr bodyMaterial;  // "_MainTex", "_Shoes", "_Pants"
+    engine::MaterialPtr bodyMaterial;              // "_MainTex", "_Shoes", "_Pants"
     engine::Transform* accessoryAnchor = nullptr;  // on top of the head
     engine::Transform* normalPos = nullptr;
     engine::Transform* verticalLoopPos = nullptr;

@@ -19,8 +19,8 @@ struct MainCameraParts {
     engine::MeshRenderer* skyRenderer = nullptr;
     CameraController* controller = nullptr;
 };
-// The camera starts in its countdown pose, in front of the character looking at its face; the
-// start gate's `ReturnToOriginalRotation` swings it behind the player.
+// Through the countdown the camera looks down at the character from its running place; the start
+// gate's `ReturnToOriginalRotation` lifts its view to the slide ahead.
 MainCameraParts BuildMainCamera(engine::GameObject* parent = nullptr);
 
 // "WorldBend": the world-bending controller with its `CurvedChanger` and the authored

@@ -1,8 +1,8 @@
 // The combo badge: grades at their edges, digits in the places there are, and the bursts.
 
+#include "game/player/combo.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/ui/ui_builder.hpp"
-#include "game/player/combo.hpp"
 #include "tests/player/player_fixture.hpp"
 
 namespace player_test {
@@ -70,9 +70,10 @@ TEST_F(ComboTest, GradesChangeAtTheirEdges) {
         int bursts;
     };
     const Case cases[] = {
-        {0, "cool", {1, 1, 1}, 0},        {10, "cool", {1, 1, 1}, 0},     {11, "perfect", {1, 1, 0}, 1},
-        {20, "perfect", {1, 1, 0}, 1},    {21, "epic", {1, 0.5f, 0}, 2},  {30, "epic", {1, 0.5f, 0}, 2},
-        {31, "legendary", {1, 0, 1}, 3},  {100000000, "legendary", {1, 0, 1}, 3},
+        {0, "cool", {1, 1, 1}, 0},       {10, "cool", {1, 1, 1}, 0},
+        {11, "perfect", {1, 1, 0}, 1},   {20, "perfect", {1, 1, 0}, 1},
+        {21, "epic", {1, 0.5f, 0}, 2},   {30, "epic", {1, 0.5f, 0}, 2},
+        {31, "legendary", {1, 0, 1}, 3}, {100000000, "legendary", {1, 0, 1}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combo);

@@ -23,7 +23,8 @@ protected:
 
 TEST_F(EndTest, AHitStopsTheRunLevelsTheCharacterAndFinishesAfterTwoPointThreeSeconds) {
     AddLowerBody();
-    GameObject* torso = low->transform().GetChild(1) ? &low->transform().GetChild(1)->gameObject() : nullptr;
+    GameObject* torso =
+        low->transform().GetChild(1) ? &low->transform().GetChild(1)->gameObject() : nullptr;
     ASSERT_NE(torso, nullptr);
     torso->transform().SetLocalRotation(EulerToQuat({0, 0, 30}));
     Obstacle({10, 0, 40});
@@ -91,7 +92,8 @@ protected:
         return entering;
     }
     void AddAnimatedParent() {
-        parent = MakeAnimator(&player->gameObject(), "JelboAnimatedParent", {"Idle", "Jelbo_jump_Piscina"}, 2.f);
+        parent = MakeAnimator(&player->gameObject(), "JelboAnimatedParent",
+                              {"Idle", "Jelbo_jump_Piscina"}, 2.f);
         player->jelboAnimatedParentAnimator = parent;
     }
     Animator* parent = nullptr;
@@ -114,7 +116,7 @@ TEST_F(PoolTest, ThePoolEndsTheRunAfterTheDiveAndIgnoresLaterVolumes) {
     EXPECT_NEAR(finish->entries[0] - arrivedAt, 0.9f * 2.f + 0.2f + 1.2f, 4 * kFrame);
     EXPECT_FALSE(player->canMove);
     EXPECT_EQ(player->movementSpeed, 0.f);
-    EXPECT_FALSE(log.Contains(LogLevel::Error, "Jelbo_jump_Piscina"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, PlayerController::kPoolDiveMissing));
 }
 
 TEST_F(PoolTest, WithoutTheDiveTheRoutineGivesUpAfterFiveSeconds) {
@@ -123,9 +125,9 @@ TEST_F(PoolTest, WithoutTheDiveTheRoutineGivesUpAfterFiveSeconds) {
     player->OnTriggerEnter(*PoolEntry());
     const float arrivedAt = Time::time();
     RunFor(4.9f);
-    EXPECT_FALSE(log.Contains(LogLevel::Error, "Jelbo_jump_Piscina"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, PlayerController::kPoolDiveMissing));
     RunFor(3.f);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Jelbo_jump_Piscina"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, PlayerController::kPoolDiveMissing));
     ASSERT_EQ(finish->entries.size(), 1u);
     EXPECT_NEAR(finish->entries[0] - arrivedAt, 5.f + 0.2f + 1.2f, 4 * kFrame);
 }

@@ -185,7 +185,8 @@ TEST_F(TriggerTest, PhaseFlagChangesAreLogged) {
     player->onJumpingBlock = false;
     Frame();
     std::vector<std::pair<std::string, bool>> seen;
-    for (const auto& e : capture.OfKind(engine::events::EventKind::PLAYER)) seen.push_back({e["flag"], e["value"]});
+    for (const auto& e : capture.OfKind(events::EventKind::PLAYER))
+        seen.push_back({e["flag"], e["value"]});
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
                         {"canMove", true}, {"onJumpingBlock", true}, {"onJumpingBlock", false}}));
 }

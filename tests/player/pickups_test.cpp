@@ -66,7 +66,7 @@ TEST_F(PickupsTest, PickupsAreLoggedWithComboAndCoins) {
     Coin({0, 0, 50});
     Start();
     RunTo(51.f);
-    const auto pickups = capture.OfKind(engine::events::EventKind::PICKUP);
+    const auto pickups = capture.OfKind(events::EventKind::PICKUP);
     ASSERT_EQ(pickups.size(), 1u);
     EXPECT_EQ(pickups[0]["tag"], "collectableItem");
     EXPECT_EQ(pickups[0]["z"], 50.f);
@@ -103,7 +103,8 @@ TEST_F(PickupsTest, NoItemIsSkippedAtALowFrameRate) {
     for (float z = 20.f; z < 300.f; z += 8.f) coins.push_back(Coin({0, 0, z}));
     Start();
     while (player->transform().position().z < 310.f) rt.Frame(0.2f);
-    for (const CollectableItem* c : coins) EXPECT_TRUE(c->hasBeenCollected) << c->transform().position().z;
+    for (const CollectableItem* c : coins)
+        EXPECT_TRUE(c->hasBeenCollected) << c->transform().position().z;
 }
 
 TEST_F(PickupsTest, WithThePowerUpAnObstacleIsSmashedAndTheRunGoesOn) {

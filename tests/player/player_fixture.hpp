@@ -76,8 +76,8 @@ protected:
     }
     void TearDown() override { Time::SetTimeScale(1.f); }
 
-    static Animator* MakeAnimator(GameObject* parent, const std::string& name, std::vector<std::string> stateNames,
-                                  float length = 1.f) {
+    static Animator* MakeAnimator(GameObject* parent, const std::string& name,
+                                  std::vector<std::string> stateNames, float length = 1.f) {
         auto* object = GameObject::Create(name, parent);
         auto controller = std::make_shared<AnimatorController>();
         AnimatorLayerDef layer;

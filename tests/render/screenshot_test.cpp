@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -164,4 +165,39 @@ TEST_F(WindowTest, ShadersAlsoBuildAsGlslEs300) {
     if (!window_->Open(cfg, why)) GTEST_SKIP() << "No GL ES context here: " << why;
     gl::GlRenderBackend es(gl::GlslDialect::Es300);
     EXPECT_TRUE(es.Initialise());
+}
+
+// Jelbo up close, from the front and from the camera's side of a run: a face with both eyes, and
+// the character's clothes and float in their colours.
+TEST_F(WindowTest, JelboCloseUpShowsItsFace) {
+    if (!OpenWindow()) return;
+    art::RunShowcase run = art::BuildRunShowcase();
+    ASSERT_TRUE(run.jelbo);
+    Transform& cam = run.camera->transform();
+    const glm::vec3 head = run.jelbo->transform().position() + glm::vec3(0, 10.5f, 0);
+    cam.SetPosition(head + glm::vec3(0, 2.f, 15.f));
+    cam.LookAt(head);
+    MutableTexturePtr front = Shoot("screenshot_jelbo_front", 4);
+    ASSERT_TRUE(front);
+    // The eyes: white and ink pixels side by side in the upper middle of the picture.
+    int white = 0, ink = 0;
+    for (int y = 380; y < 760; ++y) {
+        for (int x = 120; x < 420; ++x) {
+            Rgba8 p = front->GetPixel(x, y);
+            int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+            white += lo > 120 && hi - lo < 25;  // lit or in shade, white stays grey
+            ink += hi < 70;
+        }
+    }
+    EXPECT_GT(white, 1500) << "the whites of the eyes";
+    EXPECT_GT(ink, 1500) << "pupils and rims";
+
+    cam.SetPosition(head + glm::vec3(-22.f, 14.f, -30.f));
+    cam.LookAt(head - glm::vec3(0, 4.f, 0));
+    ASSERT_TRUE(Shoot("screenshot_jelbo_back", 4));
+
+    // The countdown's view: from the running place, looking down at Jelbo.
+    cam.SetPosition(run.jelbo->transform().position() + glm::vec3(0, 85.f, -74.f));
+    cam.SetEulerAngles({38.f, 0.f, 0.f});
+    ASSERT_TRUE(Shoot("screenshot_jelbo_countdown", 4));
 }

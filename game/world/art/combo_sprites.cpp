@@ -28,7 +28,8 @@ struct PlacedGlyph {
 };
 
 // Lays `text` out on the baseline at `pen` and returns each glyph's quad.
-std::vector<PlacedGlyph> Layout(engine::Font& font, const std::string& text, glm::vec2 pen, float em) {
+std::vector<PlacedGlyph> Layout(engine::Font& font, const std::string& text, glm::vec2 pen,
+                                float em) {
     std::vector<PlacedGlyph> out;
     uint32_t previous = 0;
     for (size_t i = 0; i < text.size();) {
@@ -75,12 +76,16 @@ public:
 private:
     float far_() const { return engine::Font::kSdfPadding / engine::Font::kAtlasEmPixels * em_; }
     float Sample(glm::vec2 uv) const {
-        const float w = static_cast<float>(atlas_->width()), h = static_cast<float>(atlas_->height());
+        const float w = static_cast<float>(atlas_->width()),
+                    h = static_cast<float>(atlas_->height());
         const float x = uv.x * w - 0.5f, y = uv.y * h - 0.5f;
         const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
         const float fx = x - x0, fy = y - y0;
-        auto a = [&](int xx, int yy) { return static_cast<float>(atlas_->GetPixelClamped(xx, yy).a); };
-        const float v = glm::mix(glm::mix(a(x0, y0), a(x0 + 1, y0), fx), glm::mix(a(x0, y0 + 1), a(x0 + 1, y0 + 1), fx), fy);
+        auto a = [&](int xx, int yy) {
+            return static_cast<float>(atlas_->GetPixelClamped(xx, yy).a);
+        };
+        const float v = glm::mix(glm::mix(a(x0, y0), a(x0 + 1, y0), fx),
+                                 glm::mix(a(x0, y0 + 1), a(x0 + 1, y0 + 1), fx), fy);
         const float atlasPixels = (128.f - v) / (128.f / engine::Font::kSdfPadding);
         return atlasPixels / engine::Font::kAtlasEmPixels * em_;
     }
@@ -92,7 +97,8 @@ private:
 
 // Paints `text` centred in `cell` and returns the cell as a sprite.
 engine::SpritePtr PaintLettering(Painter& paint, const engine::TexturePtr& page, engine::Font& font,
-                                 const std::string& text, glm::vec4 cell, float em, const char* name) {
+                                 const std::string& text, glm::vec4 cell, float em,
+                                 const char* name) {
     // Long words shrink to fit their cell, outline and shadow included.
     const float room = cell.z - 2.f * (kOutline + kShadowDrop);
     if (const float natural = TextWidth(font, text, em); natural > room) em *= room / natural;
@@ -104,10 +110,12 @@ engine::SpritePtr PaintLettering(Painter& paint, const engine::TexturePtr& page,
     paint.Fill([&](glm::vec2 p) { return sd(p + glm::vec2(0, kShadowDrop)) - kOutline; }, cell,
                Color(0, 0, 0, 0.28f), 6.f);
     paint.Fill([&](glm::vec2 p) { return sd(p) - kOutline; }, cell, palette::kInk);
-    paint.Fill([&](glm::vec2 p) { return sd(p); }, cell, [&](glm::vec2 p) {
-        // Lighter at the top, the way the interface's buttons are lit.
-        return Mix(Color(0.86f, 0.88f, 0.92f, 1.f), Color::White(), (p.y - bottom) / std::max(1.f, top - bottom));
-    });
+    paint.Fill([&](glm::vec2 p) { return sd(p); }, cell,
+               [&](glm::vec2 p) {
+                   // Lighter at the top, the way the interface's buttons are lit.
+                   return Mix(Color(0.86f, 0.88f, 0.92f, 1.f), Color::White(),
+                              (p.y - bottom) / std::max(1.f, top - bottom));
+               });
     engine::PixelRect r{cell.x, cell.y, cell.z, cell.w};
     return std::make_shared<engine::Sprite>(page, r, glm::vec4(0), name);
 }
@@ -128,21 +136,28 @@ const ComboSprites& GetComboSprites() {
             return glm::vec4((i % 8) * cellSize, (i / 8) * cellSize, cellSize, cellSize);
         };
         s.cross = PaintLettering(paint, page, font, "x", cell(0), kDigitEm, "combo_x");
-        static constexpr const char* kDigitNames[10] = {"combo_0", "combo_1", "combo_2", "combo_3", "combo_4",
-                                                        "combo_5", "combo_6", "combo_7", "combo_8", "combo_9"};
+        static constexpr const char* kDigitNames[10] = {"combo_0", "combo_1", "combo_2", "combo_3",
+                                                        "combo_4", "combo_5", "combo_6", "combo_7",
+                                                        "combo_8", "combo_9"};
         for (int d = 0; d < 10; ++d) {
             const std::string text(1, static_cast<char>('0' + d));
-            s.digits[d] = PaintLettering(paint, page, font, text, cell(d + 1), kDigitEm, kDigitNames[d]);
+            s.digits[d] =
+                PaintLettering(paint, page, font, text, cell(d + 1), kDigitEm, kDigitNames[d]);
         }
         // Rows 2 and 3: the words, two to a row.
         const float wordWidth = kPageWidth / 2.f, wordHeight = 128.f;
         auto wordCell = [&](int i) {
-            return glm::vec4((i % 2) * wordWidth, 2 * cellSize + (i / 2) * wordHeight, wordWidth, wordHeight);
+            return glm::vec4((i % 2) * wordWidth, 2 * cellSize + (i / 2) * wordHeight, wordWidth,
+                             wordHeight);
         };
-        s.cool = PaintLettering(paint, page, font, kComboCoolText, wordCell(0), kWordEm, "combo_cool");
-        s.perfect = PaintLettering(paint, page, font, kComboPerfectText, wordCell(1), kWordEm, "combo_perfect");
-        s.epic = PaintLettering(paint, page, font, kComboEpicText, wordCell(2), kWordEm, "combo_epic");
-        s.legendary = PaintLettering(paint, page, font, kComboLegendaryText, wordCell(3), kWordEm, "combo_legendary");
+        s.cool =
+            PaintLettering(paint, page, font, kComboCoolText, wordCell(0), kWordEm, "combo_cool");
+        s.perfect = PaintLettering(paint, page, font, kComboPerfectText, wordCell(1), kWordEm,
+                                   "combo_perfect");
+        s.epic =
+            PaintLettering(paint, page, font, kComboEpicText, wordCell(2), kWordEm, "combo_epic");
+        s.legendary = PaintLettering(paint, page, font, kComboLegendaryText, wordCell(3), kWordEm,
+                                     "combo_legendary");
         page->MarkChanged();
         s.page = page;
         return s;

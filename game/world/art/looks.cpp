@@ -118,11 +118,23 @@ const std::vector<Prop>& Props() {
              m->SetColor("_Color", Color::White());
              return m;
          }},
-        {"float_red", [](std::string_view n) { return Lit(n, palette::kRed); }},
-        {"float_yellow", [](std::string_view n) { return Lit(n, palette::kYellow); }},
-        {"float_blue", [](std::string_view n) { return Lit(n, palette::kBlue); }},
-        {"float_pink", [](std::string_view n) { return Lit(n, palette::kPink); }},
-        {"float_green", [](std::string_view n) { return Lit(n, palette::kGreen); }},
+        {"float_red",
+         [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_red"); }},
+        {"float_yellow",
+         [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_yellow"); }},
+        {"float_blue",
+         [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_blue"); }},
+        {"float_pink",
+         [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_pink"); }},
+        {"float_green",
+         [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_green"); }},
+        // While a power-up lasts the float glows in gold and pink.
+        {"float_powerup",
+         [](std::string_view n) {
+             auto m = Unlit(n, Color::White());
+             m->SetTexture("_MainTex", PaintTexture("float_stripes_power"));
+             return m;
+         }},
         {"balloon", [](std::string_view n) { return Lit(n, palette::kOrange); }},
         {"airship", [](std::string_view n) { return Lit(n, palette::kGrey); }},
         {"airplane", [](std::string_view n) { return Lit(n, Color::White()); }},

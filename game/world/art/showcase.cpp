@@ -13,6 +13,7 @@
 #include "engine/ui/ui_builder.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/art/palette.hpp"
+#include "game/world/jelbo.hpp"
 
 namespace art {
 
@@ -21,6 +22,9 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 namespace {
+
+// The water's surface in the showcase's slide channel.
+constexpr float kWaterLine = -5.5f;
 
 engine::MeshRenderer* AddRenderer(GameObject* o, engine::MeshPtr mesh,
                                   engine::MaterialPtr material) {
@@ -133,7 +137,7 @@ RunShowcase BuildRunShowcase() {
 
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->SetTag("MainCamera");
-    camObj->transform().SetPosition({0, 85, -74});
+    camObj->transform().SetPosition({0, kWaterLine + 85, -74});
     camObj->transform().SetEulerAngles({17.3f, 0, 0});
     out.camera = camObj->AddComponent<engine::Camera>();
     out.camera->fieldOfView = 65.f;
@@ -169,7 +173,7 @@ RunShowcase BuildRunShowcase() {
                                 : b == 2 ? blendWater
                                          : GetMaterial("water_tropical");
         Prop("Slide", block, {0, 0, 0}, slide, s);
-        Prop("Water", block, {0, -5.5f, 0}, water, w);
+        Prop("Water", block, {0, kWaterLine, 0}, water, w);
         for (int k = 0; k < 3; ++k) {
             Prop("PillarL", block, {-24, -37, 50.f + 100.f * k}, pillar, GetMaterial("default"));
             Prop("PillarR", block, {24, -37, 50.f + 100.f * k}, pillar, GetMaterial("default"));
@@ -203,18 +207,14 @@ RunShowcase BuildRunShowcase() {
         ++out.items;
     }
 
+    // Jelbo rides the water in the channel, with the camera where a run keeps it.
     GameObject* player = GameObject::Create("Player");
-    player->transform().SetPosition({0, 0, 0});
-    Prop("Float", player, {0, 1.5f, 0}, engine::meshes::Torus(7.f, 2.6f, 28, 12),
-         GetMaterial("float_red"));
-    auto body = engine::meshes::Sphere(4.5f, 18, 12);
-    for (glm::vec4& c : body->colors) c = {0, 1, 0, 1};  // pants
-    Prop("Body", player, {0, 6, 0}, body, GetMaterial("character_body"));
-    Prop("Head", player, {0, 13, 0}, engine::meshes::Sphere(3.6f, 18, 12),
-         GetMaterial("character_body"));
+    player->transform().SetPosition({0, kWaterLine, 0});
+    world::BuildJelbo(*player);
+    out.jelbo = player;
 
     GameObject* splash = GameObject::Create("Splash", player);
-    splash->transform().SetLocalPosition({0, 2, -6});
+    splash->transform().SetLocalPosition({0, 0.3f, -1.6f});
     auto* ps = splash->AddComponent<engine::ParticleSystem>();
     ps->main.startColor = {0.8f, 0.95f, 1.f, 0.9f};
     ps->main.loop = true;

@@ -6,6 +6,7 @@
 namespace engine {
 class Canvas;
 class Camera;
+class GameObject;
 class Text;
 }  // namespace engine
 
@@ -22,9 +23,11 @@ struct RunShowcase {
     engine::Camera* camera = nullptr;
     int blocks = 0;
     int items = 0;
+    engine::GameObject* jelbo = nullptr;  // "Player", dressed as in a run
 };
 // A camera behind and above the character, four slide blocks with their water, 120 coins,
-// obstacles and power-ups on the lanes, a sky, fog, a bent world and a splash of particles.
+// obstacles and power-ups on the lanes, a sky, fog, a bent world, Jelbo on its float and a
+// splash of particles.
 RunShowcase BuildRunShowcase();
 
 }  // namespace art

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/world/art/jelbo_textures.hpp"
 #include "game/world/art/painter.hpp"
 #include "game/world/art/palette.hpp"
 
@@ -124,16 +125,6 @@ engine::TexturePtr GameLogo() {
     return t;
 }
 
-engine::TexturePtr Skin() {
-    const int n = 64;
-    auto t = Make(n, n, "character_skin", engine::WrapMode::Clamp, engine::FilterMode::Bilinear);
-    const Color skin{1.f, 0.80f, 0.62f, 1.f};
-    Painter(*t).Set({0, 0, n, n}, [&](glm::vec2 q) {
-        return Shade(skin, 0.92f + 0.08f * TiledNoise(q / 8.f, 8, 3));
-    });
-    return t;
-}
-
 engine::TexturePtr Pattern(std::string_view name, Color a, Color b, int kind) {
     const int n = 64;
     auto t = Make(n, n, name, engine::WrapMode::Repeat, engine::FilterMode::Bilinear);
@@ -188,10 +179,19 @@ engine::TexturePtr PaintSlideTexture(std::string_view name, Color base, Color st
 
 const std::vector<std::string>& PaintedTextureNames() {
     static const std::vector<std::string> names{
-        "water_ripples", "settings_gradient", "menu_background", "splash_background", "logo_studio",
-        "logo_game",     "character_skin",    "shoes_red",       "shoes_blue",        "shoes_green",
-        "shoes_yellow",  "shoes_black",       "shoes_white",     "pants_blue",        "pants_red",
-        "pants_stripes", "pants_dots",        "pants_camo",      "pants_white",       "checker",
+        "water_ripples",       "settings_gradient",
+        "menu_background",     "splash_background",
+        "logo_studio",         "logo_game",
+        "character_skin",      "shoes_red",
+        "shoes_blue",          "shoes_green",
+        "shoes_yellow",        "shoes_black",
+        "shoes_white",         "pants_blue",
+        "pants_red",           "pants_stripes",
+        "pants_dots",          "pants_camo",
+        "pants_white",         "checker",
+        "float_stripes_red",   "float_stripes_yellow",
+        "float_stripes_blue",  "float_stripes_pink",
+        "float_stripes_green", "float_stripes_power",
     };
     return names;
 }
@@ -205,7 +205,21 @@ engine::TexturePtr PaintTexture(std::string_view name) {
         return VerticalGradient(name, Color(0.92f, 0.96f, 1.f, 1.f), Color::White());
     if (name == "logo_studio") return StudioLogo();
     if (name == "logo_game") return GameLogo();
-    if (name == "character_skin") return Skin();
+    if (name == "character_skin") return PaintJelboSkin();
+    struct Stripes {
+        std::string_view name;
+        Color band, other;
+    };
+    static const Stripes stripes[] = {
+        {"float_stripes_red", palette::kRed, Color::White()},
+        {"float_stripes_yellow", palette::kYellow, Color::White()},
+        {"float_stripes_blue", palette::kBlue, Color::White()},
+        {"float_stripes_pink", palette::kPink, Color::White()},
+        {"float_stripes_green", palette::kGreen, Color::White()},
+        {"float_stripes_power", palette::kGold, palette::kPink},
+    };
+    for (const Stripes& s : stripes)
+        if (s.name == name) return PaintFloatStripes(name, s.band, s.other);
     if (name == "checker") return Checker();
     struct Swatch {
         std::string_view name;

@@ -1,0 +1,245 @@
+#include "game/world/jelbo_animations.hpp"
+
+#include <cmath>
+#include <memory>
+
+#include "game/world/jelbo.hpp"
+#include "game/world/jelbo_meshes.hpp"
+
+namespace world::jelbo_animations {
+
+namespace {
+
+using engine::AnimationKey;
+using engine::AnimationTrack;
+using engine::AnimatorController;
+using engine::AnimatorLayerDef;
+using engine::AnimatorStateDef;
+using engine::AnimatorTransition;
+
+AnimationKey Key(float time, glm::vec3 value) {
+    return {time, glm::vec4(value, 0.f)};
+}
+
+AnimationTrack Track(std::string path, std::string property, std::vector<AnimationKey> keys) {
+    return {std::move(path), std::move(property), std::move(keys)};
+}
+
+AnimatorStateDef State(std::string_view name, float length, bool loop,
+                       std::vector<AnimationTrack> tracks) {
+    AnimatorStateDef s;
+    s.name = std::string(name);
+    s.length = length;
+    s.loop = loop;
+    s.tracks = std::move(tracks);
+    return s;
+}
+
+AnimatorTransition OnTrigger(std::string_view from, std::string_view to, std::string_view trigger) {
+    AnimatorTransition t;
+    t.from = std::string(from);
+    t.to = std::string(to);
+    t.trigger = std::string(trigger);
+    return t;
+}
+
+AnimatorTransition AtEnd(std::string_view from, std::string_view to) {
+    AnimatorTransition t;
+    t.from = std::string(from);
+    t.to = std::string(to);
+    t.hasExitTime = true;
+    t.exitTime = 1.f;
+    return t;
+}
+
+engine::AnimatorControllerPtr One(AnimatorLayerDef layer) {
+    auto c = std::make_shared<AnimatorController>();
+    c->layers.push_back(std::move(layer));
+    return c;
+}
+
+const glm::vec3 kOne{1.f};
+
+}  // namespace
+
+engine::AnimatorControllerPtr AnimatedParent() {
+    const glm::vec3 rest{0.f, kPivotHeight, 0.f};
+    AnimatorLayerDef layer;
+    layer.defaultState = std::string(jelbo::kIdle);
+    layer.states.push_back(State(
+        jelbo::kIdle, 1.f, true,
+        {Track("", "localPosition", {Key(0, rest)}), Track("", "localEulerAngles", {Key(0, {})}),
+         Track("", "localScale", {Key(0, kOne)})}));
+
+    // Over a gap: a parabola as long as the jump block takes to ride, a front flip at its top,
+    // and a squash on landing. Heights are in the character's units (world / normal scale).
+    {
+        const float length = jelbo::kJumpLength;
+        const float height = jelbo::kJumpHeight / jelbo::kNormalScale;
+        std::vector<AnimationKey> arc;
+        for (int i = 0; i <= 16; ++i) {
+            float s = i / 16.f;
+            arc.push_back(Key(s * length, rest + glm::vec3(0, height * 4.f * s * (1.f - s), 0)));
+        }
+        std::vector<AnimationKey> flip{Key(0, {}),
+                                       Key(0.30f * length, {}),
+                                       Key(0.40f * length, {70, 0, 0}),
+                                       Key(0.50f * length, {180, 0, 0}),
+                                       Key(0.60f * length, {290, 0, 0}),
+                                       Key(0.70f * length, {360, 0, 0}),
+                                       Key(length, {360, 0, 0})};
+        std::vector<AnimationKey> squash{Key(0, kOne), Key(0.94f * length, kOne),
+                                         Key(0.97f * length, {1.12f, 0.85f, 1.12f}),
+                                         Key(length, kOne)};
+        layer.states.push_back(State(jelbo::kJumpState, length, false,
+                                     {Track("", "localPosition", std::move(arc)),
+                                      Track("", "localEulerAngles", std::move(flip)),
+                                      Track("", "localScale", std::move(squash))}));
+    }
+
+    // Into the pool: a hop, a flip and a belly-flop splash that ends floating on the water, as far
+    // below the slide as the pool's surface lies.
+    {
+        const float length = jelbo::kPoolDiveLength;
+        const float drop = jelbo::kPoolDiveDrop / jelbo::kNormalScale;
+        auto at = [&](float s) { return s * length; };
+        std::vector<AnimationKey> path{
+            Key(0, rest),
+            Key(at(0.28f), rest + glm::vec3(0, 4.8f, 0)),
+            Key(at(0.45f), rest + glm::vec3(0, 4.2f, 0)),
+            Key(at(0.68f), rest - glm::vec3(0, drop + 0.45f, 0)),
+            Key(at(0.80f), rest - glm::vec3(0, drop - 0.25f, 0)),
+            Key(at(0.90f), rest - glm::vec3(0, drop + 0.08f, 0)),
+            Key(length, rest - glm::vec3(0, drop, 0)),
+        };
+        std::vector<AnimationKey> flip{Key(0, {}),
+                                       Key(at(0.10f), {-12, 0, 0}),
+                                       Key(at(0.30f), {120, 0, 0}),
+                                       Key(at(0.50f), {270, 0, 0}),
+                                       Key(at(0.64f), {360, 0, 0}),
+                                       Key(length, {360, 0, 0})};
+        std::vector<AnimationKey> squash{Key(0, kOne),
+                                         Key(at(0.64f), {0.95f, 1.08f, 0.95f}),
+                                         Key(at(0.70f), {1.18f, 0.78f, 1.18f}),
+                                         Key(at(0.82f), {0.96f, 1.05f, 0.96f}),
+                                         Key(at(0.92f), kOne),
+                                         Key(length, kOne)};
+        layer.states.push_back(State(jelbo::kPoolDiveState, length, false,
+                                     {Track("", "localPosition", std::move(path)),
+                                      Track("", "localEulerAngles", std::move(flip)),
+                                      Track("", "localScale", std::move(squash))}));
+    }
+    layer.transitions.push_back(OnTrigger("", jelbo::kJumpState, jelbo::kJumpTrigger));
+    layer.transitions.push_back(OnTrigger("", jelbo::kPoolDiveState, jelbo::kJumpPoolTrigger));
+    layer.transitions.push_back(AtEnd(jelbo::kJumpState, jelbo::kIdle));
+    return One(std::move(layer));
+}
+
+engine::AnimatorControllerPtr Float() {
+    AnimatorLayerDef layer;
+    layer.defaultState = std::string(jelbo::kIdle);
+    layer.states.push_back(State(jelbo::kIdle, 2.4f, true,
+                                 {Track("", "localPosition",
+                                        {Key(0, {}), Key(0.6f, {0, 0.05f, 0}), Key(1.2f, {}),
+                                         Key(1.8f, {0, 0.04f, 0}), Key(2.4f, {})}),
+                                  Track("", "localEulerAngles",
+                                        {Key(0, {}), Key(0.6f, {1.5f, 0, -2.f}), Key(1.2f, {}),
+                                         Key(1.8f, {-1.5f, 0, 2.f}), Key(2.4f, {})}),
+                                  Track("", "localScale", {Key(0, kOne)})}));
+
+    // A hop and a full twirl, one way and then the other, so the face shows for a moment.
+    for (float turn : {360.f, -360.f}) {
+        const float length = 0.8f;
+        layer.states.push_back(State(
+            turn > 0 ? jelbo::kUpsideState : jelbo::kDownsideState, length, false,
+            {Track("", "localPosition",
+                   {Key(0, {}), Key(0.28f, {0, 0.55f, 0}), Key(0.42f, {0, 0.6f, 0}), Key(0.68f, {}),
+                    Key(length, {})}),
+             Track("", "localEulerAngles",
+                   {Key(0, {}), Key(0.06f, {-8, 0, 0}), Key(0.36f, {-6, turn * 0.55f, 0}),
+                    Key(0.66f, {0, turn, 0}), Key(length, {0, turn, 0})}),
+             Track(
+                 "", "localScale",
+                 {Key(0, kOne), Key(0.06f, {1.08f, 0.9f, 1.08f}), Key(0.2f, {0.96f, 1.06f, 0.96f}),
+                  Key(0.68f, kOne), Key(0.73f, {1.08f, 0.9f, 1.08f}), Key(length, kOne)})}));
+    }
+
+    // Wiped out by an obstacle: knocked up and back, then tipped onto its side, and it stays so.
+    layer.states.push_back(
+        State(jelbo::kDeadState, 1.f, false,
+              {Track("", "localPosition",
+                     {Key(0, {}), Key(0.25f, {0, 0.6f, -0.4f}), Key(0.7f, {0.2f, 0.15f, -0.6f}),
+                      Key(1.f, {0.25f, 0.05f, -0.65f})}),
+               Track("", "localEulerAngles",
+                     {Key(0, {}), Key(0.25f, {-35, 0, 10}), Key(0.7f, {-15, 20, 75}),
+                      Key(1.f, {-10, 25, 85})}),
+               Track("", "localScale",
+                     {Key(0, kOne), Key(0.25f, {1.1f, 0.9f, 1.1f}), Key(0.5f, kOne)})}));
+
+    layer.transitions.push_back(
+        OnTrigger(jelbo::kIdle, jelbo::kUpsideState, jelbo::kUpsideTrigger));
+    layer.transitions.push_back(
+        OnTrigger(jelbo::kIdle, jelbo::kDownsideState, jelbo::kDownsideTrigger));
+    layer.transitions.push_back(OnTrigger("", jelbo::kDeadState, jelbo::kDeadTrigger));
+    layer.transitions.push_back(AtEnd(jelbo::kUpsideState, jelbo::kIdle));
+    layer.transitions.push_back(AtEnd(jelbo::kDownsideState, jelbo::kIdle));
+    return One(std::move(layer));
+}
+
+engine::AnimatorControllerPtr LowBody() {
+    using namespace jelbo_meshes;
+    const glm::vec3 armL{0, 0, -kArmRestAngle}, armR{0, 0, kArmRestAngle};
+    auto arms = [&](std::vector<std::pair<float, float>> raise) {
+        std::vector<AnimationKey> l, r;
+        for (auto [t, a] : raise) {
+            l.push_back(Key(t, armL - glm::vec3(0, 0, a)));
+            r.push_back(Key(t, armR + glm::vec3(0, 0, a)));
+        }
+        return std::pair{Track("Torso/ArmL", "localEulerAngles", std::move(l)),
+                         Track("Torso/ArmR", "localEulerAngles", std::move(r))};
+    };
+
+    AnimatorLayerDef layer;
+    layer.defaultState = std::string(jelbo::kIdle);
+    {
+        auto [l, r] = arms({{0, 0}, {0.8f, 4}, {1.6f, 0}});
+        layer.states.push_back(
+            State(jelbo::kIdle, 1.6f, true,
+                  {Track("Torso", "localEulerAngles",
+                         {Key(0, {}), Key(0.4f, {0, 0, 2.5f}), Key(0.8f, {}),
+                          Key(1.2f, {0, 0, -2.5f}), Key(1.6f, {})}),
+                   Track("Torso", "localScale",
+                         {Key(0, kOne), Key(0.8f, {1.f, 1.025f, 1.f}), Key(1.6f, kOne)}),
+                   Track("Torso/Head", "localEulerAngles",
+                         {Key(0, {}), Key(0.4f, {3, 0, -3}), Key(0.8f, {}), Key(1.2f, {3, 0, 3}),
+                          Key(1.6f, {})}),
+                   Track("Hips", "localScale", {Key(0, kOne)}), l, r}));
+    }
+    // A coin: a quick squash and stretch with the arms flung up. Powered up, a bigger one.
+    struct Shock {
+        std::string_view name;
+        float length, squash, armsUp;
+    };
+    for (const Shock& s : {Shock{jelbo::kShockState, 0.36f, 0.16f, 75.f},
+                           Shock{jelbo::kShockPoweredState, 0.5f, 0.25f, 110.f}}) {
+        const float L = s.length, q = s.squash;
+        auto [l, r] = arms({{0, 0}, {0.33f * L, s.armsUp}, {0.6f * L, s.armsUp * 0.8f}, {L, 0}});
+        layer.states.push_back(
+            State(s.name, L, false,
+                  {Track("Torso", "localEulerAngles", {Key(0, {})}),
+                   Track("Torso", "localScale",
+                         {Key(0, kOne), Key(0.2f * L, {1 + q, 1 - q, 1 + q}),
+                          Key(0.47f * L, {1 - q * 0.4f, 1 + q * 0.6f, 1 - q * 0.4f}),
+                          Key(0.75f * L, {1.02f, 0.98f, 1.02f}), Key(L, kOne)}),
+                   Track("Torso/Head", "localEulerAngles",
+                         {Key(0, {}), Key(0.35f * L, {-14, 0, 0}), Key(L, {})}),
+                   Track("Hips", "localScale",
+                         {Key(0, kOne), Key(0.2f * L, {1 + q * 0.5f, 1 - q * 0.6f, 1 + q * 0.5f}),
+                          Key(0.55f * L, kOne), Key(L, kOne)}),
+                   l, r}));
+        layer.transitions.push_back(AtEnd(s.name, jelbo::kIdle));
+    }
+    return One(std::move(layer));
+}
+
+}  // namespace world::jelbo_animations

@@ -1,0 +1,19 @@
+#pragma once
+// Jelbo's three animators, authored as data: the animated parent (idle, the jump over a gap, the
+// dive into the pool), the float (bobbing, the two twirls, the wipe-out) and the lower body
+// (breathing, the two coin squashes). Every state of an animator moves the same properties, so
+// leaving any state for another never leaves a limb where the first one put it.
+
+#include "engine/anim/animator.hpp"
+
+namespace world::jelbo_animations {
+
+// The animated parent rests this high above the player's origin, so its turns pivot about the
+// character's middle; its first child, the body, sits as far below it.
+inline constexpr float kPivotHeight = 1.5f;
+
+engine::AnimatorControllerPtr AnimatedParent();
+engine::AnimatorControllerPtr Float();
+engine::AnimatorControllerPtr LowBody();
+
+}  // namespace world::jelbo_animations

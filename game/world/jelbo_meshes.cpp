@@ -1,0 +1,135 @@
+#include "game/world/jelbo_meshes.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/transform.hpp"
+#include "engine/render/mesh_builders.hpp"
+#include "game/world/art/jelbo_atlas.hpp"
+
+namespace world::jelbo_meshes {
+
+namespace {
+
+namespace atlas = art::jelbo_atlas;
+
+const glm::vec4 kSkinMask{1, 1, 1, 1};
+const glm::vec4 kShoesMask{1, 0, 0, 1};
+const glm::vec4 kPantsMask{0, 1, 0, 1};
+
+// How a piece takes its colour: a region of the atlas its own uvs are fitted into, one flat
+// swatch, or the clothes textures (which keep the piece's own uvs so their patterns tile).
+struct Paint {
+    glm::vec4 mask = kSkinMask;
+    const atlas::UvRect* mapInto = nullptr;
+    const atlas::UvRect* swatch = nullptr;
+};
+
+Paint Mapped(const atlas::UvRect& r) {
+    return {kSkinMask, &r, nullptr};
+}
+Paint Swatch(const atlas::UvRect& r) {
+    return {kSkinMask, nullptr, &r};
+}
+Paint Clothes(glm::vec4 mask) {
+    return {mask, nullptr, nullptr};
+}
+
+glm::mat4 Place(glm::vec3 at, glm::vec3 eulerDegrees = {}, glm::vec3 scale = glm::vec3(1)) {
+    return glm::translate(glm::mat4(1), at) * glm::mat4_cast(engine::EulerToQuat(eulerDegrees)) *
+           glm::scale(glm::mat4(1), scale);
+}
+
+void Add(engine::Mesh& into, std::shared_ptr<engine::Mesh> piece, const glm::mat4& where,
+         const Paint& paint) {
+    for (size_t i = 0; i < piece->positions.size(); ++i) {
+        piece->colors[i] = paint.mask;
+        if (paint.mapInto) piece->uvs[i] = paint.mapInto->Map(piece->uvs[i]);
+        if (paint.swatch) piece->uvs[i] = paint.swatch->centre();
+    }
+    into.Append(*piece, where, false);
+}
+
+// An egg between two points: a sphere stretched along the segment, `radius` thick.
+void Limb(engine::Mesh& into, glm::vec3 a, glm::vec3 b, float radius, const Paint& paint) {
+    glm::vec3 axis = b - a;
+    float length = glm::length(axis);
+    glm::vec3 dir = length > 1e-5f ? axis / length : glm::vec3(0, 1, 0);
+    glm::quat turn(glm::vec3(0, 1, 0), dir);
+    glm::mat4 where = glm::translate(glm::mat4(1), (a + b) * 0.5f) * glm::mat4_cast(turn) *
+                      glm::scale(glm::mat4(1), {radius, length * 0.5f + radius * 0.6f, radius});
+    Add(into, engine::meshes::Sphere(1.f, 14, 10), where, paint);
+}
+
+std::shared_ptr<engine::Mesh> Finish(std::shared_ptr<engine::Mesh> m, const char* name) {
+    m->name = name;
+    m->Orient();
+    m->RecalculateBounds();
+    return m;
+}
+
+}  // namespace
+
+engine::MeshPtr Hips() {
+    auto m = std::make_shared<engine::Mesh>();
+    // Swim shorts round the seat; the legs rest over the ring and dangle in front of it.
+    Add(*m, engine::meshes::Sphere(1.f, 20, 14),
+        Place({0, 0.06f, -0.02f}, {}, {0.56f, 0.40f, 0.50f}), Clothes(kPantsMask));
+    for (float side : {-1.f, 1.f}) {
+        glm::vec3 hip{side * 0.24f, 0.08f, 0.15f};
+        glm::vec3 knee{side * 0.27f, 0.46f, 1.10f};
+        glm::vec3 ankle{side * 0.29f, 0.14f, 1.55f};
+        glm::vec3 cuff = hip + (knee - hip) * 0.45f;
+        Limb(*m, hip, cuff, 0.23f, Clothes(kPantsMask));
+        Limb(*m, cuff, knee, 0.17f, Swatch(atlas::kSkin));
+        Limb(*m, knee, ankle, 0.15f, Swatch(atlas::kSkin));
+        // A chunky sneaker pointing forward and a little up.
+        Add(*m, engine::meshes::Sphere(1.f, 16, 10),
+            Place(ankle + glm::vec3(0, -0.04f, 0.14f), {-20, 0, 0}, {0.21f, 0.17f, 0.33f}),
+            Clothes(kShoesMask));
+    }
+    return Finish(m, "jelbo_hips");
+}
+
+engine::MeshPtr Torso() {
+    auto m = std::make_shared<engine::Mesh>();
+    Add(*m, engine::meshes::Sphere(1.f, 24, 16), Place({0, 0.35f, 0}, {}, {0.52f, 0.60f, 0.46f}),
+        Mapped(atlas::kTorso));
+    return Finish(m, "jelbo_torso");
+}
+
+engine::MeshPtr Head() {
+    auto m = std::make_shared<engine::Mesh>();
+    Add(*m, engine::meshes::Sphere(kHeadRadius, 40, 28), Place({}), Mapped(atlas::kHead));
+    for (float side : {-1.f, 1.f}) {
+        Add(*m, engine::meshes::Sphere(1.f, 12, 8),
+            Place({side * (kHeadRadius - 0.04f), -0.02f, -0.02f}, {0, 0, side * 10.f},
+                  {0.10f, 0.19f, 0.15f}),
+            Swatch(atlas::kSkin));
+    }
+    Add(*m, engine::meshes::Sphere(1.f, 12, 8),
+        Place({0, -0.04f, kHeadRadius - 0.03f}, {}, {0.085f, 0.07f, 0.07f}), Swatch(atlas::kSkin));
+    // The curl on top, what the camera behind and above sees first.
+    Add(*m, engine::meshes::Sphere(1.f, 12, 8),
+        Place({0.f, kHeadRadius - 0.02f, -0.05f}, {-35, 0, 10}, {0.11f, 0.26f, 0.11f}),
+        Swatch(atlas::kHair));
+    Add(*m, engine::meshes::Sphere(1.f, 12, 8),
+        Place({0.10f, kHeadRadius - 0.06f, 0.05f}, {-10, 0, -40}, {0.08f, 0.20f, 0.08f}),
+        Swatch(atlas::kHair));
+    return Finish(m, "jelbo_head");
+}
+
+engine::MeshPtr Arm() {
+    auto m = std::make_shared<engine::Mesh>();
+    Limb(*m, {0, 0, 0}, {0, -0.60f, 0}, 0.15f, Swatch(atlas::kSkin));
+    Add(*m, engine::meshes::Sphere(1.f, 14, 10),
+        Place({0, -0.72f, 0.02f}, {}, {0.19f, 0.19f, 0.19f}), Swatch(atlas::kSkin));
+    return Finish(m, "jelbo_arm");
+}
+
+engine::MeshPtr FloatRing() {
+    auto m = engine::meshes::Torus(kFloatMajorRadius, kFloatMinorRadius, 40, 18);
+    m->name = "jelbo_float";
+    return m;
+}
+
+}  // namespace world::jelbo_meshes

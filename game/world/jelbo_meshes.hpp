@@ -1,0 +1,28 @@
+#pragma once
+// The pieces Jelbo is modelled from, in the character's own units (the player object's scale of
+// 4.5 turns them into world units). Each piece is one mesh for one object, so the whole
+// character is a handful of draws; vertex colours tell the body shader where the shoes (red)
+// and the pants (green) go, white is skin from the atlas.
+
+#include "engine/render/mesh.hpp"
+
+namespace world::jelbo_meshes {
+
+// Where the pieces sit, shared by the meshes and the hierarchy that carries them.
+inline constexpr float kFloatMajorRadius = 1.2f;
+inline constexpr float kFloatMinorRadius = 0.5f;
+inline constexpr float kFloatHeight = 0.45f;  // the ring's centre above the water line
+inline constexpr glm::vec3 kHipsAt{0.f, 0.62f, 0.f};
+inline constexpr glm::vec3 kTorsoAt{0.f, 0.95f, -0.05f};
+inline constexpr glm::vec3 kHeadAt{0.f, 1.25f, 0.02f};  // in the torso
+inline constexpr float kHeadRadius = 0.78f;
+inline constexpr glm::vec3 kShoulderAt{0.5f, 0.55f, 0.f};  // right shoulder, in the torso
+inline constexpr float kArmRestAngle = 55.f;               // degrees out from hanging straight down
+
+engine::MeshPtr Hips();   // pants, legs over the front of the ring, shoes
+engine::MeshPtr Torso();  // belly and chest
+engine::MeshPtr Head();   // the painted face and hair, ears, nose, a curl on top
+engine::MeshPtr Arm();    // hangs down from its shoulder pivot; one mesh for both arms
+engine::MeshPtr FloatRing();
+
+}  // namespace world::jelbo_meshes

@@ -1,0 +1,208 @@
+// The follow camera: its countdown hold, the swing into the running pose, the coin nudge, the
+// rules for single loops, jumps and vertical loops, and the glide back after each of them.
+
+#include <cmath>
+
+#include "tests/player/camera_fixture.hpp"
+
+namespace camera_test {
+namespace {
+
+constexpr float kRunningPitch = 17.3f;
+
+TEST_F(CameraFixture, CreatedBehindThePlayerAndHeldThroughTheCountdown) {
+    EXPECT_EQ(CameraController::instance, camera);
+    EXPECT_EQ(camera->player, player);
+    EXPECT_EQ(camera->thisCamera, main.camera);
+    ASSERT_TRUE(camera->skyRenderer);
+    EXPECT_EQ(camera->gameObject().name(), "Main Camera");
+    EXPECT_FLOAT_EQ(main.camera->fieldOfView, 65.f);
+    EXPECT_NEAR(Offset().y, 85.f, 1e-3);
+    EXPECT_NEAR(Offset().z, -74.f, 1e-3);
+    EXPECT_NEAR(camera->exitLoopPosition.y, 85.f, 1e-3);
+    EXPECT_NEAR(camera->exitLoopPosition.z, -74.f, 1e-3);
+    EXPECT_FLOAT_EQ(camera->endRot.x, kRunningPitch);
+    EXPECT_TRUE(camera->cameraAnimation);
+
+    // Twice the pitch by which the vertical-loop pose looks further down than the normal one.
+    auto pitchOf = [](const Transform& t) { return glm::degrees(std::asin(-t.forward().y)); };
+    EXPECT_NEAR(camera->verticalLoopRotationOffset,
+                2.f * (pitchOf(*jelbo.verticalLoopPos) - pitchOf(*jelbo.normalPos)), 1e-3);
+    EXPECT_GT(camera->verticalLoopRotationOffset, 0.f);
+
+    // While the countdown runs the camera stays where it is, whatever the player does.
+    const glm::vec3 held = Cam().position();
+    player->transform().Translate({5.f, 0.f, 40.f});
+    Frame(30);
+    EXPECT_EQ(Cam().position(), held);
+}
+
+TEST_F(CameraFixture, ReturnToOriginalRotationSwingsIntoTheRunningPoseOverAboutThreeSeconds) {
+    const float countdownPitch = Pitch();
+    ASSERT_GT(countdownPitch, kRunningPitch + 5.f) << "the countdown looks down at Jelbo";
+    StartRun();
+    RunFor(1.f / 0.3f * 0.5f);
+    EXPECT_LT(Pitch(), countdownPitch - 3.f);
+    EXPECT_GT(Pitch(), kRunningPitch + 3.f) << "halfway there";
+    EXPECT_NEAR(Offset().y, 85.f, 1e-2) << "the offset follows the moving player all along";
+    EXPECT_NEAR(Offset().z, -74.f, 1e-2);
+    RunFor(1.8f);
+    EXPECT_NEAR(Pitch(), kRunningPitch, 0.05f);
+    EXPECT_NEAR(Cam().eulerAngles().y, 0.f, 1e-3);
+    EXPECT_GT(player->transform().position().z, 150.f) << "the player ran meanwhile";
+}
+
+TEST_F(CameraFixture, ACoinNudgesTheOffsetForATenthOfASecond) {
+    StartRun();
+    RunFor(4.f);
+    ASSERT_NEAR(Offset().z, -74.f, 1e-3);
+    camera->fovCounter = 0.f;  // what the player controller does on each coin
+    Frame();
+    EXPECT_NEAR(Offset().y, 85.f + camera->yOffsetStarWhenCollectStar, 1e-3);
+    EXPECT_NEAR(Offset().z, -74.f + camera->zOffsetStarWhenCollectStar, 1e-3);
+    EXPECT_NE(camera->zOffsetStarWhenCollectStar, 0.f) << "authored";
+    Frame(3);
+    EXPECT_NEAR(Offset().z, -74.f + camera->zOffsetStarWhenCollectStar * 0.5f, 1e-2) << "decaying";
+    Frame(3);
+    EXPECT_NEAR(Offset().y, 85.f, 1e-3) << "gone within 0.1 s";
+    EXPECT_NEAR(Offset().z, -74.f, 1e-3);
+    EXPECT_NEAR(camera->fovCounter, 7.f * kFrame * 10.f, 1e-4) << "fovSpeed per second";
+}
+
+TEST_F(CameraFixture, RunningNeverMovesTheCameraSideways) {
+    StartRun();
+    for (int i = 0; i < 240; ++i) {
+        // The player weaves across the whole slide.
+        glm::vec3 p = player->transform().position();
+        player->transform().SetPosition({20.f * std::sin(i * 0.1f), p.y, p.z});
+        Frame();
+        ASSERT_FLOAT_EQ(Cam().position().x, 0.f) << "frame " << i;
+    }
+    player->onJumpingBlock = true;
+    Frame(30);
+    EXPECT_FLOAT_EQ(Cam().position().x, 0.f) << "nor in a jump";
+}
+
+TEST_F(CameraFixture, LeavingASingleLoopGlidesBackToTheOffsetAndPitch) {
+    StartRun();
+    RunFor(4.f);
+    // Entering the loop: the camera stops climbing and turns to look into it.
+    GameObject* anchor = GameObject::Create("playerPositionBeforeLoop", &player->gameObject());
+    anchor->transform().SetPosition(player->transform().position() + glm::vec3(0, 60, 0));
+    camera->playerPositionBeforeLoop = &anchor->transform();
+    camera->cameraLoopingChangeCounter = 0.f;
+    player->onLoopingBlock = true;
+    player->canMove = false;  // the loop walker moves the player instead
+    const float heldY = Cam().position().y;
+    for (int i = 0; i < 90; ++i) {
+        player->transform().Translate({0.f, 1.5f, 3.f});
+        Frame();
+    }
+    EXPECT_FLOAT_EQ(Cam().position().y, heldY);
+    EXPECT_NEAR(Cam().position().z, player->transform().position().z - 74.f, 1e-3);
+    EXPECT_GT(std::fabs(Pitch() - kRunningPitch), 5.f) << "looking into the loop";
+
+    // The exit trigger's writes (the loop exit handler).
+    camera->cameraLoopingChangeCounter = 0.f;
+    camera->actualQuaternion = Cam().rotation();
+    camera->exitLoopPosition = Cam().position() - player->transform().position();
+    camera->cameraCounterOutOfLoop = 0.f;
+    player->onLoopingBlock = false;
+    player->canMove = true;
+    const glm::vec3 exitOffset = camera->exitLoopPosition;
+    const float exitPitch = Pitch();
+    RunFor(1.65f);
+    EXPECT_NEAR(Offset().y, (exitOffset.y + 85.f) * 0.5f, 2.f) << "halfway back";
+    EXPECT_GT(std::fabs(Pitch() - kRunningPitch), 1.f);
+    EXPECT_LT(std::fabs(Pitch() - kRunningPitch), std::fabs(exitPitch - kRunningPitch));
+    RunFor(1.7f);
+    EXPECT_NEAR(Offset().y, 85.f, 1e-3);
+    EXPECT_NEAR(Offset().z, -74.f, 1e-3);
+    EXPECT_NEAR(Pitch(), kRunningPitch, 0.05f);
+}
+
+TEST_F(CameraFixture, AJumpFollowsTheFlyingBodyWithoutTurning) {
+    StartRun();
+    RunFor(4.f);
+    const glm::quat rotation = Cam().rotation();
+    player->onJumpingBlock = true;
+    jelbo.animatedParent->SetTrigger("Jump");
+    float highest = 0.f;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        EXPECT_NEAR(Cam().position().y, jelbo.flyingBody->position().y + 85.f, 1e-3);
+        EXPECT_NEAR(Cam().position().z, jelbo.flyingBody->position().z - 74.f, 1e-3);
+        highest = std::max(highest, Cam().position().y - player->transform().position().y);
+    }
+    EXPECT_GT(highest, 85.f + 30.f) << "up with the jump";
+    EXPECT_EQ(Cam().rotation(), rotation);
+}
+
+TEST_F(CameraFixture, AVerticalLoopWidensTheViewAndTheWayBackEndsCentred) {
+    StartRun();
+    RunFor(4.f);
+    // Entry: the camera rides along under the player.
+    player->onVerticalLoopBlock = true;
+    player->canMove = false;
+    camera->SetParent(&player->transform());
+    EXPECT_EQ(Cam().parent(), &player->transform());
+    RunFor(0.5f);
+    EXPECT_NEAR(main.camera->fieldOfView, 75.f, 0.5f);
+    EXPECT_NEAR(Pitch(), kRunningPitch + camera->verticalLoopRotationOffset * 0.5f, 0.5f);
+    RunFor(0.6f);
+    EXPECT_FLOAT_EQ(main.camera->fieldOfView, 85.f);
+    EXPECT_NEAR(glm::distance(Cam().position(), jelbo.verticalLoopPos->position()), 0.f, 1e-3);
+    EXPECT_NEAR(Pitch(), kRunningPitch + camera->verticalLoopRotationOffset, 0.5f);
+
+    // Exit, the loop having left the player off to one side.
+    player->transform().Translate({8.f, 0.f, 30.f});
+    player->onVerticalLoopBlock = false;
+    camera->verticalLoopCounter = 0.f;
+    camera->comingBackFromVerticalLoop = true;
+    camera->SetParent(nullptr);
+    EXPECT_EQ(Cam().parent(), nullptr);
+    player->canMove = true;
+    RunFor(0.5f);
+    EXPECT_NEAR(main.camera->fieldOfView, 75.f, 0.5f);
+    RunFor(0.6f);
+    EXPECT_FALSE(camera->comingBackFromVerticalLoop);
+    EXPECT_FLOAT_EQ(camera->verticalLoopCounter, 0.f);
+    EXPECT_FLOAT_EQ(main.camera->fieldOfView, 65.f);
+    EXPECT_FLOAT_EQ(Cam().position().x, 0.f) << "back on the centre line, not behind the player";
+    EXPECT_NEAR(Pitch(), kRunningPitch, 0.05f);
+    Frame(30);
+    EXPECT_NEAR(Offset().y, 85.f, 1e-3);
+    EXPECT_NEAR(Offset().z, -74.f, 1e-3);
+}
+
+TEST_F(CameraFixture, CameraAnimationStopsTheFollowWhereItIs) {
+    StartRun();
+    RunFor(2.f);
+    camera->cameraAnimation = true;  // the spawner, after the jump into the pool
+    const glm::vec3 stopped = Cam().position();
+    RunFor(1.f);
+    EXPECT_EQ(Cam().position(), stopped);
+}
+
+}  // namespace
+}  // namespace camera_test
+
+namespace camera_test {
+namespace {
+
+// A scene without a player: one clear error, and a camera that stays put instead of crashing.
+TEST(CameraWithoutPlayer, LogsOnceAndHoldsStill) {
+    engine::Runtime rt;
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    world::MainCameraParts parts = world::BuildMainCamera();
+    parts.controller->ReturnToOriginalRotation();
+    const glm::vec3 at = parts.object->transform().position();
+    for (int i = 0; i < 10; ++i) rt.Frame(kFrame);
+    EXPECT_EQ(parts.object->transform().position(), at);
+    EXPECT_EQ(log.Count("CameraController: no PlayerController on an object named \"Player\""), 1);
+    engine::Log::SetConsoleEnabled(true);
+}
+
+}  // namespace
+}  // namespace camera_test
