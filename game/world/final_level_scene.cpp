@@ -34,6 +34,7 @@ constexpr int kFlyingCoins = 6;
 constexpr glm::vec2 kCoinsStart{0, -420};
 constexpr glm::vec2 kCoinsEnd{300, 872};
 constexpr float kPanelEntry = 0.45f;
+constexpr Color kSky{0.55f, 0.82f, 0.98f, 1.f};
 
 engine::Text* Label(engine::GameObject* parent, const char* name, std::string text, float size, TextAnchor anchor,
                     Color colour = Color::White()) {
@@ -56,7 +57,9 @@ engine::Button* IconButton(engine::GameObject* parent, const char* name, const c
     style.size = {size, size};
     auto* button = ui::MakeButton(parent, name, "", {}, style);
     ui::Rect(button)->Place(anchor, at, style.size);
-    Icon(&button->gameObject(), "Icon", icon, {0.5f, 0.5f}, {0, 6}, size * 0.55f);
+    // White faces carry dark icons, coloured faces white ones.
+    const Color tint = std::string_view(colour) == "white" ? palette::Deep : Color::White();
+    Icon(&button->gameObject(), "Icon", icon, {0.5f, 0.5f}, {0, 6}, size * 0.55f, tint);
     return button;
 }
 
@@ -65,15 +68,18 @@ engine::GameObject* BuildStage(FinishLevelUI& screen) {
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 40.f;
-    camera->backgroundColor = art::palette::kPoolLight;
-    cameraObject->transform().SetPosition({0, 13, -46});
-    cameraObject->transform().LookAt({0, 6.5f, 0});
+    camera->backgroundColor = kSky;
+    // Aimed below the character so that it sits in the open band between the top bar and the
+    // reward panel, a little above the screen's centre.
+    cameraObject->transform().SetPosition({0, 18, -72});
+    cameraObject->transform().LookAt({0, -3.5f, 0});
 
     engine::GameObject* pool = engine::GameObject::Create("Pool");
     auto* water = pool->AddComponent<engine::MeshRenderer>();
-    water->mesh = engine::meshes::Plane(400, 400, 1, 1);
+    // Wide enough to reach the horizon from where the camera looks.
+    water->mesh = engine::meshes::Plane(2400, 2400, 1, 1);
     water->SetSharedMaterial(art::GetMaterial("water_lagoon"));
-    pool->transform().SetPosition({0, 0, 60});
+    pool->transform().SetPosition({0, 0, 900});
 
     engine::GameObject* jelbo = engine::GameObject::Create("Jelbo");
     const JelboParts parts = BuildJelbo(*jelbo);

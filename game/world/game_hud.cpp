@@ -64,7 +64,7 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     // The score sits on a dark pill so it reads over bright water and sky alike.
     auto* scoreBack = ui::MakeImage(bar, "ScoreBack", art::GetSprite("panel_dark"));
     scoreBack->type = engine::Image::Type::Sliced;
-    ui::Rect(scoreBack)->Place({0.5f, 1.f}, {0, -44}, {480, 170});
+    ui::Rect(scoreBack)->Place({0.5f, 1.f}, {-20, -44}, {380, 170});
     hud.scoreText = Label(&scoreBack->gameObject(), "scoreText", "0", 110, TextAnchor::MiddleCenter);
 
     engine::GameObject* track = ui::MakeObject(bar, "TrackParent");
@@ -84,7 +84,7 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
 
     auto* coinsBack = ui::MakeImage(bar, "CoinsBack", art::GetSprite("panel_dark"));
     coinsBack->type = engine::Image::Type::Sliced;
-    ui::Rect(coinsBack)->Place({1.f, 1.f}, {-36, -58}, {300, 124});
+    ui::Rect(coinsBack)->Place({1.f, 1.f}, {-36, -58}, {270, 124});
     auto* coinIcon = ui::MakeImage(&coinsBack->gameObject(), "CoinIcon", art::GetSprite("coin"));
     coinIcon->raycastTarget = false;
     ui::Rect(coinIcon)->Place({0.f, 0.5f}, {14, 0}, {92, 92});
@@ -140,12 +140,12 @@ void BuildDownBar(engine::GameObject* root, GameUI& hud) {
     buyStyle.size = {300, 150};
     buyStyle.fontSize = 50;
     auto* buy = ui::MakeButton(bar, "buyPowerUpButton", "", {}, buyStyle);
-    ui::Rect(buy)->Place({1.f, 0.f}, {-260, 70}, buyStyle.size);
-    auto* price = Label(&buy->gameObject(), "Price", "+1 <sprite=0>50", 48, TextAnchor::MiddleCenter);
-    ui::Rect(price)->StretchToParent(10, 16, 10, 0);
+    ui::Rect(buy)->Place({0.f, 0.f}, {40, 70}, buyStyle.size);
     auto* buyIcon = ui::MakeImage(&buy->gameObject(), "Bolt", art::GetSprite("bolt"));
     buyIcon->raycastTarget = false;
-    ui::Rect(buyIcon)->Place({0.f, 1.f}, {-14, 34}, {76, 76});
+    ui::Rect(buyIcon)->Place({0.f, 0.5f}, {26, 8}, {80, 80});
+    auto* price = Label(&buy->gameObject(), "Price", "+1  <sprite=0>50", 48, TextAnchor::MiddleCenter);
+    ui::Rect(price)->StretchToParent(90, 16, 14, 0);
     hud.buyPowerUpButton = buy;
 }
 

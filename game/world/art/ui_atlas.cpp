@@ -342,6 +342,8 @@ const UiAtlas& GetUiAtlas() {
         icon("check", Check);
         icon("hand", Hand);
         icon("bolt", Bolt);
+        // The power-up's HUD icon as the power-up content names it.
+        a.sprites["power_up"] = a.sprites.at("bolt");
         icon("replay", Replay);
         icon("phone", Phone);
         icon("countdown_ring", CountdownRing);
