@@ -4,7 +4,9 @@
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
 
-bool AdsManager::IsInitialized() { return instance_ && instance_->initialized; }
+bool AdsManager::IsInitialized() {
+    return instance_ && instance_->initialized;
+}
 
 void AdsManager::Awake() {
     if (instance_ && instance_.Get() != this) {

@@ -11,12 +11,15 @@ void BezierCurves::Init() {
 }
 
 void BezierCurves::SetAnchorPoints() {
-    if (controlPoints[0] && startAnchor) controlPoints[0]->transform().SetPosition(startAnchor->transform().position());
-    if (controlPoints[3] && endAnchor) controlPoints[3]->transform().SetPosition(endAnchor->transform().position());
+    if (controlPoints[0] && startAnchor)
+        controlPoints[0]->transform().SetPosition(startAnchor->transform().position());
+    if (controlPoints[3] && endAnchor)
+        controlPoints[3]->transform().SetPosition(endAnchor->transform().position());
 }
 
 glm::vec3 BezierCurves::Point(const std::array<glm::vec3, 4>& p, float t) {
-    const glm::vec3 a = glm::mix(p[0], p[1], t), b = glm::mix(p[1], p[2], t), c = glm::mix(p[2], p[3], t);
+    const glm::vec3 a = glm::mix(p[0], p[1], t), b = glm::mix(p[1], p[2], t),
+                    c = glm::mix(p[2], p[3], t);
     const glm::vec3 d = glm::mix(a, b, t), e = glm::mix(b, c, t);
     return glm::mix(d, e, t);
 }
@@ -29,7 +32,8 @@ void BezierCurves::CreateCatmullRomCurve(int _controlPoints) {
     // One sample would leave the parameter undefined; such curves are not authored.
     const float last = static_cast<float>(std::max(1, _controlPoints - 1));
     positions.reserve(static_cast<size_t>(std::max(0, _controlPoints)));
-    for (int i = 0; i < _controlPoints; ++i) positions.push_back(Point(p, std::clamp(i / last, 0.f, 1.f)));
+    for (int i = 0; i < _controlPoints; ++i)
+        positions.push_back(Point(p, std::clamp(i / last, 0.f, 1.f)));
 }
 
 glm::vec3 BezierCurves::Sample(const std::vector<glm::vec3>& samples, float v) {
@@ -42,12 +46,15 @@ glm::vec3 BezierCurves::Sample(const std::vector<glm::vec3>& samples, float v) {
 
 engine::RoutineHandle BezierCurves::FollowPath(float _time, std::function<void()> _onStart,
                                                std::function<void()> _onSuccess) {
-    if (objectToMove && startAnchor) objectToMove->transform().SetPosition(startAnchor->transform().position());
+    if (objectToMove && startAnchor)
+        objectToMove->transform().SetPosition(startAnchor->transform().position());
     if (_onStart) _onStart();
     engine::Ref<BezierCurves> self = this;
-    return StartRoutine(Floatwell::Utils::ShortTween::Play(_time, [self, done = std::move(_onSuccess)](float v) {
-        if (!self) return;
-        if (self->objectToMove && !self->positions.empty()) self->objectToMove->transform().SetPosition(Sample(self->positions, v));
-        if (v >= 1.f && done) done();
-    }));
+    return StartRoutine(
+        Floatwell::Utils::ShortTween::Play(_time, [self, done = std::move(_onSuccess)](float v) {
+            if (!self) return;
+            if (self->objectToMove && !self->positions.empty())
+                self->objectToMove->transform().SetPosition(Sample(self->positions, v));
+            if (v >= 1.f && done) done();
+        }));
 }

@@ -38,11 +38,13 @@ int Round(float value) {
 }
 
 int Lerp(int from, int to, float t) {
-    return Round(static_cast<float>(from) + static_cast<float>(to - from) * std::clamp(t, 0.f, 1.f));
+    return Round(static_cast<float>(from) +
+                 static_cast<float>(to - from) * std::clamp(t, 0.f, 1.f));
 }
 
 void SetActiveIfDifferent(engine::Component* widget, bool active) {
-    if (widget && widget->gameObject().activeSelf() != active) widget->gameObject().SetActive(active);
+    if (widget && widget->gameObject().activeSelf() != active)
+        widget->gameObject().SetActive(active);
 }
 
 template <class W>
@@ -51,11 +53,14 @@ void SetActiveIfDifferent(const engine::Ref<W>& widget, bool active) {
 }
 
 // The worn index of a catalogue, or entry 0 (with a warning) when the save points past it.
-const Rivulon::Configs::DressInfo* Worn(const Rivulon::Configs::JelboDressingScriptable* catalogue, INT_Data key) {
+const Rivulon::Configs::DressInfo* Worn(const Rivulon::Configs::JelboDressingScriptable* catalogue,
+                                        INT_Data key) {
     if (!catalogue || catalogue->info.empty()) return nullptr;
     const int index = SaveDataManager::GetData(key);
-    if (index >= 0 && index < static_cast<int>(catalogue->info.size())) return &catalogue->info[static_cast<size_t>(index)];
-    engine::Log::Warning(fmt::format("Saved {} {} is outside its catalogue; wearing entry 0", EnumName(key), index));
+    if (index >= 0 && index < static_cast<int>(catalogue->info.size()))
+        return &catalogue->info[static_cast<size_t>(index)];
+    engine::Log::Warning(
+        fmt::format("Saved {} {} is outside its catalogue; wearing entry 0", EnumName(key), index));
     return &catalogue->info[0];
 }
 
@@ -89,8 +94,8 @@ void FinishLevelUI::Start() {
 }
 
 void FinishLevelUI::OnDestroy() {
-    const engine::Ref<engine::Button>* buttons[] = {&replayButton, &homeButton, &noThanksButton, &multiplyCoinsButton,
-                                                    &track_Button};
+    const engine::Ref<engine::Button>* buttons[] = {&replayButton, &homeButton, &noThanksButton,
+                                                    &multiplyCoinsButton, &track_Button};
     for (size_t i = 0; i < listeners_.size() && i < std::size(buttons); ++i)
         if (*buttons[i]) (*buttons[i])->onClick.RemoveListener(listeners_[i]);
     listeners_.clear();
@@ -108,14 +113,16 @@ void FinishLevelUI::SetScoreInfo() {
     const auto* levels = BlockLevelsManager::Instance();
     int level = levels ? levels->currentLevelIndex : -1;
     if (level < 0) level = MainMenu::levelIndexSelected;
-    const int best = score ? score->GetRecordScorePerLevel(level) : SaveDataManager::GetLevelScore(level);
+    const int best =
+        score ? score->GetRecordScorePerLevel(level) : SaveDataManager::GetLevelScore(level);
     if (bestScoreText) bestScoreText->text = "BEST: " + std::to_string(best);
 }
 
 void FinishLevelUI::SetCoinsInfo() {
     const auto* score = ScoreManager::Instance();
     const int earned = score ? score->CurrentCoins : 0;
-    if (totalCoinsText) totalCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
+    if (totalCoinsText)
+        totalCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
     if (earnedCoinsText) earnedCoinsText->text = "+ " + std::to_string(earned);
     if (videoRewardText) videoRewardText->text = fmt::format("+{0}", earned * 2);
 }
@@ -146,20 +153,23 @@ void FinishLevelUI::SetSongInfo() {
         const MusicInfo* played = entry(sel);
         topbarSongName->text = played ? played->songName : std::string();
     }
-    levelIndex = NextSongCandidate(sel, n, [](int i) { return SaveDataManager::IsLevelPurchased(i); });
+    levelIndex =
+        NextSongCandidate(sel, n, [](int i) { return SaveDataManager::IsLevelPurchased(i); });
     const MusicInfo* offered = entry(levelIndex);
     musicInfo = offered ? std::optional<MusicInfo>(*offered) : std::nullopt;
     if (!musicInfo) return;
 
     if (track_titleText) track_titleText->text = musicInfo->songName;
-    if (track_scoreText) track_scoreText->text = std::to_string(SaveDataManager::GetLevelScore(levelIndex));
+    if (track_scoreText)
+        track_scoreText->text = std::to_string(SaveDataManager::GetLevelScore(levelIndex));
     if (SaveDataManager::IsLevelPurchased(levelIndex)) {
         SetActiveIfDifferent(track_coinImage, false);
         SetActiveIfDifferent(track_priceText, false);
         SetActiveIfDifferent(track_videoReward, false);
         SetActiveIfDifferent(track_playIcon, true);
         if (track_Button)
-            if (auto* face = track_Button->GetComponent<engine::Image>()) face->sprite = greenButtonSprite;
+            if (auto* face = track_Button->GetComponent<engine::Image>())
+                face->sprite = greenButtonSprite;
         if (track_songIcon) track_songIcon->sprite = unlockSprite;
         return;
     }
@@ -175,14 +185,17 @@ void FinishLevelUI::SetSongInfo() {
         if (track_priceText) track_priceText->text = std::to_string(musicInfo->price);
     }
     if (track_Button)
-        if (auto* face = track_Button->GetComponent<engine::Image>()) face->sprite = orangeButtonSprite;
+        if (auto* face = track_Button->GetComponent<engine::Image>())
+            face->sprite = orangeButtonSprite;
     if (track_songIcon) track_songIcon->sprite = lockSprite;
 }
 
 void FinishLevelUI::SetDressing() {
-    if (const auto* worn = Worn(floatMaterials, INT_Data::FLOAT_PART_INDEX); worn && worn->material && meshRenderer_float)
+    if (const auto* worn = Worn(floatMaterials, INT_Data::FLOAT_PART_INDEX);
+        worn && worn->material && meshRenderer_float)
         meshRenderer_float->SetSharedMaterial(worn->material);
-    if (const auto* worn = Worn(accesoryInfo, INT_Data::ACCESORY_PART_INDEX); worn && worn->accesoryObj && trToApplyAccesory)
+    if (const auto* worn = Worn(accesoryInfo, INT_Data::ACCESORY_PART_INDEX);
+        worn && worn->accesoryObj && trToApplyAccesory)
         engine::Instantiate(*worn->accesoryObj, trToApplyAccesory.Get());
 }
 
@@ -195,7 +208,8 @@ void FinishLevelUI::SetMultiplyButton() {
     multiplyCoinsButton->interactable = false;
     engine::Ref<FinishLevelUI> self = this;
     videoHandler_ = AdsManager::onVRLoaded.AddListener([self] {
-        if (self && !self->multiplyHasBeenApplied && self->multiplyCoinsButton) self->multiplyCoinsButton->interactable = true;
+        if (self && !self->multiplyHasBeenApplied && self->multiplyCoinsButton)
+            self->multiplyCoinsButton->interactable = true;
     });
 }
 
@@ -233,7 +247,8 @@ void FinishLevelUI::ApplyMultiplyCoinsReward() {
 void FinishLevelUI::ShowNextPanel() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
     GoUpCoins();
-    if (auto* states = StateManager::Instance(); states && states->stateFinish) states->stateFinish->UpdateCoins();
+    if (auto* states = StateManager::Instance(); states && states->stateFinish)
+        states->stateFinish->UpdateCoins();
     if (noThanksButton) noThanksButton->interactable = false;
     if (multiplyCoinsButton) multiplyCoinsButton->interactable = false;
     engine::Ref<UIAnimator> reward = uiAnimator_reward;
@@ -252,7 +267,8 @@ void FinishLevelUI::GoUpCoins() {
     StartRoutine(GoUpCoinsRoutine());
     const auto* score = ScoreManager::Instance();
     const int balance = SaveDataManager::GetData(INT_Data::COINS);
-    StartRoutine(IncreateTopBarCoins(kTopBarCountTime, kTopBarCountDelay, balance, balance + (score ? score->CurrentCoins : 0)));
+    StartRoutine(IncreateTopBarCoins(kTopBarCountTime, kTopBarCountDelay, balance,
+                                     balance + (score ? score->CurrentCoins : 0)));
 }
 
 engine::Routine FinishLevelUI::GoUpCoinsRoutine() {
@@ -287,14 +303,17 @@ engine::Routine FinishLevelUI::GoUpCoinsRoutine() {
     }
 }
 
-engine::Routine FinishLevelUI::IncreateTopBarCoins(float _time, float _delay, int _previousCoins, int _nextCoins) {
+engine::Routine FinishLevelUI::IncreateTopBarCoins(float _time, float _delay, int _previousCoins,
+                                                   int _nextCoins) {
     co_await engine::Seconds{_delay};
     AudioManager::PlaySound(SoundID::REWARD_COINS, true);
     float counter = 0;
     while (counter < _time) {
         co_await engine::NextFrame{};
         counter += engine::Time::deltaTime();
-        if (totalCoinsText) totalCoinsText->text = std::to_string(Lerp(_previousCoins, _nextCoins, counter / _time));
+        if (totalCoinsText)
+            totalCoinsText->text =
+                std::to_string(Lerp(_previousCoins, _nextCoins, counter / _time));
     }
 }
 
@@ -325,8 +344,9 @@ void FinishLevelUI::PlayButtonFunc() {
             auto* scenes = ScenesTransitionsManager::Instance();
             if (!scenes) return;
             auto game = scenes->Config(Floatwell::Core::SceneNames::GamePruebaLoop);
-            scenes->StartRoutine(scenes->LoadScene(game, game.loadMode, nullptr, [] { AdsManager::ShowInterstitial(); }, true,
-                                                   true, true));
+            scenes->StartRoutine(scenes->LoadScene(
+                game, game.loadMode, nullptr, [] { AdsManager::ShowInterstitial(); }, true, true,
+                true));
         }));
         return;
     }
@@ -343,8 +363,8 @@ void FinishLevelUI::PlayButtonFunc() {
     AudioManager::PlaySound(SoundID::UI_CLICK, true);
     if (left < 0) return;
     SaveDataManager::SetData(INT_Data::COINS, left,
-                             fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}", EnumName(musicInfo->id),
-                                         EnumName(musicInfo->difficulty)),
+                             fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
+                                         EnumName(musicInfo->id), EnumName(musicInfo->difficulty)),
                              false, nullptr);
     UnlockLevel();
     engine::Ref<engine::Text> total = totalCoinsText;
@@ -356,7 +376,8 @@ void FinishLevelUI::PlayButtonFunc() {
 void FinishLevelUI::UnlockLevel() {
     if (track_songIcon) track_songIcon->sprite = unlockSprite;
     if (track_Button)
-        if (auto* face = track_Button->GetComponent<engine::Image>()) face->sprite = greenButtonSprite;
+        if (auto* face = track_Button->GetComponent<engine::Image>())
+            face->sprite = greenButtonSprite;
     SetActiveIfDifferent(track_coinImage, false);
     SetActiveIfDifferent(track_priceText, false);
     SetActiveIfDifferent(track_videoReward, false);
@@ -400,7 +421,8 @@ void FinishLevelUI::ReplayLevel() {
     if (sceneLoading) return;
     sceneLoading = true;
     ClearVideoHandler();
-    if (auto* states = StateManager::Instance(); states && states->statePlayAgain) states->statePlayAgain->SetState();
+    if (auto* states = StateManager::Instance(); states && states->statePlayAgain)
+        states->statePlayAgain->SetState();
 }
 
 void FinishLevelUI::GoMainMenu() {
@@ -413,7 +435,8 @@ void FinishLevelUI::GoMainMenu() {
         auto* scenes = ScenesTransitionsManager::Instance();
         if (!scenes) return;
         auto menu = scenes->Config(Floatwell::Core::SceneNames::MainMenu);
-        scenes->StartRoutine(
-            scenes->LoadScene(menu, menu.loadMode, nullptr, [] { AdsManager::ShowInterstitial(); }, true, true, true));
+        scenes->StartRoutine(scenes->LoadScene(
+            menu, menu.loadMode, nullptr, [] { AdsManager::ShowInterstitial(); }, true, true,
+            true));
     }));
 }

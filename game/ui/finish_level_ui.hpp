@@ -83,7 +83,8 @@ public:
 
     engine::Routine DoAfterSpecificTime(float _time, std::function<void()> _action);
     engine::Routine GoUpCoinsRoutine();
-    engine::Routine IncreateTopBarCoins(float _time, float _delay, int _previousCoins, int _nextCoins);
+    engine::Routine IncreateTopBarCoins(float _time, float _delay, int _previousCoins,
+                                        int _nextCoins);
 
     // The level the next-song slot offers after `sel` among `n` levels; `purchased` answers
     // whether a level is owned.

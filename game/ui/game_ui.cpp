@@ -61,7 +61,8 @@ void GameUI::Awake() {
 
     if (powerUpTimeText && powerUpTimeText->gameObject().parent())
         powerUpImage = powerUpTimeText->gameObject().parent()->GetComponent<engine::Image>();
-    StartRoutine(CheckConnection(reachabilityUrl.empty() ? content::CurrentSettings().reachabilityUrl : reachabilityUrl));
+    StartRoutine(CheckConnection(
+        reachabilityUrl.empty() ? content::CurrentSettings().reachabilityUrl : reachabilityUrl));
 
     engine::Ref<GameUI> self = this;
     if (powerUpButton) {
@@ -71,9 +72,12 @@ void GameUI::Awake() {
         engine::GameObject& b = powerUpButton->gameObject();
         if (b.childCount() > 0 && b.GetChild(0)->childCount() > 0)
             powerUpAmountText = b.GetChild(0)->GetChild(0)->GetComponent<engine::Text>();
-        if (powerUpAmountText) powerUpAmountText->text = std::to_string(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT));
+        if (powerUpAmountText)
+            powerUpAmountText->text =
+                std::to_string(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT));
     }
-    if (playerCoinsText) playerCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
+    if (playerCoinsText)
+        playerCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
     if (buyPowerUpButton) {
         buyPowerUpListener_ = buyPowerUpButton->onClick.AddListener([self] {
             if (self) self->BuyPowerUp();
@@ -82,8 +86,10 @@ void GameUI::Awake() {
 
     if (plusCoinsParent) {
         plusCoinsBGImage = plusCoinsParent->GetComponent<engine::Image>();
-        if (plusCoinsParent->childCount() > 0) plusCoinsText = plusCoinsParent->GetChild(0)->GetComponent<engine::Text>();
-        if (plusCoinsParent->childCount() > 1) plusCoinsImage = plusCoinsParent->GetChild(1)->GetComponent<engine::Image>();
+        if (plusCoinsParent->childCount() > 0)
+            plusCoinsText = plusCoinsParent->GetChild(0)->GetComponent<engine::Text>();
+        if (plusCoinsParent->childCount() > 1)
+            plusCoinsImage = plusCoinsParent->GetChild(1)->GetComponent<engine::Image>();
         auto stored = [](auto& widget) {
             engine::RectTransform* r = widget ? widget->rectTransform() : nullptr;
             return r ? glm::vec3(r->anchoredPosition, 0) : glm::vec3(0);
@@ -138,7 +144,8 @@ void GameUI::Update() {
     if (showPowerUpTime && powerUpTimeText) {
         auto* states = StateManager::Instance();
         if (states && states->statePowerUp) {
-            const long left = static_cast<long>(std::nearbyint(states->statePowerUp->powerUpCountDown));
+            const long left =
+                static_cast<long>(std::nearbyint(states->statePowerUp->powerUpCountDown));
             if (left != shownPowerUpTime_) {
                 shownPowerUpTime_ = left;
                 powerUpTimeText->text = std::to_string(left);
@@ -159,7 +166,8 @@ void GameUI::Update() {
     }
     if (player->canMove && trackFillImg) {
         const auto* audio = AudioManager::Instance();
-        trackFillImg->fillAmount = Progress(player->timeRunning, audio ? audio->CurrentSongLenght : 0.f);
+        trackFillImg->fillAmount =
+            Progress(player->timeRunning, audio ? audio->CurrentSongLenght : 0.f);
     }
 }
 
@@ -208,7 +216,8 @@ void GameUI::ShowPlusCoinsFrame() {
     engine::Image* bg = plusCoinsBGImage.Get();
     engine::Text* text = plusCoinsText.Get();
     engine::Image* coin = plusCoinsImage.Get();
-    const float rise = backgroundPos.y + 0.04f * static_cast<float>(engine::Application::screenHeight());
+    const float rise =
+        backgroundPos.y + 0.04f * static_cast<float>(engine::Application::screenHeight());
     auto seq = engine::tween::Sequence();
     seq->Insert(0, engine::ui::TweenFade(*bg, 1, 0.5f));
     seq->Insert(0, engine::ui::TweenFade(*text, 1, 0.5f));
@@ -240,11 +249,14 @@ void GameUI::BuyPowerUp() {
     const int coins = SaveDataManager::GetData(INT_Data::COINS);
     if (coins < price) return;
     SaveDataManager::SetData(INT_Data::COINS, coins - price, "BUY POWERUP", false, nullptr);
-    if (playerCoinsText) playerCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
-    SaveDataManager::SetData(INT_Data::POWER_UP_1_AMOUNT, SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT) + 1, "",
-                             false, nullptr);
+    if (playerCoinsText)
+        playerCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
+    SaveDataManager::SetData(INT_Data::POWER_UP_1_AMOUNT,
+                             SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT) + 1, "", false,
+                             nullptr);
     if (powerUpAmountText)
-        powerUpAmountText->text = std::to_string(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT));
+        powerUpAmountText->text =
+            std::to_string(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT));
 }
 
 void GameUI::UsePowerUp() {
@@ -279,7 +291,8 @@ bool GameUI::RunUnderWay() const {
     PlayerController* player = PlayerController::instance;
     if (!player || loadingScene || player->poolReached) return false;
     // The countdown counts as the run: it is game time the player would lose.
-    const bool countingDown = countDownObj && countDownObj->activeSelf() && player->timeRunning <= 0;
+    const bool countingDown =
+        countDownObj && countDownObj->activeSelf() && player->timeRunning <= 0;
     return player->canMove || countingDown;
 }
 
@@ -311,9 +324,11 @@ engine::Routine GameUI::GoHomeAfterDelay() {
         engine::Log::Error("Error: ScenesTransitionsManager is null");
         co_return;
     }
-    Floatwell::Core::SceneLoadingConfig menu = scenes->Config(Floatwell::Core::SceneNames::MainMenu);
+    Floatwell::Core::SceneLoadingConfig menu =
+        scenes->Config(Floatwell::Core::SceneNames::MainMenu);
     scenes->StartRoutine(scenes->LoadScene(
-        menu, menu.loadMode, [](engine::AsyncOperation&) { engine::Time::SetTimeScale(1); }, nullptr, true, true, true));
+        menu, menu.loadMode, [](engine::AsyncOperation&) { engine::Time::SetTimeScale(1); },
+        nullptr, true, true, true));
 }
 
 void GameUI::ReloadLevel() {
@@ -326,7 +341,9 @@ void GameUI::ReloadLevel() {
 
 engine::Routine GameUI::CheckConnection(std::string url) {
     if (!engine::IsWebAddress(url)) {
-        engine::Log::Warning("Reachability address is not an http(s) address, connection not checked: \"" + url + "\"");
+        engine::Log::Warning(
+            "Reachability address is not an http(s) address, connection not checked: \"" + url +
+            "\"");
         co_return;
     }
     probe_ = engine::web::Get(url, kReachabilityTimeout);

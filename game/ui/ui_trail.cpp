@@ -13,7 +13,8 @@ void UiTrail::Awake() {
     if (!image || !parent) return;
     const engine::RectTransform* rect = image->rectTransform();
     for (int i = 0; i < kGhosts; ++i) {
-        engine::Image* ghost = engine::ui::MakeImage(parent, gameObject().name() + " Trail", image->sprite, image->color);
+        engine::Image* ghost = engine::ui::MakeImage(parent, gameObject().name() + " Trail",
+                                                     image->sprite, image->color);
         ghost->raycastTarget = false;
         engine::RectTransform* g = ghost->rectTransform();
         g->anchorMin = rect->anchorMin;
@@ -52,11 +53,14 @@ void UiTrail::ShowGhosts(bool shown) {
 
 void UiTrail::LateUpdate() {
     const float dt = engine::Time::deltaTime();
-    for (int i = 0; i < count_; ++i) history_[static_cast<size_t>((head_ - 1 - i + kHistory) % kHistory)].age += dt;
+    for (int i = 0; i < count_; ++i)
+        history_[static_cast<size_t>((head_ - 1 - i + kHistory) % kHistory)].age += dt;
     history_[static_cast<size_t>(head_)] = {transform().localPosition(), 0.f};
     head_ = (head_ + 1) % kHistory;
     count_ = std::min(count_ + 1, kHistory);
-    while (count_ > 1 && history_[static_cast<size_t>((head_ - count_ + kHistory) % kHistory)].age > time) --count_;
+    while (count_ > 1 &&
+           history_[static_cast<size_t>((head_ - count_ + kHistory) % kHistory)].age > time)
+        --count_;
 
     // Each copy sits at an even step back in time along the marks kept.
     for (int i = 0; i < kGhosts; ++i) {

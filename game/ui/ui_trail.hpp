@@ -18,8 +18,8 @@ class Image;
 class UiTrail : public engine::Behaviour {
 public:
     static constexpr int kGhosts = 6;
-    float time = 0.18f;         // seconds of game time the trail reaches back
-    float endScale = 0.35f;     // the oldest copy's size relative to the object
+    float time = 0.18f;      // seconds of game time the trail reaches back
+    float endScale = 0.35f;  // the oldest copy's size relative to the object
     float startAlpha = 0.6f;
 
     void Awake() override;

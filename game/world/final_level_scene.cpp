@@ -36,23 +36,23 @@ constexpr glm::vec2 kCoinsEnd{300, 872};
 constexpr float kPanelEntry = 0.45f;
 constexpr Color kSky{0.55f, 0.82f, 0.98f, 1.f};
 
-engine::Text* Label(engine::GameObject* parent, const char* name, std::string text, float size, TextAnchor anchor,
-                    Color colour = Color::White()) {
+engine::Text* Label(engine::GameObject* parent, const char* name, std::string text, float size,
+                    TextAnchor anchor, Color colour = Color::White()) {
     auto* label = ui::MakeText(parent, name, std::move(text), size, anchor, colour);
     label->bold = true;
     return label;
 }
 
-engine::Image* Icon(engine::GameObject* parent, const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 at,
-                    float size, Color tint = Color::White()) {
+engine::Image* Icon(engine::GameObject* parent, const char* name, const char* sprite,
+                    glm::vec2 anchor, glm::vec2 at, float size, Color tint = Color::White()) {
     auto* image = ui::MakeImage(parent, name, art::GetSprite(sprite), tint);
     image->raycastTarget = false;
     ui::Rect(image)->Place(anchor, at, {size, size});
     return image;
 }
 
-engine::Button* IconButton(engine::GameObject* parent, const char* name, const char* colour, const char* icon,
-                           glm::vec2 anchor, glm::vec2 at, float size) {
+engine::Button* IconButton(engine::GameObject* parent, const char* name, const char* colour,
+                           const char* icon, glm::vec2 anchor, glm::vec2 at, float size) {
     ui::ButtonStyle style = art::ButtonStyle(colour);
     style.size = {size, size};
     auto* button = ui::MakeButton(parent, name, "", {}, style);
@@ -86,7 +86,8 @@ engine::GameObject* BuildStage(FinishLevelUI& screen) {
     // Face the camera.
     jelbo->transform().SetEulerAngles({0, 200, 0});
     screen.meshRenderer_float = parts.floatRenderer;
-    screen.trToApplyAccesory = parts.accessoryAnchor ? &parts.accessoryAnchor->gameObject() : nullptr;
+    screen.trToApplyAccesory =
+        parts.accessoryAnchor ? &parts.accessoryAnchor->gameObject() : nullptr;
     screen.floatMaterials = &FloatCatalogue();
     screen.accesoryInfo = &AccessoryCatalogue();
     return jelbo;
@@ -100,7 +101,8 @@ UIAnimator* BuildTopBar(engine::GameObject* root, FinishLevelUI& screen) {
     ui::Rect(bar)->Place({0.5f, 1.f}, {0, 0}, {1100, 250});
     engine::GameObject* b = &bar->gameObject();
 
-    screen.optionsButton = IconButton(b, "optionsButton", "white", "settings", {0.f, 0.5f}, {40, -10}, 140);
+    screen.optionsButton =
+        IconButton(b, "optionsButton", "white", "settings", {0.f, 0.5f}, {40, -10}, 140);
 
     Icon(b, "SongIcon", "music", {0.5f, 0.5f}, {-250, -10}, 70);
     screen.topbarSongName = Label(b, "topbarSongName", "", 62, TextAnchor::MiddleLeft);
@@ -110,13 +112,15 @@ UIAnimator* BuildTopBar(engine::GameObject* root, FinishLevelUI& screen) {
     coinsBack->type = engine::Image::Type::Sliced;
     ui::Rect(coinsBack)->Place({1.f, 0.5f}, {-36, -10}, {320, 124});
     Icon(&coinsBack->gameObject(), "CoinIcon", "coin", {0.f, 0.5f}, {12, 0}, 96);
-    screen.totalCoinsText = Label(&coinsBack->gameObject(), "totalCoinsText", "0", 64, TextAnchor::MiddleRight);
+    screen.totalCoinsText =
+        Label(&coinsBack->gameObject(), "totalCoinsText", "0", 64, TextAnchor::MiddleRight);
     ui::Rect(screen.totalCoinsText.Get())->StretchToParent(112, 0, 26, 0);
 
     auto* animator = canvas->gameObject().AddComponent<UIAnimator>();
     animator->canvas = canvas;
     animator->playOnAwake = true;
-    animator->animatedObjs.push_back({ui::Rect(bar), UIAnimator::UIAnimID::TOPBAR, kPanelEntry, engine::Ease::OutQuad});
+    animator->animatedObjs.push_back(
+        {ui::Rect(bar), UIAnimator::UIAnimID::TOPBAR, kPanelEntry, engine::Ease::OutQuad});
     return animator;
 }
 
@@ -130,17 +134,20 @@ UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
     ui::Rect(card)->Place({0.5f, 0.f}, {0, 60}, {960, 900});
     engine::GameObject* c = &card->gameObject();
 
-    screen.scoreText = Label(c, "scoreText", "0<sprite=2>", 130, TextAnchor::MiddleCenter, art::palette::kInk);
+    screen.scoreText =
+        Label(c, "scoreText", "0<sprite=2>", 130, TextAnchor::MiddleCenter, art::palette::kInk);
     ui::Rect(screen.scoreText.Get())->Place({0.5f, 1.f}, {0, -40}, {900, 170});
-    screen.bestScoreText = Label(c, "bestScoreText", "BEST: 0", 58, TextAnchor::MiddleCenter, palette::Deep);
+    screen.bestScoreText =
+        Label(c, "bestScoreText", "BEST: 0", 58, TextAnchor::MiddleCenter, palette::Deep);
     ui::Rect(screen.bestScoreText.Get())->Place({0.5f, 1.f}, {0, -200}, {800, 80});
 
-    auto* earnedBack = ui::MakeImage(c, "EarnedBack", art::GetSprite("pill"), Color(1.f, 0.93f, 0.7f, 1));
+    auto* earnedBack =
+        ui::MakeImage(c, "EarnedBack", art::GetSprite("pill"), Color(1.f, 0.93f, 0.7f, 1));
     earnedBack->type = engine::Image::Type::Sliced;
     ui::Rect(earnedBack)->Place({0.5f, 1.f}, {0, -300}, {520, 130});
     Icon(&earnedBack->gameObject(), "CoinIcon", "coin", {0.f, 0.5f}, {20, 0}, 104);
-    screen.earnedCoinsText =
-        Label(&earnedBack->gameObject(), "earnedCoinsText", "+ 0", 78, TextAnchor::MiddleCenter, art::palette::kGoldDark);
+    screen.earnedCoinsText = Label(&earnedBack->gameObject(), "earnedCoinsText", "+ 0", 78,
+                                   TextAnchor::MiddleCenter, art::palette::kGoldDark);
     ui::Rect(screen.earnedCoinsText.Get())->StretchToParent(110, 0, 20, 0);
 
     ui::ButtonStyle videoStyle = art::ButtonStyle("pink");
@@ -150,7 +157,8 @@ UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
     Icon(&multiply->gameObject(), "VideoIcon", "video", {0.f, 0.5f}, {40, 6}, 110);
     auto* x2 = Label(&multiply->gameObject(), "DoubleText", "x2", 64, TextAnchor::MiddleLeft);
     ui::Rect(x2)->Place({0.f, 0.5f}, {170, 6}, {120, 100});
-    screen.videoRewardText = Label(&multiply->gameObject(), "videoRewardText", "+0", 72, TextAnchor::MiddleRight);
+    screen.videoRewardText =
+        Label(&multiply->gameObject(), "videoRewardText", "+0", 72, TextAnchor::MiddleRight);
     ui::Rect(screen.videoRewardText.Get())->Place({1.f, 0.5f}, {-130, 6}, {300, 110});
     Icon(&multiply->gameObject(), "CoinIcon", "coin", {1.f, 0.5f}, {-30, 6}, 90);
     screen.multiplyCoinsButton = multiply;
@@ -165,8 +173,8 @@ UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
     auto* animator = canvas->gameObject().AddComponent<UIAnimator>();
     animator->canvas = canvas;
     animator->playOnAwake = true;
-    animator->animatedObjs.push_back(
-        {ui::Rect(moving), UIAnimator::UIAnimID::CENTER_FROM_DOWN, kPanelEntry, engine::Ease::OutCubic});
+    animator->animatedObjs.push_back({ui::Rect(moving), UIAnimator::UIAnimID::CENTER_FROM_DOWN,
+                                      kPanelEntry, engine::Ease::OutCubic});
     return animator;
 }
 
@@ -174,7 +182,7 @@ void BuildSongSlot(engine::GameObject* card, FinishLevelUI& screen) {
     ui::ButtonStyle slotStyle = art::ButtonStyle("orange");
     slotStyle.size = {880, 250};
     auto* slot = ui::MakeButton(card, "track_Button", "", {}, slotStyle);
-    ui::Rect(slot)->Place({0.5f, 1.f}, {0, -190}, slotStyle.size);
+    ui::Rect(slot)->Place({0.5f, 1.f}, {0, -230}, slotStyle.size);
     engine::GameObject* s = &slot->gameObject();
     screen.track_Button = slot;
 
@@ -183,8 +191,9 @@ void BuildSongSlot(engine::GameObject* card, FinishLevelUI& screen) {
     ui::Rect(iconBack)->Place({0.f, 0.5f}, {30, 8}, {170, 170});
     screen.track_songIcon = Icon(s, "track_songIcon", "lock", {0.f, 0.5f}, {55, 8}, 120);
 
-    screen.track_titleText = Label(s, "track_titleText", "", 60, TextAnchor::MiddleLeft);
-    ui::Rect(screen.track_titleText.Get())->Place({0.f, 0.5f}, {220, 50}, {440, 90});
+    screen.track_titleText = Label(s, "track_titleText", "", 52, TextAnchor::MiddleLeft);
+    screen.track_titleText->wrap = false;  // one line; long titles run under the price
+    ui::Rect(screen.track_titleText.Get())->Place({0.f, 0.5f}, {220, 46}, {440, 80});
     Icon(s, "StarIcon", "star", {0.f, 0.5f}, {220, -40}, 64);
     screen.track_scoreText = Label(s, "track_scoreText", "0", 52, TextAnchor::MiddleLeft);
     ui::Rect(screen.track_scoreText.Get())->Place({0.f, 0.5f}, {296, -40}, {300, 80});
@@ -209,18 +218,21 @@ UIAnimator* BuildNextLevelPanel(engine::GameObject* root, FinishLevelUI& screen)
     card->type = engine::Image::Type::Sliced;
     ui::Rect(card)->Place({0.5f, 0.f}, {0, 60}, {960, 900});
     engine::GameObject* c = &card->gameObject();
-    auto* title = Label(c, "NextSongTitle", "Next song", 76, TextAnchor::MiddleCenter, palette::Deep);
+    auto* title =
+        Label(c, "NextSongTitle", "Next song", 76, TextAnchor::MiddleCenter, palette::Deep);
     ui::Rect(title)->Place({0.5f, 1.f}, {0, -50}, {800, 110});
     BuildSongSlot(c, screen);
 
     screen.homeButton = IconButton(c, "homeButton", "blue", "home", {0.5f, 0.f}, {-260, 90}, 210);
-    screen.replayButton = IconButton(c, "replayButton", "green", "replay", {0.5f, 0.f}, {0, 90}, 210);
-    screen.nextSongButton = IconButton(c, "nextSongButton", "yellow", "arrow_right", {0.5f, 0.f}, {260, 90}, 210);
+    screen.replayButton =
+        IconButton(c, "replayButton", "green", "replay", {0.5f, 0.f}, {0, 90}, 210);
+    screen.nextSongButton =
+        IconButton(c, "nextSongButton", "yellow", "arrow_right", {0.5f, 0.f}, {260, 90}, 210);
 
     auto* animator = canvas->gameObject().AddComponent<UIAnimator>();
     animator->canvas = canvas;
-    animator->animatedObjs.push_back(
-        {ui::Rect(moving), UIAnimator::UIAnimID::CENTER_FROM_DOWN, kPanelEntry, engine::Ease::OutCubic});
+    animator->animatedObjs.push_back({ui::Rect(moving), UIAnimator::UIAnimID::CENTER_FROM_DOWN,
+                                      kPanelEntry, engine::Ease::OutCubic});
     // Shown by the reward panel's hand-over.
     canvas->SetEnabled(false);
     return animator;
@@ -249,8 +261,10 @@ void BuildCoinFlight(engine::GameObject* root, FinishLevelUI& screen) {
         // The paths fan out left and right, then sweep in to the balance from below.
         const float spread = static_cast<float>(i) / (kFlyingCoins - 1) - 0.5f;
         curve->controlPoints[0] = Point(path, "P0", kCoinsStart);
-        curve->controlPoints[1] = Point(path, "P1", kCoinsStart + glm::vec2(spread * 900.f, 380.f + 120.f * std::abs(spread)));
-        curve->controlPoints[2] = Point(path, "P2", kCoinsEnd + glm::vec2(-200.f + spread * 500.f, -520.f));
+        curve->controlPoints[1] = Point(
+            path, "P1", kCoinsStart + glm::vec2(spread * 900.f, 380.f + 120.f * std::abs(spread)));
+        curve->controlPoints[2] =
+            Point(path, "P2", kCoinsEnd + glm::vec2(-200.f + spread * 500.f, -520.f));
         curve->controlPoints[3] = Point(path, "P3", kCoinsEnd);
         curve->controlPointsAmount = 24;
         screen.bezierCurves.push_back(curve);

@@ -27,15 +27,16 @@ constexpr int kHudSortingOrder = 10;  // over the combo badge, under the transit
 constexpr float kTopBarHeight = 330.f;
 constexpr float kDownBarHeight = 260.f;
 
-engine::Image* IconButtonFace(engine::Button* button, const char* icon, float size, Color tint = Color::White()) {
+engine::Image* IconButtonFace(engine::Button* button, const char* icon, float size,
+                              Color tint = Color::White()) {
     auto* image = ui::MakeImage(&button->gameObject(), "Icon", art::GetSprite(icon), tint);
     image->raycastTarget = false;
     ui::Rect(image)->Place({0.5f, 0.5f}, {0, 6}, {size, size});
     return image;
 }
 
-engine::Button* RoundButton(engine::GameObject* parent, const char* name, const char* colour, const char* icon,
-                            glm::vec2 size) {
+engine::Button* RoundButton(engine::GameObject* parent, const char* name, const char* colour,
+                            const char* icon, glm::vec2 size) {
     ui::ButtonStyle style = art::ButtonStyle(colour);
     style.size = size;
     auto* button = ui::MakeButton(parent, name, "", {}, style);
@@ -43,8 +44,8 @@ engine::Button* RoundButton(engine::GameObject* parent, const char* name, const 
     return button;
 }
 
-engine::Text* Label(engine::GameObject* parent, const char* name, std::string text, float size, TextAnchor anchor,
-                    Color colour = Color::White()) {
+engine::Text* Label(engine::GameObject* parent, const char* name, std::string text, float size,
+                    TextAnchor anchor, Color colour = Color::White()) {
     auto* label = ui::MakeText(parent, name, std::move(text), size, anchor, colour);
     label->bold = true;
     return label;
@@ -65,7 +66,8 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     auto* scoreBack = ui::MakeImage(bar, "ScoreBack", art::GetSprite("panel_dark"));
     scoreBack->type = engine::Image::Type::Sliced;
     ui::Rect(scoreBack)->Place({0.5f, 1.f}, {-20, -44}, {380, 170});
-    hud.scoreText = Label(&scoreBack->gameObject(), "scoreText", "0", 110, TextAnchor::MiddleCenter);
+    hud.scoreText =
+        Label(&scoreBack->gameObject(), "scoreText", "0", 110, TextAnchor::MiddleCenter);
 
     engine::GameObject* track = ui::MakeObject(bar, "TrackParent");
     ui::Rect(track)->Place({0.5f, 1.f}, {0, -236}, {620, 40});
@@ -88,17 +90,20 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     auto* coinIcon = ui::MakeImage(&coinsBack->gameObject(), "CoinIcon", art::GetSprite("coin"));
     coinIcon->raycastTarget = false;
     ui::Rect(coinIcon)->Place({0.f, 0.5f}, {14, 0}, {92, 92});
-    hud.playerCoinsText = Label(&coinsBack->gameObject(), "playerCoinsText", "0", 64, TextAnchor::MiddleRight);
+    hud.playerCoinsText =
+        Label(&coinsBack->gameObject(), "playerCoinsText", "0", 64, TextAnchor::MiddleRight);
     ui::Rect(hud.playerCoinsText.Get())->StretchToParent(110, 0, 28, 0);
 
     // The "50" flash: background, then child 0 the text and child 1 the coin, all transparent
     // until a flash fades them in.
-    auto* flash = ui::MakeImage(bar, "plusCoinsParent", art::GetSprite("pill"), art::palette::kGoldDark);
+    auto* flash =
+        ui::MakeImage(bar, "plusCoinsParent", art::GetSprite("pill"), art::palette::kGoldDark);
     flash->type = engine::Image::Type::Sliced;
     flash->raycastTarget = false;
     flash->color.a = 0;
     ui::Rect(flash)->Place({1.f, 1.f}, {-60, -200}, {250, 100});
-    auto* flashText = Label(&flash->gameObject(), "plusCoinsText", "50", 62, TextAnchor::MiddleLeft);
+    auto* flashText =
+        Label(&flash->gameObject(), "plusCoinsText", "50", 62, TextAnchor::MiddleLeft);
     flashText->color.a = 0;
     ui::Rect(flashText)->Place({0.f, 0.5f}, {34, 0}, {130, 90});
     auto* flashCoin = ui::MakeImage(&flash->gameObject(), "plusCoinsImage", art::GetSprite("coin"));
@@ -111,7 +116,8 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     auto* powerUp = ui::MakeImage(bar, "PowerUpImage", art::GetSprite("bolt"));
     powerUp->raycastTarget = false;
     ui::Rect(powerUp)->Place({0.f, 1.f}, {56, -236}, {110, 110});
-    auto* powerUpTime = Label(&powerUp->gameObject(), "powerUpTimeText", "", 58, TextAnchor::MiddleLeft);
+    auto* powerUpTime =
+        Label(&powerUp->gameObject(), "powerUpTimeText", "", 58, TextAnchor::MiddleLeft);
     ui::Rect(powerUpTime)->Place({1.f, 0.5f}, {110, 0}, {120, 90});
     hud.powerUpTimeText = powerUpTime;
     powerUp->gameObject().SetActive(false);
@@ -127,11 +133,13 @@ void BuildDownBar(engine::GameObject* root, GameUI& hud) {
     useStyle.size = {190, 190};
     auto* use = ui::MakeButton(bar, "powerUpButton", "", {}, useStyle);
     ui::Rect(use)->Place({1.f, 0.f}, {-40, 50}, useStyle.size);
-    auto* badge = ui::MakeImage(&use->gameObject(), "Badge", art::GetSprite("circle"), art::palette::kRed);
+    auto* badge =
+        ui::MakeImage(&use->gameObject(), "Badge", art::GetSprite("circle"), art::palette::kRed);
     badge->raycastTarget = false;
     badge->gameObject().SetSiblingIndex(0);
     ui::Rect(badge)->Place({1.f, 1.f}, {14, 14}, {84, 84});
-    auto* count = Label(&badge->gameObject(), "powerUpAmountText", "0", 48, TextAnchor::MiddleCenter);
+    auto* count =
+        Label(&badge->gameObject(), "powerUpAmountText", "0", 48, TextAnchor::MiddleCenter);
     (void)count;
     IconButtonFace(use, "bolt", 120);
     hud.powerUpButton = use;
@@ -144,7 +152,8 @@ void BuildDownBar(engine::GameObject* root, GameUI& hud) {
     auto* buyIcon = ui::MakeImage(&buy->gameObject(), "Bolt", art::GetSprite("bolt"));
     buyIcon->raycastTarget = false;
     ui::Rect(buyIcon)->Place({0.f, 0.5f}, {26, 8}, {80, 80});
-    auto* price = Label(&buy->gameObject(), "Price", "+1  <sprite=0>50", 48, TextAnchor::MiddleCenter);
+    auto* price =
+        Label(&buy->gameObject(), "Price", "+1  <sprite=0>50", 48, TextAnchor::MiddleCenter);
     ui::Rect(price)->StretchToParent(90, 16, 14, 0);
     hud.buyPowerUpButton = buy;
 }
@@ -157,12 +166,15 @@ void BuildStartPanel(engine::GameObject* root, GameUI& hud) {
     card->type = engine::Image::Type::Sliced;
     card->raycastTarget = false;
     ui::Rect(card)->Place({0.5f, 0.f}, {0, 420}, {760, 420});
-    auto* title = Label(&card->gameObject(), "DragText", "Drag to start", 82, TextAnchor::MiddleCenter);
+    auto* title =
+        Label(&card->gameObject(), "DragText", "Drag to start", 82, TextAnchor::MiddleCenter);
     ui::Rect(title)->Place({0.5f, 1.f}, {0, -40}, {700, 110});
-    auto* left = ui::MakeImage(&card->gameObject(), "ArrowLeft", art::GetSprite("arrow_left"), Color(1, 1, 1, 0.7f));
+    auto* left = ui::MakeImage(&card->gameObject(), "ArrowLeft", art::GetSprite("arrow_left"),
+                               Color(1, 1, 1, 0.7f));
     left->raycastTarget = false;
     ui::Rect(left)->Place({0.5f, 0.f}, {-250, 120}, {90, 90});
-    auto* right = ui::MakeImage(&card->gameObject(), "ArrowRight", art::GetSprite("arrow_right"), Color(1, 1, 1, 0.7f));
+    auto* right = ui::MakeImage(&card->gameObject(), "ArrowRight", art::GetSprite("arrow_right"),
+                                Color(1, 1, 1, 0.7f));
     right->raycastTarget = false;
     ui::Rect(right)->Place({0.5f, 0.f}, {250, 120}, {90, 90});
     auto* line = ui::MakePanel(&card->gameObject(), "SwipeLine", Color(1, 1, 1, 0.35f), 8);
@@ -206,9 +218,12 @@ void BuildPausePanel(engine::GameObject* root, GameUI& hud) {
     ui::ButtonStyle resumeStyle = art::ButtonStyle("green");
     resumeStyle.size = {560, 170};
     resumeStyle.fontSize = 70;
-    auto* resume = ui::MakeButton(c, "resumeButton", "Resume", [self] {
-        if (self) self->ClosePausePanel();
-    }, resumeStyle);
+    auto* resume = ui::MakeButton(
+        c, "resumeButton", "Resume",
+        [self] {
+            if (self) self->ClosePausePanel();
+        },
+        resumeStyle);
     ui::Rect(resume)->Place({0.5f, 0.5f}, {0, 60}, resumeStyle.size);
 
     auto* home = RoundButton(c, "homeButton", "orange", "home", {200, 200});

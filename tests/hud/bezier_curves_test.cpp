@@ -44,8 +44,8 @@ TEST_F(BezierCurvesTest, InitPutsTheEndsOnTheAnchorsAndSamplesThroughThem) {
     EXPECT_EQ(curve->positions.front(), glm::vec3(-10, -10, 0));
     EXPECT_EQ(curve->positions.back(), glm::vec3(110, -10, 0));
     // The middle sample: (P0 + 3 P1 + 3 P2 + P3) / 8.
-    const glm::vec3 mid = (glm::vec3(-10, -10, 0) + 3.f * glm::vec3(0, 100, 0) + 3.f * glm::vec3(100, 100, 0) +
-                           glm::vec3(110, -10, 0)) /
+    const glm::vec3 mid = (glm::vec3(-10, -10, 0) + 3.f * glm::vec3(0, 100, 0) +
+                           3.f * glm::vec3(100, 100, 0) + glm::vec3(110, -10, 0)) /
                           8.f;
     EXPECT_NEAR(curve->positions[2].x, mid.x, 1e-4f);
     EXPECT_NEAR(curve->positions[2].y, mid.y, 1e-4f);

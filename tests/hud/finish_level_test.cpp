@@ -54,7 +54,9 @@ TEST(NextSongCandidate, FollowsTheRule) {
         {"no levels", 0, 0, {}, 0},
     };
     for (const Case& c : cases) {
-        auto purchased = [&](int i) { return std::find(c.locked.begin(), c.locked.end(), i) == c.locked.end(); };
+        auto purchased = [&](int i) {
+            return std::find(c.locked.begin(), c.locked.end(), i) == c.locked.end();
+        };
         EXPECT_EQ(FinishLevelUI::NextSongCandidate(c.sel, c.n, purchased), c.offered) << c.what;
     }
 }
@@ -98,7 +100,8 @@ TEST_F(FinishLevelTest, TheSlotShowsOwnedCoinAndVideoLooks) {
         EXPECT_EQ(screen->track_videoReward->gameObject().activeSelf(), c.video);
         const auto face = screen->track_Button->GetComponent<engine::Image>()->sprite;
         EXPECT_EQ(face, c.play ? screen->greenButtonSprite : screen->orangeButtonSprite);
-        EXPECT_EQ(screen->track_songIcon->sprite, c.play ? screen->unlockSprite : screen->lockSprite);
+        EXPECT_EQ(screen->track_songIcon->sprite,
+                  c.play ? screen->unlockSprite : screen->lockSprite);
         if (c.coin) {
             EXPECT_EQ(screen->track_priceText->text, "100");
         }
@@ -194,10 +197,18 @@ TEST_F(FinishLevelTest, EveryExitLeavesNoVideoHandlerAndOnlyTheFirstCounts) {
         // Someone else's handler (the song list's) also goes: leaving clears the event.
         ASSERT_GE(AdsManager::onVRLoaded.ListenerCount(), 1);
         switch (exit) {
-            case Exit::Replay: Press("replayButton"); break;
-            case Exit::Home: Press("homeButton"); break;
-            case Exit::PlayNext: Press("track_Button"); break;
-            case Exit::SceneGone: LoadNow("MainMenu"); break;
+            case Exit::Replay:
+                Press("replayButton");
+                break;
+            case Exit::Home:
+                Press("homeButton");
+                break;
+            case Exit::PlayNext:
+                Press("track_Button");
+                break;
+            case Exit::SceneGone:
+                LoadNow("MainMenu");
+                break;
         }
         EXPECT_EQ(AdsManager::onVRLoaded.ListenerCount(), 0) << static_cast<int>(exit);
         if (exit == Exit::SceneGone) continue;
@@ -206,9 +217,11 @@ TEST_F(FinishLevelTest, EveryExitLeavesNoVideoHandlerAndOnlyTheFirstCounts) {
         Press("replayButton");
         Press("homeButton");
         Press("track_Button");
-        FramesUntil([&] { return LoadsOf("MainMenu") + LoadsOf("GamePruebaLoop") > menus + games; }, 600);
+        FramesUntil([&] { return LoadsOf("MainMenu") + LoadsOf("GamePruebaLoop") > menus + games; },
+                    600);
         Frames(60);
-        EXPECT_EQ(LoadsOf("MainMenu") + LoadsOf("GamePruebaLoop"), menus + games + 1) << static_cast<int>(exit);
+        EXPECT_EQ(LoadsOf("MainMenu") + LoadsOf("GamePruebaLoop"), menus + games + 1)
+            << static_cast<int>(exit);
     }
 }
 

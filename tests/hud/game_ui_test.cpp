@@ -50,7 +50,8 @@ TEST_F(GameUITest, BecomesTheInstanceAndTakesThePlayersAndPowerUpsHooks) {
     ASSERT_TRUE(hud->trackFillImg);
     EXPECT_EQ(hud->trackFillImg->fillAmount, 0.f);
     ASSERT_TRUE(hud->powerUpAmountText);
-    EXPECT_EQ(hud->powerUpAmountText->text, std::to_string(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT)));
+    EXPECT_EQ(hud->powerUpAmountText->text,
+              std::to_string(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT)));
     ASSERT_TRUE(hud->powerUpImage);
     EXPECT_EQ(hud->powerUpImage->gameObject().name(), "PowerUpImage");
 
@@ -180,7 +181,8 @@ TEST_F(GameUITest, ProgressIsTheClockOverTheSongAndKeepsTheBarFullPastItsEnd) {
 }
 
 TEST_F(GameUITest, TheScoreShowsTheNearestWholeNumber) {
-    for (const auto& [shown, text] : std::vector<std::pair<float, std::string>>{{10.5f, "10"}, {11.5f, "12"}, {7.4f, "7"}}) {
+    for (const auto& [shown, text] :
+         std::vector<std::pair<float, std::string>>{{10.5f, "10"}, {11.5f, "12"}, {7.4f, "7"}}) {
         score->scoreToDisplay = shown;
         Frames(1);
         EXPECT_EQ(hud->scoreText->text, text);
@@ -217,7 +219,8 @@ TEST_F(GameUITest, TheFiftyFlashFadesInRisesAndFadesOut) {
     EXPECT_NEAR(hud->plusCoinsText->color.a, 1.f, 1e-4f);
     EXPECT_NEAR(hud->plusCoinsImage->color.a, 1.f, 1e-4f);
     Seconds(0.5f);
-    EXPECT_NEAR(hud->plusCoinsBGImage->rectTransform()->anchoredPosition.y, start + 0.04f * 960.f, 0.5f);
+    EXPECT_NEAR(hud->plusCoinsBGImage->rectTransform()->anchoredPosition.y, start + 0.04f * 960.f,
+                0.5f);
     Seconds(0.6f);
     EXPECT_NEAR(hud->plusCoinsText->color.a, 0.f, 1e-4f);
     EXPECT_NEAR(hud->plusCoinsBGImage->color.a, 0.f, 1e-4f);
@@ -271,7 +274,8 @@ TEST_F(GameUITest, TheCountdownReplacesTheStartPanel) {
 
 TEST_F(GameUITest, TheProbeReportsNoConnectionWithoutHoldingTheFrame) {
     ASSERT_TRUE(hud->connectionProbe());
-    const int frames = FramesUntil([&] { return log.Contains("No connection.") || log.Contains("Has connection."); }, 600);
+    const int frames = FramesUntil(
+        [&] { return log.Contains("No connection.") || log.Contains("Has connection."); }, 600);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "No connection."));
     EXPECT_LT(frames, 600);
 }

@@ -44,7 +44,9 @@ protected:
         engine::InstallAudio(rt, engine::AudioOutputKind::Null);
         art::Install();
         for (const char* name : {"Core", "MainMenu", "GamePruebaLoop", "Customization"})
-            rt.scenes().RegisterScene(name, [name](engine::Scene&) { engine::GameObject::Create(std::string(name) + "Root"); });
+            rt.scenes().RegisterScene(name, [name](engine::Scene&) {
+                engine::GameObject::Create(std::string(name) + "Root");
+            });
         rt.scenes().RegisterScene("FinalLevel", world::BuildFinalLevelScene);
         managers = engine::GameObject::Create("Managers");
         engine::DontDestroyOnLoad(managers);
@@ -64,12 +66,14 @@ protected:
         audio->Init();
         Manager<AnalyticsManager>("AnalyticsManager")->Init();
         save = Manager<SaveDataManager>("SaveDataManager");
-        for (const MusicInfo& m : songs->music) save->normalMusicScriptable.push_back({m.id, m.difficulty});
+        for (const MusicInfo& m : songs->music)
+            save->normalMusicScriptable.push_back({m.id, m.difficulty});
         save->Init();
         auto* go = engine::GameObject::Create("ScenesTransitionsManager", managers);
         world::MakeTransitionOverlay(go);
         scenes = go->AddComponent<ScenesTransitionsManager>();
-        for (const char* name : {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"})
+        for (const char* name :
+             {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"})
             scenes->scenesLoadingConfig.push_back({name, engine::LoadSceneMode::Single, false});
         scenes->Init();
         score = Manager<ScoreManager>("ScoreManager");
@@ -78,7 +82,8 @@ protected:
         score->AfterManagersInit();
         levels = Manager<BlockLevelsManager>("BlockLevelsManager");
         levels->Init();
-        for (BlockDifficult d : {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
+        for (BlockDifficult d :
+             {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
             auto level = std::make_shared<BlockLevel>();
             level->blockDifficult = d;
             levels->blockLevels.push_back(level);
@@ -133,7 +138,9 @@ protected:
         engine::GameObject* o = engine::GameObject::Find(name);
         return o ? o->GetComponent<T>() : nullptr;
     }
-    engine::Button* ButtonNamed(const std::string& name) const { return Widget<engine::Button>(name); }
+    engine::Button* ButtonNamed(const std::string& name) const {
+        return Widget<engine::Button>(name);
+    }
     std::string TextOf(const std::string& name) const {
         auto* t = Widget<engine::Text>(name);
         return t ? t->text : std::string("<none>");

@@ -24,18 +24,20 @@ protected:
 };
 
 TEST_F(RunToFinishTest, PlaysLevelZeroCollectsAndReplays) {
-    ASSERT_EQ(Run(kAcceptPrivacy), 0);
+    // One app for the whole case: the privacy notice first, then the level as --level picks it.
     const std::string script = R"([
+        {"wait_scene": "PrivacyScene"}, {"press": "AcceptButton"},
         {"wait_event": {"kind": "player", "flag": "canMove", "value": true}, "timeout_frames": 3000},
         {"wait_frames": 900}, {"dump": "scene"},
         {"wait_scene": "FinalLevel", "timeout_frames": 30000}, {"wait_frames": 90}, {"dump": "scene"},
         {"press": "noThanksButton"}, {"wait_frames": 200}, {"dump": "scene"},
         {"press": "replayButton"},
         {"wait_event": {"kind": "scene", "event": "loaded", "name": "GamePruebaLoop"}, "timeout_frames": 1200}])";
-    ASSERT_EQ(Run(script, [](AppOptions& o) {
-                  o.level = 0;
-                  o.autoplay = true;
-              }),
+    ASSERT_EQ(Run(script,
+                  [](AppOptions& o) {
+                      o.level = 0;
+                      o.autoplay = true;
+                  }),
               0);
     const auto dumps = events->OfKind(engine::events::EventKind::DUMP);
     ASSERT_EQ(dumps.size(), 3u);
@@ -70,7 +72,8 @@ TEST_F(RunToFinishTest, PlaysLevelZeroCollectsAndReplays) {
     ASSERT_TRUE(songs);
     auto collected = ObjectsOf(dumps[2]);
     EXPECT_EQ(collected["totalCoinsText"].value("text", ""), std::to_string(before + coins));
-    EXPECT_EQ(collected["track_titleText"].value("text", ""), songs->music.at(1).songName) << "the next song: level 1";
+    EXPECT_EQ(collected["track_titleText"].value("text", ""), songs->music.at(1).songName)
+        << "the next song: level 1";
 
     int gameLoads = 0;
     for (const std::string& name : LoadedScenes()) gameLoads += name == "GamePruebaLoop";
