@@ -191,18 +191,19 @@ void BuildSongSlot(engine::GameObject* card, FinishLevelUI& screen) {
     ui::Rect(iconBack)->Place({0.f, 0.5f}, {30, 8}, {170, 170});
     screen.track_songIcon = Icon(s, "track_songIcon", "lock", {0.f, 0.5f}, {55, 8}, 120);
 
-    screen.track_titleText = Label(s, "track_titleText", "", 52, TextAnchor::MiddleLeft);
-    screen.track_titleText->wrap = false;  // one line; long titles run under the price
-    ui::Rect(screen.track_titleText.Get())->Place({0.f, 0.5f}, {220, 46}, {440, 80});
+    screen.track_titleText = Label(s, "track_titleText", "", 50, TextAnchor::MiddleLeft);
+    screen.track_titleText->wrap = false;  // one line, the width of the slot above the price
+    ui::Rect(screen.track_titleText.Get())->Place({0.f, 0.5f}, {220, 46}, {620, 80});
     Icon(s, "StarIcon", "star", {0.f, 0.5f}, {220, -40}, 64);
     screen.track_scoreText = Label(s, "track_scoreText", "0", 52, TextAnchor::MiddleLeft);
     ui::Rect(screen.track_scoreText.Get())->Place({0.f, 0.5f}, {296, -40}, {300, 80});
 
-    screen.track_coinImage = Icon(s, "track_coinImage", "coin", {1.f, 0.5f}, {-40, 8}, 90);
-    screen.track_priceText = Label(s, "track_priceText", "0", 64, TextAnchor::MiddleRight);
-    ui::Rect(screen.track_priceText.Get())->Place({1.f, 0.5f}, {-140, 8}, {200, 100});
-    screen.track_videoReward = Icon(s, "track_videoReward", "video", {1.f, 0.5f}, {-50, 8}, 120);
-    screen.track_playIcon = Icon(s, "track_playIcon", "play", {1.f, 0.5f}, {-50, 8}, 110);
+    // The lower row's right end: the price with its coin, the video badge or the play icon.
+    screen.track_coinImage = Icon(s, "track_coinImage", "coin", {1.f, 0.5f}, {-40, -40}, 84);
+    screen.track_priceText = Label(s, "track_priceText", "0", 60, TextAnchor::MiddleRight);
+    ui::Rect(screen.track_priceText.Get())->Place({1.f, 0.5f}, {-134, -40}, {200, 90});
+    screen.track_videoReward = Icon(s, "track_videoReward", "video", {1.f, 0.5f}, {-40, -40}, 100);
+    screen.track_playIcon = Icon(s, "track_playIcon", "play", {1.f, 0.5f}, {-44, -40}, 96);
     screen.greenButtonSprite = art::GetSprite("button_green");
     screen.orangeButtonSprite = art::GetSprite("button_orange");
     screen.lockSprite = art::GetSprite("lock");
