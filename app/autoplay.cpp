@@ -26,6 +26,7 @@ constexpr float kCountdownPatience = 6.f;
 // width, moves the player 100 units.
 constexpr float kScreenFactor = 0.6f;
 constexpr float kUnitsPerSwing = 100.f;
+constexpr int kFramesPerPlan = 2;
 // The finger is lifted before it would leave this part of the screen.
 constexpr float kEdgeFraction = 0.08f;
 
@@ -92,9 +93,15 @@ void AutoplayBot::Collect(engine::GameObject& object, glm::vec3 playerPos) {
     seen_.push_back({kind, p.x, ahead, settings.itemHalfWidth, settings.itemHalfDepth});
 }
 
-void AutoplayBot::SeeItemsAhead(const engine::Scene& scene, glm::vec3 playerPos) {
+void AutoplayBot::SeeItemsAhead(engine::Runtime& runtime, glm::vec3 playerPos) {
     seen_.clear();
-    for (int i = 0; i < scene.rootCount(); ++i) Collect(*scene.GetRoot(i), playerPos);
+    // The items are pooled pieces that may live with the objects kept across scene changes, not
+    // in the run's scene: both are looked at.
+    for (const engine::Scene* scene :
+         {runtime.scenes().GetActiveScene(), runtime.scenes().SurvivorScene()}) {
+        if (!scene) continue;
+        for (int i = 0; i < scene->rootCount(); ++i) Collect(*scene->GetRoot(i), playerPos);
+    }
 }
 
 void AutoplayBot::BeforeFrame(engine::Runtime& runtime) {
@@ -145,6 +152,7 @@ void AutoplayBot::BeforeFrame(engine::Runtime& runtime) {
                 phaseTime_ = 0;
                 lastZ_ = pos.z;
                 lastAdvance_ = 0;
+                framesSincePlan_ = kFramesPerPlan;  // plan at once
             } else if (phaseTime_ > kCountdownPatience) {
                 phase_ = Phase::Gate;
                 phaseTime_ = 0;
@@ -160,10 +168,16 @@ void AutoplayBot::BeforeFrame(engine::Runtime& runtime) {
             }
             // Stopped (hit, or at the pool): nothing to steer for.
             if (advance <= 1e-4f) break;
-            SeeItemsAhead(*scene, pos);
-            planner_.Plan(pos.x, seen_);
+            // A plan looks 120 units ahead and the player covers about 4 a frame: every other
+            // frame is soon enough to see what came into view.
+            if (++framesSincePlan_ >= kFramesPerPlan) {
+                SeeItemsAhead(runtime, pos);
+                planner_.Plan(pos.x, seen_);
+                framesSincePlan_ = 0;
+                plannedFromZ_ = pos.z;
+            }
             // This frame's move is applied as the player goes about as far as it went last frame.
-            const float targetX = planner_.XAt(lastAdvance_);
+            const float targetX = planner_.XAt(pos.z - plannedFromZ_ + lastAdvance_);
             const float width = static_cast<float>(runtime.app().screenWidth);
             const float pixels = (targetX - pos.x) * kScreenFactor * width / kUnitsPerSwing;
             const float next = pointer_.x + pixels;

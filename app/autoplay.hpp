@@ -36,7 +36,7 @@ private:
     void Press(engine::Runtime& runtime, glm::vec2 at);
     void Release(engine::Runtime& runtime);
     glm::vec2 FreePressPoint(engine::Runtime& runtime) const;
-    void SeeItemsAhead(const engine::Scene& scene, glm::vec3 playerPos);
+    void SeeItemsAhead(engine::Runtime& runtime, glm::vec3 playerPos);
     void Collect(engine::GameObject& object, glm::vec3 playerPos);
 
     SteeringPlanner planner_;
@@ -50,4 +50,6 @@ private:
     float startZ_ = 0;
     float lastZ_ = 0;
     float lastAdvance_ = 0;
+    int framesSincePlan_ = 0;
+    float plannedFromZ_ = 0;  // where the player stood when the plan was made
 };

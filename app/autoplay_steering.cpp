@@ -9,8 +9,10 @@ namespace {
 // What a column earns or costs as the player passes through it. A touched obstacle outweighs any
 // number of coins, so a path touches one only when every path does; then the fewest.
 constexpr float kObstacleCost = -1000.f;
-// Passing close to an obstacle (within a further margin) is legal but leaves no room for error.
-constexpr float kNearMissCost = -0.6f;
+// Passing close to an obstacle (within this band beyond the margin) is legal but leaves little
+// room for error: worth it for a coin, not for nothing.
+constexpr float kNearMissCost = -0.3f;
+constexpr float kNearMissBand = 1.5f;
 constexpr float kCoinValue = 1.f;
 constexpr float kPowerUpValue = 3.f;
 // Per column shifted: with nothing to gain the finger stays still.
@@ -53,7 +55,8 @@ void SteeringPlanner::Plan(float playerX, std::span<const SeenItem> items) {
             columns_ - 1,
             static_cast<int>(std::floor((xTo + settings_.lateralLimit) / settings_.columnWidth)));
         for (int s = s0; s <= s1; ++s)
-            for (int c = c0; c <= c1; ++c) apply(gain_[static_cast<size_t>(s * columns_ + c)]);
+            for (int c = c0; c <= c1; ++c)
+                apply(gain_[static_cast<size_t>(s * columns_ + c)], ColumnX(c));
     };
 
     float nearest = std::numeric_limits<float>::max();
@@ -65,37 +68,50 @@ void SteeringPlanner::Plan(float playerX, std::span<const SeenItem> items) {
         if (item.ahead + depth < 0) continue;
         if (item.ahead > 0) nearest = std::min(nearest, item.ahead);
         if (item.kind == SeenItem::Kind::Obstacle) {
+            // Half a step more along the slide: between two planned steps the path is a straight
+            // line, and it must not cut the corner of an obstacle there.
+            const float along = depth + 0.5f * step;
             const float barred = touch + settings_.obstacleMargin;
-            const float close = barred + settings_.obstacleMargin;
-            mark(item.ahead - depth, item.ahead + depth, item.x - close, item.x + close,
-                 [](float& g) { g = std::min(g, 0.f) + kNearMissCost; });
-            mark(item.ahead - depth, item.ahead + depth, item.x - barred, item.x + barred,
-                 [](float& g) { g = std::min(g, 0.f) + kObstacleCost; });
+            const float close = barred + kNearMissBand;
+            mark(item.ahead - along, item.ahead + along, item.x - close, item.x + close,
+                 [](float& g, float) { g += kNearMissCost; });
+            mark(item.ahead - along, item.ahead + along, item.x - barred, item.x + barred,
+                 [](float& g, float) { g = std::min(g, 0.f) + kObstacleCost; });
         } else {
             // Counted on one step only, so a coin is worth the same however long it is in reach;
-            // a little inside the touch distance, so rounding never plans a graze that misses.
+            // a unit inside the touch distance: an item's sphere stands on the slide, so across
+            // the slide the player reaches a little less far than the two radii.
             const float value =
                 (item.kind == SeenItem::Kind::Coin ? kCoinValue : kPowerUpValue) *
                 (1.f - kFarDiscount * std::max(0.f, item.ahead) / settings_.lookAhead);
-            const float reach = touch - 0.5f * settings_.columnWidth;
-            const float at = std::max(item.ahead, step);
-            mark(at, at + step * 0.999f, item.x - reach, item.x + reach, [value](float& g) {
-                if (g >= 0) g += value;
+            const float reach = touch - 1.f;
+            // On the step nearest to it, never the one the player is on now.
+            const float at =
+                step * static_cast<float>(std::max(1L, std::lround(item.ahead / step)));
+            // Worth most through its middle: a finger heads for the coin, not for its rim.
+            const float coinX = item.x;
+            mark(at, at, item.x - reach, item.x + reach, [value, coinX, reach](float& g, float x) {
+                if (g > kObstacleCost * 0.5f)
+                    g += value * (1.f - 0.5f * std::abs(x - coinX) / reach);
             });
         }
     }
 
     // Backwards: the best that can still be had from each cell.
     const auto at = [this](int s, int c) { return static_cast<size_t>(s * columns_ + c); };
-    for (int c = 0; c < columns_; ++c) value_[at(steps_, c)] = gain_[at(steps_, c)];
+    std::copy_n(&gain_[at(steps_, 0)], columns_, &value_[at(steps_, 0)]);
     for (int s = steps_ - 1; s >= 0; --s) {
+        const float* next = &value_[at(s + 1, 0)];
+        const float* gain = &gain_[at(s, 0)];
+        float* value = &value_[at(s, 0)];
         for (int c = 0; c < columns_; ++c) {
-            float best = -std::numeric_limits<float>::max();
-            const int lo = std::max(0, c - reach_), hi = std::min(columns_ - 1, c + reach_);
-            for (int n = lo; n <= hi; ++n)
-                best = std::max(
-                    best, value_[at(s + 1, n)] - kMoveCost * static_cast<float>(std::abs(n - c)));
-            value_[at(s, c)] = gain_[at(s, c)] + best;
+            float best = next[c];
+            for (int d = 1; d <= reach_; ++d) {
+                const float cost = kMoveCost * static_cast<float>(d);
+                if (c - d >= 0) best = std::max(best, next[c - d] - cost);
+                if (c + d < columns_) best = std::max(best, next[c + d] - cost);
+            }
+            value[c] = gain[c] + best;
         }
     }
 

@@ -23,15 +23,15 @@ struct SeenItem {
 struct SteeringSettings {
     float lateralLimit = 20;          // the player's x stays in [-limit, +limit]
     float pickupRadius = 2;           // the player's item sphere
-    float obstacleMargin = 1.5f;      // kept clear beyond touching an obstacle
+    float obstacleMargin = 0.75f;     // kept clear beyond touching an obstacle
     float lookAhead = 120;            // how far down the slide the bot looks
     float lateralPerForward = 0.75f;  // sideways shift a finger gives per unit travelled
-    float forwardStep = 2;            // planning step along the slide
-    float columnWidth = 0.5f;         // planning resolution across the slide
-    // What an item measures, half across and half along the slide (a coin or an obstacle is
-    // about three units wide).
-    float itemHalfWidth = 1.5f;
-    float itemHalfDepth = 1.5f;
+    float forwardStep = 3;            // planning step along the slide
+    float columnWidth = 1;            // planning resolution across the slide
+    // How far an item reaches from its origin, across and along the slide: the run's items are
+    // spheres of radius 3.
+    float itemHalfWidth = 3;
+    float itemHalfDepth = 3;
 };
 
 class SteeringPlanner {

@@ -43,7 +43,7 @@ GameApp::~GameApp() {
     std::cout.flush();
 }
 
-std::optional<int> GameApp::Start() {
+std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.events) {
         stdoutSink_ =
             engine::events::AddSink([](const nlohmann::json& e) { std::cout << e.dump() << '\n'; });
@@ -56,7 +56,7 @@ std::optional<int> GameApp::Start() {
             steps = LoadScriptFile(options_.script);
         } catch (const std::invalid_argument& e) {
             std::cerr << e.what() << '\n';
-            return 2;
+            return engine::ExitCode::BAD_ARGUMENTS;
         }
     }
 
@@ -67,11 +67,11 @@ std::optional<int> GameApp::Start() {
     world::WorldOptions wo{options_.content, options_.resources,
                            engine::paths::ParentDir(options_.save)};
     // Content first: a bad file must stop the app before the save is touched.
-    if (!world::LoadContent(wo)) return 1;
+    if (!world::LoadContent(wo)) return engine::ExitCode::BROKEN_CONTENT;
     if (options_.level) {
         if (auto problem = Floatwell::Monos::LevelIndexProblem(*options_.level)) {
             std::cerr << "--level " << *options_.level << ": " << *problem << '\n';
-            return 2;
+            return engine::ExitCode::BAD_ARGUMENTS;
         }
     }
 
@@ -121,7 +121,7 @@ std::optional<int> GameApp::Start() {
 bool GameApp::Frame(float dt) {
     if (script_) script_->BeforeFrame(*runtime_);
     if (script_ && script_->TimedOut()) {
-        exitCode_ = 3;
+        exitCode_ = engine::ExitCode::SCRIPT_TIMED_OUT;
         return false;
     }
     if (script_ && script_->QuitRequested()) return false;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include "engine/platform/exit_code.hpp"
 
 #include "app/autoplay.hpp"
 #include "app/options.hpp"
@@ -16,10 +17,10 @@ public:
     ~GameApp();
 
     // Sets everything up and starts the first scene; an exit code when the app cannot run.
-    std::optional<int> Start();
+    std::optional<engine::ExitCode> Start();
     // Runs one frame; false once the app should stop (see ExitCode).
     bool Frame(float dt);
-    int ExitCode() const { return exitCode_; }
+    engine::ExitCode ExitCode() const { return exitCode_; }
     engine::Runtime& runtime() { return *runtime_; }
     const AppOptions& options() const { return options_; }
 
@@ -35,5 +36,5 @@ private:
     std::unique_ptr<engine::LogSink> logEvents_;
     int stdoutSink_ = 0;
     int frames_ = 0;
-    int exitCode_ = 0;
+    engine::ExitCode exitCode_ = engine::ExitCode::DONE;
 };

@@ -5,16 +5,16 @@
 
 int main(int argc, char** argv) {
     AppOptions options;
-    if (auto code = ParseOptions(argc, argv, options)) return *code;
+    if (auto code = ParseOptions(argc, argv, options)) return engine::ToInt(*code);
 
     GameApp app(options);
-    if (auto code = app.Start()) return *code;
+    if (auto code = app.Start()) return engine::ToInt(*code);
 
     if (options.headless) {
         const float dt = 1.f / static_cast<float>(options.fps);
         while (app.Frame(dt)) {
         }
-        return app.ExitCode();
+        return engine::ToInt(app.ExitCode());
     }
     WindowOptions window;
     window.width = options.width;
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     window.screenshotPath = options.screenshot;
     window.screenshotFrame = options.screenshotFrame;
     window.fps = options.fps;
-    int code = RunInWindow(app.runtime(), window, [&](float dt) { return app.Frame(dt); });
-    return code != 0 ? code : app.ExitCode();
+    const engine::ExitCode code =
+        RunInWindow(app.runtime(), window, [&](float dt) { return app.Frame(dt); });
+    return engine::ToInt(code != engine::ExitCode::DONE ? code : app.ExitCode());
 }

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
+std::optional<engine::ExitCode> ParseOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Floatwell: slide down the water slide to the music."};
     cli.add_option("--content", o.content, "Folder of authored content (JSON)");
     cli.add_option("--resources", o.resources, "Folder of built resources (audio, art)");
@@ -29,22 +29,23 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
+        cli.exit(e);
+        return engine::ExitCode::DONE;
     } catch (const CLI::ParseError& e) {
         cli.exit(e);
-        return 2;
+        return engine::ExitCode::BAD_ARGUMENTS;
     }
     if (!o.screenshot.empty() && o.screenshotFrame < 0) {
         std::cerr << "--screenshot needs --screenshot-frame N\n";
-        return 2;
+        return engine::ExitCode::BAD_ARGUMENTS;
     }
     if (o.screenshot.empty() && o.screenshotFrame >= 0) {
         std::cerr << "--screenshot-frame needs --screenshot FILE\n";
-        return 2;
+        return engine::ExitCode::BAD_ARGUMENTS;
     }
     if (o.headless && !o.screenshot.empty()) {
         std::cerr << "--screenshot draws the window; it cannot be combined with --headless\n";
-        return 2;
+        return engine::ExitCode::BAD_ARGUMENTS;
     }
     return std::nullopt;
 }

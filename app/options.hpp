@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "engine/platform/exit_code.hpp"
 
 struct AppOptions {
     std::string content;    // authored data; default: found from the executable
@@ -26,6 +27,6 @@ struct AppOptions {
     bool autoplay = false;
 };
 
-// Parses the command line. Returns an exit code when the app should stop right away (help: 0,
-// bad arguments: 2), nothing when it should run.
-std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out);
+// Parses the command line. Returns an exit code when the app should stop right away (help:
+// DONE, bad arguments: BAD_ARGUMENTS), nothing when it should run.
+std::optional<engine::ExitCode> ParseOptions(int argc, char** argv, AppOptions& out);

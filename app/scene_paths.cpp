@@ -64,6 +64,7 @@ nlohmann::json DumpLoadedScenes() {
                                 {"path", path},
                                 {"active", o.activeInHierarchy()},
                                 {"pos", {p.x, p.y, p.z}}};
+        if (!o.CompareTag("Untagged")) entry["tag"] = o.tag();
         if (auto* rect = o.GetComponent<engine::RectTransform>()) {
             const engine::UiRect r = rect->ScreenRect();
             entry["rect"] = {r.x, r.y, r.width, r.height};

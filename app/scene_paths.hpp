@@ -18,7 +18,7 @@ bool PathEndsWith(std::string_view path, std::string_view ending);
 engine::GameObject* FindByPathEnding(std::string_view ending);
 
 // Every object of the loaded scenes, in hierarchy order: {"scene", "path", "active" (in
-// hierarchy), "pos" (world [x, y, z])} and, where the object has one, "rect" (a widget's screen
-// rectangle [x, y, width, height] in pixels), "text" (as written, tags included), "interactable"
-// and "fill" (a filled image's amount or a slider's value).
+// hierarchy), "pos" (world [x, y, z])} and, where the object has one, "tag", "rect" (a widget's
+// screen rectangle [x, y, width, height] in pixels), "text" (as written, tags included),
+// "interactable" and "fill" (a filled image's amount or a slider's value).
 nlohmann::json DumpLoadedScenes();

@@ -220,7 +220,8 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
         case K::WaitEvent:
             return eventMatched_;
         case K::Dump:
-            engine::events::Emit(engine::events::EventKind::DUMP, {{"what", "scene"}, {"objects", DumpLoadedScenes()}});
+            engine::events::Emit(engine::events::EventKind::DUMP,
+                                 {{"what", "scene"}, {"objects", DumpLoadedScenes()}});
             return true;
         case K::Press: {
             // Down in one frame, up in the next, at the button's centre: the way a finger taps.

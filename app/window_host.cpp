@@ -42,8 +42,8 @@ private:
 
 }  // namespace
 
-int RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
-                std::function<bool(float dt)> frame) {
+engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
+                             std::function<bool(float dt)> frame) {
     const bool screenshot = options.screenshotFrame >= 0 && !options.screenshotPath.empty();
     const int fps = options.fps > 0 ? options.fps : 60;
     engine::sdl::Window window;
@@ -56,20 +56,20 @@ int RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
     std::string why;
     if (!window.Open(config, why)) {
         std::cerr << "floatwell: cannot play in a window: " << why << '\n';
-        return 2;
+        return engine::ExitCode::NO_DISPLAY;
     }
     auto backend = std::make_unique<engine::gl::GlRenderBackend>();
     if (!backend->Initialise()) {
         std::cerr << "floatwell: cannot play in a window: the OpenGL shaders do not build on this "
                      "driver\n";
-        return 2;
+        return engine::ExitCode::NO_DISPLAY;
     }
     engine::RenderSystem& renderer = engine::EnsureRenderSystem(runtime);
     renderer.SetBackend(std::move(backend));
 
     FramePacer pacer(
         runtime.app().targetFrameRate > 0 ? std::min(runtime.app().targetFrameRate, 240) : 60);
-    int code = 0;
+    engine::ExitCode code = engine::ExitCode::DONE;
     int frames = 0;
     bool captured = false;
     while (true) {
@@ -80,7 +80,7 @@ int RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
         if (screenshot && frames == std::max(options.screenshotFrame, 1)) {
             engine::MutableTexturePtr shot = window.Capture();
             if (!shot || !engine::WritePng(*shot, options.screenshotPath, false)) {
-                code = 1;
+                code = engine::ExitCode::SCREENSHOT_FAILED;
             } else {
                 engine::Log::Info("Screenshot of frame " + std::to_string(frames) + " written to " +
                                   options.screenshotPath);
@@ -94,7 +94,7 @@ int RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
         engine::Log::Error("Error: the game ended after " + std::to_string(frames) +
                            " frames, before screenshot frame " +
                            std::to_string(options.screenshotFrame) + "; no screenshot written");
-        code = 1;
+        code = engine::ExitCode::SCREENSHOT_FAILED;
     }
     // The GL objects go while their context still exists.
     renderer.SetBackend(nullptr);

@@ -4,11 +4,13 @@
 // screenshot asked for, the clock is fixed (1/fps per frame) so frame N always shows the same
 // moment; frame N is written as a PNG and the run ends with 0.
 //
-// Exit codes: 0 done; 1 the screenshot could not be taken or written; 2 no display (one line on
-// stderr says so) or no usable OpenGL.
+// Exit codes: DONE; SCREENSHOT_FAILED when the screenshot could not be taken or written (or the
+// game ended first); NO_DISPLAY when no window opens (one line on stderr says so) or its OpenGL
+// is not usable.
 
 #include <functional>
 #include <string>
+#include "engine/platform/exit_code.hpp"
 
 namespace engine {
 class Runtime;
@@ -23,5 +25,5 @@ struct WindowOptions {
     int fps = 60;              // the fixed clock's rate while screenshotting
 };
 
-int RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
-                std::function<bool(float dt)> frame);
+engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
+                             std::function<bool(float dt)> frame);

@@ -76,8 +76,10 @@ engine::Routine ManagersInit::Boot() {
     ScenesTransitionsManager* scenes = ScenesTransitionsManager::Instance();
     if (!SaveDataManager::GetData(BOOL_Data::PRIVACY_POLICY_SHOWN)) {
         if (scenes) {
-            scenes->StartRoutine(scenes->LoadScene(scenes->Config(Core::SceneNames::PrivacyScene),
-                                                   engine::LoadSceneMode::Additive, nullptr, nullptr, true, true, false));
+            Core::SceneLoadOptions options;
+            options.loadMode = engine::LoadSceneMode::Additive;
+            options.hasTransition = false;
+            scenes->StartRoutine(scenes->LoadScene(scenes->Config(Core::SceneNames::PrivacyScene), std::move(options)));
         }
         co_await engine::Until{[] { return SaveDataManager::GetData(BOOL_Data::PRIVACY_POLICY_SHOWN); }};
         needToUnloadPrivacyScene = true;
@@ -88,17 +90,17 @@ engine::Routine ManagersInit::Boot() {
     // The callbacks outlive this component: the flag travels by value.
     const bool unloadPrivacy = needToUnloadPrivacyScene;
     engine::Ref<ManagersInit> self = this;
-    scenes->StartRoutine(scenes->LoadAdditiveSceneForTransition(
-        scenes->Config(Core::SceneNames::MainMenu), scenes->Config(Core::SceneNames::Core),
-        engine::LoadSceneMode::Additive, nullptr,
-        [self] {
-            if (self) engine::Destroy(self.Get());
-        },
-        [unloadPrivacy] {
-            if (!unloadPrivacy) return;
-            if (auto* s = ScenesTransitionsManager::Instance()) s->UnloadScene(s->Config(Core::SceneNames::PrivacyScene));
-        },
-        true, true, true));
+    Core::SceneLoadOptions options;
+    options.loadMode = engine::LoadSceneMode::Additive;
+    options.onPreviousLoadingSceneEvent = [self] {
+        if (self) engine::Destroy(self.Get());
+    };
+    options.afterFirstTransition = [unloadPrivacy] {
+        if (!unloadPrivacy) return;
+        if (auto* s = ScenesTransitionsManager::Instance()) s->UnloadScene(s->Config(Core::SceneNames::PrivacyScene));
+    };
+    scenes->StartRoutine(scenes->LoadAdditiveSceneForTransition(scenes->Config(Core::SceneNames::MainMenu),
+                                                                scenes->Config(Core::SceneNames::Core), std::move(options)));
 }
 
 }  // namespace Floatwell::Utils

@@ -46,9 +46,9 @@ void StateGame::SetState() {
 void StatePlayAgain::SetState() {
     State::SetState();
     if (auto* scenes = ScenesTransitionsManager::Instance()) {
-        SceneLoadingConfig game = scenes->Config(SceneNames::GamePruebaLoop);
-        scenes->StartRoutine(scenes->LoadScene(
-            game, game.loadMode, [](engine::AsyncOperation&) { AfterGameSceneLoaded(); }, nullptr, true, true, true));
+        SceneLoadOptions options;
+        options.onAfterLoaded = [](engine::AsyncOperation&) { AfterGameSceneLoaded(); };
+        scenes->StartRoutine(scenes->LoadScene(scenes->Config(SceneNames::GamePruebaLoop), std::move(options)));
     }
     manager_.MakeCurrent(this);
 }
@@ -70,10 +70,11 @@ void StateFinish::SetState() {
     auto* scenes = ScenesTransitionsManager::Instance();
     if (!scenes) return;
     StateManager* manager = &manager_;
-    scenes->StartRoutine(scenes->LoadScene(
-        scenes->Config(SceneNames::FinalLevel), engine::LoadSceneMode::Single, nullptr,
-        // The common reset, once the covering half of the transition hides the run.
-        [manager] { manager->CommonReset(); }, true, true, true));
+    SceneLoadOptions options;
+    options.loadMode = engine::LoadSceneMode::Single;  // the finish screen replaces the run
+    // The common reset, once the covering half of the transition hides the run.
+    options.onPreviousLoadingSceneEvent = [manager] { manager->CommonReset(); };
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config(SceneNames::FinalLevel), std::move(options)));
 }
 
 void StateFinish::UpdateScore() {

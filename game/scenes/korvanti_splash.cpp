@@ -7,6 +7,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/anim/ui_tweens.hpp"
+#include "game/scenes/scene_loading_config.hpp"
 
 namespace Bobblet::Core {
 
@@ -42,7 +43,7 @@ void KorvantiSplash::Start() {
         if (*begun) return;
         *begun = true;
         if (self) self->inithasBegun = true;
-        engine::Runtime::Current().scenes().LoadScene("Core", engine::LoadSceneMode::Single);
+        engine::Runtime::Current().scenes().LoadScene(Floatwell::Core::SceneNames::Core, engine::LoadSceneMode::Single);
     };
     seq->OnComplete(loadCore);
     seq->OnKill(loadCore);

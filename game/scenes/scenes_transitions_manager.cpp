@@ -27,9 +27,9 @@ void ScenesTransitionsManager::Init() {
     if (loaderScreenObject) {
         engine::GameObject* screen = engine::Instantiate(*loaderScreenObject, &gameObject());
         loaderScreen = screen;
-        if (auto* c = screen->GetChild(1)) titleImg = c->GetComponent<engine::Image>();
-        if (auto* c = screen->GetChild(4)) titleText = c->GetComponent<engine::Text>();
-        loadProgress = screen->GetComponentInChildren<engine::Slider>(true);
+        if (auto* c = screen->FindDescendant(kLoaderTitleImage)) titleImg = c->GetComponent<engine::Image>();
+        if (auto* c = screen->FindDescendant(kLoaderTitleText)) titleText = c->GetComponent<engine::Text>();
+        if (auto* c = screen->FindDescendant(kLoaderProgress)) loadProgress = c->GetComponent<engine::Slider>();
         screen->SetActive(true);
         if (auto* anim = screen->GetComponent<engine::Animator>()) anim->Play("TitleSizeUp", 0, 0);
         if (loadProgress) loadProgress->SetValue(0);
@@ -50,6 +50,10 @@ SceneLoadingConfig ScenesTransitionsManager::Config(const std::string& sceneName
 
 void ScenesTransitionsManager::PrepareLoad(const SceneLoadingConfig& scene, bool autoClear) {
     (void)scene;
+    // Every load's bar starts empty: the bar routine must not carry the last load's progress
+    // back onto it.
+    actualProgressValue = 0;
+    nextProgressValue = 0;
     if (loadProgress) loadProgress->SetValue(0);
     autoClear_ = autoClear;
     if (CurrentScene) {
@@ -60,7 +64,12 @@ void ScenesTransitionsManager::PrepareLoad(const SceneLoadingConfig& scene, bool
 
 void ScenesTransitionsManager::ShowLoader(bool show) {
     if (loaderScreen) loaderScreen->SetActive(show);
-    if (show) extraTimeDuringLoadingScreenCounter = 0;
+    if (show) {
+        // The title waits at the start of its pop-in until the load is nearly there.
+        if (titlePopIn_.IsRunning()) StopRoutine(titlePopIn_);
+        extraTimeDuringLoadingScreenCounter = 0;
+        SetTitleScale(0);
+    }
     StartLoadingBar();
 }
 
@@ -68,13 +77,26 @@ void ScenesTransitionsManager::SwitchOffOldCamera() {
     if (currentCamera) currentCamera->SetEnabled(false);
 }
 
-void ScenesTransitionsManager::PopInTitle() {
-    if (!titleImg || extraTimeDuringLoadingScreenCounter >= extraTimeDuringLoadingScreen) return;
-    // The title grows to 1.2 over the first 80 % of the extra time and settles at 1.0.
-    const float t = extraTimeDuringLoadingScreenCounter / extraTimeDuringLoadingScreen;
-    const float scale = t < 0.8f ? 1.2f * (t / 0.8f) : 1.2f - 0.2f * ((t - 0.8f) / 0.2f);
-    titleImg->transform().SetLocalScale(glm::vec3(scale));
-    extraTimeDuringLoadingScreenCounter += engine::Time::unscaledDeltaTime();
+void ScenesTransitionsManager::SetTitleScale(float scale) {
+    if (titleImg) titleImg->transform().SetLocalScale(glm::vec3(scale));
+}
+
+void ScenesTransitionsManager::StartTitlePopIn() {
+    if (titlePopIn_.IsRunning() || extraTimeDuringLoadingScreenCounter >= extraTimeDuringLoadingScreen) return;
+    titlePopIn_ = StartRoutine(PopInTitle());
+}
+
+engine::Routine ScenesTransitionsManager::PopInTitle() {
+    // The title grows to 1.2 over the first 80 % of the extra time and settles at 1.0. It runs
+    // on this manager, not on the loading screen, so a load that ends (and hides the screen)
+    // before the curve does still leaves the title at its full size for the next screen.
+    while (extraTimeDuringLoadingScreenCounter < extraTimeDuringLoadingScreen) {
+        const float t = extraTimeDuringLoadingScreenCounter / extraTimeDuringLoadingScreen;
+        SetTitleScale(t < 0.8f ? 1.2f * (t / 0.8f) : 1.2f - 0.2f * ((t - 0.8f) / 0.2f));
+        co_await engine::NextFrame{};
+        extraTimeDuringLoadingScreenCounter += engine::Time::unscaledDeltaTime();
+    }
+    SetTitleScale(1.f);
 }
 
 void ScenesTransitionsManager::StartLoadingBar() {
@@ -116,19 +138,20 @@ engine::Routine ScenesTransitionsManager::UncoveringHalf() {
     co_await engine::Until{[anim] { return !anim || anim->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f; }};
 }
 
-engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, engine::LoadSceneMode loadMode,
-                                                    AfterLoaded onAfterLoaded, Callback onPreviousLoadingSceneEvent,
-                                                    bool showLoaderObj, bool autoClear, bool hasTransition) {
+engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, SceneLoadOptions options) {
     LoadInFlight inFlight(loadsRunning_);
+    const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
+    const bool showLoaderObj = options.showLoaderObj;
+    const bool hasTransition = options.hasTransition;
     AnalyticsManager::SetCurrentScreenName(scene.sceneName, "");
     AdsManager::HideBanner();
     const bool gameScene = scene.sceneName == SceneNames::GamePruebaLoop;
     if (gameScene) {
         if (auto* audio = AudioManager::Instance()) audio->LoadSong(Floatwell::Monos::MainMenu::levelIndexSelected);
     }
-    PrepareLoad(scene, autoClear);
+    PrepareLoad(scene, options.autoClear);
     if (hasTransition) co_await CoveringHalf();
-    if (onPreviousLoadingSceneEvent) onPreviousLoadingSceneEvent();
+    if (options.onPreviousLoadingSceneEvent) options.onPreviousLoadingSceneEvent();
 
     auto op = engine::Runtime::Current().scenes().LoadSceneAsync(scene.sceneName, loadMode);
     if (!op) co_return;
@@ -147,11 +170,11 @@ engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, en
         if (op->progress() >= 0.9f) {
             op->allowSceneActivation = true;
             SwitchOffOldCamera();
-            PopInTitle();
+            if (showLoaderObj) StartTitlePopIn();
         }
     }
     op->AddCompleted([this](engine::AsyncOperation& o) { AfterLoadScene(o); });
-    if (onAfterLoaded) op->AddCompleted(onAfterLoaded);
+    if (options.onAfterLoaded) op->AddCompleted(options.onAfterLoaded);
     currentLoad_.reset();
 
     if (hasTransition) co_await UncoveringHalf();
@@ -161,21 +184,22 @@ engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, en
     }
 }
 
-engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(
-    SceneLoadingConfig scene, SceneLoadingConfig sceneToUnload, engine::LoadSceneMode loadMode, AfterLoaded onAfterLoaded,
-    Callback onPreviousLoadingSceneEvent, Callback afterFirstTransition, bool showLoaderObj, bool autoClear,
-    bool hasTransition) {
+engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(SceneLoadingConfig scene,
+                                                                        SceneLoadingConfig sceneToUnload,
+                                                                        SceneLoadOptions options) {
     LoadInFlight inFlight(loadsRunning_);
+    const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
+    const bool hasTransition = options.hasTransition;
     AnalyticsManager::SetCurrentScreenName(scene.sceneName, "");
     AdsManager::HideBanner();
-    PrepareLoad(scene, autoClear);
-    if (onPreviousLoadingSceneEvent) onPreviousLoadingSceneEvent();
+    PrepareLoad(scene, options.autoClear);
+    if (options.onPreviousLoadingSceneEvent) options.onPreviousLoadingSceneEvent();
 
     auto op = engine::Runtime::Current().scenes().LoadSceneAsync(scene.sceneName, loadMode);
     if (!op) co_return;
     op->allowSceneActivation = false;
     currentLoad_ = op;
-    ShowLoader(showLoaderObj);
+    ShowLoader(options.showLoaderObj);
 
     bool released = false;
     while (!op->isDone()) {
@@ -184,15 +208,16 @@ engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(
             released = true;
             if (hasTransition) {
                 co_await CoveringHalf();
-                if (afterFirstTransition) afterFirstTransition();
+                if (options.afterFirstTransition) options.afterFirstTransition();
             }
             op->allowSceneActivation = true;
             SwitchOffOldCamera();
+            if (options.showLoaderObj) StartTitlePopIn();
         }
     }
     CurrentScene = scene;
     op->AddCompleted([this](engine::AsyncOperation& o) { AfterLoadScene(o); });
-    if (onAfterLoaded) op->AddCompleted(onAfterLoaded);
+    if (options.onAfterLoaded) op->AddCompleted(options.onAfterLoaded);
     currentLoad_.reset();
     const std::string name = scene.sceneName;
     co_await engine::Until{[&name] {

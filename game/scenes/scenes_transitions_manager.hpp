@@ -24,6 +24,22 @@ class Text;
 
 namespace Floatwell::Core {
 
+// How one load goes. The defaults are the usual load behind the transition with the loading
+// screen, the screen faded back in afterwards.
+struct SceneLoadOptions {
+    // None: the scene configuration's own mode.
+    std::optional<engine::LoadSceneMode> loadMode;
+    // Runs when the load has completed, right after OnSceneLoaded.
+    std::function<void(engine::AsyncOperation&)> onAfterLoaded;
+    // Runs just before the load begins (after the covering half of the transition, if any).
+    std::function<void()> onPreviousLoadingSceneEvent;
+    // Additive transition loads only: runs once the covering half has finished.
+    std::function<void()> afterFirstTransition;
+    bool showLoaderObj = true;
+    bool autoClear = true;
+    bool hasTransition = true;
+};
+
 class ScenesTransitionsManager : public Utils::InitializableSingleton<ScenesTransitionsManager> {
 public:
     static constexpr std::string_view kTypeName = "Floatwell.Core.ScenesTransitionsManager";
@@ -32,12 +48,15 @@ public:
 
     void Init() override;
 
-    engine::Routine LoadScene(SceneLoadingConfig scene, engine::LoadSceneMode loadMode, AfterLoaded onAfterLoaded,
-                              Callback onPreviousLoadingSceneEvent, bool showLoaderObj, bool autoClear, bool hasTransition);
+    // The loading screen's parts, found by name in its template.
+    static constexpr const char* kLoaderTitleImage = "Title";
+    static constexpr const char* kLoaderTitleText = "TitleText";
+    static constexpr const char* kLoaderProgress = "LoadProgress";
+
+    engine::Routine LoadScene(SceneLoadingConfig scene, SceneLoadOptions options = {});
+    // Loads `scene`, waits until it is the active scene, then unloads `_sceneToUnload`.
     engine::Routine LoadAdditiveSceneForTransition(SceneLoadingConfig scene, SceneLoadingConfig _sceneToUnload,
-                                                   engine::LoadSceneMode loadMode, AfterLoaded onAfterLoaded,
-                                                   Callback onPreviousLoadingSceneEvent, Callback afterFirstTransition,
-                                                   bool showLoaderObj, bool autoClear, bool hasTransition);
+                                                   SceneLoadOptions options = {});
     void UnloadScene(const SceneLoadingConfig& sceneToUnload);
     void AfterLoadScene(engine::AsyncOperation& operation);
 
@@ -79,7 +98,10 @@ private:
     void PrepareLoad(const SceneLoadingConfig& scene, bool autoClear);
     void ShowLoader(bool show);
     void SwitchOffOldCamera();
-    void PopInTitle();
+    // The title's pop-in, on real time from its start to its end, however short the load.
+    engine::Routine PopInTitle();
+    void StartTitlePopIn();
+    void SetTitleScale(float scale);
 
     // Held by each load routine for as long as it lives, so an early return still releases it.
     struct LoadInFlight {
@@ -93,6 +115,7 @@ private:
     bool autoClear_ = false;
     int loadsRunning_ = 0;
     engine::RoutineHandle loadingBar_;
+    engine::RoutineHandle titlePopIn_;
     engine::AsyncOperationPtr currentLoad_;
 };
 

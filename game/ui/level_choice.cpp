@@ -1,6 +1,7 @@
 #include "game/ui/level_choice.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/routine.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/core/save_data_manager.hpp"
@@ -12,6 +13,9 @@
 namespace Floatwell::Monos {
 
 namespace {
+
+// The 0.3 s wait before the load of the level chosen last; held weakly, so it ends with its app.
+engine::RoutineHandle g_choice;
 
 // The running game's list once the audio manager has it, else the loaded content's.
 const ScriptableMusic* SongList() {
@@ -47,6 +51,12 @@ bool ChooseLevel(int index) {
                            std::to_string(index) + " cannot start");
         return false;
     }
+    // One start at a time: a second tap while the first is under way changes nothing.
+    if (g_choice.IsRunning() || scenes->IsLoading()) {
+        engine::Log::Warning("Warning: a level or a scene is already loading; level " +
+                             std::to_string(index) + " is not started");
+        return false;
+    }
     const MusicInfo& song = SongList()->music[static_cast<size_t>(index)];
     // The row shows, and the save keys use, the block level's difficulty where there is one.
     BlockDifficult difficulty = song.difficulty;
@@ -60,11 +70,11 @@ bool ChooseLevel(int index) {
     SaveDataManager::selectedSongDifficulty = difficulty;
 
     engine::Ref<Core::ScenesTransitionsManager> manager = scenes;
-    scenes->StartRoutine(Utils::ShortTween::Play(0.3f, [manager](float t) {
+    g_choice = scenes->StartRoutine(Utils::ShortTween::Play(0.3f, [manager](float t) {
         if (t < 1.f || !manager) return;
-        Core::SceneLoadingConfig game = manager->Config(Core::SceneNames::GamePruebaLoop);
-        manager->StartRoutine(
-            manager->LoadScene(game, game.loadMode, nullptr, nullptr, true, true, true));
+        // Its own load mode, behind the loading screen, cleared and with the transition.
+        manager->StartRoutine(manager->LoadScene(manager->Config(Core::SceneNames::GamePruebaLoop),
+                                                 Core::SceneLoadOptions{}));
     }));
     return true;
 }

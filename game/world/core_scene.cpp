@@ -15,7 +15,7 @@
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/analytics_manager.hpp"
-#include "game/world/palette.hpp"
+#include "game/world/art/palette.hpp"
 #include "game/world/scene_builders.hpp"
 #include "game/world/spawn_templates.hpp"
 #include "game/world/transition_overlay.hpp"
@@ -48,40 +48,19 @@ std::shared_ptr<engine::AnimatorController> LoaderController() {
     return controller;
 }
 
-// Children in order: background, title image, wave, progress bar, title text.
-engine::GameObject* BuildLoaderTemplate() {
-    auto* canvas = ui::MakeCanvas("LoaderScreen", 50);
-    engine::GameObject* root = &canvas->gameObject();
-    ui::MakePanel(root, "Background", palette::Water);
-    auto* title = ui::MakePanel(root, "Title", palette::Card, 60);
-    ui::Rect(title)->Place({0.5f, 0.5f}, {0, 240}, {860, 300});
-    auto* label = ui::MakeText(&title->gameObject(), "Label", "Floatwell", 150, engine::TextAnchor::MiddleCenter,
-                               palette::Deep);
-    label->bold = true;
-    auto* wave = ui::MakePanel(root, "Wave", palette::Deep, 0);
-    ui::Rect(wave)->StretchToParent(0, 0, 0, 1500);
-    auto* bar = ui::MakeProgressBar(root, "LoadProgress", {1, 1, 1, 0.35f}, palette::Sun);
-    ui::Rect(bar)->Place({0.5f, 0.f}, {0, 330}, {720, 40});
-    auto* text = ui::MakeText(root, "TitleText", "", 34, engine::TextAnchor::MiddleCenter, palette::Foam);
-    ui::Rect(text)->Place({0.5f, 0.f}, {0, 180}, {1000, 80});
-    root->AddComponent<engine::Animator>()->SetController(LoaderController());
-    root->SetActive(false);
-    return root;
-}
-
 void BuildBootScreen(Floatwell::Utils::ManagersInit& boot) {
     auto* canvas = ui::MakeCanvas("BootScreen", 10);
     engine::GameObject* root = &canvas->gameObject();
-    ui::MakePanel(root, "Background", palette::Water);
-    auto* title = ui::MakeText(root, "Title", "Floatwell", 170, engine::TextAnchor::MiddleCenter, palette::Foam);
+    ui::MakePanel(root, "Background", art::palette::kWater);
+    auto* title = ui::MakeText(root, "Title", "Floatwell", 170, engine::TextAnchor::MiddleCenter, art::palette::kFoam);
     title->bold = true;
     ui::Rect(title)->Place({0.5f, 0.5f}, {0, 260}, {1000, 260});
     auto* tagline = ui::MakeText(root, "Tagline", "Slide to the music", 56, engine::TextAnchor::MiddleCenter,
-                                 palette::Foam);
+                                 art::palette::kFoam);
     ui::Rect(tagline)->Place({0.5f, 0.5f}, {0, 80}, {1000, 100});
-    auto* bar = ui::MakeProgressBar(root, "BootProgress", {1, 1, 1, 0.35f}, palette::Sun);
+    auto* bar = ui::MakeProgressBar(root, "BootProgress", {1, 1, 1, 0.35f}, art::palette::kSun);
     ui::Rect(bar)->Place({0.5f, 0.f}, {0, 330}, {720, 40});
-    auto* text = ui::MakeText(root, "BootText", "", 34, engine::TextAnchor::MiddleCenter, palette::Foam);
+    auto* text = ui::MakeText(root, "BootText", "", 34, engine::TextAnchor::MiddleCenter, art::palette::kFoam);
     ui::Rect(text)->Place({0.5f, 0.f}, {0, 180}, {1000, 80});
     boot.slider = bar;
     boot.text = text;
@@ -93,6 +72,26 @@ T* Manager(engine::GameObject* boot, const char* name) {
 }
 
 }  // namespace
+
+engine::GameObject* BuildLoaderTemplate() {
+    auto* canvas = ui::MakeCanvas("LoaderScreen", 50);
+    engine::GameObject* root = &canvas->gameObject();
+    ui::MakePanel(root, "Background", art::palette::kWater);
+    auto* title = ui::MakePanel(root, Floatwell::Core::ScenesTransitionsManager::kLoaderTitleImage, art::palette::kCard, 60);
+    ui::Rect(title)->Place({0.5f, 0.5f}, {0, 240}, {860, 300});
+    auto* label = ui::MakeText(&title->gameObject(), "Label", "Floatwell", 150, engine::TextAnchor::MiddleCenter,
+                               art::palette::kDeep);
+    label->bold = true;
+    auto* wave = ui::MakePanel(root, "Wave", art::palette::kDeep, 0);
+    ui::Rect(wave)->StretchToParent(0, 0, 0, 1500);
+    auto* bar = ui::MakeProgressBar(root, Floatwell::Core::ScenesTransitionsManager::kLoaderProgress, {1, 1, 1, 0.35f}, art::palette::kSun);
+    ui::Rect(bar)->Place({0.5f, 0.f}, {0, 330}, {720, 40});
+    auto* text = ui::MakeText(root, Floatwell::Core::ScenesTransitionsManager::kLoaderTitleText, "", 34, engine::TextAnchor::MiddleCenter, art::palette::kFoam);
+    ui::Rect(text)->Place({0.5f, 0.f}, {0, 180}, {1000, 80});
+    root->AddComponent<engine::Animator>()->SetController(LoaderController());
+    root->SetActive(false);
+    return root;
+}
 
 void BuildCoreScene(engine::Scene&) {
     engine::GameObject* loaderTemplate = BuildLoaderTemplate();

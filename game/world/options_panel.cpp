@@ -5,7 +5,7 @@
 #include "game/scenes/options.hpp"
 #include "game/scenes/settings_ui.hpp"
 #include "game/world/art/art.hpp"
-#include "game/world/palette.hpp"
+#include "game/world/art/palette.hpp"
 
 namespace world {
 
@@ -20,7 +20,7 @@ using Track = engine::AnimationTrack;
 std::shared_ptr<engine::AnimatorController> OptionsController() {
     constexpr float kLength = 0.3f;
     const glm::vec4 hidden{0, -1900, 0, 0}, shown{0, 0, 0, 0};
-    const float shade = palette::Shade.a;
+    const float shade = art::palette::kShade.a;
     engine::AnimatorLayerDef layer;
     layer.defaultState = "Options_Closed";
     layer.states.push_back({"Options_Closed", 1, true, 1, {Track{"Panel", "active", {{0, {0, 0, 0, 0}}}}}, {}});
@@ -46,7 +46,7 @@ std::shared_ptr<engine::AnimatorController> OptionsController() {
 }
 
 engine::Text* RowLabel(engine::GameObject* card, std::string name, std::string text, float y) {
-    auto* label = ui::MakeText(card, std::move(name), std::move(text), 60, engine::TextAnchor::MiddleLeft, palette::Ink);
+    auto* label = ui::MakeText(card, std::move(name), std::move(text), 60, engine::TextAnchor::MiddleLeft, art::palette::kInk);
     label->bold = true;
     ui::Rect(label)->Place({0.5f, 1.f}, {-120, y}, {480, 120});
     return label;
@@ -65,9 +65,9 @@ engine::GameObject* MakeOptionsPanel() {
     engine::GameObject* root = &canvas->gameObject();
 
     // The panel must be the root's first child: that is what "the settings are open" looks at.
-    auto* panel = ui::MakePanel(root, "Panel", palette::Shade);
+    auto* panel = ui::MakePanel(root, "Panel", art::palette::kShade);
     engine::GameObject* p = &panel->gameObject();
-    auto* card = ui::MakePanel(p, "Card", palette::Card, 56);
+    auto* card = ui::MakePanel(p, "Card", art::palette::kCard, 56);
     ui::Rect(card)->Place({0.5f, 0.5f}, {0, 0}, {860, 1060});
     engine::GameObject* c = &card->gameObject();
 
@@ -87,7 +87,7 @@ engine::GameObject* MakeOptionsPanel() {
     RowLabel(c, "SoundLabel", "Sound", -450);
     engine::Toggle* sound = RowSwitch(c, "SoundToggle", -450);
 
-    auto* version = ui::MakeText(c, "VersionText", "", 40, engine::TextAnchor::MiddleCenter, palette::Deep);
+    auto* version = ui::MakeText(c, "VersionText", "", 40, engine::TextAnchor::MiddleCenter, art::palette::kDeep);
     ui::Rect(version)->Place({0.5f, 0.f}, {0, 60}, {600, 70});
 
     ui::ButtonStyle closeStyle = art::ButtonStyle("blue");

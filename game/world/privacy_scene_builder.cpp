@@ -4,7 +4,7 @@
 #include "game/content/settings.hpp"
 #include "game/scenes/link_finder.hpp"
 #include "game/scenes/privacy_scene.hpp"
-#include "game/world/palette.hpp"
+#include "game/world/art/palette.hpp"
 #include "game/world/scene_builders.hpp"
 
 namespace world {
@@ -27,12 +27,12 @@ void BuildPrivacyScene(engine::Scene&) {
     engine::GameObject* root = &canvas->gameObject();
     auto* privacy = root->AddComponent<PrivacyScene>();
 
-    ui::MakePanel(root, "Shade", palette::Shade);
-    auto* card = ui::MakePanel(root, "Card", palette::Card, 56);
+    ui::MakePanel(root, "Shade", art::palette::kShade);
+    auto* card = ui::MakePanel(root, "Card", art::palette::kCard, 56);
     ui::Rect(card)->Place({0.5f, 0.5f}, {0, 0}, {920, 1180});
     engine::GameObject* c = &card->gameObject();
 
-    auto* title = ui::MakeText(c, "Title", "Before you dive in", 72, engine::TextAnchor::MiddleCenter, palette::Deep);
+    auto* title = ui::MakeText(c, "Title", "Before you dive in", 72, engine::TextAnchor::MiddleCenter, art::palette::kDeep);
     title->bold = true;
     ui::Rect(title)->Place({0.5f, 1.f}, {0, -60}, {820, 120});
 
@@ -43,13 +43,13 @@ void BuildPrivacyScene(engine::Scene&) {
         "game better. Ads may be shown between runs.\n\nPlease read our " +
             Link(settings.privacyPolicyUrl, "privacy policy") + " and our " + Link(settings.termsUrl, "terms of use") +
             ". By tapping Accept you agree to them.",
-        44, engine::TextAnchor::UpperLeft, palette::Ink);
+        44, engine::TextAnchor::UpperLeft, art::palette::kInk);
     notice->raycastTarget = true;
     ui::Rect(notice)->StretchToParent(70, 260, 70, 200);
     notice->gameObject().AddComponent<LinkFinder>();
 
     engine::ui::ButtonStyle style;
-    style.faceColor = palette::Coral;
+    style.faceColor = art::palette::kCoral;
     style.labelColor = engine::Color::White();
     style.size = {520, 150};
     auto* accept = ui::MakeButton(c, "AcceptButton", "Accept", {}, style);

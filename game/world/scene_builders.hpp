@@ -12,4 +12,7 @@ void BuildMainMenuScene(engine::Scene& scene);
 void BuildFinalLevelScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
 
+// The loading screen's template, kept inactive: the scene manager makes its instance.
+engine::GameObject* BuildLoaderTemplate();
+
 }  // namespace world

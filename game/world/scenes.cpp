@@ -5,6 +5,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/player/player_controller.hpp"
+#include "game/scenes/scene_loading_config.hpp"
 #include "game/world/scene_builders.hpp"
 
 namespace world {
@@ -25,11 +26,12 @@ void RegisterScenes(engine::Runtime& runtime, const WorldOptions&) {
     RegisterAnimatedProperties();
     auto& scenes = runtime.scenes();
     scenes.RegisterScene(kSplashScene, BuildSplashScene);
-    scenes.RegisterScene("Core", BuildCoreScene);
-    scenes.RegisterScene("PrivacyScene", BuildPrivacyScene);
-    scenes.RegisterScene("MainMenu", BuildMainMenuScene);
-    scenes.RegisterScene("GamePruebaLoop", BuildGameScene);
-    scenes.RegisterScene("FinalLevel", BuildFinalLevelScene);
+    namespace Names = Floatwell::Core::SceneNames;
+    scenes.RegisterScene(Names::Core, BuildCoreScene);
+    scenes.RegisterScene(Names::PrivacyScene, BuildPrivacyScene);
+    scenes.RegisterScene(Names::MainMenu, BuildMainMenuScene);
+    scenes.RegisterScene(Names::GamePruebaLoop, BuildGameScene);
+    scenes.RegisterScene(Names::FinalLevel, BuildFinalLevelScene);
     InstallPlayerRunHooks();
 }
 

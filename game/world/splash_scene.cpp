@@ -3,7 +3,7 @@
 #include "engine/ui/ui_builder.hpp"
 #include "game/scenes/korvanti_splash.hpp"
 #include "game/world/alpha_link.hpp"
-#include "game/world/palette.hpp"
+#include "game/world/art/palette.hpp"
 #include "game/world/scene_builders.hpp"
 
 namespace world {
@@ -35,12 +35,12 @@ void BuildSplashScene(engine::Scene&) {
 
     // The game's part: fades in over the black background.
     auto* art = ui::MakePanel(root, "Splash", {1, 1, 1, 0}, 0);
-    art->color = {palette::Water.r, palette::Water.g, palette::Water.b, 0};
+    art->color = {art::palette::kWater.r, art::palette::kWater.g, art::palette::kWater.b, 0};
     splash->img_splash = art;
     auto* title = ui::MakePanel(root, "SplashTitle", {1, 1, 1, 0}, 60);
     ui::Rect(title)->Place({0.5f, 0.5f}, {0, 260}, {860, 300});
     auto* titleText = ui::MakeText(&title->gameObject(), "Label", "Floatwell", 150, engine::TextAnchor::MiddleCenter,
-                                   {palette::Deep.r, palette::Deep.g, palette::Deep.b, 0});
+                                   {art::palette::kDeep.r, art::palette::kDeep.g, art::palette::kDeep.b, 0});
     titleText->bold = true;
     titleText->gameObject().AddComponent<AlphaLink>();
     splash->img_splashTitle = title;

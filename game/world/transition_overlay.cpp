@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/ui/ui_builder.hpp"
-#include "game/world/palette.hpp"
+#include "game/world/art/palette.hpp"
 
 namespace world {
 
@@ -44,8 +44,8 @@ engine::GameObject* MakeTransitionOverlay(engine::GameObject* manager) {
     auto* canvas = ui::MakeCanvas("TransitionOverlay", 60, manager);
     engine::GameObject* overlay = &canvas->gameObject();
     canvas->overrideSorting = true;
-    auto* cover = ui::MakePanel(overlay, "Cover", palette::Deep);
-    auto* foam = ui::MakePanel(&cover->gameObject(), "Foam", palette::Water, 0);
+    auto* cover = ui::MakePanel(overlay, "Cover", art::palette::kDeep);
+    auto* foam = ui::MakePanel(&cover->gameObject(), "Foam", art::palette::kWater, 0);
     ui::Rect(foam)->StretchToParent(0, 1700, 0, -40);
     cover->gameObject().SetActive(false);
     auto* animator = overlay->AddComponent<engine::Animator>();

@@ -42,12 +42,12 @@ protected:
         options.script = scriptFile.string();
         if (adjust) adjust(options);
         GameApp app(options);
-        if (auto code = app.Start()) return *code;
+        if (auto code = app.Start()) return engine::ToInt(*code);
         if (afterStart) afterStart(app);
         while (app.Frame(1 / 60.f)) {
             if (afterFrame) afterFrame();
         }
-        return app.ExitCode();
+        return engine::ToInt(app.ExitCode());
     }
 
     std::vector<std::string> LoadedScenes() const {

@@ -22,7 +22,7 @@ SeenItem Obstacle(float x, float ahead) {
 // With the default settings: the pickup sphere (2) plus an item's half width (1.5).
 constexpr float kTouch = 3.5f;
 // Touching an obstacle plus the margin kept from it.
-constexpr float kClear = kTouch + 1.5f;
+constexpr float kClear = kTouch + 0.75f;
 
 struct Case {
     const char* name;
@@ -75,6 +75,19 @@ TEST(AutoplaySteering, AimsForCoinsAndClearsObstacles) {
         EXPECT_TRUE(planner.Clear()) << c.name;
         EXPECT_FLOAT_EQ(aim, ChooseTargetX(c.playerX, c.items)) << c.name;
     }
+}
+
+TEST(AutoplaySteering, WithTheRunsItemsACoinBesideAnObstacleIsTakenWithoutTouchingIt) {
+    // The run's items reach 3 from their origin; lanes are 6 apart, so the coin's lane passes
+    // 6 from the obstacle: 1 clear of touching it (2 + 3), a quarter more than the margin.
+    const SteeringSettings settings;
+    const std::vector<SeenItem> items = {{Kind::Obstacle, 0, 40, 3, 3}, {Kind::Coin, -6, 40, 3, 3}};
+    SteeringPlanner planner(settings);
+    planner.Plan(0, items);
+    EXPECT_TRUE(planner.Clear());
+    // Anywhere the coin is touched will do; the farther from the obstacle the better.
+    EXPECT_LT(std::abs(planner.AimX() + 6), settings.pickupRadius + 3);
+    EXPECT_LE(planner.AimX(), -6);
 }
 
 TEST(AutoplaySteering, ThePathSwervesInTimeAndComesBackForTheCoinBehind) {

@@ -54,4 +54,16 @@ TEST_F(FirstLaunchTest, AStepThatNeverHappensTimesOut) {
     EXPECT_EQ(Run(R"([{"wait_scene": "NoSuchScene", "timeout_frames": 30}])"), 3);
 }
 
+TEST_F(FirstLaunchTest, TwoCoinEntriesOfOneNameStopStartUpNamingTheFileAndField) {
+    const std::string content = (dir / "content").string();
+    std::filesystem::copy(FLOATWELL_SOURCE_DIR "/content", content,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "content" / "coins.json")
+        << R"({"coinsData": [{"name": "COIN", "amount": 1}, {"name": "COIN", "amount": 3}]})";
+    EXPECT_EQ(Run("[]", [&](AppOptions& o) { o.content = content; }), 1);
+    EXPECT_EQ(log.Count("Error: " + (dir / "content" / "coins.json").string() +
+                        ": field coinsData[1].name: \"COIN\" is listed twice"),
+              1);
+}
+
 }  // namespace

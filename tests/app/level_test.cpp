@@ -3,6 +3,7 @@
 #include "engine/core/runtime.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/save_data_manager.hpp"
+#include "game/ui/level_choice.hpp"
 #include "game/ui/main_menu.hpp"
 #include "tests/app/app_run.hpp"
 
@@ -84,6 +85,21 @@ TEST_F(LevelFlagTest, TheLevelIsChosenAsItsRowWouldChooseItAndItsSongIsLoaded) {
         EXPECT_TRUE(log.Contains("Choosing level " + std::to_string(c.level) + " (--level)"));
         afterFrame = nullptr;
     }
+}
+
+TEST_F(LevelFlagTest, ASecondChoiceWhileTheFirstIsStartingChangesNothing) {
+    ASSERT_EQ(Run(kAcceptPrivacy), 0);
+    std::optional<bool> second;
+    afterFrame = [&] {
+        if (!second && log.Contains("Choosing level 0 (--level)"))
+            second = Floatwell::Monos::ChooseLevel(5);
+    };
+    ASSERT_EQ(Run(kUntilRun, Level(0)), 0);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_FALSE(*second);
+    EXPECT_EQ(MainMenu::levelIndexSelected, 0);
+    EXPECT_EQ(LoadedScenes(),
+              (std::vector<std::string>{"Splash", "Core", "MainMenu", "GamePruebaLoop"}));
 }
 
 }  // namespace

@@ -111,6 +111,28 @@ TEST_F(AudioManagerTest, ACrossFadeLetsTheOldSongFadeOutBeforeTheNewOneFadesIn) 
               (std::vector<std::string>{"play SUNNY_SPLASH", "change TIDE_POOL_TANGO"}));
 }
 
+TEST_F(AudioManagerTest, AChangeDuringAFadeInStartsFromFullVolume) {
+    Boot();
+    manager->LoadSong(0);
+    AudioManager::PlayMusic(MusicID::SUNNY_SPLASH, true);
+    Run(0.2);
+    ASSERT_NEAR(MusicVolume(), 0.33f, 0.05f) << "still fading in";
+    manager->LoadSong(1);
+    AudioManager::PlayMusic(MusicID::TIDE_POOL_TANGO, false);
+    // The change's fade-out runs from full volume, not from where the fade-in had got to, and
+    // the fade-in no longer writes the volume.
+    EXPECT_FLOAT_EQ(MusicVolume(), 1.f);
+    Run(0.1);
+    EXPECT_NEAR(MusicVolume(), 1.f - 0.1f / 0.6f, 0.04f);
+    Run(0.2);
+    EXPECT_NEAR(MusicVolume(), 0.5f, 0.04f);
+    EXPECT_EQ(MusicClip(), "song_a");
+    Run(0.35);
+    EXPECT_EQ(MusicClip(), "song_b");
+    Run(0.7);
+    EXPECT_FLOAT_EQ(MusicVolume(), 1.f);
+}
+
 TEST_F(AudioManagerTest, ARestartStopsTheOldSongAtOnceAndFadesTheNewOneIn) {
     Boot();
     manager->LoadSong(0);

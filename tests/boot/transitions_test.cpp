@@ -6,11 +6,14 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/scenes/camera_fade.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
 #include "game/services/analytics_manager.hpp"
+#include "game/world/scene_builders.hpp"
 #include "game/world/transition_overlay.hpp"
 
 using Floatwell::Core::SceneLoadingConfig;
@@ -49,6 +52,7 @@ protected:
         for (const char* name : {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel"})
             scenes->scenesLoadingConfig.push_back({name, engine::LoadSceneMode::Single, false});
         scenes->scenesLoadingConfig.push_back({"PrivacyScene", engine::LoadSceneMode::Additive, false});
+        if (withLoadingScreen) scenes->loaderScreenObject = world::BuildLoaderTemplate();
         scenes->Init();
     }
     void TearDown() override {
@@ -95,11 +99,40 @@ protected:
     engine::GameObject* managers = nullptr;
     AnalyticsManager* analytics = nullptr;
     ScenesTransitionsManager* scenes = nullptr;
+    bool withLoadingScreen = false;
+};
+
+// With the game's own loading screen, as the boot builds it.
+class LoadingScreenTest : public TransitionsTest {
+protected:
+    void SetUp() override {
+        withLoadingScreen = true;
+        TransitionsTest::SetUp();
+    }
+    float TitleScale() const { return scenes->titleImg->transform().localScale().x; }
+    // One load with the loading screen: the bar and the title on every frame the screen shows.
+    struct Seen {
+        std::vector<float> bar, title;
+    };
+    Seen LoadWithScreen(const char* scene) {
+        Seen seen;
+        bool loaded = false;
+        scenes->OnSceneLoaded.push_back([&](const SceneLoadingConfig&) { loaded = true; });
+        scenes->StartRoutine(scenes->LoadScene(scenes->Config(scene)));
+        for (int i = 0; i < 600 && !loaded; ++i) {
+            rt.Frame(1 / 60.f);
+            if (scenes->loaderScreen->activeInHierarchy()) {
+                seen.bar.push_back(scenes->loadProgress->value);
+                seen.title.push_back(TitleScale());
+            }
+        }
+        scenes->OnSceneLoaded.pop_back();
+        return seen;
+    }
 };
 
 TEST_F(TransitionsTest, AGameLoadReportsHidesCoversLoadsUncoversThenShowsTheBanner) {
-    scenes->StartRoutine(scenes->LoadScene(scenes->Config("GamePruebaLoop"), engine::LoadSceneMode::Single, nullptr,
-                                           nullptr, true, true, true));
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("GamePruebaLoop")));
     Until([&] { return Trace().size() >= 7; });
     Frames(5);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"screen GamePruebaLoop", "AdsManager is null", "sound UI_TRANSITION",
@@ -111,8 +144,9 @@ TEST_F(TransitionsTest, AGameLoadReportsHidesCoversLoadsUncoversThenShowsTheBann
 }
 
 TEST_F(TransitionsTest, WithoutTransitionTheBannerComesRightAfterTheLoad) {
-    scenes->StartRoutine(scenes->LoadScene(scenes->Config("GamePruebaLoop"), engine::LoadSceneMode::Single, nullptr,
-                                           nullptr, true, true, false));
+    Floatwell::Core::SceneLoadOptions options;
+    options.hasTransition = false;
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("GamePruebaLoop"), options));
     Until([&] { return Trace().size() >= 4; });
     EXPECT_EQ(Trace(), (std::vector<std::string>{"screen GamePruebaLoop", "AdsManager is null", "loaded GamePruebaLoop",
                                                  "ShowingBanner", "AdsManager is null"}));
@@ -121,8 +155,10 @@ TEST_F(TransitionsTest, WithoutTransitionTheBannerComesRightAfterTheLoad) {
 TEST_F(TransitionsTest, NoLoaderScreenMeansBlackAtOnceAndAFadeBackAfterTheLoad) {
     int loadedCalls = 0;
     scenes->OnSceneLoaded.push_back([&](const SceneLoadingConfig&) { ++loadedCalls; });
-    scenes->StartRoutine(scenes->LoadScene(scenes->Config("FinalLevel"), engine::LoadSceneMode::Single, nullptr, nullptr,
-                                           false, true, false));
+    Floatwell::Core::SceneLoadOptions options;
+    options.showLoaderObj = false;
+    options.hasTransition = false;
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("FinalLevel"), options));
     CameraFade& fade = CameraFade::Instance();
     EXPECT_TRUE(fade.overlayCanvas->enabled());
     EXPECT_EQ(fade.currentImg->color, engine::Color::Black());
@@ -142,9 +178,11 @@ TEST_F(TransitionsTest, TheBootsLoadUnloadsCoreOnlyOnceMainMenuIsActive) {
         if (name == "Core" && !Active("MainMenu")) coreGoneBeforeActive = true;
     });
     bool firstHalfDone = false;
-    scenes->StartRoutine(scenes->LoadAdditiveSceneForTransition(
-        scenes->Config("MainMenu"), scenes->Config("Core"), engine::LoadSceneMode::Additive, nullptr, nullptr,
-        [&] { firstHalfDone = true; }, true, true, true));
+    Floatwell::Core::SceneLoadOptions options;
+    options.loadMode = engine::LoadSceneMode::Additive;
+    options.afterFirstTransition = [&] { firstHalfDone = true; };
+    scenes->StartRoutine(
+        scenes->LoadAdditiveSceneForTransition(scenes->Config("MainMenu"), scenes->Config("Core"), options));
     Until([&] { return rt.scenes().GetSceneByName("Core") == nullptr; });
     EXPECT_TRUE(firstHalfDone);
     EXPECT_TRUE(Active("MainMenu"));
@@ -200,6 +238,34 @@ TEST_F(TransitionsTest, ShortTweensFollowGameTime) {
     std::vector<float> instant;
     scenes->StartRoutine(Collect(0.f, instant, ended));
     EXPECT_EQ(instant, std::vector<float>{1.f}) << "no duration: the end value once";
+}
+
+TEST_F(LoadingScreenTest, TwoLoadsInARowEachStartTheirBarAtZeroAndShowTheWholeTitle) {
+    ASSERT_TRUE(scenes->titleImg && scenes->loadProgress && scenes->titleText) << "the parts are found by name";
+    EXPECT_EQ(scenes->titleImg->gameObject().name(), ScenesTransitionsManager::kLoaderTitleImage);
+    for (const char* scene : {"GamePruebaLoop", "MainMenu", "FinalLevel"}) {
+        const Seen seen = LoadWithScreen(scene);
+        ASSERT_FALSE(seen.bar.empty()) << scene << ": the loading screen showed";
+        EXPECT_LT(seen.bar.front(), 0.1f) << scene << ": the bar starts empty, not at the last load's value";
+        for (size_t i = 1; i < seen.bar.size(); ++i)
+            EXPECT_GE(seen.bar[i], seen.bar[i - 1]) << scene << ": the bar never dips (frame " << i << ")";
+        EXPECT_FLOAT_EQ(seen.title.front(), 0.f) << scene << ": the title pops in from nothing";
+        // A quick load hides the screen long before the 2.5 s pop-in is over; it finishes anyway.
+        Frames(200);
+        EXPECT_FALSE(scenes->loaderScreen->activeInHierarchy());
+        EXPECT_FLOAT_EQ(TitleScale(), 1.f) << scene << ": the pop-in ends at full size";
+    }
+}
+
+TEST_F(LoadingScreenTest, ThePopInRunsOnRealTime) {
+    rt.time().timeScale = 0;
+    LoadWithScreen("FinalLevel");
+    Frames(100);
+    EXPECT_LT(TitleScale(), 1.2f);
+    EXPECT_GT(TitleScale(), 0.5f) << "a paused game still pops the title in";
+    Frames(100);
+    EXPECT_FLOAT_EQ(TitleScale(), 1.f);
+    rt.time().timeScale = 1;
 }
 
 }  // namespace

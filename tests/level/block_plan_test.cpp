@@ -162,6 +162,60 @@ TEST(BlockPlan, WeightsChooseInProportion) {
     EXPECT_NEAR(second / 4000.0, 0.75, 0.03);
 }
 
+TEST(BlockPlan, ThreePositiveWeightsEachChooseInProportion) {
+    // With three weights the second draw must take the first weight off the total: a draw that
+    // forgot it would give the last index far less than its share.
+    const int32_t weights[] = {1, 2, 3};
+    engine::Random::Seed(9);
+    int counts[3] = {0, 0, 0};
+    constexpr int kDraws = 12000;
+    for (int i = 0; i < kDraws; ++i) ++counts[BlockLevelsLogic::GetRandomWeightedIndex(weights)];
+    EXPECT_NEAR(counts[0] / double(kDraws), 1 / 6.0, 0.015);
+    EXPECT_NEAR(counts[1] / double(kDraws), 2 / 6.0, 0.015);
+    EXPECT_NEAR(counts[2] / double(kDraws), 3 / 6.0, 0.015);
+}
+
+TEST(BlockPlan, OfTwoEqualStraightStretchesTheFirstWins) {
+    OneLevel run(LevelWith(ConfigWithUnits(5)));
+    LevelBlockPartsCreator creator(run.logic);
+    // Stretches 2..6 and 7..11, both of length 4: the first, whose middle is 4 (not 9).
+    creator.levelBlocks = {N, L, N, N, N, N, L, N, N, N, N, L, N, N};
+    creator.totalAmountOfBlocks = 14;
+    EXPECT_EQ(creator.GetFarthestIndexToPlace(), 4);
+}
+
+TEST(BlockPlan, TwoForcedEntriesOfOneKindReserveTheLastCountAndPlaceBoth) {
+    OneLevel run(LevelWith(ConfigWithUnits(20), {Forced(L, 3), Forced(L, 1)}));
+    engine::Random::Seed(3);
+    LevelBlockPartsCreator creator(run.logic);
+    creator.CreateProcess();
+    EXPECT_EQ(creator.forcedBlocks[static_cast<int>(L)], 1) << "assigned, not added";
+    // One loop reserved (3 units): 17 straight blocks drawn plus the one reserved block.
+    EXPECT_EQ(creator.randomBlocks[0], 17);
+    EXPECT_EQ(creator.totalAmountOfBlocks, 18);
+    // Each entry still places its own count.
+    EXPECT_EQ(Count(creator.levelBlocks, L), 4);
+}
+
+TEST(BlockPlan, ATimedEntryOnAHalfIndexRoundsToTheEvenBlock) {
+    struct Case {
+        float seconds;
+        int index;
+    };
+    // 16 blocks over a 64 s song: seconds / 4 is the exact index.
+    for (Case c : {Case{10.f, 2}, Case{14.f, 4}, Case{18.f, 4}, Case{22.f, 6}, Case{13.f, 3}}) {
+        OneLevel run(LevelWith(ConfigWithUnits(16), {Timed(J, c.seconds)}), 64.f);
+        LevelBlockPartsCreator creator(run.logic);
+        creator.Initialize();
+        creator.CreateBase();
+        creator.CreateSpecificTimeTracks();
+        ASSERT_EQ(creator.totalAmountOfBlocks, 16);
+        const auto at = std::find(creator.levelBlocks.begin(), creator.levelBlocks.end(), J);
+        ASSERT_NE(at, creator.levelBlocks.end()) << c.seconds;
+        EXPECT_EQ(at - creator.levelBlocks.begin(), c.index) << c.seconds << " s";
+    }
+}
+
 TEST(BlockPlan, AZeroSongLengthDefersTimedEntriesToTheFallback) {
     engine::LogCapture log;
     OneLevel run(LevelWith(ConfigWithUnits(12), {Timed(J, 30.f), Timed(L, 60.f)}), 0.f);

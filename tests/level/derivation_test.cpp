@@ -143,6 +143,20 @@ TEST_F(Derivation, TheCorridorFollowsSinglePrecisionAngles) {
     EXPECT_EQ(LineText(path, 24), "00111");
 }
 
+TEST_F(Derivation, AnEmptyCellNextToAnAuthoredObstacleBecomesAnObstacle) {
+    // Obstacles shelter nothing: only coins and other items keep their neighbours free.
+    ItemGrid grid(5, 6);
+    grid.Set(2, 2, ItemCell::DAMAGING);
+    grid.Set(0, 5, ItemCell::COLLECTABLE);
+    const ItemGrid proposed = LevelSongItemsConfig::ArrayLevelWithNewObstacles(grid);
+    EXPECT_EQ(LineText(proposed, 0), "22222");
+    EXPECT_EQ(LineText(proposed, 1), "22222") << "next to the obstacle";
+    EXPECT_EQ(LineText(proposed, 2), "22222") << "beside it, and the obstacle itself";
+    EXPECT_EQ(LineText(proposed, 3), "22222");
+    EXPECT_EQ(LineText(proposed, 4), "00222") << "next to the coin";
+    EXPECT_EQ(LineText(proposed, 5), "10222");
+}
+
 TEST_F(Derivation, APowerUpValueSheltersItsNeighboursAndIsKept) {
     Coin(20, 0);
     Put(23, 2, ItemCell::POWER_UP);

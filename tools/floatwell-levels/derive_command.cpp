@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
 #include "engine/core/random.hpp"
 #include "game/content/level_grids_file.hpp"
@@ -24,12 +25,12 @@ int RunDerive(const std::string& songFile, uint64_t seed, std::ostream& out, std
     auto config = LoadLevelSongGrids(songFile, songFile, std::nullopt, problems);
     if (!config) {
         for (const LevelContentProblem& problem : problems) err << problem.Text() << "\n";
-        return 1;
+        return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     engine::Random::Seed(seed);
     config->Init();
     PrintWholeLevel("# EASY", config->GetWholeLevelEasyArray(), out);
     PrintWholeLevel("# MEDIUM", config->GetWholeLevelNormalArray(), out);
     PrintWholeLevel("# HARD", config->GetWholeLevelHardArray(), out);
-    return 0;
+    return engine::ToInt(engine::ExitCode::DONE);
 }

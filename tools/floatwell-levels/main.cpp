@@ -5,7 +5,9 @@
 #include <exception>
 #include <iostream>
 
+#include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
+#include "tools/cli_parse.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
 
@@ -40,11 +42,7 @@ int main(int argc, char** argv) {
         ->required();
     plan->add_option("--seed", seed, "seed of the run's random draws")->capture_default_str();
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;
-    }
+    if (auto code = ParseToolArguments(app, argc, argv)) return *code;
 
     try {
         if (*validate) return RunValidate(contentDir, std::cout, std::cerr);
@@ -52,7 +50,7 @@ int main(int argc, char** argv) {
         if (*plan) return RunPlan(contentDir, levelIndex, seed, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "floatwell-levels: " << e.what() << "\n";
-        return 1;
+        return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
-    return 1;
+    return engine::ToInt(engine::ExitCode::BAD_ARGUMENTS);
 }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
 #include "engine/core/random.hpp"
 #include "game/content/level_catalogue.hpp"
@@ -29,7 +30,7 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     const LevelCatalogue catalogue = LoadLevelCatalogue(contentDir, looks, problems);
     if (!problems.empty()) {
         for (const LevelContentProblem& problem : problems) err << problem.Text() << "\n";
-        return 1;
+        return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     BlockLevelsLogic logic;
     const RunSpeed runSpeed;
@@ -40,7 +41,7 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     if (levelIndex < 0 || levelIndex >= static_cast<int>(logic.blockLevels.size())) {
         err << fmt::format("level index {} is outside 0 to {}\n", levelIndex,
                            static_cast<int>(logic.blockLevels.size()) - 1);
-        return 1;
+        return engine::ToInt(engine::ExitCode::BAD_ARGUMENTS);
     }
     // As the spawner starts a run.
     logic.ResetRunState();

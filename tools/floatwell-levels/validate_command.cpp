@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
 #include "game/content/level_catalogue.hpp"
 
@@ -12,7 +13,7 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
     for (const LevelContentProblem& problem : problems) out << problem.Text() << "\n";
     if (!problems.empty()) {
         err << fmt::format("{} problem(s) in {}\n", problems.size(), contentDir);
-        return 1;
+        return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     size_t levels = 0;
     for (const auto& list : catalogue.blockLevels) levels += list.size();

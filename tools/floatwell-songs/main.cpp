@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/cli_parse.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
 #include "song_tool.hpp"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     render->add_option("--out", request.out, "the WAV file to write")->required();
     addPaths(render);
-    CLI11_PARSE(app, argc, argv);
+    if (auto code = ParseToolArguments(app, argc, argv)) return *code;
 
     if (paths.content.empty()) paths.content = engine::paths::DefaultContentDir();
     if (paths.resources.empty()) paths.resources = engine::paths::DefaultResourcesDir();

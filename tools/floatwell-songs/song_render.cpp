@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/platform/exit_code.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/resources.hpp"
 #include "engine/core/runtime.hpp"
@@ -21,11 +22,11 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
     LevelContentProblems problems;
     auto list = LoadMusicList(paths.content, problems);
     for (const auto& p : problems) std::cerr << p.Text() << '\n';
-    if (!list) return 1;
+    if (!list) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     if (request.level < 0 || request.level >= static_cast<int>(list->music.size())) {
         std::cerr << fmt::format("--level {} is not a level; the song list has levels 0 to {}\n",
                                  request.level, list->music.size() - 1);
-        return 2;
+        return engine::ToInt(engine::ExitCode::BAD_ARGUMENTS);
     }
     engine::Resources::SetResourcesDir(paths.resources);
     LevelContentProblems soundProblems;
@@ -39,7 +40,7 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
         engine::Runtime runtime;
         engine::AudioSystem& audio =
             engine::InstallAudio(runtime, engine::AudioOutputKind::Wave, request.out);
-        if (audio.kind() != engine::AudioOutputKind::Wave) return 1;
+        if (audio.kind() != engine::AudioOutputKind::Wave) return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
 
         auto* manager = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
         manager->musicAsset = list;
@@ -47,7 +48,8 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
         manager->Init();
         manager->LoadSong(request.level);
         engine::AudioClipPtr clip = manager->GetAudioByMusicId(info.id);
-        if (!clip) return 1;
+        // The level names a clip the resources folder does not hold.
+        if (!clip) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
         songLength = clip->length() / pitch;
         manager->musicAudioSource->pitch = pitch;
         AudioManager::PlayMusic(info.id, true);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 
+#include "engine/platform/exit_code.hpp"
 #include "engine/audio/resources.hpp"
 #include "game/content/music_list_file.hpp"
 #include "song_tool.hpp"
@@ -12,7 +13,7 @@ int ListSongs(const SongToolPaths& paths) {
     LevelContentProblems problems;
     auto list = LoadMusicList(paths.content, problems);
     for (const auto& p : problems) std::cerr << p.Text() << '\n';
-    if (!list) return 1;
+    if (!list) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     engine::Resources::SetResourcesDir(paths.resources);
 
     std::cout << fmt::format("{:>5}  {:<20} {:<22} {:<6} {:>8}  {:>6}  {}\n", "level", "id",

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "tools/cli_parse.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/level_catalogue.hpp"
@@ -52,14 +54,14 @@ int main(int argc, char** argv) {
                    "seconds before the song's end at which the pool is reached")
         ->capture_default_str();
     app.add_flag("--dry-run", dryRun, "only print what would be written");
-    CLI11_PARSE(app, argc, argv);
+    if (auto code = ParseToolArguments(app, argc, argv)) return *code;
 
     LevelContentProblems problems;
     const std::vector<LevelSongInfo> songs =
         LoadLevelSongCatalogue(engine::paths::JoinPath(contentDir, "songs.json"), problems);
     if (!problems.empty()) {
         for (const auto& p : problems) std::cerr << p.Text() << "\n";
-        return 1;
+        return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
 
     std::vector<SongResult> results;
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
                 std::cerr << fmt::format("{}: the {} run does not keep the planned shape\n",
                                          EnumName(song.id),
                                          EnumName(static_cast<BlockDifficult>(d)));
-                return 1;
+                return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
             }
         }
         r.run = planned;
@@ -102,13 +104,13 @@ int main(int argc, char** argv) {
     if (dryRun) return 0;
 
     const std::string levelsDir = engine::paths::JoinPath(contentDir, std::string(kLevelsFolder));
-    if (!engine::paths::EnsureDirectory(levelsDir)) return 1;
+    if (!engine::paths::EnsureDirectory(levelsDir)) return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
     BlockLevelsDescription blockLevels;
     for (const SongResult& r : results) {
         if (!WriteFile(LevelSongFilePath(contentDir, r.song),
                        LevelSongGridsText(r.song.id, r.grids))) {
             std::cerr << "cannot write " << LevelSongFilePath(contentDir, r.song) << "\n";
-            return 1;
+            return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
         }
         for (int d = 0; d < kDifficultyCount; ++d)
             blockLevels.levels[static_cast<size_t>(d)].push_back(r.levels[static_cast<size_t>(d)]);
@@ -117,14 +119,14 @@ int main(int argc, char** argv) {
         engine::paths::JoinPath(levelsDir, std::string(kBlockLevelsFileName));
     if (!WriteFile(blocksPath, BlockLevelsText(blockLevels))) {
         std::cerr << "cannot write " << blocksPath << "\n";
-        return 1;
+        return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
     }
 
     // What was written must load as the game loads it.
     const LevelLookLibrary looks;
     LoadLevelCatalogue(contentDir, looks, problems);
     for (const auto& p : problems) std::cerr << p.Text() << "\n";
-    if (!problems.empty()) return 1;
+    if (!problems.empty()) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     std::cout << fmt::format("wrote {} song files and {}\n", results.size(), blocksPath);
     return 0;
 }

@@ -20,6 +20,8 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "tools/cli_parse.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "engine/core/log.hpp"
 #include "tools/songsynth/io/audio_files.hpp"
 #include "tools/songsynth/mix/report.hpp"
@@ -127,7 +129,7 @@ int Run(const Options& options) {
     if (!LoadSongs(options.content / "songs.json", songs, error) ||
         !LoadSounds(options.content / "sounds.json", sounds, error)) {
         engine::Log::Error(error);
-        return 1;
+        return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     std::vector<Job> jobs;
     // Longest songs first, so no thread is left with a long song at the end.
@@ -143,7 +145,7 @@ int Run(const Options& options) {
     }
     if (jobs.empty()) {
         engine::Log::Error(fmt::format("no song or sound has the id \"{}\"", options.only));
-        return 1;
+        return engine::ToInt(engine::ExitCode::BAD_ARGUMENTS);
     }
     for (const char* folder : {"Audio/Songs", "Audio/Sounds"}) {
         std::error_code ec;
@@ -151,7 +153,7 @@ int Run(const Options& options) {
         if (ec) {
             engine::Log::Error(
                 fmt::format("cannot create {}: {}", (options.out / folder).string(), ec.message()));
-            return 1;
+            return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
         }
     }
 
@@ -173,7 +175,7 @@ int Run(const Options& options) {
     if (failures > 0) {
         engine::Log::Error(
             fmt::format("{} of {} files failed to render", failures.load(), jobs.size()));
-        return 1;
+        return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
     }
     engine::Log::Info(
         fmt::format("Rendered {} files with {} jobs in {:.1f} s", jobs.size(), threads, took));
@@ -196,6 +198,6 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--wav", options.wav, "also write a WAV file beside each OGG");
     app.add_flag("--report", options.report, "print levels per bar and band of each song");
-    CLI11_PARSE(app, argc, argv);
+    if (auto code = ParseToolArguments(app, argc, argv)) return *code;
     return Run(options);
 }

@@ -1,0 +1,53 @@
+// The app's first scene: the splash plays its sequence and hands over to "Core" exactly once,
+// also when the sequence is cut short.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/find.hpp"
+#include "engine/core/runtime.hpp"
+#include "game/scenes/korvanti_splash.hpp"
+#include "game/scenes/scene_loading_config.hpp"
+#include "game/world/game_world.hpp"
+#include "game/world/scene_builders.hpp"
+
+namespace {
+
+class SplashTest : public ::testing::Test {
+protected:
+    SplashTest() {
+        rt.scenes().RegisterScene(world::kSplashScene, world::BuildSplashScene);
+        rt.scenes().RegisterScene(Floatwell::Core::SceneNames::Core, [this](engine::Scene&) {
+            ++coreBuilds;
+            coreBuiltAt = rt.time().time;
+            engine::GameObject::Create("CoreRoot");
+        });
+        rt.scenes().LoadScene(world::kSplashScene, engine::LoadSceneMode::Single);
+    }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) rt.Frame(1 / 60.f);
+    }
+    engine::Runtime rt;
+    int coreBuilds = 0;
+    double coreBuiltAt = -1;
+};
+
+TEST_F(SplashTest, CoreIsLoadedOnceAfterTheWholeSequence) {
+    Seconds(6.3);
+    EXPECT_EQ(coreBuilds, 0) << "not before the 6.5 s sequence ends";
+    Seconds(4);
+    EXPECT_EQ(coreBuilds, 1) << "the splash's own end (its objects go with the load) must not load it again";
+    EXPECT_NEAR(coreBuiltAt, 6.5, 0.2);
+}
+
+TEST_F(SplashTest, ASequenceCutShortStillLoadsCoreOnce) {
+    Seconds(1);
+    auto* splash = engine::FindObjectOfType<Bobblet::Core::KorvantiSplash>();
+    ASSERT_NE(splash, nullptr);
+    engine::Destroy(&splash->gameObject());
+    Seconds(1);
+    EXPECT_EQ(coreBuilds, 1);
+    Seconds(8);
+    EXPECT_EQ(coreBuilds, 1);
+}
+
+}  // namespace
