@@ -10,6 +10,7 @@
 #include "app/options.hpp"
 #include "app/script.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/exit_code.hpp"
 
 class GameApp {
 public:

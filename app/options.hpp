@@ -6,6 +6,8 @@
 #include <string>
 #include "engine/platform/exit_code.hpp"
 
+#include "engine/platform/exit_code.hpp"
+
 struct AppOptions {
     std::string content;    // authored data; default: found from the executable
     std::string resources;  // built clips and art; default: found from the executable

@@ -12,6 +12,8 @@
 #include <string>
 #include "engine/platform/exit_code.hpp"
 
+#include "engine/platform/exit_code.hpp"
+
 namespace engine {
 class Runtime;
 }

@@ -73,8 +73,8 @@ void BM_FrameWithObjectsWaitingForTheirFirstFrame(benchmark::State& state) {
         rt.Frame(1 / 60.f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_FrameWithObjectsWaitingForTheirFirstFrame)->Arg(1)->Arg(20);
 
@@ -92,8 +92,8 @@ void BM_FrameDuringAHeldSceneLoad(benchmark::State& state) {
         rt.Frame(1 / 60.f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_FrameDuringAHeldSceneLoad);
 

@@ -12,7 +12,8 @@ inline std::optional<int> ParseToolArguments(CLI::App& app, int argc, char** arg
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return engine::ToInt(app.exit(e) == 0 ? engine::ExitCode::DONE : engine::ExitCode::BAD_ARGUMENTS);
+        return engine::ToInt(app.exit(e) == 0 ? engine::ExitCode::DONE
+                                              : engine::ExitCode::BAD_ARGUMENTS);
     }
     return std::nullopt;
 }

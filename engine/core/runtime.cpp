@@ -34,6 +34,8 @@ void ForEachInTree(GameObject* o, F&& f) {
 }  // namespace
 
 Runtime::Runtime() : scenes_(std::make_unique<SceneManager>()) {
+    static uint64_t lastId = 0;
+    id_ = ++lastId;
     previous_ = g_current;
     g_current = this;
     urlOpener = [](const std::string& url) { return OpenUrlWithDesktop(url); };

@@ -6,6 +6,7 @@
 // Start for new components -> Update -> routines -> tweens -> LateUpdate -> scene-load step ->
 // render -> deferred destruction.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ public:
 
     static Runtime& Current();
     static bool HasCurrent();
+    // Never the same for two runtimes of a process, even at the same address (what a test's
+    // fresh runtime per case often gets): for anything kept once per runtime.
+    uint64_t id() const { return id_; }
 
     // Advances one frame; `realDelta` is the real time the frame took (fixed in headless runs).
     void Frame(float realDelta);
@@ -135,6 +139,7 @@ private:
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     Runtime* previous_ = nullptr;
+    uint64_t id_ = 0;
 };
 
 }  // namespace engine

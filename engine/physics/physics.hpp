@@ -7,6 +7,12 @@
 // before each query. Trigger detection runs after each round of FixedUpdate (FrameSystem::
 // FixedStep). A body's trigger test covers the whole way it moved since its previous test, so a
 // fast body at a low frame rate still enters every volume it passed through.
+//
+// A trigger entry calls OnTriggerEnter(other) on every enabled component of each collider's own
+// object (not on a parent that holds the body): put the component that reacts on the object
+// that carries the collider. Entries are gathered first and delivered after the test, so a
+// handler may move, disable or deactivate anything; an entry whose collider was disabled or
+// whose object was deactivated or destroyed in the meantime is not delivered.
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -84,7 +90,9 @@ private:
 
 // Marks an object that game code moves (the player, the reveal volume ahead of it). Trigger
 // entries are only detected between the colliders of a body and the colliders of anything else
-// (another body's or a static one), when at least one of the two is a trigger.
+// (another body's or a static one), when at least one of the two is a trigger. Only an enabled
+// Rigidbody makes a body; a body's first test after it (or its collider) is enabled starts where
+// it is then, so parking and placing a body elsewhere is no move through what lies between.
 class Rigidbody : public Component {
 public:
     FLOATWELL_COPYABLE(Rigidbody)
@@ -113,7 +121,8 @@ std::span<const RaycastHit> SphereCastAll(const glm::vec3& origin, float radius,
                                           const glm::vec3& direction, float maxDistance);
 }  // namespace Physics
 
-// The physics world as a frame system; the app and the tests add one to the runtime.
+// The physics world as a frame system; the app and the tests add one to the runtime before
+// building any scene: colliders join the world when they are enabled.
 class PhysicsSystem : public FrameSystem {
 public:
     PhysicsSystem();

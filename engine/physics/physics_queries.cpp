@@ -1,12 +1,15 @@
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/log.hpp"
 #include "engine/physics/physics.hpp"
 
 namespace engine {
 
 namespace {
-// Its presence in a runtime records that the missing physics system was reported there, so the
-// warning comes once per runtime and not once per frame.
-class MissingPhysicsReported : public FrameSystem {};
+// The runtimes told that they have no physics system: the warning comes once per runtime, not
+// once per frame. Runtimes come one after another (a few at once at most), so a short list.
+std::vector<uint64_t> g_warned;
 }  // namespace
 
 namespace Physics {
@@ -17,8 +20,9 @@ std::span<const RaycastHit> SphereCastAll(const glm::vec3& origin, float radius,
     if (auto* physics = runtime.GetSystem<PhysicsSystem>()) {
         return physics->SphereCastAll(origin, radius, direction, maxDistance);
     }
-    if (!runtime.GetSystem<MissingPhysicsReported>()) {
-        runtime.AddSystem<MissingPhysicsReported>();
+    if (std::find(g_warned.begin(), g_warned.end(), runtime.id()) == g_warned.end()) {
+        if (g_warned.size() >= 8) g_warned.erase(g_warned.begin());
+        g_warned.push_back(runtime.id());
         Log::Warning("A sphere cast finds nothing: the runtime has no physics system");
     }
     return {};

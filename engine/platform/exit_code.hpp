@@ -14,6 +14,8 @@ enum class ExitCode : int {
     OUTPUT_FAILED = 6,      // a tool could not write its output (files, a WAV, a folder)
 };
 
-constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }
+constexpr int ToInt(ExitCode code) {
+    return static_cast<int>(code);
+}
 
 }  // namespace engine

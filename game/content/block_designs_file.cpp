@@ -145,7 +145,8 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
 
     if (top.Has("decorations")) {
         const Fields list = top.Array("decorations");
-        for (size_t i = 0; i < list.Size(); ++i) d.decorations.push_back(ReadDecoration(list.At(i)));
+        for (size_t i = 0; i < list.Size(); ++i)
+            d.decorations.push_back(ReadDecoration(list.At(i)));
     }
 
     const Fields items = top.Object("items");
@@ -159,8 +160,7 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
         d.triggers.push_back(std::move(t));
     }
     for (std::string_view required : kRequiredTriggers)
-        if (!d.Trigger(required))
-            top.Fail("triggers", fmt::format("has no \"{}\"", required));
+        if (!d.Trigger(required)) top.Fail("triggers", fmt::format("has no \"{}\"", required));
 
     if (top.Has("path")) {
         const Fields path = top.Array("path");
@@ -191,7 +191,8 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
         if (!jump) top.Fail("triggers", "the pool has no \"JumpTrigger\"");
         // Nothing is dispatched once the pool is entered, so the jump must come first.
         if (jump->at.z >= d.Trigger("EnteringTrigger")->at.z)
-            top.Fail("triggers", "the pool's \"JumpTrigger\" must come before its \"EnteringTrigger\"");
+            top.Fail("triggers",
+                     "the pool's \"JumpTrigger\" must come before its \"EnteringTrigger\"");
     }
     return d;
 }
@@ -226,8 +227,9 @@ SpawnerContent LoadSpawnerContent(const std::string& contentDir,
         BlockDesignDescription d = ReadBlockDesign(root, shown);
         const size_t index = static_cast<size_t>(d.name);
         if (seen[index])
-            Fields(root, shown).Fail("name", fmt::format("{} is designed twice (also in {})",
-                                                         EnumName(d.name), out.designs[index].file));
+            Fields(root, shown)
+                .Fail("name", fmt::format("{} is designed twice (also in {})", EnumName(d.name),
+                                          out.designs[index].file));
         seen[index] = true;
         out.designs[index] = std::move(d);
     }
@@ -251,8 +253,8 @@ SpawnerContent LoadSpawnerContent(const std::string& contentDir,
     const Fields top(root, levelsShown);
     const Fields list = top.Array("levelDatas");
     if (list.Size() != kindsByLevel.size())
-        top.Fail("levelDatas", fmt::format("has {} levels; the game has {}", list.Size(),
-                                           kindsByLevel.size()));
+        top.Fail("levelDatas",
+                 fmt::format("has {} levels; the game has {}", list.Size(), kindsByLevel.size()));
     for (size_t i = 0; i < list.Size(); ++i) {
         const Fields level = list.At(i);
         const Fields names = level.Array("blockNames");
@@ -263,10 +265,10 @@ SpawnerContent LoadSpawnerContent(const std::string& contentDir,
             const auto parsed =
                 node.is_string() ? ParseBlockName(node.get<std::string>()) : std::nullopt;
             if (!parsed)
-                names.At(k).FailHere(node.is_string()
-                                         ? fmt::format("unknown block design '{}'",
-                                                       node.get<std::string>())
-                                         : std::string("expected a block design name"));
+                names.At(k).FailHere(
+                    node.is_string()
+                        ? fmt::format("unknown block design '{}'", node.get<std::string>())
+                        : std::string("expected a block design name"));
             designs.push_back(*parsed);
             kinds.insert(out.designs[static_cast<size_t>(*parsed)].blockType);
         }
@@ -278,6 +280,7 @@ SpawnerContent LoadSpawnerContent(const std::string& contentDir,
                                        EnumName(kind), i));
         out.levelBlockNames.push_back(std::move(designs));
     }
+    out.loaded = true;
     return out;
 }
 

@@ -22,9 +22,9 @@ inline constexpr std::string_view kSpawnerLevelsFileName = "spawner_levels.json"
 
 // Trigger volume names the player's dispatch knows.
 inline constexpr std::array<std::string_view, 9> kBlockTriggerNames{
-    "EnteringTrigger",          "MoveTrigger",   "EndTrigger",
-    "EnterLoopTrigger",         "ExitLoopTrigger", "JumpTrigger",
-    "EndJumpTrigger",           "EnterVerticalLoopTrigger", "ExitVerticalLoopTrigger"};
+    "EnteringTrigger",        "MoveTrigger", "EndTrigger",     "EnterLoopTrigger",
+    "ExitLoopTrigger",        "JumpTrigger", "EndJumpTrigger", "EnterVerticalLoopTrigger",
+    "ExitVerticalLoopTrigger"};
 
 struct BlockTriggerDescription {
     std::string name;
@@ -34,12 +34,12 @@ struct BlockTriggerDescription {
 
 // A row of props along one or both sides of the slide.
 struct BlockDecorationDescription {
-    std::string shape;        // see kDecorationShapes
-    std::string side;         // "left", "right", "both" or "over" (spanning the slide)
-    float from = 0.f;         // local z of the first prop
-    float every = 100.f;      // between props
+    std::string shape;    // see kDecorationShapes
+    std::string side;     // "left", "right", "both" or "over" (spanning the slide)
+    float from = 0.f;     // local z of the first prop
+    float every = 100.f;  // between props
     int count = 1;
-    float distance = 30.f;    // from the slide's centre line
+    float distance = 30.f;  // from the slide's centre line
     float scale = 1.f;
     engine::Color color = engine::Color::White();
 };
@@ -80,6 +80,8 @@ struct SpawnerContent {
     std::array<BlockDesignDescription, kBlockNameCount> designs;
     // Entry i: the designs level index i may use.
     std::vector<std::vector<BlockName>> levelBlockNames;
+    // Read from the content folder (a default-made one holds no designs).
+    bool loaded = false;
 };
 
 namespace content {

@@ -32,7 +32,8 @@ std::vector<CoinsData> LoadCoins(const std::string& contentDir) {
         Fields e = list.At(i);
         CoinsData c;
         c.name = e.String("name");
-        if (c.name.empty()) e.Fail("name", "is empty; it must be a collectable's spawn name such as \"COIN\"");
+        if (c.name.empty())
+            e.Fail("name", "is empty; it must be a collectable's spawn name such as \"COIN\"");
         // The score looks coins up by name: a second entry would silently lose to the first.
         if (!seen.insert(c.name).second) e.Fail("name", "\"" + c.name + "\" is listed twice");
         c.amount = NonNegative(e, "amount");
@@ -47,7 +48,8 @@ std::vector<StatePowerUp::PowerUpData> LoadPowerUps(const std::string& contentDi
     Fields list = Fields(doc, file).Array("powerUpsData");
     // Each entry owns one stored stock and one stored flag, and there are four of each.
     if (list.Size() > StateManager::kMaxPowerUps)
-        list.FailHere("lists " + std::to_string(list.Size()) + " power-ups; the save keeps the stock of at most " +
+        list.FailHere("lists " + std::to_string(list.Size()) +
+                      " power-ups; the save keeps the stock of at most " +
                       std::to_string(StateManager::kMaxPowerUps));
     std::vector<StatePowerUp::PowerUpData> out;
     std::set<PowerUpType> seen;
@@ -56,7 +58,8 @@ std::vector<StatePowerUp::PowerUpData> LoadPowerUps(const std::string& contentDi
         StatePowerUp::PowerUpData d;
         auto type = Floatwell::Core::ParsePowerUpType(e.String("powerUpType"));
         if (!type || *type == PowerUpType::NONE) e.Fail("powerUpType", "expected DESTROY_OBJECTS");
-        if (!seen.insert(*type).second) e.Fail("powerUpType", "\"" + e.String("powerUpType") + "\" is listed twice");
+        if (!seen.insert(*type).second)
+            e.Fail("powerUpType", "\"" + e.String("powerUpType") + "\" is listed twice");
         d.powerUpType = *type;
         d.timeToDisable = NonNegative(e, "timeToDisable");
         d.powerUpSprite = e.String("powerUpSprite");
@@ -67,7 +70,11 @@ std::vector<StatePowerUp::PowerUpData> LoadPowerUps(const std::string& contentDi
     return out;
 }
 
-const RunRules& CurrentRunRules() { return g_rules; }
-void SetCurrentRunRules(RunRules rules) { g_rules = std::move(rules); }
+const RunRules& CurrentRunRules() {
+    return g_rules;
+}
+void SetCurrentRunRules(RunRules rules) {
+    g_rules = std::move(rules);
+}
 
 }  // namespace content

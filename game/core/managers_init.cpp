@@ -79,7 +79,8 @@ engine::Routine ManagersInit::Boot() {
             Core::SceneLoadOptions options;
             options.loadMode = engine::LoadSceneMode::Additive;
             options.hasTransition = false;
-            scenes->StartRoutine(scenes->LoadScene(scenes->Config(Core::SceneNames::PrivacyScene), std::move(options)));
+            scenes->StartRoutine(scenes->LoadScene(scenes->Config(Core::SceneNames::PrivacyScene),
+                                                   std::move(options)));
         }
         co_await engine::Until{[] { return SaveDataManager::GetData(BOOL_Data::PRIVACY_POLICY_SHOWN); }};
         needToUnloadPrivacyScene = true;
@@ -97,10 +98,12 @@ engine::Routine ManagersInit::Boot() {
     };
     options.afterFirstTransition = [unloadPrivacy] {
         if (!unloadPrivacy) return;
-        if (auto* s = ScenesTransitionsManager::Instance()) s->UnloadScene(s->Config(Core::SceneNames::PrivacyScene));
+        if (auto* s = ScenesTransitionsManager::Instance())
+            s->UnloadScene(s->Config(Core::SceneNames::PrivacyScene));
     };
-    scenes->StartRoutine(scenes->LoadAdditiveSceneForTransition(scenes->Config(Core::SceneNames::MainMenu),
-                                                                scenes->Config(Core::SceneNames::Core), std::move(options)));
+    scenes->StartRoutine(scenes->LoadAdditiveSceneForTransition(
+        scenes->Config(Core::SceneNames::MainMenu), scenes->Config(Core::SceneNames::Core),
+        std::move(options)));
 }
 
 }  // namespace Floatwell::Utils

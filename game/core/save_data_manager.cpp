@@ -59,7 +59,8 @@ void SaveDataManager::Load() {
 }
 
 void SaveDataManager::ConvertLegacy() {
-    const int n = std::min<int>(static_cast<int>(musicScriptableToConvertData.size()), kLegacyLevelCount);
+    const int n =
+        std::min<int>(static_cast<int>(musicScriptableToConvertData.size()), kLegacyLevelCount);
     for (int a = 0; a < n; ++a) {
         const SongKey& song = musicScriptableToConvertData[a];
         const INT_Data oldInt = LegacyScore(a);

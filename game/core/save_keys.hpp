@@ -215,9 +215,10 @@ FLOATWELL_ENUM(BOOL_Data, int, FLOATWELL_BOOL_DATA)
 // The old per-level layout: one best score and one unlock per level number, written by earlier
 // versions and read only by the conversion to per-song entries. The full save must never write
 // them again, or a finished conversion would run once more over newer per-song values.
-inline constexpr int kLegacyLevelCount =
-    static_cast<int>(INT_Data::LEVEL_60_MAX_SCORE) - static_cast<int>(INT_Data::LEVEL_1_MAX_SCORE) + 1;
-static_assert(static_cast<int>(BOOL_Data::LEVEL_60_PURCHASED) - static_cast<int>(BOOL_Data::LEVEL_1_PURCHASED) + 1 ==
+inline constexpr int kLegacyLevelCount = static_cast<int>(INT_Data::LEVEL_60_MAX_SCORE) -
+                                         static_cast<int>(INT_Data::LEVEL_1_MAX_SCORE) + 1;
+static_assert(static_cast<int>(BOOL_Data::LEVEL_60_PURCHASED) -
+                      static_cast<int>(BOOL_Data::LEVEL_1_PURCHASED) + 1 ==
                   kLegacyLevelCount,
               "every old level has both its score and its unlock");
 
@@ -229,5 +230,9 @@ constexpr BOOL_Data LegacyPurchased(int level) {
     return static_cast<BOOL_Data>(static_cast<int>(BOOL_Data::LEVEL_1_PURCHASED) + level);
 }
 
-constexpr bool IsLegacy(INT_Data id) { return id >= INT_Data::LEVEL_1_MAX_SCORE && id <= INT_Data::LEVEL_60_MAX_SCORE; }
-constexpr bool IsLegacy(BOOL_Data id) { return id >= BOOL_Data::LEVEL_1_PURCHASED && id <= BOOL_Data::LEVEL_60_PURCHASED; }
+constexpr bool IsLegacy(INT_Data id) {
+    return id >= INT_Data::LEVEL_1_MAX_SCORE && id <= INT_Data::LEVEL_60_MAX_SCORE;
+}
+constexpr bool IsLegacy(BOOL_Data id) {
+    return id >= BOOL_Data::LEVEL_1_PURCHASED && id <= BOOL_Data::LEVEL_60_PURCHASED;
+}

@@ -3,6 +3,7 @@
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
 #include "game/core/state_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
@@ -37,7 +38,10 @@ void SpawnerManager::Init() {
     initialized = true;
 }
 
-void SpawnerManager::AfterManagersInit() { InitPools(nullptr, true); }
+void SpawnerManager::AfterManagersInit() {
+    if (auto* levels = BlockLevelsManager::Instance()) levels->SetEnvironment(&runEnvironment_);
+    InitPools(nullptr, true);
+}
 
 void SpawnerManager::OnDestroy() {
     if (Instance() == this) {
@@ -45,6 +49,8 @@ void SpawnerManager::OnDestroy() {
         StateManager::returnBlocksToPool = nullptr;
         StateManager::layOutFirstBlocks = nullptr;
         StateManager::disableAllPooledUnits = nullptr;
+        if (auto* levels = BlockLevelsManager::Instance())
+            if (&levels->Environment() == &runEnvironment_) levels->SetEnvironment(nullptr);
     }
 }
 
@@ -111,8 +117,7 @@ Unit* SpawnerManager::GetPooledSpawnUnit(std::string_view spawnID, const glm::ve
     return pool->GetItem(position, forceInstantiate);
 }
 
-const std::vector<Block*>* SpawnerManager::LevelBlocksOfType(int levelIndex,
-                                                             BlockType kind) const {
+const std::vector<Block*>* SpawnerManager::LevelBlocksOfType(int levelIndex, BlockType kind) const {
     auto data = levelSpawnerDatasByLevelIndex.find(levelIndex);
     const LevelSpawnerData* level = nullptr;
     if (data != levelSpawnerDatasByLevelIndex.end())

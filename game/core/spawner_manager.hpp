@@ -12,6 +12,7 @@
 #include "game/core/initializable.hpp"
 #include "game/spawning/block_name.hpp"
 #include "game/spawning/level_spawner_data.hpp"
+#include "game/spawning/scene_run_environment.hpp"
 
 class Block;
 class Spawner;
@@ -56,4 +57,7 @@ public:
 
 private:
     void SetStateHooks();
+
+    // What the block levels manager asks of the run, answered by the scene's components.
+    SceneRunEnvironment runEnvironment_;
 };

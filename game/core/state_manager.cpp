@@ -19,19 +19,24 @@ void SetMusicPitch(float pitch) {
 }
 
 INT_Data PowerUpAmountKey(size_t i) {
-    return static_cast<INT_Data>(static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + static_cast<int>(i));
+    return static_cast<INT_Data>(static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) +
+                                 static_cast<int>(i));
 }
 BOOL_Data PowerUpSetKey(size_t i) {
-    return static_cast<BOOL_Data>(static_cast<int>(BOOL_Data::POWER_UP_1_INITIAL_AMOUNT_SET) + static_cast<int>(i));
+    return static_cast<BOOL_Data>(static_cast<int>(BOOL_Data::POWER_UP_1_INITIAL_AMOUNT_SET) +
+                                  static_cast<int>(i));
 }
-static_assert(static_cast<int>(INT_Data::POWER_UP_4_AMOUNT) - static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + 1 ==
+static_assert(static_cast<int>(INT_Data::POWER_UP_4_AMOUNT) -
+                  static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + 1 ==
               static_cast<int>(StateManager::kMaxPowerUps));
 static_assert(static_cast<int>(BOOL_Data::POWER_UP_4_INITIAL_AMOUNT_SET) -
                   static_cast<int>(BOOL_Data::POWER_UP_1_INITIAL_AMOUNT_SET) + 1 ==
               static_cast<int>(StateManager::kMaxPowerUps));
 }  // namespace
 
-void State::SetState() { manager_.CommonReset(); }
+void State::SetState() {
+    manager_.CommonReset();
+}
 
 void StateMenu::SetState() {
     State::SetState();
@@ -48,7 +53,8 @@ void StatePlayAgain::SetState() {
     if (auto* scenes = ScenesTransitionsManager::Instance()) {
         SceneLoadOptions options;
         options.onAfterLoaded = [](engine::AsyncOperation&) { AfterGameSceneLoaded(); };
-        scenes->StartRoutine(scenes->LoadScene(scenes->Config(SceneNames::GamePruebaLoop), std::move(options)));
+        scenes->StartRoutine(
+            scenes->LoadScene(scenes->Config(SceneNames::GamePruebaLoop), std::move(options)));
     }
     manager_.MakeCurrent(this);
 }
@@ -60,7 +66,8 @@ void StatePlayAgain::AfterGameSceneLoaded() {
     if (!level) return;
     const DifficultySpeed speed = SpeedOf(level->blockDifficult);
     SetMusicPitch(speed.musicPitch);
-    if (StateManager::setPlayerMovementSpeed) StateManager::setPlayerMovementSpeed(kReplayMovementSpeed);
+    if (StateManager::setPlayerMovementSpeed)
+        StateManager::setPlayerMovementSpeed(kReplayMovementSpeed);
     // An easy replay leaves the time scale to the player's own difficulty set-up.
     if (level->blockDifficult != BlockDifficult::EASY) engine::Time::SetTimeScale(speed.timeScale);
 }
@@ -69,12 +76,15 @@ void StateFinish::SetState() {
     UpdateScore();
     auto* scenes = ScenesTransitionsManager::Instance();
     if (!scenes) return;
-    StateManager* manager = &manager_;
+    engine::Ref<StateManager> manager = &manager_;
     SceneLoadOptions options;
     options.loadMode = engine::LoadSceneMode::Single;  // the finish screen replaces the run
     // The common reset, once the covering half of the transition hides the run.
-    options.onPreviousLoadingSceneEvent = [manager] { manager->CommonReset(); };
-    scenes->StartRoutine(scenes->LoadScene(scenes->Config(SceneNames::FinalLevel), std::move(options)));
+    options.onPreviousLoadingSceneEvent = [manager] {
+        if (manager) manager->CommonReset();
+    };
+    scenes->StartRoutine(
+        scenes->LoadScene(scenes->Config(SceneNames::FinalLevel), std::move(options)));
 }
 
 void StateFinish::UpdateScore() {
@@ -115,7 +125,8 @@ void StateManager::RiseEvents() { SetPowerUpsAmount(); }
 
 void StateManager::MakeCurrent(State* state) {
     currentState = state;
-    engine::events::Emit(engine::events::EventKind::STATE, {{"name", std::string(EnumName(state->GetStateType()))}});
+    engine::events::Emit(engine::events::EventKind::STATE,
+                         {{"name", std::string(EnumName(state->GetStateType()))}});
 }
 
 void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
@@ -132,7 +143,8 @@ void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
 void StateManager::CommonReset() {
     ResetGameIndexes();
     if (powerUpTimer.IsRunning()) StopRoutine(powerUpTimer);
-    if (!returnBlocksToPool || !returnBlocksToPool()) engine::Log::Info("Error: SpanwerManager.spawner is null");
+    if (!returnBlocksToPool || !returnBlocksToPool())
+        engine::Log::Info("Error: SpanwerManager.spawner is null");
 }
 
 void StateManager::ResetGameIndexes() {
@@ -146,8 +158,10 @@ void StateManager::ResetGameIndexes() {
 void StateManager::SetPowerUpsAmount() {
     // Nothing sets the "initial amount set" flags, so every boot refills a stock that is 0.
     for (size_t i = 0; i < powerUpsData.size() && i < kMaxPowerUps; ++i) {
-        if (SaveDataManager::GetData(PowerUpAmountKey(i)) == 0 && !SaveDataManager::GetData(PowerUpSetKey(i)))
-            SaveDataManager::SetData(PowerUpAmountKey(i), powerUpsData[i].initialAmount, "", false, nullptr);
+        if (SaveDataManager::GetData(PowerUpAmountKey(i)) == 0 &&
+            !SaveDataManager::GetData(PowerUpSetKey(i)))
+            SaveDataManager::SetData(PowerUpAmountKey(i), powerUpsData[i].initialAmount, "", false,
+                                     nullptr);
     }
 }
 

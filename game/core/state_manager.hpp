@@ -15,7 +15,7 @@
 #include "game/core/initializable.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 
-#define FLOATWELL_STATE_TYPES(X)                                                              \
+#define FLOATWELL_STATE_TYPES(X)                                                             \
     X(NONE, 0)       /* before the first state entry; no state reports it */                 \
     X(MENU, 1)       /* the main menu (and the song list) is showing */                      \
     X(GAME, 2)       /* a run is laid out or under way */                                    \

@@ -6,7 +6,8 @@
 
 namespace Floatwell::Core {
 
-StatePowerUp::StatePowerUp(StateManager& manager, const std::vector<PowerUpData>& powerUpsData) : State(manager) {
+StatePowerUp::StatePowerUp(StateManager& manager, const std::vector<PowerUpData>& powerUpsData)
+    : State(manager) {
     for (const PowerUpData& data : powerUpsData) powerUpsDataByType[data.powerUpType] = data;
 }
 
@@ -23,20 +24,23 @@ void StatePowerUp::SetState() {
     manager_.MakeCurrent(this);
     auto it = powerUpsDataByType.find(currentPowerUpType);
     const PowerUpData* data = it == powerUpsDataByType.end() ? nullptr : &it->second;
-    if (StateManager::showPowerUpOnHud) StateManager::showPowerUpOnHud(true, data ? data->powerUpSprite : std::string());
+    if (StateManager::showPowerUpOnHud)
+        StateManager::showPowerUpOnHud(true, data ? data->powerUpSprite : std::string());
     if (StateManager::applyPowerUpEffect) StateManager::applyPowerUpEffect();
     const float timeToDisable = data ? static_cast<float>(data->timeToDisable) : 0.f;
     powerUpCountDown = timeToDisable;
 
     auto* audio = AudioManager::Instance();
     const float songLength = audio ? audio->CurrentSongLenght : 0.f;
-    const float timeRunning = StateManager::playerTimeRunning ? StateManager::playerTimeRunning() : 0.f;
+    const float timeRunning =
+        StateManager::playerTimeRunning ? StateManager::playerTimeRunning() : 0.f;
     const float duration = Duration(timeToDisable, songLength, timeRunning);
     StatePowerUp* self = this;
-    manager_.powerUpTimer = manager_.StartRoutine(Utils::ShortTween::Play(duration, [self, duration](float v) {
-        self->powerUpCountDown = duration * (1.f - v);
-        if (v >= 1.f) self->DisableState();
-    }));
+    manager_.powerUpTimer =
+        manager_.StartRoutine(Utils::ShortTween::Play(duration, [self, duration](float v) {
+            self->powerUpCountDown = duration * (1.f - v);
+            if (v >= 1.f) self->DisableState();
+        }));
 }
 
 void StatePowerUp::DisableState() {
@@ -44,6 +48,7 @@ void StatePowerUp::DisableState() {
     if (StateManager::disablePowerUpEffect) StateManager::disablePowerUpEffect();
     // Not the power-up timer: the common reset leaves this second alone.
     if (StateManager* manager = StateManager::Instance()) {
+        // The routine runs on the manager, so the manager outlives it.
         manager->StartRoutine(manager->DoActionAfterDelay(1.f, [manager] {
             if (manager->stateGame) manager->MakeCurrent(manager->stateGame.get());
         }));

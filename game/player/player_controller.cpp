@@ -300,8 +300,11 @@ void PlayerController::PickUps() {
             EmitPickup("collectableItem", itemPos);
         } else if (item.CompareTag("damageItem")) {
             if (InPowerUpState()) {
-                if (auto* obstacle = item.GetComponent<DamagingItem>())
-                    BurstItem(obstacle->globoObj, obstacle->globoPart);
+                // Smashed once: the wide cast keeps touching it for several frames, and the
+                // burst should play out rather than restart each of them.
+                auto* obstacle = item.GetComponent<DamagingItem>();
+                if (obstacle && obstacle->globoObj && !obstacle->globoObj->activeSelf()) continue;
+                if (obstacle) BurstItem(obstacle->globoObj, obstacle->globoPart);
                 EmitPickup("damageItem", itemPos);
             } else if (distance <= distanceToPickUp && !invincible && canMove) {
                 // One hit per run: a second obstacle in the same cast finds the player stopped.

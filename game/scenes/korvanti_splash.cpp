@@ -1,12 +1,12 @@
 #include "game/scenes/korvanti_splash.hpp"
 
 #include "engine/anim/tween.hpp"
+#include "engine/anim/ui_tweens.hpp"
 #include "engine/core/app_info.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/anim/ui_tweens.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 
 namespace Bobblet::Core {
@@ -43,7 +43,8 @@ void KorvantiSplash::Start() {
         if (*begun) return;
         *begun = true;
         if (self) self->inithasBegun = true;
-        engine::Runtime::Current().scenes().LoadScene(Floatwell::Core::SceneNames::Core, engine::LoadSceneMode::Single);
+        engine::Runtime::Current().scenes().LoadScene(Floatwell::Core::SceneNames::Core,
+                                                      engine::LoadSceneMode::Single);
     };
     seq->OnComplete(loadCore);
     seq->OnKill(loadCore);

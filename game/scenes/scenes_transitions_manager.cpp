@@ -27,9 +27,12 @@ void ScenesTransitionsManager::Init() {
     if (loaderScreenObject) {
         engine::GameObject* screen = engine::Instantiate(*loaderScreenObject, &gameObject());
         loaderScreen = screen;
-        if (auto* c = screen->FindDescendant(kLoaderTitleImage)) titleImg = c->GetComponent<engine::Image>();
-        if (auto* c = screen->FindDescendant(kLoaderTitleText)) titleText = c->GetComponent<engine::Text>();
-        if (auto* c = screen->FindDescendant(kLoaderProgress)) loadProgress = c->GetComponent<engine::Slider>();
+        if (auto* c = screen->FindDescendant(kLoaderTitleImage))
+            titleImg = c->GetComponent<engine::Image>();
+        if (auto* c = screen->FindDescendant(kLoaderTitleText))
+            titleText = c->GetComponent<engine::Text>();
+        if (auto* c = screen->FindDescendant(kLoaderProgress))
+            loadProgress = c->GetComponent<engine::Slider>();
         screen->SetActive(true);
         if (auto* anim = screen->GetComponent<engine::Animator>()) anim->Play("TitleSizeUp", 0, 0);
         if (loadProgress) loadProgress->SetValue(0);
@@ -82,7 +85,9 @@ void ScenesTransitionsManager::SetTitleScale(float scale) {
 }
 
 void ScenesTransitionsManager::StartTitlePopIn() {
-    if (titlePopIn_.IsRunning() || extraTimeDuringLoadingScreenCounter >= extraTimeDuringLoadingScreen) return;
+    if (titlePopIn_.IsRunning() ||
+        extraTimeDuringLoadingScreenCounter >= extraTimeDuringLoadingScreen)
+        return;
     titlePopIn_ = StartRoutine(PopInTitle());
 }
 

@@ -55,7 +55,8 @@ public:
 
     engine::Routine LoadScene(SceneLoadingConfig scene, SceneLoadOptions options = {});
     // Loads `scene`, waits until it is the active scene, then unloads `_sceneToUnload`.
-    engine::Routine LoadAdditiveSceneForTransition(SceneLoadingConfig scene, SceneLoadingConfig _sceneToUnload,
+    engine::Routine LoadAdditiveSceneForTransition(SceneLoadingConfig scene,
+                                                   SceneLoadingConfig _sceneToUnload,
                                                    SceneLoadOptions options = {});
     void UnloadScene(const SceneLoadingConfig& sceneToUnload);
     void AfterLoadScene(engine::AsyncOperation& operation);

@@ -4,10 +4,10 @@
 #include "engine/core/random.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/core/spawner_manager.hpp"
-#include "game/spawning/run_state.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/items_keeper.hpp"
+#include "game/spawning/run_state.hpp"
 #include "game/spawning/spawner.hpp"
 
 namespace {
@@ -28,8 +28,6 @@ const char* PoolFor(BlockItemType type) {
     }
     return nullptr;
 }
-
-
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 #include "engine/render/particle_system.hpp"
 #include "game/core/score_manager.hpp"
 
-void BlockItem::ResetItem() { gameObject().SetActive(false); }
+void BlockItem::ResetItem() {
+    gameObject().SetActive(false);
+}
 
 void BurstItem(engine::GameObject* globoObj, engine::ParticleSystem* globoPart) {
     if (globoObj) globoObj->SetActive(false);

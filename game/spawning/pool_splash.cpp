@@ -3,7 +3,9 @@
 #include "engine/render/particle_system.hpp"
 #include "game/player/player_controller.hpp"
 
-void PoolSplash::OnEnable() { hasSplashed = false; }
+void PoolSplash::OnEnable() {
+    hasSplashed = false;
+}
 
 void PoolSplash::Update() {
     if (hasSplashed) return;
@@ -13,10 +15,12 @@ void PoolSplash::Update() {
     if (player->transform().position().z < landZ) return;
     hasSplashed = true;
     if (splash) {
-        splash->transform().SetPosition({player->transform().position().x,
-                                         splash->transform().position().y, landZ});
+        splash->transform().SetPosition(
+            {player->transform().position().x, splash->transform().position().y, landZ});
         splash->Play();
     }
 }
 
-void PoolSplash::OnCloned(const engine::CloneMap& map) { splash = map.Remap(splash); }
+void PoolSplash::OnCloned(const engine::CloneMap& map) {
+    splash = map.Remap(splash);
+}

@@ -12,9 +12,9 @@ inline bool HasCurrentState() {
 }
 
 inline bool InPowerUpState() {
-    return HasCurrentState() && Floatwell::Core::StateManager::Instance()
-                                        ->CurrentState()
-                                        ->GetStateType() == Floatwell::Core::StateType::POWER_UP;
+    return HasCurrentState() &&
+           Floatwell::Core::StateManager::Instance()->CurrentState()->GetStateType() ==
+               Floatwell::Core::StateType::POWER_UP;
 }
 
 }  // namespace spawning

@@ -37,7 +37,7 @@ Unit* Pool::GetItem(const glm::vec3& position, bool forceInstantiate) {
 Unit* Pool::InstantiateItem(const glm::vec3& position) {
     if (!spawnableUnit) return nullptr;
     engine::GameObject* copy =
-        engine::Instantiate(spawnableUnit->gameObject(), hierarchyParent);
+        engine::Instantiate(spawnableUnit->gameObject(), hierarchyParent.Get());
     copy->transform().SetPosition(position);
     copy->transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     auto* unit = copy->GetComponent<Unit>();
@@ -52,9 +52,14 @@ SpawnPoolManager& SpawnPoolManager::Instance() {
     return instance;
 }
 
-Pool* SpawnPoolManager::Find(std::string_view spawnID) const {
+Pool* SpawnPoolManager::Find(std::string_view spawnID) {
     auto it = spawnUnitsPools.find(spawnID);
-    return it == spawnUnitsPools.end() ? nullptr : it->second.get();
+    if (it == spawnUnitsPools.end()) return nullptr;
+    if (!it->second->hierarchyParent) {
+        spawnUnitsPools.erase(it);
+        return nullptr;
+    }
+    return it->second.get();
 }
 
 Pool& SpawnPoolManager::Add(std::unique_ptr<Pool> pool) {
@@ -64,9 +69,13 @@ Pool& SpawnPoolManager::Add(std::unique_ptr<Pool> pool) {
 }
 
 void SpawnPoolManager::DisableAllUnits() {
+    std::erase_if(spawnUnitsPools,
+                  [](const auto& entry) { return !entry.second->hierarchyParent; });
     for (auto& [name, pool] : spawnUnitsPools)
         for (Unit* unit : pool->pooledItems)
             if (unit->isInPool) unit->IsInPool(true);
 }
 
-void SpawnPoolManager::Clear() { spawnUnitsPools.clear(); }
+void SpawnPoolManager::Clear() {
+    spawnUnitsPools.clear();
+}

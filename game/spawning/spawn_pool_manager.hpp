@@ -41,7 +41,7 @@ public:
         int size = 0;
         bool canGrow = false;
         std::vector<Unit*> pooledItems;
-        engine::GameObject* hierarchyParent = nullptr;
+        engine::Ref<engine::GameObject> hierarchyParent;
         Unit* nextAvailableUnit = nullptr;  // not used
     };
 
@@ -49,8 +49,9 @@ public:
 
     std::map<std::string, std::unique_ptr<SpawnableUnitsPool>, std::less<>> spawnUnitsPools;
 
-    // Null when no pool has that name.
-    SpawnableUnitsPool* Find(std::string_view spawnID) const;
+    // Null when no pool has that name. A pool whose pieces went with their scene (an earlier
+    // runtime's, or a manager destroyed since) is forgotten here rather than handed out.
+    SpawnableUnitsPool* Find(std::string_view spawnID);
     SpawnableUnitsPool& Add(std::unique_ptr<SpawnableUnitsPool> pool);
     // Parks again every piece marked parked (inactive, at the parking position); pieces in play
     // are left alone.

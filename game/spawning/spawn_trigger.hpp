@@ -13,10 +13,5 @@ class SpawnTrigger : public engine::Behaviour {
 public:
     FLOATWELL_COPYABLE(SpawnTrigger)
 
-    // The volume keeps this far ahead of the player along +z (scene data; 0 leaves it where it
-    // was put, for a volume that rides under the player's hierarchy).
-    float distanceAhead = 0.f;
-
-    void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -12,6 +12,7 @@
 #include "engine/render/render_settings.hpp"
 #include "game/core/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
+#include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
 #include "game/ui/main_menu.hpp"
@@ -23,17 +24,14 @@ constexpr float kPoolFinishSeconds = 4.f;
 
 void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
     if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::BLOCK, {{"event", what},
-                                   {"design", block.spawnId},
-                                   {"type", std::string(EnumName(block.blockType))},
-                                   {"animated", block.isAnimatedBlock},
-                                   {"z", block.transform().position().z},
-                                   {"counter", counter}});
+    engine::events::Emit(engine::events::EventKind::BLOCK,
+                         {{"event", what},
+                          {"design", block.spawnId},
+                          {"type", std::string(EnumName(block.blockType))},
+                          {"animated", block.isAnimatedBlock},
+                          {"z", block.transform().position().z},
+                          {"counter", counter}});
 }
-
-// SEAM: the camera's side, until the follow camera's code is merged.
-void SetCameraSky(const engine::MaterialPtr&) {}
-void StopCameraFollowing() {}
 
 }  // namespace
 
@@ -115,8 +113,8 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
                            std::string(EnumName(entry.blockType)));
         return;
     }
-    const Block* design =
-        (*designs)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(designs->size())))];
+    const Block* design = (*designs)[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(designs->size())))];
     Unit* unit = manager->GetPooledSpawnUnit(design->gameObject().name(), glm::vec3(0.f), false);
     auto* block = dynamic_cast<Block*>(unit);
     if (!block) return;
@@ -126,8 +124,12 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
         if (water && entry.waterMaterial) water->SetSharedMaterial(entry.waterMaterial);
     if (block->toboganRenderer && entry.toboganMaterial)
         block->toboganRenderer->SetSharedMaterial(entry.toboganMaterial);
-    if (entry.skyMaterial) SetCameraSky(entry.skyMaterial);
-    engine::RenderSettings::Current().fogColor = entry.fogColor;
+    if (CameraController* camera = CameraController::instance)
+        if (camera->skyRenderer && entry.skyMaterial)
+            camera->skyRenderer->materials.assign(1, entry.skyMaterial);
+    // A level without fog colours keeps the scene's fog rather than turning it black.
+    if (const BlockLevel* level = levels->CurrentBlockLevel(); level && !level->fogColors.empty())
+        engine::RenderSettings::Current().fogColor = entry.fogColor;
 
     blocks.push_back(block);
     EmitBlockEvent("placed", *block, blocksCounter);
@@ -180,7 +182,7 @@ engine::Routine Spawner::StopMovingAfterSwimmingPool() {
     co_await engine::Seconds{kPoolFinishSeconds};
     BlockLevelsManager::songIsFinished = true;
     if (PlayerController* player = PlayerController::instance) player->onJumpingPool = false;
-    StopCameraFollowing();
+    if (CameraController* camera = CameraController::instance) camera->cameraAnimation = true;
 }
 
 void Spawner::PrintTime() {
@@ -188,8 +190,7 @@ void Spawner::PrintTime() {
     counting = true;
 }
 
-bool Spawner::AreInTheSameLine(const glm::vec3& _pos1, const glm::vec3& _pos2,
-                               float _errorRange) {
+bool Spawner::AreInTheSameLine(const glm::vec3& _pos1, const glm::vec3& _pos2, float _errorRange) {
     return std::fabs(_pos1.z - _pos2.z) <= _errorRange;
 }
 
@@ -211,8 +212,7 @@ int Spawner::CountLineChanges(int from, int to) const {
     return changes;
 }
 
-bool Spawner::HasCollectedNextCoin(const glm::vec3& _lastCoinCollectedPos,
-                                   bool& _isInTheSameLine) {
+bool Spawner::HasCollectedNextCoin(const glm::vec3& _lastCoinCollectedPos, bool& _isInTheSameLine) {
     const int n = GetNearlyIndex(_lastCoinCollectedPos);
     const int p = lastCoinPositionIndex;
     const int count = static_cast<int>(coinPositions.size());

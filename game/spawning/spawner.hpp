@@ -90,8 +90,7 @@ public:
     bool HasCollectedNextCoin(const glm::vec3& _lastCoinCollectedPos, bool& _isInTheSameLine);
     bool ThereWasCoinsBefore(const glm::vec3& _lastCoinCollectedPos) const;
     int GetNearlyIndex(const glm::vec3& _lastCoinCollectedPos) const;
-    static bool AreInTheSameLine(const glm::vec3& _pos1, const glm::vec3& _pos2,
-                                 float _errorRange);
+    static bool AreInTheSameLine(const glm::vec3& _pos1, const glm::vec3& _pos2, float _errorRange);
 
     // Coins and blocks a run holds at most before the lists would grow.
     static constexpr size_t kCoinCapacity = 4096;

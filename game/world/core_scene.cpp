@@ -52,15 +52,17 @@ void BuildBootScreen(Floatwell::Utils::ManagersInit& boot) {
     auto* canvas = ui::MakeCanvas("BootScreen", 10);
     engine::GameObject* root = &canvas->gameObject();
     ui::MakePanel(root, "Background", art::palette::kWater);
-    auto* title = ui::MakeText(root, "Title", "Floatwell", 170, engine::TextAnchor::MiddleCenter, art::palette::kFoam);
+    auto* title = ui::MakeText(root, "Title", "Floatwell", 170, engine::TextAnchor::MiddleCenter,
+                               art::palette::kFoam);
     title->bold = true;
     ui::Rect(title)->Place({0.5f, 0.5f}, {0, 260}, {1000, 260});
-    auto* tagline = ui::MakeText(root, "Tagline", "Slide to the music", 56, engine::TextAnchor::MiddleCenter,
-                                 art::palette::kFoam);
+    auto* tagline = ui::MakeText(root, "Tagline", "Slide to the music", 56,
+                                 engine::TextAnchor::MiddleCenter, art::palette::kFoam);
     ui::Rect(tagline)->Place({0.5f, 0.5f}, {0, 80}, {1000, 100});
     auto* bar = ui::MakeProgressBar(root, "BootProgress", {1, 1, 1, 0.35f}, art::palette::kSun);
     ui::Rect(bar)->Place({0.5f, 0.f}, {0, 330}, {720, 40});
-    auto* text = ui::MakeText(root, "BootText", "", 34, engine::TextAnchor::MiddleCenter, art::palette::kFoam);
+    auto* text = ui::MakeText(root, "BootText", "", 34, engine::TextAnchor::MiddleCenter,
+                              art::palette::kFoam);
     ui::Rect(text)->Place({0.5f, 0.f}, {0, 180}, {1000, 80});
     boot.slider = bar;
     boot.text = text;
@@ -77,16 +79,20 @@ engine::GameObject* BuildLoaderTemplate() {
     auto* canvas = ui::MakeCanvas("LoaderScreen", 50);
     engine::GameObject* root = &canvas->gameObject();
     ui::MakePanel(root, "Background", art::palette::kWater);
-    auto* title = ui::MakePanel(root, Floatwell::Core::ScenesTransitionsManager::kLoaderTitleImage, art::palette::kCard, 60);
+    auto* title = ui::MakePanel(root, Floatwell::Core::ScenesTransitionsManager::kLoaderTitleImage,
+                                art::palette::kCard, 60);
     ui::Rect(title)->Place({0.5f, 0.5f}, {0, 240}, {860, 300});
-    auto* label = ui::MakeText(&title->gameObject(), "Label", "Floatwell", 150, engine::TextAnchor::MiddleCenter,
-                               art::palette::kDeep);
+    auto* label = ui::MakeText(&title->gameObject(), "Label", "Floatwell", 150,
+                               engine::TextAnchor::MiddleCenter, art::palette::kDeep);
     label->bold = true;
     auto* wave = ui::MakePanel(root, "Wave", art::palette::kDeep, 0);
     ui::Rect(wave)->StretchToParent(0, 0, 0, 1500);
-    auto* bar = ui::MakeProgressBar(root, Floatwell::Core::ScenesTransitionsManager::kLoaderProgress, {1, 1, 1, 0.35f}, art::palette::kSun);
+    auto* bar =
+        ui::MakeProgressBar(root, Floatwell::Core::ScenesTransitionsManager::kLoaderProgress,
+                            {1, 1, 1, 0.35f}, art::palette::kSun);
     ui::Rect(bar)->Place({0.5f, 0.f}, {0, 330}, {720, 40});
-    auto* text = ui::MakeText(root, Floatwell::Core::ScenesTransitionsManager::kLoaderTitleText, "", 34, engine::TextAnchor::MiddleCenter, art::palette::kFoam);
+    auto* text = ui::MakeText(root, Floatwell::Core::ScenesTransitionsManager::kLoaderTitleText, "",
+                              34, engine::TextAnchor::MiddleCenter, art::palette::kFoam);
     ui::Rect(text)->Place({0.5f, 0.f}, {0, 180}, {1000, 80});
     root->AddComponent<engine::Animator>()->SetController(LoaderController());
     root->SetActive(false);

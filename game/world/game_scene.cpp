@@ -18,6 +18,7 @@
 #include "game/world/jelbo.hpp"
 #include "game/world/main_camera.hpp"
 #include "game/world/scene_builders.hpp"
+#include "game/world/spawn_templates.hpp"
 
 namespace world {
 
@@ -76,7 +77,7 @@ void BuildGameScene(engine::Scene&) {
     PlayerController* player = BuildPlayer();
     BuildMainCamera();
     BuildWorldBender();
-    engine::GameObject::Create("Spawner")->AddComponent<Spawner>();
+    MakeSpawner();
     BuildRevealVolume(player->gameObject());
     player->combo = BuildComboBadge(&player->gameObject());
     engine::GameObject::Create("DragToStart")->AddComponent<Dragging>();

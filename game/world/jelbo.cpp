@@ -68,6 +68,7 @@ JelboParts BuildJelbo(GameObject& player) {
     GameObject* animated = Child("JelboAnimatedParent", &player, {0, pivot, 0});
     animated->SetSiblingIndex(0);
     GameObject* flying = Child("JelboBody", animated, {0, -pivot, 0});
+    flying->transform().SetLocalScale(glm::vec3(meshes::kModelScale));
     GameObject* floatPivot = Child("FloatPivot", flying, {});
     GameObject* floatObj = Child("JelboFloat", floatPivot, {});
     GameObject* ring = Child("FloatRing", floatObj, {0, meshes::kFloatHeight, 0});

@@ -5,7 +5,8 @@
 //
 //   Player (scale 4.5, the character's normal size)
 //     [0] JelboAnimatedParent   animatedParent: "Idle", "Jump", "JumpPool" -> "Jelbo_jump_Piscina"
-//           [0] JelboBody       the flying body: what the camera follows during jumps
+//           [0] JelboBody       the flying body: what the camera follows during jumps; it
+//                               fits the model to the slide (about 7 world units tall)
 //                 FloatPivot > JelboFloat           floatAnimator: "Dead", "Upside", "Downside"
 //                    FloatRing                      floatRenderer (material from the catalogue)
 //                    LowPivot > JelboLow            lowAnimator: "Jelbo_Shock", "Jelbo_Shock_2"

@@ -153,7 +153,7 @@ engine::AnimatorControllerPtr Float() {
         layer.states.push_back(State(
             turn > 0 ? jelbo::kUpsideState : jelbo::kDownsideState, length, false,
             {Track("", "localPosition",
-                   {Key(0, {}), Key(0.28f, {0, 0.55f, 0}), Key(0.42f, {0, 0.6f, 0}), Key(0.68f, {}),
+                   {Key(0, {}), Key(0.28f, {0, 1.1f, 0}), Key(0.42f, {0, 1.2f, 0}), Key(0.68f, {}),
                     Key(length, {})}),
              Track("", "localEulerAngles",
                    {Key(0, {}), Key(0.06f, {-8, 0, 0}), Key(0.36f, {-6, turn * 0.55f, 0}),
@@ -168,11 +168,11 @@ engine::AnimatorControllerPtr Float() {
     layer.states.push_back(
         State(jelbo::kDeadState, 1.f, false,
               {Track("", "localPosition",
-                     {Key(0, {}), Key(0.25f, {0, 0.6f, -0.4f}), Key(0.7f, {0.2f, 0.15f, -0.6f}),
-                      Key(1.f, {0.25f, 0.05f, -0.65f})}),
+                     {Key(0, {}), Key(0.25f, {0, 0.6f, -0.4f}), Key(0.7f, {0.2f, 0.45f, -0.6f}),
+                      Key(1.f, {0.25f, 0.4f, -0.65f})}),
                Track("", "localEulerAngles",
-                     {Key(0, {}), Key(0.25f, {-35, 0, 10}), Key(0.7f, {-15, 20, 75}),
-                      Key(1.f, {-10, 25, 85})}),
+                     {Key(0, {}), Key(0.25f, {-35, 0, 10}), Key(0.7f, {-15, 20, 62}),
+                      Key(1.f, {-10, 25, 68})}),
                Track("", "localScale",
                      {Key(0, kOne), Key(0.25f, {1.1f, 0.9f, 1.1f}), Key(0.5f, kOne)})}));
 

@@ -5,12 +5,13 @@
 // leaving any state for another never leaves a limb where the first one put it.
 
 #include "engine/anim/animator.hpp"
+#include "game/world/jelbo_meshes.hpp"
 
 namespace world::jelbo_animations {
 
 // The animated parent rests this high above the player's origin, so its turns pivot about the
 // character's middle; its first child, the body, sits as far below it.
-inline constexpr float kPivotHeight = 1.5f;
+inline constexpr float kPivotHeight = 1.5f * jelbo_meshes::kModelScale;
 
 engine::AnimatorControllerPtr AnimatedParent();
 engine::AnimatorControllerPtr Float();

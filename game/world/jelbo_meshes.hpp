@@ -8,6 +8,12 @@
 
 namespace world::jelbo_meshes {
 
+// The model's own units times this are the player's units. It makes the float's rim reach as far
+// from the centre (about 5.7 world units) as the pickup cast reaches a coin (its 2 units and the
+// coin's 3.2), so what the float touches is what it takes, and keeps Jelbo a little taller than
+// the obstacles it dodges.
+inline constexpr float kModelScale = 0.75f;
+
 // Where the pieces sit, shared by the meshes and the hierarchy that carries them.
 inline constexpr float kFloatMajorRadius = 1.2f;
 inline constexpr float kFloatMinorRadius = 0.5f;

@@ -46,7 +46,8 @@ std::shared_ptr<engine::AnimatorController> OptionsController() {
 }
 
 engine::Text* RowLabel(engine::GameObject* card, std::string name, std::string text, float y) {
-    auto* label = ui::MakeText(card, std::move(name), std::move(text), 60, engine::TextAnchor::MiddleLeft, art::palette::kInk);
+    auto* label = ui::MakeText(card, std::move(name), std::move(text), 60,
+                               engine::TextAnchor::MiddleLeft, art::palette::kInk);
     label->bold = true;
     ui::Rect(label)->Place({0.5f, 1.f}, {-120, y}, {480, 120});
     return label;
@@ -87,7 +88,8 @@ engine::GameObject* MakeOptionsPanel() {
     RowLabel(c, "SoundLabel", "Sound", -450);
     engine::Toggle* sound = RowSwitch(c, "SoundToggle", -450);
 
-    auto* version = ui::MakeText(c, "VersionText", "", 40, engine::TextAnchor::MiddleCenter, art::palette::kDeep);
+    auto* version = ui::MakeText(c, "VersionText", "", 40, engine::TextAnchor::MiddleCenter,
+                                 art::palette::kDeep);
     ui::Rect(version)->Place({0.5f, 0.f}, {0, 60}, {600, 70});
 
     ui::ButtonStyle closeStyle = art::ButtonStyle("blue");

@@ -32,18 +32,21 @@ void BuildPrivacyScene(engine::Scene&) {
     ui::Rect(card)->Place({0.5f, 0.5f}, {0, 0}, {920, 1180});
     engine::GameObject* c = &card->gameObject();
 
-    auto* title = ui::MakeText(c, "Title", "Before you dive in", 72, engine::TextAnchor::MiddleCenter, art::palette::kDeep);
+    auto* title = ui::MakeText(c, "Title", "Before you dive in", 72,
+                               engine::TextAnchor::MiddleCenter, art::palette::kDeep);
     title->bold = true;
     ui::Rect(title)->Place({0.5f, 1.f}, {0, -60}, {820, 120});
 
-    auto* notice = ui::MakeText(
-        c, "Notice",
-        "Floatwell keeps your coins, songs and outfits on this device, and sends anonymous game events "
-        "(which screens you open, runs started and finished, coins earned and spent) to help us make the "
-        "game better. Ads may be shown between runs.\n\nPlease read our " +
-            Link(settings.privacyPolicyUrl, "privacy policy") + " and our " + Link(settings.termsUrl, "terms of use") +
-            ". By tapping Accept you agree to them.",
-        44, engine::TextAnchor::UpperLeft, art::palette::kInk);
+    auto* notice = ui::MakeText(c, "Notice",
+                                "Floatwell keeps your coins, songs and outfits on this device, and "
+                                "sends anonymous game events "
+                                "(which screens you open, runs started and finished, coins earned "
+                                "and spent) to help us make the "
+                                "game better. Ads may be shown between runs.\n\nPlease read our " +
+                                    Link(settings.privacyPolicyUrl, "privacy policy") +
+                                    " and our " + Link(settings.termsUrl, "terms of use") +
+                                    ". By tapping Accept you agree to them.",
+                                44, engine::TextAnchor::UpperLeft, art::palette::kInk);
     notice->raycastTarget = true;
     ui::Rect(notice)->StretchToParent(70, 260, 70, 200);
     notice->gameObject().AddComponent<LinkFinder>();

@@ -16,7 +16,6 @@
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/pool_splash.hpp"
-#include "game/spawning/spawn_trigger.hpp"
 #include "game/spawning/spawner.hpp"
 #include "game/world/art/art.hpp"
 
@@ -89,7 +88,8 @@ void AppendProp(engine::Mesh& into, const BlockDecorationDescription& d, glm::ve
     const float s = d.scale;
     const Color c = d.color;
     if (d.shape == "palm") {
-        AppendColored(into, *meshes::Cylinder(1.2f * s, 22.f * s, 8), At(base + glm::vec3(0, 11 * s, 0)), kTrunk);
+        AppendColored(into, *meshes::Cylinder(1.2f * s, 22.f * s, 8),
+                      At(base + glm::vec3(0, 11 * s, 0)), kTrunk);
         AppendColored(into, *meshes::Sphere(7.f * s, 10, 6),
                       At(base + glm::vec3(0, 23 * s, 0), {1, 0.4f, 1}), c);
     } else if (d.shape == "pillar") {
@@ -97,21 +97,24 @@ void AppendProp(engine::Mesh& into, const BlockDecorationDescription& d, glm::ve
                       At(base + glm::vec3(0, -30 * s + 8, 0)), c);
         AppendColored(into, *meshes::Sphere(3.2f * s, 10, 6), At(base + glm::vec3(0, 8, 0)), kPole);
     } else if (d.shape == "umbrella") {
-        AppendColored(into, *meshes::Cylinder(0.6f * s, 18.f * s, 6), At(base + glm::vec3(0, 9 * s, 0)), kPole);
+        AppendColored(into, *meshes::Cylinder(0.6f * s, 18.f * s, 6),
+                      At(base + glm::vec3(0, 9 * s, 0)), kPole);
         AppendColored(into, *meshes::Sphere(8.f * s, 12, 6),
                       At(base + glm::vec3(0, 18 * s, 0), {1, 0.3f, 1}), c);
     } else if (d.shape == "buoy") {
         AppendColored(into, *meshes::Torus(4.f * s, 1.5f * s, 14, 8),
                       At(base + glm::vec3(0, 4 * s, 0), glm::vec3(1.f), {0, 0, 90}), c);
     } else if (d.shape == "flag") {
-        AppendColored(into, *meshes::Cylinder(0.4f * s, 20.f * s, 6), At(base + glm::vec3(0, 10 * s, 0)), kPole);
+        AppendColored(into, *meshes::Cylinder(0.4f * s, 20.f * s, 6),
+                      At(base + glm::vec3(0, 10 * s, 0)), kPole);
         AppendColored(into, *meshes::Box({7.f * s, 4.5f * s, 0.4f * s}),
                       At(base + glm::vec3(-side * 3.5f * s, 17.5f * s, 0)), c);
     } else if (d.shape == "rock") {
         AppendColored(into, *meshes::Sphere(5.f * s, 10, 6),
                       At(base + glm::vec3(0, 1 * s, 0), {1.3f, 0.7f, 1.f}), c);
     } else if (d.shape == "lamp") {
-        AppendColored(into, *meshes::Cylinder(0.5f * s, 16.f * s, 6), At(base + glm::vec3(0, 8 * s, 0)), kPole);
+        AppendColored(into, *meshes::Cylinder(0.5f * s, 16.f * s, 6),
+                      At(base + glm::vec3(0, 8 * s, 0)), kPole);
         AppendColored(into, *meshes::Sphere(2.f * s, 8, 6), At(base + glm::vec3(0, 17 * s, 0)), c);
     } else if (d.shape == "arch") {
         // A gate over the slide, standing across it.
@@ -119,7 +122,8 @@ void AppendProp(engine::Mesh& into, const BlockDecorationDescription& d, glm::ve
                       At(base, glm::vec3(1.f), {90, 0, 0}), c);
     } else if (d.shape == "ramp") {
         // The lip the character jumps from.
-        AppendColored(into, *meshes::Box({36.f, 4.f, 24.f}), At(base + glm::vec3(0, -3, 0), glm::vec3(1.f), {-10, 0, 0}), c);
+        AppendColored(into, *meshes::Box({36.f, 4.f, 24.f}),
+                      At(base + glm::vec3(0, -3, 0), glm::vec3(1.f), {-10, 0, 0}), c);
     }
 }
 
@@ -164,8 +168,9 @@ void AppendPoolBasin(engine::Mesh& into, const BlockDesignDescription& d) {
                       At({side * (half + 3.f), wallY, mid}), kTiles);
     AppendColored(into, *meshes::Box({d.poolWidth, wallH, 6.f}),
                   At({0.f, wallY, d.poolFrom + d.poolLength + 3.f}), kTiles);
-    AppendColored(into, *meshes::Box({d.poolWidth, wallH, 6.f}), At({0.f, wallY, d.poolFrom - 3.f}),
-                  kTiles);
+    // The near wall stays under the run-in's lip, out of the character's way.
+    AppendColored(into, *meshes::Box({d.poolWidth, d.poolDepth, 6.f}),
+                  At({0.f, -d.poolDepth * 0.5f - 6.f, d.poolFrom - 3.f}), kTiles);
 }
 
 engine::MeshRenderer* AddRenderer(GameObject* o, MeshPtr mesh, engine::MaterialPtr material) {
@@ -231,7 +236,8 @@ Unit* BuildItemTemplate(BlockItemType type, GameObject* parent) {
             AddRenderer(body, Cached("buoy", [] { return meshes::Sphere(4.f, 14, 10); }),
                         art::GetMaterial("obstacle"));
             GameObject* stripe = GameObject::Create("Stripe", body);
-            AddRenderer(stripe, Cached("buoy_ring", [] { return meshes::Torus(4.2f, 1.1f, 18, 8); }),
+            AddRenderer(stripe,
+                        Cached("buoy_ring", [] { return meshes::Torus(4.2f, 1.1f, 18, 8); }),
                         art::GetMaterial("obstacle_stripe"));
             auto* obstacle = root->AddComponent<DamagingItem>();
             obstacle->globoObj = body;
@@ -241,7 +247,11 @@ Unit* BuildItemTemplate(BlockItemType type, GameObject* parent) {
         default: {
             body->transform().SetLocalPosition({0.f, 4.f, 0.f});
             body->transform().SetLocalEulerAngles({45.f, 45.f, 0.f});
-            AddRenderer(body, Cached("power", [] { return meshes::Box({5, 5, 5}); }),
+            AddRenderer(body,
+                        Cached("power",
+                               [] {
+                                   return meshes::Box({5, 5, 5});
+                               }),
                         art::GetMaterial("powerup"));
             auto* power = root->AddComponent<PowerUpItem>();
             power->powerUpType = Floatwell::Core::StatePowerUp::PowerUpType::DESTROY_OBJECTS;
@@ -258,26 +268,26 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
 
     GameObject* slide = GameObject::Create("Slide", root);
     const int segments = std::max(2, static_cast<int>(d.slideLength / kSegmentLength));
-    block->toboganRenderer = AddRenderer(
-        slide,
-        Cached(Key("slide", {d.slideWidth, d.slideDepth, d.slideLength, d.slideDrop}),
-               [&] {
-                   meshes::StripSpec spec;
-                   spec.path = meshes::StraightPath({0, 0, 0}, {0, -d.slideDrop, d.slideLength},
-                                                    segments);
-                   spec.width = d.slideWidth;
-                   spec.depth = d.slideDepth;
-                   return meshes::CurvedStrip(spec);
-               }),
-        art::GetMaterial("slide_sunny"));
+    block->toboganRenderer =
+        AddRenderer(slide,
+                    Cached(Key("slide", {d.slideWidth, d.slideDepth, d.slideLength, d.slideDrop}),
+                           [&] {
+                               meshes::StripSpec spec;
+                               spec.path = meshes::StraightPath(
+                                   {0, 0, 0}, {0, -d.slideDrop, d.slideLength}, segments);
+                               spec.width = d.slideWidth;
+                               spec.depth = d.slideDepth;
+                               return meshes::CurvedStrip(spec);
+                           }),
+                    art::GetMaterial("slide_sunny"));
 
     GameObject* water = GameObject::Create("Water", root);
     water->transform().SetLocalPosition({0.f, kWaterY, 0.f});
-    block->waterRenderers.push_back(AddRenderer(
-        water,
-        Cached(Key("water", {d.waterWidth, d.slideLength}),
-               [&] { return meshes::Plane(d.waterWidth, d.slideLength, 1, segments); }),
-        art::GetMaterial("water_lagoon")));
+    block->waterRenderers.push_back(
+        AddRenderer(water,
+                    Cached(Key("water", {d.waterWidth, d.slideLength}),
+                           [&] { return meshes::Plane(d.waterWidth, d.slideLength, 1, segments); }),
+                    art::GetMaterial("water_lagoon")));
 
     // Rails, side props and the pool's walls: one mesh per design, one draw per block.
     auto props = std::make_shared<engine::Mesh>(fmt::format("props_{}", EnumName(d.name)));
@@ -293,10 +303,12 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
     if (d.hasPool) {
         GameObject* pool = GameObject::Create("PoolWater", root);
         pool->transform().SetLocalPosition({0.f, -d.poolDepth, d.poolFrom});
-        AddRenderer(pool, Cached(Key("pool", {d.poolWidth, d.poolLength}), [&] {
-                        return meshes::Plane(d.poolWidth, d.poolLength, 2,
-                                             static_cast<int>(d.poolLength / 25.f));
-                    }),
+        AddRenderer(pool,
+                    Cached(Key("pool", {d.poolWidth, d.poolLength}),
+                           [&] {
+                               return meshes::Plane(d.poolWidth, d.poolLength, 2,
+                                                    static_cast<int>(d.poolLength / 25.f));
+                           }),
                     art::GetMaterial("pool"));
         auto* splash = root->AddComponent<PoolSplash>();
         splash->splashZ = d.splashZ;
@@ -338,9 +350,11 @@ void InstallSpawning(SpawnerManager& manager, const SpawnerContent& content) {
                               BuildItemTemplate(BlockItemType::DAMAGING, templates),
                               BuildItemTemplate(BlockItemType::POWER_UP, templates)};
     manager.blockTemplates.clear();
+    manager.levelDatas.clear();
+    // Without design content (a scene built without the content loaded) there are no blocks.
+    if (!content.loaded) return;
     for (const BlockDesignDescription& design : content.designs)
         manager.blockTemplates.push_back(BuildBlockTemplate(design, templates));
-    manager.levelDatas.clear();
     for (size_t i = 0; i < content.levelBlockNames.size(); ++i) {
         LevelSpawnerData data;
         data.levelIndex = static_cast<int32_t>(i);
@@ -353,18 +367,6 @@ Spawner* MakeSpawner(GameObject* parent) {
     auto* spawner = GameObject::Create("Spawner", parent)->AddComponent<Spawner>();
     spawner->verticalSpaceItems = kSceneItemLineSpacing;
     return spawner;
-}
-
-SpawnTrigger* MakeRevealVolume(GameObject* parent) {
-    GameObject* volume = GameObject::Create("SpawnTrigger", parent);
-    volume->AddComponent<engine::Rigidbody>();
-    auto* box = volume->AddComponent<engine::BoxCollider>();
-    box->isTrigger = true;
-    box->SetSize({120.f, 80.f, 12.f});
-    auto* trigger = volume->AddComponent<SpawnTrigger>();
-    // About 1.3 s of slide ahead at run speed, well inside the fog.
-    trigger->distanceAhead = 300.f;
-    return trigger;
 }
 
 }  // namespace world

@@ -1,8 +1,8 @@
 #pragma once
 // The spawning prefabs: the item templates ("COIN", "Obstacle", "Power_Up") and one block
-// template per block design, built from the design content at start-up, and the spawner and
-// reveal volume the game scene holds. Templates live inactive under the spawner manager;
-// meshes are shared between templates (and with every pooled copy).
+// template per block design, built from the design content at start-up, and the game scene's
+// spawner. Templates live inactive under the spawner manager; meshes are shared between
+// templates (and with every pooled copy).
 
 #include <vector>
 
@@ -15,7 +15,6 @@ class GameObject;
 class Block;
 class SpawnerManager;
 class Spawner;
-class SpawnTrigger;
 class Unit;
 
 namespace world {
@@ -32,10 +31,9 @@ void InstallSpawning(SpawnerManager& manager, const SpawnerContent& content);
 // The game scene's spawner ("Spawner"), with the item line spacing that spreads a block's six
 // lines over its whole length.
 Spawner* MakeSpawner(engine::GameObject* parent = nullptr);
-// Items line spacing in the game scene: six lines spread evenly over a 300-unit block.
+// Item line spacing in the game scene: a block's six lines spread evenly over its 300 units
+// (lines at 25, 75, ... 275, and 50 on to the next block's first line), about 4.6 lines a
+// second at run speed. The code default of 8 would crowd them into the block's first 48 units.
 inline constexpr float kSceneItemLineSpacing = 50.f;
-// The reveal volume ("SpawnTrigger"): a trigger box on a moving body that keeps ahead of the
-// player, so items show as they come within sight.
-SpawnTrigger* MakeRevealVolume(engine::GameObject* parent = nullptr);
 
 }  // namespace world

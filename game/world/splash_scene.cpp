@@ -39,8 +39,9 @@ void BuildSplashScene(engine::Scene&) {
     splash->img_splash = art;
     auto* title = ui::MakePanel(root, "SplashTitle", {1, 1, 1, 0}, 60);
     ui::Rect(title)->Place({0.5f, 0.5f}, {0, 260}, {860, 300});
-    auto* titleText = ui::MakeText(&title->gameObject(), "Label", "Floatwell", 150, engine::TextAnchor::MiddleCenter,
-                                   {art::palette::kDeep.r, art::palette::kDeep.g, art::palette::kDeep.b, 0});
+    auto* titleText = ui::MakeText(
+        &title->gameObject(), "Label", "Floatwell", 150, engine::TextAnchor::MiddleCenter,
+        {art::palette::kDeep.r, art::palette::kDeep.g, art::palette::kDeep.b, 0});
     titleText->bold = true;
     titleText->gameObject().AddComponent<AlphaLink>();
     splash->img_splashTitle = title;

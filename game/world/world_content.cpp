@@ -58,7 +58,8 @@ bool LoadAllContent(const WorldOptions& options) {
         content::SetCurrentSettings(content::LoadSettings(options.contentDir));
         content::SetCurrentScenes(content::LoadScenes(options.contentDir));
         SetLegacySongList(content::LoadLegacyMusic(options.contentDir));
-        content::SetCurrentRunRules({content::LoadCoins(options.contentDir), content::LoadPowerUps(options.contentDir)});
+        content::SetCurrentRunRules(
+            {content::LoadCoins(options.contentDir), content::LoadPowerUps(options.contentDir)});
     } catch (const content::ContentError& e) {
         engine::Log::Error(std::string("Error: ") + e.what());
         return false;

@@ -35,7 +35,8 @@ TEST_F(SplashTest, CoreIsLoadedOnceAfterTheWholeSequence) {
     Seconds(6.3);
     EXPECT_EQ(coreBuilds, 0) << "not before the 6.5 s sequence ends";
     Seconds(4);
-    EXPECT_EQ(coreBuilds, 1) << "the splash's own end (its objects go with the load) must not load it again";
+    EXPECT_EQ(coreBuilds, 1)
+        << "the splash's own end (its objects go with the load) must not load it again";
     EXPECT_NEAR(coreBuiltAt, 6.5, 0.2);
 }
 

@@ -181,8 +181,8 @@ TEST_F(TransitionsTest, TheBootsLoadUnloadsCoreOnlyOnceMainMenuIsActive) {
     Floatwell::Core::SceneLoadOptions options;
     options.loadMode = engine::LoadSceneMode::Additive;
     options.afterFirstTransition = [&] { firstHalfDone = true; };
-    scenes->StartRoutine(
-        scenes->LoadAdditiveSceneForTransition(scenes->Config("MainMenu"), scenes->Config("Core"), options));
+    scenes->StartRoutine(scenes->LoadAdditiveSceneForTransition(scenes->Config("MainMenu"),
+                                                                scenes->Config("Core"), options));
     Until([&] { return rt.scenes().GetSceneByName("Core") == nullptr; });
     EXPECT_TRUE(firstHalfDone);
     EXPECT_TRUE(Active("MainMenu"));
@@ -241,14 +241,17 @@ TEST_F(TransitionsTest, ShortTweensFollowGameTime) {
 }
 
 TEST_F(LoadingScreenTest, TwoLoadsInARowEachStartTheirBarAtZeroAndShowTheWholeTitle) {
-    ASSERT_TRUE(scenes->titleImg && scenes->loadProgress && scenes->titleText) << "the parts are found by name";
+    ASSERT_TRUE(scenes->titleImg && scenes->loadProgress && scenes->titleText)
+        << "the parts are found by name";
     EXPECT_EQ(scenes->titleImg->gameObject().name(), ScenesTransitionsManager::kLoaderTitleImage);
     for (const char* scene : {"GamePruebaLoop", "MainMenu", "FinalLevel"}) {
         const Seen seen = LoadWithScreen(scene);
         ASSERT_FALSE(seen.bar.empty()) << scene << ": the loading screen showed";
-        EXPECT_LT(seen.bar.front(), 0.1f) << scene << ": the bar starts empty, not at the last load's value";
+        EXPECT_LT(seen.bar.front(), 0.1f)
+            << scene << ": the bar starts empty, not at the last load's value";
         for (size_t i = 1; i < seen.bar.size(); ++i)
-            EXPECT_GE(seen.bar[i], seen.bar[i - 1]) << scene << ": the bar never dips (frame " << i << ")";
+            EXPECT_GE(seen.bar[i], seen.bar[i - 1])
+                << scene << ": the bar never dips (frame " << i << ")";
         EXPECT_FLOAT_EQ(seen.title.front(), 0.f) << scene << ": the title pops in from nothing";
         // A quick load hides the screen long before the 2.5 s pop-in is over; it finishes anyway.
         Frames(200);

@@ -59,17 +59,21 @@ TEST_F(BrokenRunRules, EachFaultNamesTheFileAndTheField) {
         std::string expected;  // the end of the path and the field
     };
     const Case cases[] = {
-        {"coins.json", R"({"coinsData": [{"name": "COIN", "amount": 1}, {"name": "COIN", "amount": 2}]})",
+        {"coins.json",
+         R"({"coinsData": [{"name": "COIN", "amount": 1}, {"name": "COIN", "amount": 2}]})",
          "coins.json: field coinsData[1].name: \"COIN\" is listed twice"},
         {"coins.json", R"({"coinsData": [{"name": "COIN", "amount": -1}]})",
          "coins.json: field coinsData[0].amount: must be 0 or more, not -1"},
-        {"coins.json", R"({"coinsData": [{"amount": 1}]})", "coins.json: field coinsData[0].name: is missing"},
+        {"coins.json", R"({"coinsData": [{"amount": 1}]})",
+         "coins.json: field coinsData[0].name: is missing"},
         {"coins.json", R"({"coins": []})", "coins.json: field coinsData: is missing"},
         {"power_ups.json", "{\"powerUpsData\": [" + entry + ", " + entry + "]}",
          "power_ups.json: field powerUpsData[1].powerUpType: \"DESTROY_OBJECTS\" is listed twice"},
         {"power_ups.json",
-         "{\"powerUpsData\": [" + entry + ", " + entry + ", " + entry + ", " + entry + ", " + entry + "]}",
-         "power_ups.json: field powerUpsData: lists 5 power-ups; the save keeps the stock of at most 4"},
+         "{\"powerUpsData\": [" + entry + ", " + entry + ", " + entry + ", " + entry + ", " +
+             entry + "]}",
+         "power_ups.json: field powerUpsData: lists 5 power-ups; the save keeps the stock of at "
+         "most 4"},
         {"power_ups.json", R"({"powerUpsData": [{"powerUpType": "NONE"}]})",
          "power_ups.json: field powerUpsData[0].powerUpType: expected DESTROY_OBJECTS"},
         {"power_ups.json",

@@ -96,11 +96,14 @@ TEST_F(SaveDataTest, AFullSaveWritesEveryCurrentEntryAndNoLegacyOne) {
         (IsLegacy(id) ? legacy : expected).emplace_back(EnumName(id));
     }
     ASSERT_EQ(legacy.size(), 120u) << "60 old scores and 60 old unlocks";
-    for (const std::string& key : expected) EXPECT_TRUE(all.count(key)) << key << " is not written by the full save";
-    for (const std::string& key : legacy) EXPECT_FALSE(all.count(key)) << key << " is written by the full save";
+    for (const std::string& key : expected)
+        EXPECT_TRUE(all.count(key)) << key << " is not written by the full save";
+    for (const std::string& key : legacy)
+        EXPECT_FALSE(all.count(key)) << key << " is written by the full save";
     EXPECT_EQ(all.size(), expected.size());
-    for (const char* key : {"SHOES_PART_INDEX", "COINS", "POWER_UP_4_AMOUNT", "ANALYTICS_ALLOWED",
-                            "POWER_UP_4_INITIAL_AMOUNT_SET", "RESERVED_124", "DATA_HAS_BEEN_CHANGED"})
+    for (const char* key :
+         {"SHOES_PART_INDEX", "COINS", "POWER_UP_4_AMOUNT", "ANALYTICS_ALLOWED",
+          "POWER_UP_4_INITIAL_AMOUNT_SET", "RESERVED_124", "DATA_HAS_BEEN_CHANGED"})
         EXPECT_TRUE(all.count(key)) << key;
     EXPECT_FALSE(all.count("MAX"));
 }
@@ -146,7 +149,9 @@ TEST_F(SaveDataTest, ACoinWriteReportsTheChangeFromThePreviousBalance) {
     EXPECT_EQ(sink->names[1], "SPEND_MONEY");
     std::vector<std::pair<std::string, std::string>> got;
     for (const AnalyticsParameter& p : sink->params[1])
-        got.emplace_back(p.name, std::holds_alternative<std::string>(p.value) ? std::get<std::string>(p.value) : "?");
+        got.emplace_back(p.name, std::holds_alternative<std::string>(p.value)
+                                     ? std::get<std::string>(p.value)
+                                     : "?");
     EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
                        {"REASON", "BUY POWERUP"}, {"MONEY_AMOUNT", "50"}, {"BALANCE", "70"}}));
     EXPECT_EQ(store().Get("COINS"), 70);

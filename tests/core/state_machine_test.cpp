@@ -27,8 +27,11 @@ class StateMachineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::InstallAudio(rt, engine::AudioOutputKind::Null);
-        for (const char* name : {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization", "PrivacyScene"})
-            rt.scenes().RegisterScene(name, [name](engine::Scene&) { engine::GameObject::Create(std::string(name) + "Root"); });
+        for (const char* name :
+             {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization", "PrivacyScene"})
+            rt.scenes().RegisterScene(name, [name](engine::Scene&) {
+                engine::GameObject::Create(std::string(name) + "Root");
+            });
         managers = engine::GameObject::Create("Managers");
         engine::DontDestroyOnLoad(managers);
         audio = Manager<AudioManager>("AudioManager");
@@ -44,9 +47,11 @@ protected:
         auto* go = engine::GameObject::Create("ScenesTransitionsManager", managers);
         world::MakeTransitionOverlay(go);
         scenes = go->AddComponent<ScenesTransitionsManager>();
-        for (const char* name : {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"})
+        for (const char* name :
+             {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"})
             scenes->scenesLoadingConfig.push_back({name, engine::LoadSceneMode::Single, false});
-        scenes->scenesLoadingConfig.push_back({"PrivacyScene", engine::LoadSceneMode::Additive, false});
+        scenes->scenesLoadingConfig.push_back(
+            {"PrivacyScene", engine::LoadSceneMode::Additive, false});
         scenes->Init();
         score = Manager<ScoreManager>("ScoreManager");
         score->coinsData = {{"COIN", 1}, {"BIG_COIN", 5}};
@@ -54,7 +59,8 @@ protected:
         score->AfterManagersInit();
         levels = Manager<BlockLevelsManager>("BlockLevelsManager");
         levels->Init();
-        for (BlockDifficult d : {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
+        for (BlockDifficult d :
+             {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
             auto level = std::make_shared<BlockLevel>();
             level->blockDifficult = d;
             levels->blockLevels.push_back(level);
@@ -79,7 +85,9 @@ protected:
         ScoreManager::playerComboNumber = [this] { return combo; };
     }
     void TearDown() override {
-        for (auto* m : managers->GetComponentsInChildren<Floatwell::Utils::InitializableBehaviour>(true)) m->Clear();
+        for (auto* m :
+             managers->GetComponentsInChildren<Floatwell::Utils::InitializableBehaviour>(true))
+            m->Clear();
         StateManager::resetPlayer = nullptr;
         StateManager::applyPowerUpEffect = nullptr;
         StateManager::disablePowerUpEffect = nullptr;
@@ -110,14 +118,21 @@ protected:
         }
         return n;
     }
-    StateType Current() const { return states->CurrentState() ? states->CurrentState()->GetStateType() : StateType::NONE; }
+    StateType Current() const {
+        return states->CurrentState() ? states->CurrentState()->GetStateType() : StateType::NONE;
+    }
     State* StateOf(StateType type) const {
         switch (type) {
-            case StateType::MENU: return states->stateMenu.get();
-            case StateType::GAME: return states->stateGame.get();
-            case StateType::PLAY_AGAIN: return states->statePlayAgain.get();
-            case StateType::POWER_UP: return states->statePowerUp.get();
-            default: return nullptr;
+            case StateType::MENU:
+                return states->stateMenu.get();
+            case StateType::GAME:
+                return states->stateGame.get();
+            case StateType::PLAY_AGAIN:
+                return states->statePlayAgain.get();
+            case StateType::POWER_UP:
+                return states->statePowerUp.get();
+            default:
+                return nullptr;
         }
     }
     size_t Count(std::string_view text) const {
@@ -130,7 +145,8 @@ protected:
     std::vector<int> WritesOf(const std::string& key) const {
         std::vector<int> out;
         for (const auto& e : events.OfKind(engine::events::EventKind::STORE))
-            if (e.value("key", "") == key && e["value"].is_number()) out.push_back(e["value"].get<int>());
+            if (e.value("key", "") == key && e["value"].is_number())
+                out.push_back(e["value"].get<int>());
         return out;
     }
 
@@ -159,10 +175,11 @@ TEST_F(StateMachineTest, EachSceneLoadEntersItsStateFromEveryState) {
         // NONE: the current state is left as it was.
         StateType enters;
     };
-    const Case cases[] = {{"MainMenu", StateType::MENU},      {"GamePruebaLoop", StateType::GAME},
-                          {"FinalLevel", StateType::NONE},    {"Customization", StateType::NONE},
-                          {"PrivacyScene", StateType::NONE},  {"Core", StateType::NONE}};
-    for (StateType from : {StateType::NONE, StateType::MENU, StateType::GAME, StateType::PLAY_AGAIN, StateType::POWER_UP}) {
+    const Case cases[] = {{"MainMenu", StateType::MENU},     {"GamePruebaLoop", StateType::GAME},
+                          {"FinalLevel", StateType::NONE},   {"Customization", StateType::NONE},
+                          {"PrivacyScene", StateType::NONE}, {"Core", StateType::NONE}};
+    for (StateType from : {StateType::NONE, StateType::MENU, StateType::GAME, StateType::PLAY_AGAIN,
+                           StateType::POWER_UP}) {
         for (const Case& c : cases) {
             states->currentState = StateOf(from);
             const int resets = playerResets;
@@ -172,10 +189,12 @@ TEST_F(StateMachineTest, EachSceneLoadEntersItsStateFromEveryState) {
             const StateType expected = c.enters == StateType::NONE ? from : c.enters;
             EXPECT_EQ(Current(), expected) << c.scene << " from " << EnumName(from);
             const bool entered = c.enters != StateType::NONE;
-            EXPECT_EQ(playerResets - resets, entered ? 1 : 0) << c.scene << " from " << EnumName(from);
+            EXPECT_EQ(playerResets - resets, entered ? 1 : 0)
+                << c.scene << " from " << EnumName(from);
             EXPECT_EQ(Count(kNoSpawner) - spawnerLines, entered ? 1u : 0u)
                 << "the spawner line, once per entry: " << c.scene << " from " << EnumName(from);
-            EXPECT_EQ(trace, c.enters == StateType::GAME ? std::vector<std::string>{"lay out"} : std::vector<std::string>{})
+            EXPECT_EQ(trace, c.enters == StateType::GAME ? std::vector<std::string>{"lay out"}
+                                                         : std::vector<std::string>{})
                 << c.scene << " from " << EnumName(from);
         }
     }
@@ -208,8 +227,9 @@ TEST_F(StateMachineTest, AReplaySetsThePitchSpeedAndTimeScaleOfItsDifficulty) {
     };
     // An easy replay leaves the time scale where it was (the player's own set-up sets it).
     constexpr float kBefore = 0.75f;
-    for (Case c : {Case{BlockDifficult::EASY, 1.f, kBefore}, Case{BlockDifficult::MEDIUM, 1.1087f, 1.1087f},
-                   Case{BlockDifficult::HARD, 1.326f, 1.326f}}) {
+    for (Case c :
+         {Case{BlockDifficult::EASY, 1.f, kBefore}, Case{BlockDifficult::MEDIUM, 1.1087f, 1.1087f},
+          Case{BlockDifficult::HARD, 1.326f, 1.326f}}) {
         levels->currentLevelIndex = static_cast<int>(c.difficult);
         rt.time().timeScale = kBefore;
         audio->musicAudioSource->pitch = 0.5f;
@@ -236,8 +256,8 @@ TEST_F(StateMachineTest, TheBestScoreIsWrittenOnlyWhenItIsFirstOrBetter) {
         bool written;
     };
     const std::string key = SaveDataManager::ScoreKey(MusicID::SUNNY_SPLASH, BlockDifficult::EASY);
-    for (Case c : {Case{-1, 0, 0, true}, Case{-1, 40, 40, true}, Case{100, 100, 100, false}, Case{100, 101, 101, true},
-                   Case{100, 99, 100, false}, Case{0, 0, 0, true}}) {
+    for (Case c : {Case{-1, 0, 0, true}, Case{-1, 40, 40, true}, Case{100, 100, 100, false},
+                   Case{100, 101, 101, true}, Case{100, 99, 100, false}, Case{0, 0, 0, true}}) {
         if (c.stored >= 0) {
             engine::Prefs::SetInt(key, c.stored);
         } else {
@@ -247,7 +267,8 @@ TEST_F(StateMachineTest, TheBestScoreIsWrittenOnlyWhenItIsFirstOrBetter) {
         score->CurrentScore = c.score;
         states->stateFinish->UpdateScore();
         EXPECT_EQ(engine::Prefs::GetInt(key, -1), c.expected) << c.stored << " then " << c.score;
-        EXPECT_EQ(WritesOf(key).size() - before, c.written ? 1u : 0u) << c.stored << " then " << c.score;
+        EXPECT_EQ(WritesOf(key).size() - before, c.written ? 1u : 0u)
+            << c.stored << " then " << c.score;
     }
 }
 
@@ -280,33 +301,40 @@ TEST_F(StateMachineTest, BankingTheCoinsAddsTheRunsCoinsWithTheSongAndDifficulty
 TEST_F(StateMachineTest, TheRefillGivesEachListedPowerUpWithNoStockItsInitialAmount) {
     for (size_t kinds = 1; kinds <= StateManager::kMaxPowerUps; ++kinds) {
         for (int i = 0; i < 4; ++i)
-            SaveDataManager::SetData(static_cast<INT_Data>(static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + i), 0);
+            SaveDataManager::SetData(
+                static_cast<INT_Data>(static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + i), 0);
         states->powerUpsData.clear();
         for (size_t i = 0; i < kinds; ++i)
-            states->powerUpsData.push_back({PowerUpType::DESTROY_OBJECTS, 10, "power_up", 3 + static_cast<int>(i), 50});
+            states->powerUpsData.push_back(
+                {PowerUpType::DESTROY_OBJECTS, 10, "power_up", 3 + static_cast<int>(i), 50});
         states->SetPowerUpsAmount();
         for (int i = 0; i < 4; ++i) {
-            const auto key = static_cast<INT_Data>(static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + i);
+            const auto key =
+                static_cast<INT_Data>(static_cast<int>(INT_Data::POWER_UP_1_AMOUNT) + i);
             EXPECT_EQ(SaveDataManager::GetData(key), i < static_cast<int>(kinds) ? 3 + i : 0)
                 << kinds << " kinds, " << EnumName(key);
         }
     }
     SaveDataManager::SetData(INT_Data::POWER_UP_1_AMOUNT, 7);
     states->SetPowerUpsAmount();
-    EXPECT_EQ(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT), 7) << "a stock is never topped up";
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT), 7)
+        << "a stock is never topped up";
 }
 
 TEST_F(StateMachineTest, APowerUpNeverOutlastsTheSong) {
     struct Case {
         float timeToDisable, songLength, timeRunning, expected;
     };
-    for (Case c : {Case{10, 120, 0, 10}, Case{200, 120, 0, 118}, Case{10, 120, 119, 118.f / 120.f},
-                   Case{10, 120, 120, 0}, Case{10, 120, 150, 0}, Case{10, 0, 0, 0}, Case{10, 1.5f, 0, 0}})
-        EXPECT_NEAR(StatePowerUp::Duration(c.timeToDisable, c.songLength, c.timeRunning), c.expected, 1e-5)
+    for (Case c :
+         {Case{10, 120, 0, 10}, Case{200, 120, 0, 118}, Case{10, 120, 119, 118.f / 120.f},
+          Case{10, 120, 120, 0}, Case{10, 120, 150, 0}, Case{10, 0, 0, 0}, Case{10, 1.5f, 0, 0}})
+        EXPECT_NEAR(StatePowerUp::Duration(c.timeToDisable, c.songLength, c.timeRunning),
+                    c.expected, 1e-5)
             << c.timeToDisable << " " << c.songLength << " " << c.timeRunning;
 }
 
-TEST_F(StateMachineTest, APowerUpWithOneSecondOfSongLeftEndsAfterItsShortenedDurationThenTheGameReturns) {
+TEST_F(StateMachineTest,
+       APowerUpWithOneSecondOfSongLeftEndsAfterItsShortenedDurationThenTheGameReturns) {
     states->stateGame->SetState();
     audio->CurrentSongLenght = 120;
     timeRunning = 119;
@@ -361,7 +389,8 @@ TEST_F(StateMachineTest, LeavingTheRunDuringAPowerUpStopsItsTimer) {
     states->OnSceneLoaded(scenes->Config("MainMenu"));
     EXPECT_FALSE(states->powerUpTimer.IsRunning());
     Frames(60 * 12);
-    EXPECT_EQ(trace, (std::vector<std::string>{"show power_up", "apply"})) << "the timer never ends the power-up";
+    EXPECT_EQ(trace, (std::vector<std::string>{"show power_up", "apply"}))
+        << "the timer never ends the power-up";
     EXPECT_EQ(Current(), StateType::MENU);
 }
 
@@ -372,7 +401,8 @@ TEST_F(StateMachineTest, TheScoreRoundsHalvesToEven) {
         float accumulator;
         int score;
     };
-    for (Case c : {Case{10.5f, 10}, Case{11.5f, 12}, Case{10.49f, 10}, Case{10.51f, 11}, Case{0.5f, 0}}) {
+    for (Case c :
+         {Case{10.5f, 10}, Case{11.5f, 12}, Case{10.49f, 10}, Case{10.51f, 11}, Case{0.5f, 0}}) {
         score->scoreToDisplay = 0;
         score->AddScore(c.accumulator, 0);
         EXPECT_EQ(score->CurrentScore, c.score) << c.accumulator;
@@ -385,7 +415,8 @@ TEST_F(StateMachineTest, TheScoreGrowsWithGameTimeAndTheComboOnlyWhileThePlayerM
         int combo;
         float perRealSecond;
     };
-    for (Case c : {Case{1.f, 0, 1.f}, Case{1.326f, 0, 1.326f}, Case{1.f, 4, 5.f}, Case{1.326f, 4, 6.63f}}) {
+    for (Case c :
+         {Case{1.f, 0, 1.f}, Case{1.326f, 0, 1.326f}, Case{1.f, 4, 5.f}, Case{1.326f, 4, 6.63f}}) {
         rt.time().timeScale = c.timeScale;
         combo = c.combo;
         score->scoreToDisplay = 0;
@@ -407,9 +438,10 @@ TEST_F(StateMachineTest, ACoinIsWorthItsAmountTimesTheDifficulty) {
         const char* name;
         int coins;
     };
-    for (Case c : {Case{BlockDifficult::EASY, "COIN", 1}, Case{BlockDifficult::MEDIUM, "COIN", 2},
-                   Case{BlockDifficult::HARD, "COIN", 3}, Case{BlockDifficult::MEDIUM, "BIG_COIN", 10},
-                   Case{BlockDifficult::HARD, "Obstacle", 0}, Case{BlockDifficult::EASY, "", 0}}) {
+    for (Case c :
+         {Case{BlockDifficult::EASY, "COIN", 1}, Case{BlockDifficult::MEDIUM, "COIN", 2},
+          Case{BlockDifficult::HARD, "COIN", 3}, Case{BlockDifficult::MEDIUM, "BIG_COIN", 10},
+          Case{BlockDifficult::HARD, "Obstacle", 0}, Case{BlockDifficult::EASY, "", 0}}) {
         levels->currentLevelIndex = static_cast<int>(c.difficult);
         score->CurrentCoins = 0;
         const size_t lines = log.Lines().size();

@@ -107,6 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(SphereCastTest, TheCentreOffsetTurnsAndScalesWithTheObject) {
+    // Offset 2 along local x, on an object turned a quarter about y (local x is world -z) and
+    // scaled 3: the sphere sits 6 units behind the object's origin, with radius 1.5.
+    auto* s = Sphere("ball", {0, 0, 16}, 0.5f);
+    s->center = {2, 0, 0};
+    s->transform().SetEulerAngles({0, 90, 0});
+    s->transform().SetLocalScale(glm::vec3(3.f));
+    auto hits = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20.f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].distance, 10.f - 1.5f - 0.5f, 0.02f);
+}
+
 TEST_F(SphereCastTest, ScaledSpheresTakeTheirLargestAxis) {
     auto* s = Sphere("ball", {3, 0, 10}, 0.5f);
     EXPECT_TRUE(CastNames({0, 0, 0}, 0.5f, {0, 0, 1}, 20.f).empty());
@@ -118,6 +130,25 @@ TEST_F(SphereCastTest, ScaledSpheresTakeTheirLargestAxis) {
     // A new size counts from the next cast.
     s->SetRadius(0.1f);
     EXPECT_TRUE(CastNames({0, 0, 0}, 0.5f, {0, 0, 1}, 20.f).empty());
+}
+
+TEST_F(SphereCastTest, AnObjectScaledToNothingIsAPointAndGrowsBack) {
+    // Items pop in with a scale tween that starts at zero.
+    auto* box = Box("obstacle", {0, 0, 10}, {4, 4, 4});
+    auto* ball = Sphere("coin", {0, 0, 20}, 2.f);
+    box->transform().SetLocalScale(glm::vec3(0.f));
+    ball->transform().SetLocalScale(glm::vec3(0.f));
+    auto hits = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 30.f);
+    ASSERT_EQ(hits.size(), 2u);
+    // Sweeps meet a shape thinner than Bullet's usual margin (0.04) up to that much early.
+    EXPECT_NEAR(hits[0].distance, 9.5f, 0.1f);
+    EXPECT_NEAR(hits[1].distance, 19.5f, 0.1f);
+    box->transform().SetLocalScale(glm::vec3(1.f));
+    ball->transform().SetLocalScale(glm::vec3(1.f));
+    hits = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 30.f);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].distance, 7.5f, 0.02f);
+    EXPECT_NEAR(hits[1].distance, 17.5f, 0.02f);
 }
 
 TEST_F(SphereCastTest, CollidersOnInactiveObjectsOrDisabledAreNotInTheWorld) {

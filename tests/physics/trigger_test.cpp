@@ -16,6 +16,9 @@ protected:
 
 TEST_F(TriggerTest, BothSidesHearOfEachBeginOverlapOnce) {
     auto* player = Body("Player", {0, 0, 0}, 1.f);
+    auto* off = player->AddComponent<EnterLog>();  // a disabled component hears nothing
+    off->log = &enters;
+    off->SetEnabled(false);
     Volume("MoveTrigger", 10.f);
     Step();
     EXPECT_TRUE(enters.empty());
@@ -99,6 +102,85 @@ TEST_F(TriggerTest, AHandlerThatDisablesALaterColliderSkipsItsEntry) {
     MoveTo(player, 30.f);
     Step();
     EXPECT_EQ(enters, (Names{"Player<-first", "first<-Player"}));
+}
+
+TEST_F(TriggerTest, AHandlerThatRecyclesABlockSkipsTheEntriesOfItsOldPlace) {
+    // The move trigger's handler parks the block ahead and lays it out again further on, while
+    // entries of that block's volume from the same step are still to be delivered.
+    struct Recycler : Component {
+        GameObject* block = nullptr;
+        void OnTriggerEnter(Collider& other) override {
+            if (other.gameObject().name() != "MoveTrigger") return;
+            block->SetActive(false);
+            block->transform().SetPosition({0, 0, 900});
+            block->SetActive(true);
+        }
+    };
+    auto* player = Body("Player", {0, 0, 0}, 1.f);
+    Volume("MoveTrigger", 10.f, 0.5f);
+    auto* block = GameObject::Create("block");
+    auto* next = Box("EnteringTrigger", {0, 0, 20}, {40, 10, 0.5f}, true, block);
+    Listen(&next->gameObject());
+    player->AddComponent<Recycler>()->block = block;
+    Step();
+    MoveTo(player, 30.f);
+    Step();
+    EXPECT_EQ(enters, (Names{"Player<-MoveTrigger", "MoveTrigger<-Player"}));
+    EXPECT_EQ(next->transform().position().z, 920.f);
+    // Met again where it now lies.
+    enters.clear();
+    MoveTo(player, 920.f);
+    Step();
+    EXPECT_EQ(enters, (Names{"Player<-EnteringTrigger", "EnteringTrigger<-Player"}));
+}
+
+TEST_F(TriggerTest, AHandlerThatMovesTheOtherVolumeAwayStillHearsOfItOnce) {
+    struct Mover : Component {
+        void OnTriggerEnter(Collider& other) override {
+            other.transform().SetPosition({0, 0, 5000});
+        }
+    };
+    auto* player = Body("Player", {0, 0, 0}, 1.f);
+    auto* v = Volume("JumpTrigger", 10.f);
+    player->AddComponent<Mover>();
+    Step();
+    MoveTo(player, 10.f);
+    Step();
+    Step();
+    EXPECT_EQ(enters, (Names{"Player<-JumpTrigger", "JumpTrigger<-Player"}));
+    EXPECT_EQ(v->transform().position().z, 5000.f);
+}
+
+TEST_F(TriggerTest, ADestroyedVolumesSlotServesANewOne) {
+    Body("Player", {0, 0, 0}, 1.f);
+    auto* old = Volume("old", 0.f);
+    Step();
+    Destroy(&old->gameObject());
+    Step();
+    // A new volume on the player: a new pair, however the world reuses its place.
+    Volume("new", 0.f);
+    Step();
+    Step();
+    EXPECT_EQ(enters, (Names{"Player<-old", "old<-Player", "Player<-new", "new<-Player"}));
+}
+
+TEST_F(TriggerTest, WithoutItsRigidbodyAnObjectIsStatic) {
+    auto* player = Body("Player", {0, 0, 0}, 1.f);
+    auto* body = player->GetComponent<Rigidbody>();
+    Volume("between", 50.f);
+    Step();
+    body->SetEnabled(false);
+    MoveTo(player, 50.f);
+    Step();
+    EXPECT_TRUE(enters.empty());  // a static collider and a static volume
+    // A body again, from where it is now: entered by overlap, not by the way it came.
+    MoveTo(player, 100.f);
+    body->SetEnabled(true);
+    Step();
+    EXPECT_TRUE(enters.empty());
+    MoveTo(player, 50.f);
+    Step();
+    EXPECT_EQ(enters, (Names{"Player<-between", "between<-Player"}));
 }
 
 TEST_F(TriggerTest, ABodyBroughtBackElsewhereDoesNotSweepFromWhereItWas) {

@@ -1,6 +1,11 @@
 // The combo badge: grades at their edges, digits in the places there are, and the bursts.
 
 #include "game/player/combo.hpp"
+#include <algorithm>
+#include <cstdlib>
+#include "game/world/art/combo_sprites.hpp"
+
+#include "engine/render/image_file.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/ui/ui_builder.hpp"
 #include "tests/player/player_fixture.hpp"
@@ -123,6 +128,39 @@ TEST_F(ComboTest, DeveloperKeysCountTheBadgesOwnCombo) {
     rt.input().KeyDown("A");
     rt.Frame(kFrame);
     EXPECT_EQ(combo->combo, 0);
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+// The painted lettering: every picture has ink in it, and no two digits look alike.
+TEST(ComboLettering, EveryDigitAndWordIsPaintedAndDistinct) {
+    const art::ComboSprites& s = art::GetComboSprites();
+    auto inked = [&](const SpritePtr& sprite) {
+        std::vector<uint8_t> alpha;
+        const PixelRect& r = sprite->rect;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+                alpha.push_back(s.page->GetPixel(x, y).a > 128 ? 1 : 0);
+        return alpha;
+    };
+    std::vector<std::vector<uint8_t>> digits;
+    for (const SpritePtr& d : s.digits) {
+        digits.push_back(inked(d));
+        const int ink = std::count(digits.back().begin(), digits.back().end(), 1);
+        EXPECT_GT(ink, static_cast<int>(digits.back().size()) / 20) << d->name;
+    }
+    for (size_t a = 0; a < digits.size(); ++a)
+        for (size_t b = a + 1; b < digits.size(); ++b)
+            EXPECT_NE(digits[a], digits[b]) << a << " " << b;
+    for (const SpritePtr& w : {s.cross, s.cool, s.perfect, s.epic, s.legendary}) {
+        const auto alpha = inked(w);
+        EXPECT_GT(std::count(alpha.begin(), alpha.end(), 1), 500) << w->name;
+    }
+    if (const char* out = std::getenv("FLOATWELL_COMBO_PNG")) WritePng(*s.page, out);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/world/jelbo.hpp"
+#include "game/world/jelbo_animations.hpp"
 
 using namespace engine;
 namespace jelbo = world::jelbo;
@@ -59,7 +60,12 @@ TEST_F(JelboTest, HierarchyGivesTheControllerAndCameraWhatTheyUse) {
 
     // The accessory sits on top of the head, above every body piece but the hair.
     ASSERT_TRUE(parts.accessoryAnchor);
-    EXPECT_GT(parts.accessoryAnchor->position().y, 12.f);
+    EXPECT_GT(parts.accessoryAnchor->position().y, 8.f);
+    EXPECT_LT(parts.accessoryAnchor->position().y, 12.f);
+    // The float's rim lies where the pickup cast (2 units) reaches a coin (3.2 units).
+    const float rim =
+        parts.floatRenderer->mesh->boundsMax.x * parts.floatRenderer->transform().lossyScale().x;
+    EXPECT_NEAR(rim, 2.f + 3.2f, 0.6f);
     ASSERT_TRUE(parts.normalPos && parts.verticalLoopPos);
     EXPECT_NEAR(parts.normalPos->position().y, 85.f, 1e-3);
     EXPECT_NEAR(parts.normalPos->position().z, -74.f, 1e-3);
@@ -124,7 +130,8 @@ TEST_F(JelboTest, JumpArcsOverTheGapAndLandsWhereItLeft) {
         peak = std::max(peak, parts.animatedParent->transform().position().y);
     }
     Seconds(0.2f);
-    EXPECT_NEAR(peak - player->transform().position().y - 1.5f * jelbo::kNormalScale,
+    EXPECT_NEAR(peak - player->transform().position().y -
+                    world::jelbo_animations::kPivotHeight * jelbo::kNormalScale,
                 jelbo::kJumpHeight, 2.f);
     EXPECT_EQ(StateOf(parts.animatedParent), jelbo::kIdle);
     EXPECT_NEAR(parts.flyingBody->position().y, rest, 1e-3);

@@ -19,6 +19,7 @@
 #include "game/world/art/palette.hpp"
 #include "game/world/art/showcase.hpp"
 #include "tests/render/xvfb_display.hpp"
+#include "tests/spawning/slide_row.hpp"
 
 using namespace engine;
 
@@ -154,6 +155,19 @@ TEST_F(WindowTest, RunScreenshotDrawsSkySlideAndItemsInFewDrawCalls) {
     EXPECT_GT(white, 200) << "the score is drawn over the world";
 }
 
+TEST_F(WindowTest, TheSpawnersFirstRowShowsItsSlideAndPropsUnderTheCamera) {
+    if (!OpenWindow()) return;
+    spawning_test::SlideRow row({BlockType::NORMAL, BlockType::ARCH, BlockType::NORMAL,
+                                 BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL});
+    row.camera->backgroundColor = {0.2f, 0.4f, 0.9f, 1.f};
+    MutableTexturePtr shot = Shoot("screenshot_slide_row", 3);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(backend_->issuedDrawCalls(), EnsureRenderSystem(*rt_).lastStats().drawCalls);
+    // The slide runs up the middle of the screen, over the background.
+    const Rgba8 slide = shot->GetPixel(270, 300);
+    EXPECT_FALSE(Near(slide, row.camera->backgroundColor, 30));
+}
+
 TEST_F(WindowTest, ShadersAlsoBuildAsGlslEs300) {
     window_ = std::make_unique<sdl::Window>();
     sdl::WindowConfig cfg;
@@ -174,8 +188,8 @@ TEST_F(WindowTest, JelboCloseUpShowsItsFace) {
     art::RunShowcase run = art::BuildRunShowcase();
     ASSERT_TRUE(run.jelbo);
     Transform& cam = run.camera->transform();
-    const glm::vec3 head = run.jelbo->transform().position() + glm::vec3(0, 10.5f, 0);
-    cam.SetPosition(head + glm::vec3(0, 2.f, 15.f));
+    const glm::vec3 head = run.jelbo->transform().position() + glm::vec3(0, 7.6f, 0);
+    cam.SetPosition(head + glm::vec3(0, 1.5f, 11.2f));
     cam.LookAt(head);
     MutableTexturePtr front = Shoot("screenshot_jelbo_front", 4);
     ASSERT_TRUE(front);
@@ -192,8 +206,8 @@ TEST_F(WindowTest, JelboCloseUpShowsItsFace) {
     EXPECT_GT(white, 1500) << "the whites of the eyes";
     EXPECT_GT(ink, 1500) << "pupils and rims";
 
-    cam.SetPosition(head + glm::vec3(-22.f, 14.f, -30.f));
-    cam.LookAt(head - glm::vec3(0, 4.f, 0));
+    cam.SetPosition(head + glm::vec3(-16.5f, 10.5f, -22.5f));
+    cam.LookAt(head - glm::vec3(0, 3.f, 0));
     ASSERT_TRUE(Shoot("screenshot_jelbo_back", 4));
 
     // The countdown's view: from the running place, looking down at Jelbo.

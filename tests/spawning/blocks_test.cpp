@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.hpp"
+#include "engine/render/particle_system.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/spawning/pool_splash.hpp"
 #include "game/spawning/spawn_trigger.hpp"
 #include "spawning_fixture.hpp"
 
@@ -26,11 +29,10 @@ protected:
     int CountOf(BlockItemType type) const {
         int n = 0;
         for (BlockItem* item : block->GetBlockItems()) {
-            const bool match = type == BlockItemType::COLLECTABLE
-                                   ? dynamic_cast<CollectableItem*>(item) != nullptr
-                               : type == BlockItemType::DAMAGING
-                                   ? dynamic_cast<DamagingItem*>(item) != nullptr
-                                   : dynamic_cast<PowerUpItem*>(item) != nullptr;
+            const bool match =
+                type == BlockItemType::COLLECTABLE ? dynamic_cast<CollectableItem*>(item) != nullptr
+                : type == BlockItemType::DAMAGING  ? dynamic_cast<DamagingItem*>(item) != nullptr
+                                                   : dynamic_cast<PowerUpItem*>(item) != nullptr;
             n += match;
         }
         return n;
@@ -114,7 +116,8 @@ TEST_F(BlockTest, AcrossARunPowerUpsComeOnlyOnCountersSevenFourteenAndSoOn) {
         Block* placed = spawner->blocks.back();
         const int counter = spawner->blocksCounter - 1;  // as it laid out its items
         int here = 0;
-        for (BlockItem* item : placed->GetBlockItems()) here += dynamic_cast<PowerUpItem*>(item) != nullptr;
+        for (BlockItem* item : placed->GetBlockItems())
+            here += dynamic_cast<PowerUpItem*>(item) != nullptr;
         if (counter % 7 != 0 || counter < 7) {
             EXPECT_EQ(here, 0) << "counter " << counter;
             EXPECT_FALSE(placed->hasPowerUp);
@@ -160,8 +163,9 @@ TEST_F(BlockTest, TheRevealVolumeShowsItemsButNotPowerUpsDuringAPowerUp) {
     };
     for (const Case& c : {Case{"COIN", false, true}, Case{"Obstacle", true, true},
                           Case{"Power_Up", false, true}, Case{"Power_Up", true, false}}) {
-        states->MakeCurrent(c.powerUpState ? static_cast<Floatwell::Core::State*>(states->statePowerUp.get())
-                                            : states->stateGame.get());
+        states->MakeCurrent(c.powerUpState
+                                ? static_cast<Floatwell::Core::State*>(states->statePowerUp.get())
+                                : states->stateGame.get());
         Unit* item = spawnerManager->GetPooledSpawnUnit(c.pool, glm::vec3(0.f), false);
         item->gameObject().GetChild(0)->SetActive(false);
         auto* collider = item->gameObject().AddComponent<engine::SphereCollider>();
@@ -169,6 +173,37 @@ TEST_F(BlockTest, TheRevealVolumeShowsItemsButNotPowerUpsDuringAPowerUp) {
         EXPECT_EQ(item->gameObject().GetChild(0)->activeSelf(), c.shown) << c.pool;
         item->IsInPool(true);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
+    auto* pool = dynamic_cast<Block*>(spawnerManager->GetPooledSpawnUnit("POOL", {}, false));
+    ASSERT_NE(pool, nullptr);
+    pool->transform().SetPosition({0.f, 0.f, 1000.f});
+    auto* splash = pool->gameObject().AddComponent<PoolSplash>();
+    splash->splashZ = 330.f;
+    splash->splash = engine::GameObject::Create("Splash", &pool->gameObject())
+                         ->AddComponent<engine::ParticleSystem>();
+    splash->splash->bursts = {{0.f, 10}};
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    player->AddComponent<PlayerController>();
+    ASSERT_NE(PlayerController::instance, nullptr);
+
+    player->transform().SetPosition({4.f, 0.f, 1320.f});
+    rt.Frame(1.f / 60.f);
+    EXPECT_FALSE(splash->hasSplashed);
+    player->transform().SetPosition({4.f, 0.f, 1331.f});
+    rt.Frame(1.f / 60.f);
+    EXPECT_TRUE(splash->hasSplashed);
+    EXPECT_TRUE(splash->splash->IsAlive());
+    EXPECT_FLOAT_EQ(splash->splash->transform().position().x, 4.f);
+    // Placed again, it splashes again.
+    pool->IsInPool(true);
+    pool->IsInPool(false);
+    EXPECT_FALSE(splash->hasSplashed);
 }
 
 }  // namespace

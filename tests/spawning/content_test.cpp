@@ -10,12 +10,12 @@
 #include "app/game_app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "game/content/block_designs_file.hpp"
 #include "game/content/json_file.hpp"
 #include "game/spawning/block.hpp"
 #include "game/world/spawn_templates.hpp"
-#include "engine/physics/physics.hpp"
-#include "engine/render/mesh_renderer.hpp"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +78,8 @@ protected:
 };
 
 TEST_F(TemplatesTest, BlocksCarryTheirTriggersItemsHolderAndPathAndShareMeshes) {
-    Block* pool = world::BuildBlockTemplate(c.designs[static_cast<size_t>(BlockName::POOL)], parent);
+    Block* pool =
+        world::BuildBlockTemplate(c.designs[static_cast<size_t>(BlockName::POOL)], parent);
     engine::GameObject& p = pool->gameObject();
     EXPECT_EQ(p.name(), "POOL");
     for (const char* child : {"items", "JumpTrigger", "EnteringTrigger", "MoveTrigger",
@@ -203,7 +204,7 @@ protected:
         options.resources = FLOATWELL_BINARY_DIR "/resources";
         options.save = (dir / "save.db").string();
         GameApp app(options);
-        const int code = app.Start().value_or(0);
+        const int code = engine::ToInt(app.Start().value_or(engine::ExitCode::DONE));
         std::vector<std::string> errors;
         for (const auto& line : log.Lines())
             if (line.level == engine::LogLevel::Error) errors.push_back(line.text);

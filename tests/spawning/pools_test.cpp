@@ -89,3 +89,21 @@ TEST_F(PoolTest, AnUnknownPoolIsASpawnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PoolTest, PoolsAreReadyOnceAndFillingAgainAddsNoPools) {
+    int ready = 0, afterLoad = 0;
+    SpawnerManager::OnPoolsReady.push_back([&] { ++ready; });
+    const size_t pools = SpawnPoolManager::Instance().spawnUnitsPools.size();
+    spawnerManager->InitPools([&] { ++afterLoad; }, false);
+    spawnerManager->InitPools([&] { ++afterLoad; }, true);
+    SpawnerManager::OnPoolsReady.pop_back();
+    // The first filling at boot raised it already.
+    EXPECT_EQ(ready, 0);
+    EXPECT_EQ(afterLoad, 1);
+    EXPECT_EQ(SpawnPoolManager::Instance().spawnUnitsPools.size(), pools);
+    EXPECT_EQ(Pool("COIN").pooledItems.size(), 1u);
+}
+
+}  // namespace

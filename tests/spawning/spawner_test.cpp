@@ -99,7 +99,8 @@ TEST_F(SpawnerTest, AKindWithoutDesignIsReportedAndNothingIsPlaced) {
     spawner->initialNumberOfBlocks = 1;
     spawner->LayOutInitialBlocks();
     EXPECT_TRUE(spawner->blocks.empty());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: level 0 has no block design of kind ARCH"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Error: level 0 has no block design of kind ARCH"));
 }
 
 TEST_F(SpawnerTest, StateHooksReturnTheBlocksAndFindTheScenesSpawner) {
@@ -155,6 +156,23 @@ TEST_F(SpawnerTest, GetNearlyIndexIsTheLastCoinNotBeyondThePosition) {
     EXPECT_EQ(spawner->GetNearlyIndex({0, 0, 500}), 3);
     // The player is at the origin: nothing passed since a coin ahead of it.
     EXPECT_TRUE(spawner->ThereWasCoinsBefore({0, 0, 100}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpawnerTest, TheLevelManagerReadsTheRunFromTheScenesSpawnerAndMusic) {
+    // Installed by the spawner manager at boot.
+    const LevelRunEnvironment& env = levels->Environment();
+    EXPECT_FLOAT_EQ(env.SpawnerOffSet(), 300.f);
+    spawner->offSet = 200.f;
+    EXPECT_FLOAT_EQ(env.SpawnerOffSet(), 200.f);
+    EXPECT_FLOAT_EQ(env.PlayerMovementSpeed(), 250.f);
+    EXPECT_FALSE(env.HasPlayer());
+    // No music source: the estimate is one second.
+    Sequence({BlockType::NORMAL, BlockType::NORMAL});
+    EXPECT_FLOAT_EQ(levels->GetTrackTotalTimeToGetThrough(), 1.f);
 }
 
 }  // namespace

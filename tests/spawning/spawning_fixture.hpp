@@ -111,12 +111,11 @@ protected:
         score->coinsData = {{"COIN", 1}};
         score->AfterManagersInit();
 
-        spawnerManager = engine::GameObject::Create("SpawnerManager", managers)
-                             ->AddComponent<SpawnerManager>();
-        spawnerManager->spawnableUnits = {
-            MakeItemTemplate(BlockItemType::COLLECTABLE, templates),
-            MakeItemTemplate(BlockItemType::DAMAGING, templates),
-            MakeItemTemplate(BlockItemType::POWER_UP, templates)};
+        spawnerManager =
+            engine::GameObject::Create("SpawnerManager", managers)->AddComponent<SpawnerManager>();
+        spawnerManager->spawnableUnits = {MakeItemTemplate(BlockItemType::COLLECTABLE, templates),
+                                          MakeItemTemplate(BlockItemType::DAMAGING, templates),
+                                          MakeItemTemplate(BlockItemType::POWER_UP, templates)};
         spawnerManager->blockTemplates.assign(kBlockNameCount, nullptr);
         auto put = [&](BlockName name, BlockType type, bool animated) {
             spawnerManager->blockTemplates[static_cast<size_t>(name)] =

@@ -1,8 +1,8 @@
 #include <ostream>
 
-#include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
 #include "engine/core/random.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "game/content/level_grids_file.hpp"
 #include "game/level/level_song_items_config.hpp"
 

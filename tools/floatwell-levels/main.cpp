@@ -5,11 +5,11 @@
 #include <exception>
 #include <iostream>
 
-#include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
-#include "tools/cli_parse.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "engine/platform/paths.hpp"
+#include "tools/cli_parse.hpp"
 
 namespace {
 // The seed the game's random source starts from when none is given.

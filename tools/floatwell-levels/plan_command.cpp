@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
 #include "engine/core/random.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "game/content/level_catalogue.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/level_run_preview.hpp"

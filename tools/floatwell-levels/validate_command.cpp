@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "engine/platform/exit_code.hpp"
 #include "commands.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "game/content/level_catalogue.hpp"
 
 int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {

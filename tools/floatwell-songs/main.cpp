@@ -7,10 +7,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "tools/cli_parse.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
 #include "song_tool.hpp"
+#include "tools/cli_parse.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Lists the song list's levels and renders a level's song into a WAV file"};

@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-#include "engine/platform/exit_code.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/resources.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/music_list_file.hpp"
 #include "game/content/sounds_file.hpp"
@@ -40,7 +40,8 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
         engine::Runtime runtime;
         engine::AudioSystem& audio =
             engine::InstallAudio(runtime, engine::AudioOutputKind::Wave, request.out);
-        if (audio.kind() != engine::AudioOutputKind::Wave) return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
+        if (audio.kind() != engine::AudioOutputKind::Wave)
+            return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
 
         auto* manager = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
         manager->musicAsset = list;

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <map>
 
-#include "engine/platform/exit_code.hpp"
 #include "engine/audio/resources.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "game/content/music_list_file.hpp"
 #include "song_tool.hpp"
 

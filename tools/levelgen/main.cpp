@@ -8,9 +8,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "tools/cli_parse.hpp"
-#include "engine/platform/exit_code.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/exit_code.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/level_catalogue.hpp"
 #include "game/content/level_grids_file.hpp"
@@ -18,6 +17,7 @@
 #include "grid_composer.hpp"
 #include "run_timeline.hpp"
 #include "song_plan.hpp"
+#include "tools/cli_parse.hpp"
 
 namespace {
 
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     if (dryRun) return 0;
 
     const std::string levelsDir = engine::paths::JoinPath(contentDir, std::string(kLevelsFolder));
-    if (!engine::paths::EnsureDirectory(levelsDir)) return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
+    if (!engine::paths::EnsureDirectory(levelsDir))
+        return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);
     BlockLevelsDescription blockLevels;
     for (const SongResult& r : results) {
         if (!WriteFile(LevelSongFilePath(contentDir, r.song),

@@ -20,9 +20,9 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
-#include "tools/cli_parse.hpp"
-#include "engine/platform/exit_code.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/exit_code.hpp"
+#include "tools/cli_parse.hpp"
 #include "tools/songsynth/io/audio_files.hpp"
 #include "tools/songsynth/mix/report.hpp"
 #include "tools/songsynth/render.hpp"

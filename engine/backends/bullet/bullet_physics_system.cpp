@@ -26,8 +26,13 @@ void PhysicsSystem::Add(Collider* c) {
     // A body that appears (or reappears after a teleport while parked) is tested from here on.
     s.hasPrevious = false;
     impl_->Sync(s);
-    impl_->world->addCollisionObject(&s.object);
     s.inWorld = true;
+    if (s.added) {
+        impl_->world->updateSingleAabb(&s.object);
+    } else {
+        impl_->world->addCollisionObject(&s.object);
+        s.added = true;
+    }
     impl_->active.push_back(index);
 }
 
@@ -36,8 +41,8 @@ void PhysicsSystem::Remove(Collider* c) {
     const int index = c->handle_.slot;
     PhysicsSlot& s = *impl_->slots[index];
     if (!s.inWorld) return;
-    impl_->world->removeCollisionObject(&s.object);
     s.inWorld = false;
+    impl_->Park(s);
     auto& active = impl_->active;
     active.erase(std::find(active.begin(), active.end(), index));
 }
@@ -46,7 +51,12 @@ void PhysicsSystem::Forget(Collider* c) {
     if (!c || c->handle_.system != this) return;
     Remove(c);
     const int index = c->handle_.slot;
-    impl_->slots[index]->collider = nullptr;
+    PhysicsSlot& s = *impl_->slots[index];
+    if (s.added) {
+        impl_->world->removeCollisionObject(&s.object);
+        s.added = false;
+    }
+    s.collider = nullptr;
     impl_->freeSlots.push_back(index);
     c->handle_.system = nullptr;
     c->handle_.slot = -1;

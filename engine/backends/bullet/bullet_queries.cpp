@@ -19,15 +19,22 @@ struct Filter {
     // For trigger tests: the testing collider, whose own body is left out and of which pair at
     // least one side must be a trigger. Null for casts: they see everything.
     const PhysicsSlot* self = nullptr;
+    // For sweeps: colliders already known to overlap the start are left out. The sweep would
+    // only report them again, and a shape that starts inside another sends Bullet into its
+    // costly penetration solver.
+    uint32_t skipOverlapMark = 0;  // the cast's overlaps
+    bool skipTouching = false;     // the body's pairs that touched at the end of the last step
 
     const PhysicsSlot* Accept(const btCollisionObject* o) const {
         const int index = o->getUserIndex();
         if (index < 0 || index >= static_cast<int>(impl->slots.size())) return nullptr;
         const PhysicsSlot* s = impl->slots[index].get();
         if (!s->collider || !s->inWorld) return nullptr;
+        if (skipOverlapMark && s->overlapMark == skipOverlapMark) return nullptr;
         if (self) {
             if (s == self || s->body == self->body) return nullptr;
             if (!s->collider->isTrigger && !self->collider->isTrigger) return nullptr;
+            if (skipTouching && impl->contacts.WasTouching(self->id, s->id)) return nullptr;
         }
         return s;
     }
@@ -127,6 +134,7 @@ std::span<const RaycastHit> PhysicsSystem::Impl::SphereCast(const glm::vec3& ori
         swept.clear();
         SweepCollector sweep;
         sweep.filter.impl = this;
+        sweep.filter.skipOverlapMark = mark;
         sweep.mark = mark;
         sweep.out = &swept;
         world->convexSweepTest(&castShape, start,
@@ -162,6 +170,7 @@ void PhysicsSystem::Impl::TestBody(int index) {
     if (self.hasPrevious && (now.getOrigin() - self.previous.getOrigin()).length() > kMinSweep) {
         SweepCollector sweep;
         sweep.filter = filter;
+        sweep.filter.skipTouching = true;
         sweep.mark = mark;
         sweep.out = &swept;
         world->convexSweepTest(static_cast<const btConvexShape*>(self.shape.get()), self.previous,

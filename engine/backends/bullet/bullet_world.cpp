@@ -14,15 +14,53 @@ namespace {
 constexpr float kMinExtent = 1e-4f;
 // Bullet's usual convex margin; thin boxes get a tenth of their thinnest half-extent instead.
 constexpr float kBoxMargin = 0.04f;
+// Where parked colliders' bounds go: far below anything a level builds or parks.
+constexpr float kParkedDepth = -1e7f;
 // A few algorithms and manifolds are alive at once (one contact test at a time); the default
 // pools of 4096 each would cost megabytes per world.
 constexpr int kPoolSize = 256;
 
+// Bullet's own heap use goes through operator new like the rest of the game's, so the
+// allocation counters of our benchmarks see it too. Set once, before Bullet allocates anything.
+void* BulletAlloc(size_t size) {
+    return ::operator new(size);
+}
+void BulletFree(void* block) {
+    ::operator delete(block);
+}
+
 btDefaultCollisionConstructionInfo PoolSizes() {
+    static const bool routed = [] {
+        btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+        return true;
+    }();
+    (void)routed;
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
     info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
     return info;
+}
+
+// The collider's world pose, walking up the hierarchy once: the centre goes through every
+// level's position, rotation and scale exactly as a point does; rotation and scale compose
+// level by level (the lossy scale). Cheaper than building a matrix per level, and every
+// collider is posed this way each fixed step and before each cast.
+struct WorldPose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
+WorldPose PoseOf(const Transform& t, const glm::vec3& center) {
+    WorldPose pose{center, glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3(1.f)};
+    for (const Transform* level = &t; level; level = level->parent()) {
+        pose.position =
+            level->localPosition() + level->localRotation() * (level->localScale() * pose.position);
+        pose.rotation = level->localRotation() * pose.rotation;
+        pose.scale = level->localScale() * pose.scale;
+    }
+    pose.scale = glm::abs(pose.scale);
+    return pose;
 }
 
 void PrepareObject(btCollisionObject& o) {
@@ -45,6 +83,14 @@ PhysicsSystem::Impl::Impl()
       broadphase(std::make_unique<btDbvtBroadphase>(&pairCache)),
       world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(),
                                                configuration.get())) {
+    boxSphere.m_swapped = true;
+    dispatcher->registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                &sphereBox);
+    dispatcher->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                &boxSphere);
+    dispatcher->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
+    // The broadphase would look for new pairs on every move; there is no pair cache to fill.
+    broadphase->m_deferedcollide = true;
     castObject.setCollisionShape(&castShape);
     castObject.setUserIndex(-1);
     PrepareObject(castObject);
@@ -58,7 +104,7 @@ PhysicsSystem::Impl::Impl()
 
 PhysicsSystem::Impl::~Impl() {
     for (auto& s : slots) {
-        if (s->inWorld) world->removeCollisionObject(&s->object);
+        if (s->added) world->removeCollisionObject(&s->object);
         if (s->collider) {
             s->collider->handle_.system = nullptr;
             s->collider->handle_.slot = -1;
@@ -110,33 +156,41 @@ int PhysicsSystem::Impl::NewSlot(Collider* c) {
 
 void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
     const Collider& c = *s.collider;
-    const Transform& t = c.transform();
-    const glm::mat4 m = t.localToWorldMatrix();
-    const glm::vec3 position = glm::vec3(m * glm::vec4(c.center, 1.f));
-    const glm::quat rotation = glm::normalize(t.rotation());
-    const glm::vec3 scale = glm::abs(t.lossyScale());
+    const WorldPose pose = PoseOf(c.transform(), c.center);
+    const glm::vec3& scale = pose.scale;
 
-    bool changed = false;
+    // Most colliders stand still: compare the pose as the transforms give it and stop there.
+    if (s.shapeVersion == c.shapeVersion() && s.scale == scale && s.position == pose.position &&
+        s.rotation == pose.rotation) {
+        return;
+    }
+    s.position = pose.position;
+    s.rotation = pose.rotation;
     if (s.shapeVersion != c.shapeVersion() || s.scale != scale) {
         s.shapeVersion = c.shapeVersion();
         s.scale = scale;
-        changed = true;
         if (s.sphere) {
             // A sphere stays a sphere: it takes the largest axis of a non-uniform scale.
             const float r = static_cast<const SphereCollider&>(c).radius() *
                             std::max({scale.x, scale.y, scale.z});
             static_cast<btSphereShape&>(*s.shape).setUnscaledRadius(std::max(r, kMinExtent));
         } else {
-            const glm::vec3 half = glm::max(
-                static_cast<const BoxCollider&>(c).size() * scale * 0.5f, glm::vec3(kMinExtent));
+            const glm::vec3 half =
+                glm::max(glm::abs(static_cast<const BoxCollider&>(c).size()) * scale * 0.5f,
+                         glm::vec3(kMinExtent));
             static_cast<SizedBoxShape&>(*s.shape).SetHalfExtents(ToBt(half));
         }
     }
-    const btTransform pose(ToBt(rotation), ToBt(position));
-    if (changed || !(pose == s.object.getWorldTransform())) {
-        s.object.setWorldTransform(pose);
-        if (s.inWorld) world->updateSingleAabb(&s.object);
-    }
+    s.object.setWorldTransform(
+        btTransform(ToBt(glm::normalize(pose.rotation)), ToBt(pose.position)));
+    if (s.inWorld) world->updateSingleAabb(&s.object);
+}
+
+void PhysicsSystem::Impl::Park(PhysicsSlot& s) {
+    if (!s.added) return;
+    const btVector3 corner(0, kParkedDepth, 0);
+    broadphase->setAabb(s.object.getBroadphaseHandle(), corner, corner + btVector3(1, 1, 1),
+                        dispatcher.get());
 }
 
 void PhysicsSystem::Impl::SyncAll() {

@@ -6,14 +6,23 @@
 // Implements: sphere and box colliders following their objects' world pose and lossy scale,
 // all-hit sphere casts with initial overlaps, swept trigger tests for moving bodies.
 // Does not implement: rays, meshes, capsules, collision layers, contact points for game code.
+// Accuracy: overlap tests are exact (Bullet's sphere-sphere, sphere-box and box-box tests);
+// sweeps stop within 0.001 of a surface, and up to Bullet's usual margin (0.04) early against a
+// box thinner than 0.4 or an object scaled to nothing.
 //
-// Every collider gets a slot that it keeps while it lives, with its Bullet object and shape,
-// so enabling and disabling a pooled piece builds nothing. The broadphase keeps no pair cache:
-// we only ask it "what lies near this", never "which pairs overlap", so it does no pair work.
+// Every collider gets a slot that it keeps while it lives, with its Bullet object and shape.
+// A disabled collider (a parked pooled piece) leaves the world only for the queries: its
+// object stays in Bullet's world with its bounds moved to a far corner, where no query goes
+// and every filter turns it away. So the pools' constant enabling and disabling builds and
+// frees nothing; only destroying a collider gives its object back. The broadphase keeps no pair
+// cache: we only ask it "what lies near this", never "which pairs overlap", so it does no pair
+// work.
 
 // Bullet's btBoxShape::getPlane fills a vector through a constructor GCC cannot see through.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 #pragma GCC diagnostic pop
 
@@ -50,12 +59,16 @@ public:
 struct PhysicsSlot {
     Collider* collider = nullptr;  // null while the slot is free
     bool sphere = true;            // a SphereCollider, else a BoxCollider
-    bool inWorld = false;
+    bool inWorld = false;          // takes part in queries: enabled, on an active object
+    bool added = false;            // its object is in Bullet's world (in it or parked)
     uint32_t id = 0;  // registration number: renewed each time the collider enters the world
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject object;
+    // What the Bullet object was last posed from (-1: not yet).
     int shapeVersion = -1;
     glm::vec3 scale{-1.f};
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
     // The body the collider moves with (compared, never dereferenced: a body may be gone
     // until the next look-up).
     const Rigidbody* body = nullptr;
@@ -85,6 +98,12 @@ struct PhysicsSystem::Impl {
     btNullPairCache pairCache;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btCollisionWorld> world;
+    // Overlap tests of spheres against boxes and of boxes against boxes by Bullet's exact
+    // algorithms: by default its contact test takes the general convex one (GJK, then EPA for
+    // every penetrating pair), which made a wide reveal volume over its items cost 25 times more.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    btBoxBoxCollisionAlgorithm::CreateFunc boxBox;
 
     std::vector<std::unique_ptr<PhysicsSlot>> slots;
     std::vector<int> freeSlots;
@@ -110,6 +129,8 @@ struct PhysicsSystem::Impl {
     // Moves every collider in the world to where its object is now.
     void SyncAll();
     void Sync(PhysicsSlot& s);
+    // Moves a disabled collider's bounds out of every query's way.
+    void Park(PhysicsSlot& s);
 
     // Queries (bullet_queries.cpp).
     std::span<const RaycastHit> SphereCast(const glm::vec3& origin, float radius,

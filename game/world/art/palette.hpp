@@ -25,12 +25,12 @@ inline constexpr Color kPoolDeep{0.05f, 0.45f, 0.70f, 1.f};
 inline constexpr Color kPoolLight{0.45f, 0.88f, 0.95f, 1.f};
 
 // The screens: menus, loading and boot screens, panels.
-inline constexpr Color kDeep{0.05f, 0.23f, 0.42f, 1.f};    // deep pool blue
-inline constexpr Color kWater{0.13f, 0.62f, 0.86f, 1.f};   // slide water
-inline constexpr Color kFoam{0.88f, 0.97f, 1.f, 1.f};      // light text on water
-inline constexpr Color kSun{1.f, 0.8f, 0.22f, 1.f};        // coins, highlights
-inline constexpr Color kCoral{1.f, 0.45f, 0.42f, 1.f};     // the accept button
-inline constexpr Color kCard{1.f, 1.f, 1.f, 1.f};          // panels
-inline constexpr Color kShade{0.02f, 0.08f, 0.16f, 0.55f}; // behind modal panels
+inline constexpr Color kDeep{0.05f, 0.23f, 0.42f, 1.f};     // deep pool blue
+inline constexpr Color kWater{0.13f, 0.62f, 0.86f, 1.f};    // slide water
+inline constexpr Color kFoam{0.88f, 0.97f, 1.f, 1.f};       // light text on water
+inline constexpr Color kSun{1.f, 0.8f, 0.22f, 1.f};         // coins, highlights
+inline constexpr Color kCoral{1.f, 0.45f, 0.42f, 1.f};      // the accept button
+inline constexpr Color kCard{1.f, 1.f, 1.f, 1.f};           // panels
+inline constexpr Color kShade{0.02f, 0.08f, 0.16f, 0.55f};  // behind modal panels
 
 }  // namespace art::palette

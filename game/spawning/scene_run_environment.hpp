@@ -1,0 +1,15 @@
+#pragma once
+// What the block levels manager reads from a run, asked of the real components: the spawner's
+// block distance, the player's speed and position and the music source's clip. Without a game
+// scene each answer is the default those components start with.
+
+#include "game/level/level_run_environment.hpp"
+
+class SceneRunEnvironment : public LevelRunEnvironment {
+public:
+    float SpawnerOffSet() const override;
+    float PlayerMovementSpeed() const override;
+    bool MusicHasClip() const override;
+    bool HasPlayer() const override;
+    glm::vec3 PlayerPosition() const override;
+};
