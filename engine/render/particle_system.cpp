@@ -11,13 +11,21 @@ namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
+// Walks the object and its children in place: playing a burst mid-run must not allocate a list.
+template <class F>
+void ForSystemsBelow(const GameObject& object, F& f) {
+    for (const auto& c : object.components())
+        if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) f(*p);
+    for (const auto& child : object.children()) ForSystemsBelow(*child, f);
+}
+
 template <class F>
 void ForSystems(ParticleSystem& self, bool withChildren, F&& f) {
     if (!withChildren) {
         f(self);
         return;
     }
-    for (ParticleSystem* p : self.gameObject().GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+    ForSystemsBelow(self.gameObject(), f);
 }
 }  // namespace
 

@@ -208,6 +208,7 @@ void PlayerController::Update() {
     // a loop walker or a reset moves the player along a path the cast must not cut across.
     if (onLoopingBlock || onVerticalLoopBlock || !canMove) {
         hasCastOrigin_ = false;
+        hasReceiveClickEvent = false;
         ReportFlags();
         return;
     }
@@ -215,7 +216,12 @@ void PlayerController::Update() {
     displacementFactor = kDisplacementInEffect;
     engine::Transform& tr = transform();
     tr.SetPosition(tr.position() + tr.forward() * (movementSpeed * dt * speed));
-    if (!updatePosDisabled && !onJumpingBlock && !onJumpingPool) Steer();
+    if (!updatePosDisabled && !onJumpingBlock && !onJumpingPool)
+        Steer();
+    else
+        // A finger that moved while steering was off must not move the player all at once when
+        // steering comes back: the press then counts as beginning anew.
+        hasReceiveClickEvent = false;
     PickUps();
     if (itemPickedUp) {
         if (combo) combo->PlayCombo(comboNumber);

@@ -79,7 +79,7 @@ Combo* BuildComboBadge(engine::GameObject* burstParent) {
     combo->mat->SetColor("_Color", engine::Color::White());
 
     engine::GameObject* letters = ui::MakeObject(badge, "Letters");
-    ui::Rect(letters)->Place({0.5f, 1.f}, {0, -80}, {520, 140});
+    ui::Rect(letters)->Place({0.5f, 1.f}, {0, 0}, {520, 150});
     const int count = 1 + kComboDigitPlaces;
     const float left = -0.5f * kLetterStep * (count - 1);
     for (int i = 0; i < count; ++i) {
@@ -98,7 +98,7 @@ Combo* BuildComboBadge(engine::GameObject* burstParent) {
     word->preserveAspect = true;
     word->material = combo->mat;
     word->color.a = 0.f;  // hidden until the first coin
-    ui::Rect(word)->Place({0.5f, 0.f}, {0, 50}, {480, 120});
+    ui::Rect(word)->Place({0.5f, 0.f}, {0, 10}, {480, 120});
     combo->word = word;
 
     combo->crossSymbol = sprites.cross;

@@ -1,6 +1,7 @@
 // The player's own motion: the clock, the forward run, steering with its limits and roll, and
 // the trigger dispatch.
 
+#include "game/level/block_levels_manager.hpp"
 #include "tests/player/player_fixture.hpp"
 
 namespace player_test {
@@ -90,6 +91,23 @@ TEST_F(MotionTest, NoSteeringDuringAJumpAndAgainAfterIt) {
     }
     // The press began while steering was off: its first steering frame only takes the pointer.
     EXPECT_NEAR(player->transform().position().x, 10.f / 600.f * 100.f * 2, 1e-3f);
+}
+
+TEST_F(MotionTest, AFingerMovedDuringAJumpDoesNotJerkThePlayerAfterIt) {
+    Start();
+    Drag(10.f, 3);  // steering: 5 units
+    ASSERT_NEAR(player->transform().position().x, 5.f, 1e-3f);
+    player->onJumpingBlock = true;
+    glm::vec2 at = rt.input().mousePosition();
+    for (int i = 0; i < 10; ++i) {
+        at.x += 30.f;
+        rt.input().PointerMove(at);
+        Frame();
+    }
+    const float afterJump = player->transform().position().x;
+    player->onJumpingBlock = false;
+    Frame(3);  // held still
+    EXPECT_EQ(player->transform().position().x, afterJump);
 }
 
 TEST_F(MotionTest, InsideALoopOnlyTheClockRuns) {
@@ -189,6 +207,34 @@ TEST_F(TriggerTest, PhaseFlagChangesAreLogged) {
         seen.push_back({e["flag"], e["value"]});
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
                         {"canMove", true}, {"onJumpingBlock", true}, {"onJumpingBlock", false}}));
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+// When the spawner has laid out the first blocks, the run takes its level's speed.
+TEST_F(MotionTest, TheRunStartsAtTheLevelsTimeScale) {
+    auto* levels = GameObject::Create("Levels")->AddComponent<BlockLevelsManager>();
+    levels->Init();
+    struct Case {
+        BlockDifficult difficulty;
+        float timeScale;
+    };
+    for (const Case c : {Case{BlockDifficult::EASY, 1.f}, Case{BlockDifficult::MEDIUM, 1.1087f},
+                         Case{BlockDifficult::HARD, 1.326f}}) {
+        SCOPED_TRACE(EnumName(c.difficulty));
+        auto level = std::make_shared<BlockLevel>();
+        level->blockDifficult = c.difficulty;
+        levels->blockLevels = {level};
+        levels->currentLevelIndex = 0;
+        player->movementSpeed = 250.f;
+        for (auto& subscriber : Spawner::OnBlocksInitiated) subscriber();
+        EXPECT_FLOAT_EQ(Time::timeScale(), c.timeScale);
+        EXPECT_EQ(player->movementSpeed, 230.f);
+    }
 }
 
 }  // namespace

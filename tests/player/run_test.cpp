@@ -47,13 +47,16 @@ protected:
             bool finishing = false;
             for (; seen < events.Events().size(); ++seen) {
                 const auto& e = events.Events()[seen];
-                if (e.value("name", "") == "screen_view" && e["params"].value("sceneName", "") == "FinalLevel")
+                if (e.value("name", "") == "screen_view" &&
+                    e["params"].value("sceneName", "") == "FinalLevel")
                     finishing = true;
             }
             if (finishing) return 0;
-            if (invincible && PlayerController::instance) PlayerController::instance->invincible = true;
+            if (invincible && PlayerController::instance)
+                PlayerController::instance->invincible = true;
             auto& scenes = app.runtime().scenes();
-            if (!chosen && scenes.GetActiveScene() && scenes.GetActiveScene()->name() == "MainMenu") {
+            if (!chosen && scenes.GetActiveScene() &&
+                scenes.GetActiveScene()->name() == "MainMenu") {
                 chosen = true;
                 ChooseLevel(0);
             }
@@ -119,7 +122,8 @@ TEST_F(RunTest, AnInvincibleRiderReachesThePoolAndTheFinish) {
     for (const auto& e : events.OfKind(engine::events::EventKind::PLAYER))
         if (e.value("flag", "") != "canMove") flags.push_back({e["flag"], e["value"]});
     // The spawner clears the pool jump 4 s after it, when the finish is already on its way.
-    EXPECT_EQ(flags, (std::vector<std::pair<std::string, bool>>{{"onJumpingPool", true}, {"poolReached", true}}));
+    EXPECT_EQ(flags, (std::vector<std::pair<std::string, bool>>{{"onJumpingPool", true},
+                                                                {"poolReached", true}}));
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, PlayerController::kPoolDiveMissing));
 }
 
