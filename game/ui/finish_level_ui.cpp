@@ -344,9 +344,9 @@ void FinishLevelUI::PlayButtonFunc() {
             auto* scenes = ScenesTransitionsManager::Instance();
             if (!scenes) return;
             auto game = scenes->Config(Floatwell::Core::SceneNames::GamePruebaLoop);
-            scenes->StartRoutine(scenes->LoadScene(
-                game, game.loadMode, nullptr, [] { AdsManager::ShowInterstitial(); }, true, true,
-                true));
+            Floatwell::Core::SceneLoadOptions options;
+            options.onPreviousLoadingSceneEvent = [] { AdsManager::ShowInterstitial(); };
+            scenes->StartRoutine(scenes->LoadScene(game, std::move(options)));
         }));
         return;
     }
@@ -435,8 +435,8 @@ void FinishLevelUI::GoMainMenu() {
         auto* scenes = ScenesTransitionsManager::Instance();
         if (!scenes) return;
         auto menu = scenes->Config(Floatwell::Core::SceneNames::MainMenu);
-        scenes->StartRoutine(scenes->LoadScene(
-            menu, menu.loadMode, nullptr, [] { AdsManager::ShowInterstitial(); }, true, true,
-            true));
+        Floatwell::Core::SceneLoadOptions options;
+        options.onPreviousLoadingSceneEvent = [] { AdsManager::ShowInterstitial(); };
+        scenes->StartRoutine(scenes->LoadScene(menu, std::move(options)));
     }));
 }

@@ -326,9 +326,9 @@ engine::Routine GameUI::GoHomeAfterDelay() {
     }
     Floatwell::Core::SceneLoadingConfig menu =
         scenes->Config(Floatwell::Core::SceneNames::MainMenu);
-    scenes->StartRoutine(scenes->LoadScene(
-        menu, menu.loadMode, [](engine::AsyncOperation&) { engine::Time::SetTimeScale(1); },
-        nullptr, true, true, true));
+    Floatwell::Core::SceneLoadOptions options;  // the menu's own mode, loader, clearing, transition
+    options.onAfterLoaded = [](engine::AsyncOperation&) { engine::Time::SetTimeScale(1); };
+    scenes->StartRoutine(scenes->LoadScene(menu, std::move(options)));
 }
 
 void GameUI::ReloadLevel() {

@@ -18,7 +18,6 @@
 #include "game/world/art/palette.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "game/world/jelbo.hpp"
-#include "game/world/palette.hpp"
 #include "game/world/scene_builders.hpp"
 
 namespace world {
@@ -58,7 +57,7 @@ engine::Button* IconButton(engine::GameObject* parent, const char* name, const c
     auto* button = ui::MakeButton(parent, name, "", {}, style);
     ui::Rect(button)->Place(anchor, at, style.size);
     // White faces carry dark icons, coloured faces white ones.
-    const Color tint = std::string_view(colour) == "white" ? palette::Deep : Color::White();
+    const Color tint = std::string_view(colour) == "white" ? art::palette::kDeep : Color::White();
     Icon(&button->gameObject(), "Icon", icon, {0.5f, 0.5f}, {0, 6}, size * 0.55f, tint);
     return button;
 }
@@ -138,7 +137,7 @@ UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
         Label(c, "scoreText", "0<sprite=2>", 130, TextAnchor::MiddleCenter, art::palette::kInk);
     ui::Rect(screen.scoreText.Get())->Place({0.5f, 1.f}, {0, -40}, {900, 170});
     screen.bestScoreText =
-        Label(c, "bestScoreText", "BEST: 0", 58, TextAnchor::MiddleCenter, palette::Deep);
+        Label(c, "bestScoreText", "BEST: 0", 58, TextAnchor::MiddleCenter, art::palette::kDeep);
     ui::Rect(screen.bestScoreText.Get())->Place({0.5f, 1.f}, {0, -200}, {800, 80});
 
     auto* earnedBack =
@@ -220,7 +219,7 @@ UIAnimator* BuildNextLevelPanel(engine::GameObject* root, FinishLevelUI& screen)
     ui::Rect(card)->Place({0.5f, 0.f}, {0, 60}, {960, 900});
     engine::GameObject* c = &card->gameObject();
     auto* title =
-        Label(c, "NextSongTitle", "Next song", 76, TextAnchor::MiddleCenter, palette::Deep);
+        Label(c, "NextSongTitle", "Next song", 76, TextAnchor::MiddleCenter, art::palette::kDeep);
     ui::Rect(title)->Place({0.5f, 1.f}, {0, -50}, {800, 110});
     BuildSongSlot(c, screen);
 

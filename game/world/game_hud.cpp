@@ -13,7 +13,6 @@
 #include "game/ui/game_ui.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/art/palette.hpp"
-#include "game/world/palette.hpp"
 
 namespace world {
 
@@ -205,7 +204,7 @@ void BuildCountdown(engine::GameObject* root, GameUI& hud) {
 }
 
 void BuildPausePanel(engine::GameObject* root, GameUI& hud) {
-    auto* shade = ui::MakePanel(root, "pausePanel", palette::Shade);
+    auto* shade = ui::MakePanel(root, "pausePanel", art::palette::kShade);
     engine::GameObject* panel = &shade->gameObject();
     auto* card = ui::MakeImage(panel, "Card", art::GetSprite("panel_blue"));
     card->type = engine::Image::Type::Sliced;
