@@ -69,7 +69,7 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
         Label(&scoreBack->gameObject(), "scoreText", "0", 110, TextAnchor::MiddleCenter);
 
     engine::GameObject* track = ui::MakeObject(bar, "TrackParent");
-    ui::Rect(track)->Place({0.5f, 1.f}, {0, -236}, {620, 40});
+    ui::Rect(track)->Place({0.5f, 1.f}, {0, -236}, {560, 40});
     auto* trackBack = ui::MakePanel(track, "TrackBack", Color(0.03f, 0.1f, 0.2f, 0.55f), 20);
     trackBack->raycastTarget = false;
     auto* fill = ui::MakePanel(track, "TrackFill", art::palette::kGold, 20);
@@ -100,7 +100,7 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     flash->type = engine::Image::Type::Sliced;
     flash->raycastTarget = false;
     flash->color.a = 0;
-    ui::Rect(flash)->Place({1.f, 1.f}, {-60, -200}, {250, 100});
+    ui::Rect(flash)->Place({1.f, 1.f}, {-30, -200}, {230, 100});
     auto* flashText =
         Label(&flash->gameObject(), "plusCoinsText", "50", 62, TextAnchor::MiddleLeft);
     flashText->color.a = 0;
@@ -114,7 +114,7 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     // The power-up's seconds left: the icon is the text's parent, hidden until one runs.
     auto* powerUp = ui::MakeImage(bar, "PowerUpImage", art::GetSprite("bolt"));
     powerUp->raycastTarget = false;
-    ui::Rect(powerUp)->Place({0.f, 1.f}, {56, -236}, {110, 110});
+    ui::Rect(powerUp)->Place({0.f, 1.f}, {56, -300}, {110, 110});
     auto* powerUpTime =
         Label(&powerUp->gameObject(), "powerUpTimeText", "", 58, TextAnchor::MiddleLeft);
     ui::Rect(powerUpTime)->Place({1.f, 0.5f}, {110, 0}, {120, 90});
