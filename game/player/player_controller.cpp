@@ -1,7 +1,6 @@
 #include "game/player/player_controller.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/anim/animator.hpp"
 #include "engine/anim/tween.hpp"

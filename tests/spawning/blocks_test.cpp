@@ -207,3 +207,20 @@ TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockTest, ATableShorterThanABlocksLinesSaysOuchAndLaysOutWhatItHas) {
+    ItemGrid shortTable(5, 4);
+    shortTable.Set(0, 3, ItemCell::COLLECTABLE);
+    shortTable.Set(4, 0, ItemCell::DAMAGING);
+    levels->levelSongItemsConfigRef = &shortTable;
+    BlockLevelsManager::lineCounter = 3;
+    block->BackToPoolItemsAndShowNewItems();
+    EXPECT_EQ(log.Count("Ouch."), 10);  // lines -1 and -2, five lanes each
+    EXPECT_EQ(block->GetBlockItems().size(), 2u);
+    EXPECT_EQ(BlockLevelsManager::lineCounter, -3);
+    levels->levelSongItemsConfigRef = nullptr;
+}
+
+}  // namespace
