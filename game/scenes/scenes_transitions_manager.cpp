@@ -143,7 +143,8 @@ engine::Routine ScenesTransitionsManager::UncoveringHalf() {
     co_await engine::Until{[anim] { return !anim || anim->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f; }};
 }
 
-engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, SceneLoadOptions options) {
+engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene,
+                                                    SceneLoadOptions options) {
     LoadInFlight inFlight(loadsRunning_);
     const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
     const bool showLoaderObj = options.showLoaderObj;
@@ -189,9 +190,8 @@ engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene, Sc
     }
 }
 
-engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(SceneLoadingConfig scene,
-                                                                        SceneLoadingConfig sceneToUnload,
-                                                                        SceneLoadOptions options) {
+engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(
+    SceneLoadingConfig scene, SceneLoadingConfig sceneToUnload, SceneLoadOptions options) {
     LoadInFlight inFlight(loadsRunning_);
     const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
     const bool hasTransition = options.hasTransition;
