@@ -152,6 +152,12 @@ void SequenceTween::Apply(float eased, float) {
         Entry e = entries_[i];
         if (e.tween->killed_ || now < e.at) continue;
         if (e.tween->complete_) continue;
+        // A tween inside a sequence is never advanced on its own, so its link is checked here:
+        // a widget destroyed mid-sequence must not be written to.
+        if (e.tween->linked_ && !e.tween->link_) {
+            e.tween->Kill();
+            continue;
+        }
         e.tween->GoTo(now - e.at);
     }
 }

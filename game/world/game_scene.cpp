@@ -1,6 +1,6 @@
 // "GamePruebaLoop": one run. The player on its float, the follow camera with the sky, the world
 // bend, the spawner that lays the slide out ahead, the reveal volume that shows the items as
-// they come near, the combo badge and the drag-to-start gate. The state machine finds these when
+// they come near, the combo badge, the drag-to-start gate and the HUD. The state machine finds these when
 // the scene has loaded and asks the spawner for the first blocks.
 
 #include "engine/physics/physics.hpp"
@@ -14,6 +14,7 @@
 #include "game/world/art/art.hpp"
 #include "game/world/combo_badge.hpp"
 #include "game/world/dressing_catalogues.hpp"
+#include "game/world/game_hud.hpp"
 #include "game/world/jelbo.hpp"
 #include "game/world/main_camera.hpp"
 #include "game/world/scene_builders.hpp"
@@ -80,6 +81,7 @@ void BuildGameScene(engine::Scene&) {
     BuildRevealVolume(player->gameObject());
     player->combo = BuildComboBadge(&player->gameObject());
     engine::GameObject::Create("DragToStart")->AddComponent<Dragging>();
+    player->gameUI = BuildGameHud();
 }
 
 }  // namespace world

@@ -31,6 +31,7 @@ void RegisterScenes(engine::Runtime& runtime, const WorldOptions&) {
     scenes.RegisterScene(Names::PrivacyScene, BuildPrivacyScene);
     scenes.RegisterScene(Names::MainMenu, BuildMainMenuScene);
     scenes.RegisterScene(Names::GamePruebaLoop, BuildGameScene);
+    scenes.RegisterScene(Names::FinalLevel, BuildFinalLevelScene);
     InstallPlayerRunHooks();
 }
 

@@ -75,6 +75,22 @@ TEST_F(TweenTest, KillingALinkedObjectKillsItsTween) {
     EXPECT_FALSE(completed);
 }
 
+TEST_F(TweenTest, ATweenInsideASequenceEndsWithItsOwnLinkedObject) {
+    auto* kept = GameObject::Create("kept");
+    auto* gone = GameObject::Create("gone");
+    bool goneKilled = false;
+    auto seq = tween::Sequence();
+    seq->Insert(0, tween::LocalMove(kept->transform(), {0, 5, 0}, 1.f));
+    seq->Insert(0, tween::LocalMove(gone->transform(), {0, 5, 0}, 1.f)->OnKill([&] { goneKilled = true; }));
+    Frames(2);
+    Destroy(gone);
+    Frames(3);  // writing to the destroyed transform would be a use after free
+    EXPECT_TRUE(goneKilled);
+    EXPECT_TRUE(seq->IsActive());
+    Frames(10);
+    EXPECT_FLOAT_EQ(kept->transform().localPosition().y, 5.f);
+}
+
 TEST_F(TweenTest, EasesStartAtZeroAndEndAtOne) {
     for (const char* name : {"Linear", "OutBack", "InSine", "OutQuad", "InOutCubic", "OutBounce", "OutElastic"}) {
         auto ease = ParseEase(name);

@@ -251,6 +251,24 @@ void Phone(const Cell& c) {
     c.Fill([](glm::vec2 p) { return SdCircle(p, {64, 14}, 4); }, Color::White());
 }
 
+// The countdown's disc: a deep pool-blue face in a white rim, with a soft drop shadow.
+void CountdownRing(const Cell& c) {
+    c.Fill([](glm::vec2 p) { return SdCircle(p, {64, 58}, 60); }, Color(0, 0, 0, 0.25f), 8);
+    c.Fill([](glm::vec2 p) { return SdCircle(p, {64, 64}, 60); }, Color::White());
+    c.Fill(
+        [](glm::vec2 p) {
+            return SdCircle(p, {64, 64}, 52);
+        },
+        [](glm::vec2 p) { return Mix(palette::kPanelBlue, palette::kBlue, (p.y - 12) / 104); });
+    c.Fill([](glm::vec2 p) { return Ring(p, {64, 64}, 44, 2); }, Color(1, 1, 1, 0.35f));
+}
+
+// A four-pointed glint for the coins' landing burst.
+void Sparkle(const Cell& c) {
+    c.Fill([](glm::vec2 p) { return SdStar(p, {64, 64}, 60, 12, 4); }, palette::kGoldLight);
+    c.Fill([](glm::vec2 p) { return SdCircle(p, {64, 64}, 14); }, Color::White(), 6);
+}
+
 // --- faces and panels ----------------------------------------------------------------------
 
 void ButtonFace(Painter& paint, glm::vec2 o, Color base) {
@@ -324,8 +342,12 @@ const UiAtlas& GetUiAtlas() {
         icon("check", Check);
         icon("hand", Hand);
         icon("bolt", Bolt);
+        // The power-up's HUD icon as the power-up content names it.
+        a.sprites["power_up"] = a.sprites.at("bolt");
         icon("replay", Replay);
         icon("phone", Phone);
+        icon("countdown_ring", CountdownRing);
+        icon("sparkle", Sparkle);
         const std::pair<const char*, Color> faces[] = {
             {"button_green", palette::kGreen},   {"button_orange", palette::kOrange},
             {"button_blue", palette::kBlue},     {"button_pink", palette::kPink},

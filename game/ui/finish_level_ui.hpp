@@ -1,0 +1,108 @@
+#pragma once
+// The finish screen of "FinalLevel": the run's score and the level's best, the coins earned,
+// the offer to double them by a rewarded video, the coins flying home to the top bar's counting
+// balance, and then the next song: play it, or unlock it first with coins or a video. Its other
+// exits replay the level or go home. The first exit chosen makes every later one do nothing.
+//
+// When it runs in the frame: everything starts on the first frame (Start); the rest is button
+// handlers, routines and tweens.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/render/sprite.hpp"
+#include "game/audio/audio_assets.hpp"
+#include "game/content/jelbo_dressing.hpp"
+
+namespace engine {
+class Button;
+class Image;
+class MeshRenderer;
+class Text;
+class Transform;
+class SequenceTween;
+}  // namespace engine
+
+class UIAnimator;
+class BezierCurves;
+class UiBurst;
+
+class FinishLevelUI : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> totalCoinsText;
+    engine::Ref<engine::Text> earnedCoinsText;
+    engine::Ref<engine::Text> scoreText;
+    engine::Ref<engine::Text> bestScoreText;
+    engine::Ref<engine::Text> videoRewardText;
+    engine::Ref<engine::Text> topbarSongName;
+    engine::Ref<engine::Button> replayButton, homeButton, noThanksButton, multiplyCoinsButton;
+    engine::Ref<engine::Button> optionsButton, nextSongButton;  // on the screen, no action here
+    // The song list; null: the audio manager's.
+    std::shared_ptr<const ScriptableMusic> scriptableMusic;
+    engine::SpritePtr greenButtonSprite, orangeButtonSprite;
+    engine::SpritePtr lockSprite, unlockSprite;
+    engine::Ref<engine::Image> track_songIcon;
+    engine::Ref<engine::Text> track_titleText;
+    engine::Ref<engine::Text> track_scoreText;
+    engine::Ref<engine::Button> track_Button;
+    engine::Ref<engine::Text> track_priceText;
+    engine::Ref<engine::Image> track_coinImage;
+    engine::Ref<engine::Image> track_videoReward;
+    engine::Ref<engine::Image> track_playIcon;
+    engine::Ref<UIAnimator> uiAnimator_topbar, uiAnimator_reward, uiAnimator_nextLevel;
+    std::vector<engine::Ref<BezierCurves>> bezierCurves;
+    std::vector<engine::Ref<engine::GameObject>> coins;
+    engine::Ref<UiBurst> coinsCollectedParticleSystem;  // the landing burst
+    const Rivulon::Configs::JelboDressingScriptable* floatMaterials = nullptr;
+    const Rivulon::Configs::JelboDressingScriptable* accesoryInfo = nullptr;
+    engine::Ref<engine::MeshRenderer> meshRenderer_float;
+    engine::Ref<engine::GameObject> trToApplyAccesory;
+    bool sceneLoading = false;
+    bool unlockAnimationIsRunning = false;
+    bool multiplyHasBeenApplied = false;
+    int levelIndex = 0;
+    std::optional<MusicInfo> musicInfo;
+
+    // The collecting steps' times: the panel change after the tap, and the top bar's count.
+    static constexpr float kNextPanelDelay = 2.f;
+    static constexpr float kTopBarCountTime = 1.5f, kTopBarCountDelay = 0.5f;
+    static constexpr float kCoinFlightTime = 0.5f, kCoinInterval = 0.05f;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void ReplayLevel();
+    void GoMainMenu();
+    void ShowNextPanel();
+    void MultiPlyCoins();
+    void PlayButtonFunc();
+    void ApplyMultiplyCoinsReward();
+
+    engine::Routine DoAfterSpecificTime(float _time, std::function<void()> _action);
+    engine::Routine GoUpCoinsRoutine();
+    engine::Routine IncreateTopBarCoins(float _time, float _delay, int _previousCoins,
+                                        int _nextCoins);
+
+    // The level the next-song slot offers after `sel` among `n` levels; `purchased` answers
+    // whether a level is owned.
+    static int NextSongCandidate(int sel, int n, const std::function<bool(int)>& purchased);
+
+private:
+    void SetScoreInfo();
+    void SetCoinsInfo();
+    void SetSongInfo();
+    void SetDressing();
+    void SetMultiplyButton();
+    void InitBezierCurves();
+    void GoUpCoins();
+    void UnlockLevel();
+    void ClearVideoHandler();
+    const ScriptableMusic* Songs() const;
+
+    std::vector<int> listeners_;  // one per bound button, in binding order
+    int videoHandler_ = 0;        // our handler on onVRLoaded, 0: none
+    std::shared_ptr<engine::SequenceTween> unlockSequence_;
+};

@@ -1,0 +1,256 @@
+// The run's HUD: the top bar (pause, score with the song's progress under it, the coin balance
+// and its "50" flash), the power-up's seconds left, the bottom bar with the power-up use and
+// buy buttons (lifted above the banner), the start panel with the swinging hand, the countdown
+// and the pause panel. Laid out for a portrait phone; canvas units are the 1080 x 1920
+// reference screen.
+
+#include "game/world/game_hud.hpp"
+
+#include "engine/ui/ui_builder.hpp"
+#include "game/core/state_manager.hpp"
+#include "game/player/dragging.hpp"
+#include "game/ui/countdown_display.hpp"
+#include "game/ui/game_ui.hpp"
+#include "game/world/art/art.hpp"
+#include "game/world/art/palette.hpp"
+
+namespace world {
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::TextAnchor;
+
+namespace {
+
+constexpr int kHudSortingOrder = 10;  // over the combo badge, under the transitions
+constexpr float kTopBarHeight = 330.f;
+constexpr float kDownBarHeight = 260.f;
+
+engine::Image* IconButtonFace(engine::Button* button, const char* icon, float size,
+                              Color tint = Color::White()) {
+    auto* image = ui::MakeImage(&button->gameObject(), "Icon", art::GetSprite(icon), tint);
+    image->raycastTarget = false;
+    ui::Rect(image)->Place({0.5f, 0.5f}, {0, 6}, {size, size});
+    return image;
+}
+
+engine::Button* RoundButton(engine::GameObject* parent, const char* name, const char* colour,
+                            const char* icon, glm::vec2 size) {
+    ui::ButtonStyle style = art::ButtonStyle(colour);
+    style.size = size;
+    auto* button = ui::MakeButton(parent, name, "", {}, style);
+    IconButtonFace(button, icon, size.x * 0.55f);
+    return button;
+}
+
+engine::Text* Label(engine::GameObject* parent, const char* name, std::string text, float size,
+                    TextAnchor anchor, Color colour = Color::White()) {
+    auto* label = ui::MakeText(parent, name, std::move(text), size, anchor, colour);
+    label->bold = true;
+    return label;
+}
+
+void BuildTopBar(engine::GameObject* root, GameUI& hud) {
+    engine::GameObject* bar = ui::MakeObject(root, "TopBar");
+    ui::Rect(bar)->Place({0.5f, 1.f}, {0, 0}, {1080, kTopBarHeight});
+
+    auto* pause = RoundButton(bar, "pauseButton", "blue", "pause", {150, 150});
+    ui::Rect(pause)->Place({0.f, 1.f}, {36, -50}, {150, 150});
+    engine::Ref<GameUI> self = &hud;
+    pause->onClick.AddListener([self] {
+        if (self) self->ShowPausePanel();
+    });
+
+    // The score sits on a dark pill so it reads over bright water and sky alike.
+    auto* scoreBack = ui::MakeImage(bar, "ScoreBack", art::GetSprite("panel_dark"));
+    scoreBack->type = engine::Image::Type::Sliced;
+    ui::Rect(scoreBack)->Place({0.5f, 1.f}, {-20, -44}, {380, 170});
+    hud.scoreText =
+        Label(&scoreBack->gameObject(), "scoreText", "0", 110, TextAnchor::MiddleCenter);
+
+    engine::GameObject* track = ui::MakeObject(bar, "TrackParent");
+    ui::Rect(track)->Place({0.5f, 1.f}, {0, -236}, {560, 40});
+    auto* trackBack = ui::MakePanel(track, "TrackBack", Color(0.03f, 0.1f, 0.2f, 0.55f), 20);
+    trackBack->raycastTarget = false;
+    auto* fill = ui::MakePanel(track, "TrackFill", art::palette::kGold, 20);
+    fill->raycastTarget = false;
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->fillOrigin = engine::Image::FillOrigin::Left;
+    ui::Rect(fill)->StretchToParent(6, 6, 6, 6);
+    auto* note = ui::MakeImage(track, "SongIcon", art::GetSprite("music"));
+    note->raycastTarget = false;
+    ui::Rect(note)->Place({0.f, 0.5f}, {-70, 0}, {56, 56});
+    hud.trackParent = track;
+
+    auto* coinsBack = ui::MakeImage(bar, "CoinsBack", art::GetSprite("panel_dark"));
+    coinsBack->type = engine::Image::Type::Sliced;
+    ui::Rect(coinsBack)->Place({1.f, 1.f}, {-36, -58}, {270, 124});
+    auto* coinIcon = ui::MakeImage(&coinsBack->gameObject(), "CoinIcon", art::GetSprite("coin"));
+    coinIcon->raycastTarget = false;
+    ui::Rect(coinIcon)->Place({0.f, 0.5f}, {14, 0}, {92, 92});
+    hud.playerCoinsText =
+        Label(&coinsBack->gameObject(), "playerCoinsText", "0", 64, TextAnchor::MiddleRight);
+    ui::Rect(hud.playerCoinsText.Get())->StretchToParent(110, 0, 28, 0);
+
+    // The "50" flash: background, then child 0 the text and child 1 the coin, all transparent
+    // until a flash fades them in.
+    auto* flash =
+        ui::MakeImage(bar, "plusCoinsParent", art::GetSprite("pill"), art::palette::kGoldDark);
+    flash->type = engine::Image::Type::Sliced;
+    flash->raycastTarget = false;
+    flash->color.a = 0;
+    ui::Rect(flash)->Place({1.f, 1.f}, {-30, -200}, {230, 100});
+    auto* flashText =
+        Label(&flash->gameObject(), "plusCoinsText", "50", 62, TextAnchor::MiddleLeft);
+    flashText->color.a = 0;
+    ui::Rect(flashText)->Place({0.f, 0.5f}, {34, 0}, {130, 90});
+    auto* flashCoin = ui::MakeImage(&flash->gameObject(), "plusCoinsImage", art::GetSprite("coin"));
+    flashCoin->raycastTarget = false;
+    flashCoin->color.a = 0;
+    ui::Rect(flashCoin)->Place({1.f, 0.5f}, {-22, 0}, {80, 80});
+    hud.plusCoinsParent = &flash->gameObject();
+
+    // The power-up's seconds left: the icon is the text's parent, hidden until one runs.
+    auto* powerUp = ui::MakeImage(bar, "PowerUpImage", art::GetSprite("bolt"));
+    powerUp->raycastTarget = false;
+    ui::Rect(powerUp)->Place({0.f, 1.f}, {56, -300}, {110, 110});
+    auto* powerUpTime =
+        Label(&powerUp->gameObject(), "powerUpTimeText", "", 58, TextAnchor::MiddleLeft);
+    ui::Rect(powerUpTime)->Place({1.f, 0.5f}, {110, 0}, {120, 90});
+    hud.powerUpTimeText = powerUpTime;
+    powerUp->gameObject().SetActive(false);
+}
+
+void BuildDownBar(engine::GameObject* root, GameUI& hud) {
+    engine::GameObject* bar = ui::MakeObject(root, "downbar");
+    ui::Rect(bar)->Place({0.5f, 0.f}, {0, 0}, {1080, kDownBarHeight});
+    hud.downbar = ui::Rect(bar);
+
+    // Use: child 0 is the stock badge, whose child 0 is the count.
+    ui::ButtonStyle useStyle = art::ButtonStyle("yellow");
+    useStyle.size = {190, 190};
+    auto* use = ui::MakeButton(bar, "powerUpButton", "", {}, useStyle);
+    ui::Rect(use)->Place({1.f, 0.f}, {-40, 50}, useStyle.size);
+    auto* badge =
+        ui::MakeImage(&use->gameObject(), "Badge", art::GetSprite("circle"), art::palette::kRed);
+    badge->raycastTarget = false;
+    badge->gameObject().SetSiblingIndex(0);
+    ui::Rect(badge)->Place({1.f, 1.f}, {14, 14}, {84, 84});
+    auto* count =
+        Label(&badge->gameObject(), "powerUpAmountText", "0", 48, TextAnchor::MiddleCenter);
+    (void)count;
+    IconButtonFace(use, "bolt", 120);
+    hud.powerUpButton = use;
+
+    ui::ButtonStyle buyStyle = art::ButtonStyle("green");
+    buyStyle.size = {300, 150};
+    buyStyle.fontSize = 50;
+    auto* buy = ui::MakeButton(bar, "buyPowerUpButton", "", {}, buyStyle);
+    ui::Rect(buy)->Place({0.f, 0.f}, {40, 70}, buyStyle.size);
+    auto* buyIcon = ui::MakeImage(&buy->gameObject(), "Bolt", art::GetSprite("bolt"));
+    buyIcon->raycastTarget = false;
+    ui::Rect(buyIcon)->Place({0.f, 0.5f}, {26, 8}, {80, 80});
+    auto* price =
+        Label(&buy->gameObject(), "Price", "+1  <sprite=0>50", 48, TextAnchor::MiddleCenter);
+    ui::Rect(price)->StretchToParent(90, 16, 14, 0);
+    hud.buyPowerUpButton = buy;
+}
+
+void BuildStartPanel(engine::GameObject* root, GameUI& hud) {
+    auto* canvas = ui::MakeCanvas("StartPanel", 1, root);
+    engine::GameObject* panel = &canvas->gameObject();
+    ui::Rect(panel)->StretchToParent();
+    auto* card = ui::MakeImage(panel, "DragCard", art::GetSprite("panel_dark"));
+    card->type = engine::Image::Type::Sliced;
+    card->raycastTarget = false;
+    ui::Rect(card)->Place({0.5f, 0.f}, {0, 420}, {760, 420});
+    auto* title =
+        Label(&card->gameObject(), "DragText", "Drag to start", 82, TextAnchor::MiddleCenter);
+    ui::Rect(title)->Place({0.5f, 1.f}, {0, -40}, {700, 110});
+    auto* left = ui::MakeImage(&card->gameObject(), "ArrowLeft", art::GetSprite("arrow_left"),
+                               Color(1, 1, 1, 0.7f));
+    left->raycastTarget = false;
+    ui::Rect(left)->Place({0.5f, 0.f}, {-250, 120}, {90, 90});
+    auto* right = ui::MakeImage(&card->gameObject(), "ArrowRight", art::GetSprite("arrow_right"),
+                                Color(1, 1, 1, 0.7f));
+    right->raycastTarget = false;
+    ui::Rect(right)->Place({0.5f, 0.f}, {250, 120}, {90, 90});
+    auto* line = ui::MakePanel(&card->gameObject(), "SwipeLine", Color(1, 1, 1, 0.35f), 8);
+    line->raycastTarget = false;
+    ui::Rect(line)->Place({0.5f, 0.f}, {0, 120}, {380, 16});
+    auto* hand = ui::MakeImage(&card->gameObject(), "handParent", art::GetSprite("hand"));
+    hand->raycastTarget = false;
+    ui::Rect(hand)->Place({0.5f, 0.f}, {0, 40}, {170, 170});
+    hud.handParent = ui::Rect(hand);
+    hud.startPanelCanvas = canvas;
+}
+
+void BuildCountdown(engine::GameObject* root, GameUI& hud) {
+    engine::GameObject* countdown = ui::MakeObject(root, "countDownObj");
+    ui::Rect(countdown)->Place({0.5f, 0.5f}, {0, 120}, {360, 360});
+    engine::GameObject* pop = ui::MakeObject(countdown, "Pop");
+    ui::Rect(pop)->StretchToParent();
+    auto* ring = ui::MakeImage(pop, "Ring", art::GetSprite("countdown_ring"));
+    ring->raycastTarget = false;
+    ui::Rect(ring)->StretchToParent();
+    auto* digit = Label(pop, "Digit", "3", 230, TextAnchor::MiddleCenter, Color::White());
+    auto* display = countdown->AddComponent<CountdownDisplay>();
+    display->digitText = digit;
+    display->popObject = pop;
+    display->totalTime = Dragging{}.timeToWaitToMove;
+    countdown->SetActive(false);
+    hud.countDownObj = countdown;
+}
+
+void BuildPausePanel(engine::GameObject* root, GameUI& hud) {
+    auto* shade = ui::MakePanel(root, "pausePanel", art::palette::kShade);
+    engine::GameObject* panel = &shade->gameObject();
+    auto* card = ui::MakeImage(panel, "Card", art::GetSprite("panel_blue"));
+    card->type = engine::Image::Type::Sliced;
+    ui::Rect(card)->Place({0.5f, 0.5f}, {0, 0}, {800, 860});
+    engine::GameObject* c = &card->gameObject();
+    auto* title = Label(c, "PausedText", "Paused", 110, TextAnchor::MiddleCenter);
+    ui::Rect(title)->Place({0.5f, 1.f}, {0, -70}, {700, 150});
+
+    engine::Ref<GameUI> self = &hud;
+    ui::ButtonStyle resumeStyle = art::ButtonStyle("green");
+    resumeStyle.size = {560, 170};
+    resumeStyle.fontSize = 70;
+    auto* resume = ui::MakeButton(
+        c, "resumeButton", "Resume",
+        [self] {
+            if (self) self->ClosePausePanel();
+        },
+        resumeStyle);
+    ui::Rect(resume)->Place({0.5f, 0.5f}, {0, 60}, resumeStyle.size);
+
+    auto* home = RoundButton(c, "homeButton", "orange", "home", {200, 200});
+    ui::Rect(home)->Place({0.5f, 0.f}, {-150, 90}, {200, 200});
+    home->onClick.AddListener([self] {
+        if (self) self->GoHomeButton();
+    });
+    auto* reload = RoundButton(c, "reloadButton", "blue", "replay", {200, 200});
+    ui::Rect(reload)->Place({0.5f, 0.f}, {150, 90}, {200, 200});
+    reload->onClick.AddListener([self] {
+        if (self) self->ReloadLevel();
+    });
+    panel->SetActive(false);
+    hud.pausePanel = panel;
+}
+
+}  // namespace
+
+GameUI* BuildGameHud() {
+    auto* canvas = ui::MakeCanvas("GameUI", kHudSortingOrder);
+    engine::GameObject* root = &canvas->gameObject();
+    auto* hud = root->AddComponent<GameUI>();
+    BuildStartPanel(root, *hud);
+    BuildCountdown(root, *hud);
+    BuildTopBar(root, *hud);
+    BuildDownBar(root, *hud);
+    BuildPausePanel(root, *hud);
+    return hud;
+}
+
+}  // namespace world

@@ -1,0 +1,257 @@
+// The finish screen on its real layout: the texts, the next-song candidates, doubling and
+// collecting with the top bar's count, a 0-coin run, buying and unlocking the next song, the
+// three exits, the video handler and a screen opened without a run.
+
+#include "engine/anim/tween.hpp"
+#include "engine/core/find.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "game/scenes/ui_animator.hpp"
+#include "game/ui/finish_level_ui.hpp"
+#include "tests/hud/hud_fixture.hpp"
+
+namespace hud_test {
+namespace {
+
+using Floatwell::Monos::MainMenu;
+
+class FinishLevelTest : public HudFixture {
+protected:
+    // Opens the screen after a run of `level` that scored `runScore` and took `runCoins`.
+    void Open(int level, int runScore, int runCoins, int balance) {
+        MainMenu::levelIndexSelected = level;
+        levels->currentLevelIndex = level;
+        score->CurrentScore = runScore;
+        score->CurrentCoins = runCoins;
+        SaveDataManager::SetData(INT_Data::COINS, balance);
+        LoadNow("FinalLevel");
+        screen = engine::FindObjectOfType<FinishLevelUI>();
+        ASSERT_NE(screen, nullptr);
+    }
+    void Own(std::initializer_list<int> owned) {
+        for (int i = 0; i < kLevels; ++i) SaveDataManager::SetLevelPurchased(i, false);
+        for (int i : owned) SaveDataManager::SetLevelPurchased(i, true);
+    }
+    bool NextPanelShown() const { return screen->uiAnimator_nextLevel->canvas->enabled(); }
+
+    FinishLevelUI* screen = nullptr;
+};
+
+TEST(NextSongCandidate, FollowsTheRule) {
+    struct Case {
+        const char* what;
+        int sel, n;
+        std::vector<int> locked;
+        int offered;
+    };
+    const Case cases[] = {
+        {"after level 0", 0, 75, {1, 2, 3}, 1},
+        {"a single level", 0, 1, {}, 0},
+        {"after the last, all owned", 74, 75, {}, 0},
+        {"after the last, all owned, a short list", 7, 8, {}, 0},
+        {"after level 5 with 2 and 3 locked", 5, 75, {2, 3}, 2},
+        {"after level 5, all earlier owned", 5, 75, {6}, 6},
+        {"no levels", 0, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        auto purchased = [&](int i) {
+            return std::find(c.locked.begin(), c.locked.end(), i) == c.locked.end();
+        };
+        EXPECT_EQ(FinishLevelUI::NextSongCandidate(c.sel, c.n, purchased), c.offered) << c.what;
+    }
+}
+
+TEST_F(FinishLevelTest, ShowsTheRunTheBestAndTheCoins) {
+    SaveDataManager::SetLevelScore(2, 340);
+    Own({0, 1, 2, 3});
+    Open(2, 340, 25, 100);
+    EXPECT_EQ(TextOf("scoreText"), "340<sprite=2>");
+    EXPECT_EQ(TextOf("bestScoreText"), "BEST: 340");
+    EXPECT_EQ(TextOf("earnedCoinsText"), "+ 25");
+    EXPECT_EQ(TextOf("videoRewardText"), "+50");
+    EXPECT_EQ(TextOf("totalCoinsText"), "100");
+    EXPECT_EQ(TextOf("topbarSongName"), "Song 2");
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    // No video: the multiply button waits for one.
+    EXPECT_FALSE(ButtonNamed("multiplyCoinsButton")->interactable);
+    ads->OnRewardedVideoAvailabilityChanged(true);
+    EXPECT_TRUE(ButtonNamed("multiplyCoinsButton")->interactable);
+}
+
+TEST_F(FinishLevelTest, TheSlotShowsOwnedCoinAndVideoLooks) {
+    struct Case {
+        int played;
+        std::vector<int> owned;
+        int offered;
+        bool play, coin, video;
+    };
+    const Case cases[] = {{0, {0, 1}, 1, true, false, false},
+                          {0, {0}, 1, false, true, false},
+                          {5, {0, 1, 2, 3, 4, 5}, 6, false, false, true}};
+    for (const Case& c : cases) {
+        Own({});
+        for (int i : c.owned) SaveDataManager::SetLevelPurchased(i, true);
+        Open(c.played, 0, 0, 0);
+        EXPECT_EQ(screen->levelIndex, c.offered);
+        EXPECT_EQ(TextOf("track_titleText"), "Song " + std::to_string(c.offered));
+        EXPECT_EQ(screen->track_playIcon->gameObject().activeSelf(), c.play);
+        EXPECT_EQ(screen->track_coinImage->gameObject().activeSelf(), c.coin);
+        EXPECT_EQ(screen->track_priceText->gameObject().activeSelf(), c.coin);
+        EXPECT_EQ(screen->track_videoReward->gameObject().activeSelf(), c.video);
+        const auto face = screen->track_Button->GetComponent<engine::Image>()->sprite;
+        EXPECT_EQ(face, c.play ? screen->greenButtonSprite : screen->orangeButtonSprite);
+        EXPECT_EQ(screen->track_songIcon->sprite,
+                  c.play ? screen->unlockSprite : screen->lockSprite);
+        if (c.coin) {
+            EXPECT_EQ(screen->track_priceText->text, "100");
+        }
+    }
+}
+
+TEST_F(FinishLevelTest, DoublingThenCollectingBanksTwiceAndCountsTheTopBarUp) {
+    Own({0, 1});
+    Open(0, 120, 30, 100);
+    ads->OnRewardedVideoAvailabilityChanged(true);
+    Press("multiplyCoinsButton");
+    ads->OnRewardedVideoRewarded();
+    ads->OnRewardedVideoClosed();
+    EXPECT_EQ(score->CurrentCoins, 60);
+    EXPECT_TRUE(screen->multiplyHasBeenApplied);
+    EXPECT_FALSE(ButtonNamed("multiplyCoinsButton")->interactable);
+    Seconds(1.1f);
+    EXPECT_EQ(TextOf("earnedCoinsText"), "+ 60");
+
+    Press("noThanksButton");
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 160);
+    EXPECT_FALSE(ButtonNamed("noThanksButton")->interactable);
+    // The count waits half a second, then runs 1.5 s from the old balance to the new one.
+    Seconds(0.45f);
+    EXPECT_EQ(TextOf("totalCoinsText"), "100");
+    Seconds(0.8f);  // 0.75 s into the count
+    const int middle = std::stoi(TextOf("totalCoinsText"));
+    EXPECT_NEAR(middle, 130, 2);
+    Seconds(0.8f);
+    EXPECT_EQ(TextOf("totalCoinsText"), "160");
+    EXPECT_TRUE(NextPanelShown()) << "2 s after the tap";
+    EXPECT_FALSE(screen->uiAnimator_reward->canvas->enabled());
+}
+
+TEST_F(FinishLevelTest, AZeroCoinRunStillFliesAndCountsToTheSameBalance) {
+    Own({0, 1});
+    Open(0, 0, 0, 70);
+    EXPECT_EQ(TextOf("earnedCoinsText"), "+ 0");
+    EXPECT_EQ(TextOf("videoRewardText"), "+0");
+    Press("noThanksButton");
+    Frames(3);
+    int flying = 0;
+    for (auto& coin : screen->coins) flying += coin && coin->activeSelf();
+    EXPECT_GT(flying, 0);
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        ASSERT_EQ(TextOf("totalCoinsText"), "70");
+    }
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 70);
+    for (auto& coin : screen->coins) EXPECT_FALSE(coin->activeSelf()) << "every coin landed";
+}
+
+TEST_F(FinishLevelTest, BuyingTheNextSongWithExactlyItsPriceThenPlayingIt) {
+    Own({0});
+    Open(0, 0, 0, 100);
+    Press("track_Button");
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
+    EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
+    EXPECT_TRUE(screen->unlockAnimationIsRunning);
+    EXPECT_TRUE(screen->track_playIcon->gameObject().activeSelf());
+    EXPECT_FALSE(screen->track_coinImage->gameObject().activeSelf());
+    Seconds(0.2f);
+    // A tap during the unlock animation ends it in its final look and plays the level.
+    Press("track_Button");
+    EXPECT_FALSE(screen->unlockAnimationIsRunning);
+    EXPECT_EQ(screen->track_Button->transform().localScale(), glm::vec3(1));
+    EXPECT_EQ(screen->track_songIcon->transform().localScale(), glm::vec3(1));
+    EXPECT_NEAR(screen->track_songIcon->transform().localEulerAngles().z, 0.f, 1e-3f);
+    EXPECT_TRUE(screen->sceneLoading);
+    EXPECT_EQ(MainMenu::levelIndexSelected, 1);
+    EXPECT_EQ(SaveDataManager::selectedSongID, static_cast<MusicID>(1));
+    FramesUntil([&] { return LoadsOf("GamePruebaLoop") > 0; }, 600);
+    EXPECT_EQ(LoadsOf("GamePruebaLoop"), 1);
+}
+
+TEST_F(FinishLevelTest, TooFewCoinsForTheNextSongChangesNothing) {
+    Own({0});
+    Open(0, 0, 0, 99);
+    Press("track_Button");
+    Frames(40);
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 99);
+    EXPECT_FALSE(SaveDataManager::IsLevelPurchased(1));
+    EXPECT_FALSE(screen->unlockAnimationIsRunning);
+    EXPECT_EQ(TextOf("totalCoinsText"), "99");
+    EXPECT_FALSE(screen->sceneLoading);
+}
+
+TEST_F(FinishLevelTest, EveryExitLeavesNoVideoHandlerAndOnlyTheFirstCounts) {
+    enum class Exit { Replay, Home, PlayNext, SceneGone };
+    for (Exit exit : {Exit::Replay, Exit::Home, Exit::PlayNext, Exit::SceneGone}) {
+        Own({0, 1});
+        Open(0, 10, 5, 0);
+        // Someone else's handler (the song list's) also goes: leaving clears the event.
+        ASSERT_GE(AdsManager::onVRLoaded.ListenerCount(), 1);
+        switch (exit) {
+            case Exit::Replay:
+                Press("replayButton");
+                break;
+            case Exit::Home:
+                Press("homeButton");
+                break;
+            case Exit::PlayNext:
+                Press("track_Button");
+                break;
+            case Exit::SceneGone:
+                LoadNow("MainMenu");
+                break;
+        }
+        EXPECT_EQ(AdsManager::onVRLoaded.ListenerCount(), 0) << static_cast<int>(exit);
+        if (exit == Exit::SceneGone) continue;
+        EXPECT_TRUE(screen->sceneLoading);
+        const int menus = LoadsOf("MainMenu"), games = LoadsOf("GamePruebaLoop");
+        Press("replayButton");
+        Press("homeButton");
+        Press("track_Button");
+        FramesUntil([&] { return LoadsOf("MainMenu") + LoadsOf("GamePruebaLoop") > menus + games; },
+                    600);
+        Frames(60);
+        EXPECT_EQ(LoadsOf("MainMenu") + LoadsOf("GamePruebaLoop"), menus + games + 1)
+            << static_cast<int>(exit);
+    }
+}
+
+TEST_F(FinishLevelTest, OpenedWithoutARunShowsZerosAndSurvivesItsButtons) {
+    // No run: no score manager, no current level, no coins.
+    engine::Destroy(&score->gameObject());
+    levels->currentLevelIndex = -1;
+    Frames(1);
+    LoadNow("FinalLevel");
+    screen = engine::FindObjectOfType<FinishLevelUI>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(TextOf("scoreText"), "0<sprite=2>");
+    EXPECT_EQ(TextOf("earnedCoinsText"), "+ 0");
+    EXPECT_EQ(TextOf("videoRewardText"), "+0");
+    EXPECT_EQ(TextOf("bestScoreText"), "BEST: 0");
+    screen->ApplyMultiplyCoinsReward();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: score manager is null"));
+    EXPECT_FALSE(screen->multiplyHasBeenApplied);
+    Press("noThanksButton");
+    Seconds(2.5f);
+    EXPECT_TRUE(NextPanelShown());
+}
+
+TEST_F(FinishLevelTest, ASlotWithoutASongSaysSo) {
+    audio->musicAsset = std::make_shared<ScriptableMusic>();
+    Open(0, 0, 0, 0);
+    Press("track_Button");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: level not found"));
+    EXPECT_FALSE(screen->sceneLoading);
+}
+
+}  // namespace
+}  // namespace hud_test

@@ -1,0 +1,304 @@
+// The run's HUD on its real layout: one-shot home and replay, buying a power-up, the pause per
+// difficulty, the progress bar past the song's end, the bottom bar and a late banner, the coin
+// flash, focus loss, and the connectivity probe.
+
+#include <cmath>
+
+#include "engine/anim/tween.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/content/settings.hpp"
+#include "game/ui/game_ui.hpp"
+#include "game/world/game_hud.hpp"
+#include "tests/hud/hud_fixture.hpp"
+
+namespace hud_test {
+namespace {
+
+class GameUITest : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        content::Settings settings;
+        settings.reachabilityUrl = "http://127.0.0.1:9/";  // the discard port: refused at once
+        content::SetCurrentSettings(settings);
+        player = engine::GameObject::Create("Player")->AddComponent<PlayerController>();
+        Frames(1);
+        PlayerController::instance = player;
+        player->canMove = false;
+        rt.BeginBuild();  // as the game scene's build: Awake once the layout is complete
+        hud = world::BuildGameHud();
+        rt.EndBuild();
+        Frames(2);
+    }
+    void TearDown() override {
+        if (GameUI::instance) engine::Destroy(&GameUI::instance->gameObject());
+        Frames(1);
+        HudFixture::TearDown();
+    }
+    float HandX() const { return hud->handParent->transform().localPosition().x; }
+
+    PlayerController* player = nullptr;
+    GameUI* hud = nullptr;
+};
+
+TEST_F(GameUITest, BecomesTheInstanceAndTakesThePlayersAndPowerUpsHooks) {
+    EXPECT_EQ(GameUI::instance, hud);
+    EXPECT_TRUE(PlayerController::showPlusCoinsFrame);
+    EXPECT_TRUE(StateManager::showPowerUpOnHud);
+    ASSERT_TRUE(hud->trackFillImg);
+    EXPECT_EQ(hud->trackFillImg->fillAmount, 0.f);
+    ASSERT_TRUE(hud->powerUpAmountText);
+    EXPECT_EQ(hud->powerUpAmountText->text,
+              std::to_string(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT)));
+    ASSERT_TRUE(hud->powerUpImage);
+    EXPECT_EQ(hud->powerUpImage->gameObject().name(), "PowerUpImage");
+
+    StateManager::showPowerUpOnHud(true, "power_up");
+    EXPECT_TRUE(hud->showPowerUpTime);
+    EXPECT_TRUE(hud->powerUpImage->gameObject().activeSelf());
+    StateManager::showPowerUpOnHud(false, "");
+    EXPECT_FALSE(hud->powerUpImage->gameObject().activeSelf());
+}
+
+TEST_F(GameUITest, HomeTwiceLoadsTheMenuOnceAndReplayAfterItDoesNothing) {
+    Press("pauseButton");
+    Press("homeButton");  // on the pause panel
+    Press("homeButton");
+    hud->ReloadLevel();
+    EXPECT_TRUE(hud->loadingScene);
+    FramesUntil([&] { return LoadsOf("MainMenu") > 0; }, 600);
+    Frames(30);
+    EXPECT_EQ(LoadsOf("MainMenu"), 1);
+    EXPECT_EQ(LoadsOf("GamePruebaLoop"), 0);
+    EXPECT_NE(states->CurrentState(), states->statePlayAgain.get());
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(GameUITest, ReplayTwiceReloadsOnceAndHomeAfterItDoesNothing) {
+    hud->ReloadLevel();
+    hud->ReloadLevel();
+    hud->GoHomeButton();
+    FramesUntil([&] { return LoadsOf("GamePruebaLoop") > 0; }, 600);
+    Frames(30);
+    EXPECT_EQ(LoadsOf("GamePruebaLoop"), 1);
+    EXPECT_EQ(LoadsOf("MainMenu"), 0);
+}
+
+TEST_F(GameUITest, BuyingAPowerUpNeedsThePriceAndSpendsIt) {
+    struct Case {
+        int coins;
+        bool buys;
+    };
+    for (const Case c : {Case{0, false}, Case{49, false}, Case{50, true}, Case{120, true}}) {
+        SaveDataManager::SetData(INT_Data::COINS, c.coins);
+        SaveDataManager::SetData(INT_Data::POWER_UP_1_AMOUNT, 3);
+        hud->playerCoinsText->text = "shown";
+        hud->powerUpAmountText->text = "shown";
+        log.Clear();
+        Press("buyPowerUpButton");
+        if (c.buys) {
+            EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), c.coins - 50) << c.coins;
+            EXPECT_EQ(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT), 4) << c.coins;
+            EXPECT_EQ(hud->playerCoinsText->text, std::to_string(c.coins - 50));
+            EXPECT_EQ(hud->powerUpAmountText->text, "4");
+        } else {
+            EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), c.coins);
+            EXPECT_EQ(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT), 3);
+            EXPECT_EQ(hud->playerCoinsText->text, "shown");
+            EXPECT_EQ(hud->powerUpAmountText->text, "shown");
+        }
+    }
+}
+
+TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
+    Press("powerUpButton");
+    EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
+    player->canMove = true;
+    Press("powerUpButton");
+    EXPECT_EQ(states->CurrentState(), states->statePowerUp.get());
+    // The power-up state clears the flag as it enters.
+    EXPECT_FALSE(hud->playerHasUsedPowerUp);
+    EXPECT_EQ(states->statePowerUp->currentPowerUpType, PowerUpType::DESTROY_OBJECTS);
+}
+
+TEST_F(GameUITest, PauseFreezesClockTweensAndHandAndCloseRestoresTheDifficultysSpeed) {
+    struct Case {
+        BlockDifficult difficulty;
+        float timeScale;
+    };
+    for (const Case c : {Case{BlockDifficult::EASY, 1.f}, Case{BlockDifficult::MEDIUM, 1.1087f},
+                         Case{BlockDifficult::HARD, 1.326f}}) {
+        levels->currentLevelIndex = static_cast<int>(c.difficulty);
+        float tweened = 0;
+        engine::tween::To([&] { return tweened; }, [&](const float& v) { tweened = v; }, 1.f, 10.f);
+        Frames(5);
+        Press("pauseButton");
+        EXPECT_EQ(engine::Time::timeScale(), 0.f);
+        EXPECT_TRUE(hud->pausePanel->activeSelf());
+        const float clock = engine::Time::time(), hand = HandX(), value = tweened;
+        Frames(30);
+        EXPECT_EQ(engine::Time::time(), clock);
+        EXPECT_EQ(HandX(), hand);
+        EXPECT_EQ(tweened, value);
+        hud->ClosePausePanel();
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.timeScale);
+        EXPECT_FALSE(hud->pausePanel->activeSelf());
+        Frames(5);
+        EXPECT_GT(tweened, value);
+        engine::tween::KillAll();
+    }
+}
+
+TEST_F(GameUITest, TheHandSwingsBetweenItsEndsOnATwoSecondTriangle) {
+    EXPECT_FLOAT_EQ(GameUI::HandBlend(0), 0.f);
+    EXPECT_FLOAT_EQ(GameUI::HandBlend(0.5), 0.5f);
+    EXPECT_FLOAT_EQ(GameUI::HandBlend(1), 1.f);
+    EXPECT_FLOAT_EQ(GameUI::HandBlend(1.5), 0.5f);
+    EXPECT_NEAR(GameUI::HandBlend(2.25), 0.25f, 1e-5f);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        lo = std::min(lo, HandX());
+        hi = std::max(hi, HandX());
+    }
+    EXPECT_NEAR(lo, -65.f, 2.5f);
+    EXPECT_NEAR(hi, 65.f, 2.5f);
+}
+
+TEST_F(GameUITest, ProgressIsTheClockOverTheSongAndKeepsTheBarFullPastItsEnd) {
+    EXPECT_FLOAT_EQ(GameUI::Progress(30, 60), 0.5f);
+    EXPECT_FLOAT_EQ(GameUI::Progress(90, 60), 1.5f);
+    EXPECT_EQ(GameUI::Progress(5, 0), 0.f);
+    audio->CurrentSongLenght = 60;
+    player->timeRunning = 90;
+    Frames(1);
+    EXPECT_EQ(hud->trackFillImg->fillAmount, 0.f) << "only while the player can move";
+    player->canMove = true;
+    Frames(1);
+    EXPECT_NEAR(hud->trackFillImg->fillAmount, 1.5f, 0.01f);  // the player's clock ran one frame
+}
+
+TEST_F(GameUITest, TheScoreShowsTheNearestWholeNumber) {
+    for (const auto& [shown, text] :
+         std::vector<std::pair<float, std::string>>{{10.5f, "10"}, {11.5f, "12"}, {7.4f, "7"}}) {
+        score->scoreToDisplay = shown;
+        Frames(1);
+        EXPECT_EQ(hud->scoreText->text, text);
+    }
+}
+
+TEST_F(GameUITest, ABannerLoadingAfterTheHudLiftsTheBottomBarOnce) {
+    EXPECT_TRUE(hud->onBannerLoadListenerSet);
+    EXPECT_EQ(hud->downbar->anchoredPosition.y, 0.f);
+    ads->OnBannerLoaded();
+    const float scale = hud->GetComponent<engine::Canvas>()->scaleFactor;
+    EXPECT_FLOAT_EQ(hud->downbar->anchoredPosition.y, 90.f / scale);
+    EXPECT_FALSE(hud->onBannerLoadListenerSet);
+    rt.app().screenHeight = 700;  // a second load would lift it to 50 / scale
+    ads->OnBannerLoaded();
+    EXPECT_FLOAT_EQ(hud->downbar->anchoredPosition.y, 90.f / scale);
+}
+
+TEST_F(GameUITest, AHudWithoutACanvasSaysSo) {
+    auto* bare = engine::GameObject::Create("BareHud")->AddComponent<GameUI>();
+    Frames(1);
+    bare->SetDownBar();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: Canvas BareHud is null"));
+    engine::Destroy(&bare->gameObject());
+    Frames(1);
+    EXPECT_EQ(GameUI::instance, hud);
+}
+
+TEST_F(GameUITest, TheFiftyFlashFadesInRisesAndFadesOut) {
+    PlayerController::showPlusCoinsFrame();
+    EXPECT_EQ(hud->plusCoinsText->text, "50");
+    const float start = hud->plusCoinsBGImage->rectTransform()->anchoredPosition.y;
+    Seconds(0.6f);
+    EXPECT_NEAR(hud->plusCoinsText->color.a, 1.f, 1e-4f);
+    EXPECT_NEAR(hud->plusCoinsImage->color.a, 1.f, 1e-4f);
+    Seconds(0.5f);
+    EXPECT_NEAR(hud->plusCoinsBGImage->rectTransform()->anchoredPosition.y, start + 0.04f * 960.f,
+                0.5f);
+    Seconds(0.6f);
+    EXPECT_NEAR(hud->plusCoinsText->color.a, 0.f, 1e-4f);
+    EXPECT_NEAR(hud->plusCoinsBGImage->color.a, 0.f, 1e-4f);
+    // A second flash starts again from the stored places.
+    PlayerController::showPlusCoinsFrame();
+    Frames(1);
+    EXPECT_NEAR(hud->plusCoinsBGImage->rectTransform()->anchoredPosition.y, start, 2.f);
+}
+
+TEST_F(GameUITest, LosingFocusPausesARunUnderWayAndNotTheStartPanel) {
+    rt.SetApplicationFocus(false);
+    EXPECT_FALSE(hud->pausePanel->activeSelf()) << "the start panel, before the drag";
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    rt.SetApplicationFocus(true);
+
+    hud->countDownObj->SetActive(true);  // the drag is done, the countdown runs
+    rt.SetApplicationFocus(false);
+    EXPECT_TRUE(hud->pausePanel->activeSelf());
+    hud->ClosePausePanel();
+
+    player->canMove = true;
+    rt.SetApplicationPaused(true);
+    EXPECT_TRUE(hud->pausePanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    rt.SetApplicationPaused(false);
+    rt.SetApplicationFocus(true);
+    Frames(10);
+    EXPECT_TRUE(hud->pausePanel->activeSelf()) << "coming back resumes nothing";
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    Press("resumeButton");
+    EXPECT_FALSE(hud->pausePanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(GameUITest, TheCountdownReplacesTheStartPanel) {
+    player->IsCountingDownToStart = true;
+    Frames(1);
+    EXPECT_FALSE(player->IsCountingDownToStart);
+    EXPECT_FALSE(hud->startPanelCanvas->gameObject().activeSelf());
+    EXPECT_TRUE(hud->countDownObj->activeSelf());
+    const engine::GameObject* digit = hud->countDownObj->FindDescendant("Digit");
+    ASSERT_NE(digit, nullptr);
+    EXPECT_EQ(digit->GetComponent<engine::Text>()->text, "3");
+    Seconds(1.5f);
+    EXPECT_EQ(digit->GetComponent<engine::Text>()->text, "2");
+    Seconds(1.2f);
+    EXPECT_EQ(digit->GetComponent<engine::Text>()->text, "1");
+    Seconds(1.f);
+    EXPECT_FALSE(hud->countDownObj->activeSelf());
+}
+
+TEST_F(GameUITest, TheProbeReportsNoConnectionWithoutHoldingTheFrame) {
+    ASSERT_TRUE(hud->connectionProbe());
+    const int frames = FramesUntil(
+        [&] { return log.Contains("No connection.") || log.Contains("Has connection."); }, 600);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "No connection."));
+    EXPECT_LT(frames, 600);
+}
+
+TEST(GameUIProbe, ANonWebAddressIsSkippedWithOneWarning) {
+    engine::Runtime rt;
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    rt.BeginBuild();
+    auto* object = engine::GameObject::Create("GameUI");
+    object->AddComponent<engine::Canvas>();
+    auto* hud = object->AddComponent<GameUI>();
+    hud->reachabilityUrl = "file:///etc/passwd";
+    rt.EndBuild();
+    rt.Frame(kFrame);
+    rt.Frame(kFrame);
+    EXPECT_FALSE(hud->connectionProbe());
+    int warnings = 0;
+    for (const auto& line : log.Lines()) warnings += line.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(log.Contains("No connection."));
+    EXPECT_FALSE(log.Contains("Has connection."));
+}
+
+}  // namespace
+}  // namespace hud_test

@@ -1,0 +1,167 @@
+#pragma once
+// The managers a real boot makes (audio, analytics, save, scene transitions, score, levels,
+// states, ads), a portrait 540 x 960 screen, a song list of eight levels, and a stand-in for the
+// player whose fields the HUD reads. The HUD and the finish screen are the game's own builders.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/event_log.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/core/save_data_manager.hpp"
+#include "game/core/score_manager.hpp"
+#include "game/core/state_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/scenes/scenes_transitions_manager.hpp"
+#include "game/services/ads_manager.hpp"
+#include "game/services/analytics_manager.hpp"
+#include "game/ui/main_menu.hpp"
+#include "game/world/art/art.hpp"
+#include "game/world/scene_builders.hpp"
+#include "game/world/transition_overlay.hpp"
+
+namespace hud_test {
+
+using namespace Floatwell::Core;
+inline constexpr float kFrame = 1.f / 60.f;
+inline constexpr int kLevels = 8;
+
+class HudFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsoleEnabled(false);
+        rt.app().screenWidth = 540;
+        rt.app().screenHeight = 960;
+        engine::InstallAudio(rt, engine::AudioOutputKind::Null);
+        art::Install();
+        for (const char* name : {"Core", "MainMenu", "GamePruebaLoop", "Customization"})
+            rt.scenes().RegisterScene(name, [name](engine::Scene&) {
+                engine::GameObject::Create(std::string(name) + "Root");
+            });
+        rt.scenes().RegisterScene("FinalLevel", world::BuildFinalLevelScene);
+        managers = engine::GameObject::Create("Managers");
+        engine::DontDestroyOnLoad(managers);
+        audio = Manager<AudioManager>("AudioManager");
+        audio->soundsAsset = std::make_shared<ScriptableSounds>();
+        auto songs = std::make_shared<ScriptableMusic>();
+        for (int i = 0; i < kLevels; ++i) {
+            MusicInfo info;
+            info.id = static_cast<MusicID>(i);
+            info.difficulty = BlockDifficult::EASY;
+            info.songName = "Song " + std::to_string(i);
+            info.price = 100;
+            info.unlockedByVR = i == 6;
+            songs->music.push_back(info);
+        }
+        audio->musicAsset = songs;
+        audio->Init();
+        Manager<AnalyticsManager>("AnalyticsManager")->Init();
+        save = Manager<SaveDataManager>("SaveDataManager");
+        for (const MusicInfo& m : songs->music)
+            save->normalMusicScriptable.push_back({m.id, m.difficulty});
+        save->Init();
+        auto* go = engine::GameObject::Create("ScenesTransitionsManager", managers);
+        world::MakeTransitionOverlay(go);
+        scenes = go->AddComponent<ScenesTransitionsManager>();
+        for (const char* name :
+             {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"})
+            scenes->scenesLoadingConfig.push_back({name, engine::LoadSceneMode::Single, false});
+        scenes->Init();
+        score = Manager<ScoreManager>("ScoreManager");
+        score->coinsData = {{"COIN", 1}};
+        score->Init();
+        score->AfterManagersInit();
+        levels = Manager<BlockLevelsManager>("BlockLevelsManager");
+        levels->Init();
+        for (BlockDifficult d :
+             {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
+            auto level = std::make_shared<BlockLevel>();
+            level->blockDifficult = d;
+            levels->blockLevels.push_back(level);
+        }
+        levels->currentLevelIndex = 0;
+        states = Manager<StateManager>("StateManager");
+        states->powerUpsData = {{PowerUpType::DESTROY_OBJECTS, 10, "power_up", 2, 50}};
+        states->Init();
+        states->AfterManagersInit();
+        ads = Manager<AdsManager>("AdsManager");
+        Frames(1);
+    }
+    void TearDown() override {
+        PlayerController::instance = nullptr;
+        AdsManager::onVRLoaded.RemoveAllListeners();
+        Floatwell::Monos::MainMenu::levelIndexSelected = 0;
+        engine::Time::SetTimeScale(1);
+    }
+
+    template <class T>
+    T* Manager(const char* name) {
+        return engine::GameObject::Create(name, managers)->AddComponent<T>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt.Frame(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+    template <class F>
+    int FramesUntil(F done, int limit = 1200) {
+        int n = 0;
+        while (!done() && n < limit) {
+            rt.Frame(kFrame);
+            ++n;
+        }
+        return n;
+    }
+    // Loads a scene straight away (no transition) and waits until this load has completed.
+    void LoadNow(const std::string& name) {
+        const int before = LoadsOf(name);
+        rt.scenes().LoadScene(name, engine::LoadSceneMode::Single);
+        FramesUntil([&] { return LoadsOf(name) > before; });
+        Frames(2);
+    }
+    int LoadsOf(const std::string& name) const {
+        int n = 0;
+        for (const auto& e : events.OfKind(engine::events::EventKind::SCENE))
+            n += e.value("event", "") == "loaded" && e.value("name", "") == name;
+        return n;
+    }
+    template <class T = engine::Component>
+    T* Widget(const std::string& name) const {
+        engine::GameObject* o = engine::GameObject::Find(name);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    engine::Button* ButtonNamed(const std::string& name) const {
+        return Widget<engine::Button>(name);
+    }
+    std::string TextOf(const std::string& name) const {
+        auto* t = Widget<engine::Text>(name);
+        return t ? t->text : std::string("<none>");
+    }
+    void Press(const std::string& name) {
+        engine::Button* b = ButtonNamed(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->Press();
+    }
+
+    engine::Runtime rt;
+    engine::LogCapture log;
+    engine::events::Capture events;
+    engine::GameObject* managers = nullptr;
+    AudioManager* audio = nullptr;
+    SaveDataManager* save = nullptr;
+    ScenesTransitionsManager* scenes = nullptr;
+    ScoreManager* score = nullptr;
+    BlockLevelsManager* levels = nullptr;
+    StateManager* states = nullptr;
+    AdsManager* ads = nullptr;
+};
+
+}  // namespace hud_test
