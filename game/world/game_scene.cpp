@@ -1,7 +1,7 @@
 // "GamePruebaLoop": one run. The player on its float, the follow camera with the sky, the world
 // bend, the spawner that lays the slide out ahead, the reveal volume that shows the items as
-// they come near, the combo badge, the drag-to-start gate and the HUD. The state machine finds these when
-// the scene has loaded and asks the spawner for the first blocks.
+// they come near, the combo badge, the drag-to-start gate and the HUD. The state machine finds
+// these when the scene has loaded and asks the spawner for the first blocks.
 
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -35,6 +35,10 @@ constexpr float kRevealBehind = 20.f;
 constexpr float kRevealWidth = 80.f;
 constexpr float kRevealHeight = 400.f;
 
+// Jelbo grows to a little over twice its size with the power-up: big enough to feel mighty and
+// to sweep obstacles aside, small enough that the slide ahead stays in view from the camera.
+constexpr float kPowerUpScale = 10.f;
+
 PlayerController* BuildPlayer() {
     engine::GameObject* player = engine::GameObject::Create("Player");
     player->SetTag("Player");
@@ -54,7 +58,8 @@ PlayerController* BuildPlayer() {
     controller->verticalLoopPos = parts.verticalLoopPos;
     controller->floatMaterials = &FloatCatalogue();
     controller->accesoryInfo = &AccessoryCatalogue();
-    controller->powerUpFloatMaterial = art::GetMaterial("powerup");
+    controller->powerUpFloatMaterial = art::GetMaterial("float_powerup");
+    controller->maxPowerScale = kPowerUpScale;
     controller->loopingRotationSpeed = kRollBlendRate;
     return controller;
 }

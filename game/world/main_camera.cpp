@@ -23,6 +23,10 @@ constexpr float kSkyRadius = 2500.f;
 // punch that the hand feels more than the eye sees.
 constexpr float kCoinNudgeY = -2.5f;
 constexpr float kCoinNudgeZ = 4.f;
+// Behind and above Jelbo, far enough that the rider sits in the lower third of a portrait
+// screen at the running pitch instead of on its bottom edge.
+constexpr float kRunningHeight = 48.f;
+constexpr float kRunningDistance = -78.f;
 
 // The slide's sway: a push of this many world units at 100 units ahead,
 // sideways and upward, going once around in three minutes, about the length of
@@ -57,6 +61,8 @@ MainCameraParts BuildMainCamera(engine::GameObject* parent) {
 
     parts.controller = object->AddComponent<CameraController>();
     parts.controller->skyRenderer = parts.skyRenderer;
+    parts.controller->yOffset = kRunningHeight;
+    parts.controller->zOffset = kRunningDistance;
     parts.controller->yOffsetStarWhenCollectStar = kCoinNudgeY;
     parts.controller->zOffsetStarWhenCollectStar = kCoinNudgeZ;
     return parts;

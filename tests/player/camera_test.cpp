@@ -17,10 +17,10 @@ TEST_F(CameraFixture, CreatedBehindThePlayerAndHeldThroughTheCountdown) {
     ASSERT_TRUE(camera->skyRenderer);
     EXPECT_EQ(camera->gameObject().name(), "Main Camera");
     EXPECT_FLOAT_EQ(main.camera->fieldOfView, 65.f);
-    EXPECT_NEAR(Offset().y, 85.f, 1e-3);
-    EXPECT_NEAR(Offset().z, -74.f, 1e-3);
-    EXPECT_NEAR(camera->exitLoopPosition.y, 85.f, 1e-3);
-    EXPECT_NEAR(camera->exitLoopPosition.z, -74.f, 1e-3);
+    EXPECT_NEAR(Offset().y, camera->yOffset, 1e-3);
+    EXPECT_NEAR(Offset().z, camera->zOffset, 1e-3);
+    EXPECT_NEAR(camera->exitLoopPosition.y, camera->yOffset, 1e-3);
+    EXPECT_NEAR(camera->exitLoopPosition.z, camera->zOffset, 1e-3);
     EXPECT_FLOAT_EQ(camera->endRot.x, kRunningPitch);
     EXPECT_TRUE(camera->cameraAnimation);
 
@@ -44,8 +44,8 @@ TEST_F(CameraFixture, ReturnToOriginalRotationSwingsIntoTheRunningPoseOverAboutT
     RunFor(1.f / 0.3f * 0.5f);
     EXPECT_LT(Pitch(), countdownPitch - 3.f);
     EXPECT_GT(Pitch(), kRunningPitch + 3.f) << "halfway there";
-    EXPECT_NEAR(Offset().y, 85.f, 1e-2) << "the offset follows the moving player all along";
-    EXPECT_NEAR(Offset().z, -74.f, 1e-2);
+    EXPECT_NEAR(Offset().y, camera->yOffset, 1e-2) << "the offset follows the moving player all along";
+    EXPECT_NEAR(Offset().z, camera->zOffset, 1e-2);
     RunFor(1.8f);
     EXPECT_NEAR(Pitch(), kRunningPitch, 0.05f);
     EXPECT_NEAR(Cam().eulerAngles().y, 0.f, 1e-3);
@@ -55,17 +55,17 @@ TEST_F(CameraFixture, ReturnToOriginalRotationSwingsIntoTheRunningPoseOverAboutT
 TEST_F(CameraFixture, ACoinNudgesTheOffsetForATenthOfASecond) {
     StartRun();
     RunFor(4.f);
-    ASSERT_NEAR(Offset().z, -74.f, 1e-3);
+    ASSERT_NEAR(Offset().z, camera->zOffset, 1e-3);
     camera->fovCounter = 0.f;  // what the player controller does on each coin
     Frame();
-    EXPECT_NEAR(Offset().y, 85.f + camera->yOffsetStarWhenCollectStar, 1e-3);
-    EXPECT_NEAR(Offset().z, -74.f + camera->zOffsetStarWhenCollectStar, 1e-3);
+    EXPECT_NEAR(Offset().y, camera->yOffset + camera->yOffsetStarWhenCollectStar, 1e-3);
+    EXPECT_NEAR(Offset().z, camera->zOffset + camera->zOffsetStarWhenCollectStar, 1e-3);
     EXPECT_NE(camera->zOffsetStarWhenCollectStar, 0.f) << "authored";
     Frame(3);
-    EXPECT_NEAR(Offset().z, -74.f + camera->zOffsetStarWhenCollectStar * 0.5f, 1e-2) << "decaying";
+    EXPECT_NEAR(Offset().z, camera->zOffset + camera->zOffsetStarWhenCollectStar * 0.5f, 1e-2) << "decaying";
     Frame(3);
-    EXPECT_NEAR(Offset().y, 85.f, 1e-3) << "gone within 0.1 s";
-    EXPECT_NEAR(Offset().z, -74.f, 1e-3);
+    EXPECT_NEAR(Offset().y, camera->yOffset, 1e-3) << "gone within 0.1 s";
+    EXPECT_NEAR(Offset().z, camera->zOffset, 1e-3);
     EXPECT_NEAR(camera->fovCounter, 7.f * kFrame * 10.f, 1e-4) << "fovSpeed per second";
 }
 
@@ -99,7 +99,7 @@ TEST_F(CameraFixture, LeavingASingleLoopGlidesBackToTheOffsetAndPitch) {
         Frame();
     }
     EXPECT_FLOAT_EQ(Cam().position().y, heldY);
-    EXPECT_NEAR(Cam().position().z, player->transform().position().z - 74.f, 1e-3);
+    EXPECT_NEAR(Cam().position().z, player->transform().position().z + camera->zOffset, 1e-3);
     EXPECT_GT(std::fabs(Pitch() - kRunningPitch), 5.f) << "looking into the loop";
 
     // The exit trigger's writes (the loop exit handler).
@@ -112,12 +112,12 @@ TEST_F(CameraFixture, LeavingASingleLoopGlidesBackToTheOffsetAndPitch) {
     const glm::vec3 exitOffset = camera->exitLoopPosition;
     const float exitPitch = Pitch();
     RunFor(1.65f);
-    EXPECT_NEAR(Offset().y, (exitOffset.y + 85.f) * 0.5f, 2.f) << "halfway back";
+    EXPECT_NEAR(Offset().y, (exitOffset.y + camera->yOffset) * 0.5f, 2.f) << "halfway back";
     EXPECT_GT(std::fabs(Pitch() - kRunningPitch), 1.f);
     EXPECT_LT(std::fabs(Pitch() - kRunningPitch), std::fabs(exitPitch - kRunningPitch));
     RunFor(1.7f);
-    EXPECT_NEAR(Offset().y, 85.f, 1e-3);
-    EXPECT_NEAR(Offset().z, -74.f, 1e-3);
+    EXPECT_NEAR(Offset().y, camera->yOffset, 1e-3);
+    EXPECT_NEAR(Offset().z, camera->zOffset, 1e-3);
     EXPECT_NEAR(Pitch(), kRunningPitch, 0.05f);
 }
 
@@ -130,11 +130,11 @@ TEST_F(CameraFixture, AJumpFollowsTheFlyingBodyWithoutTurning) {
     float highest = 0.f;
     for (int i = 0; i < 120; ++i) {
         Frame();
-        EXPECT_NEAR(Cam().position().y, jelbo.flyingBody->position().y + 85.f, 1e-3);
-        EXPECT_NEAR(Cam().position().z, jelbo.flyingBody->position().z - 74.f, 1e-3);
+        EXPECT_NEAR(Cam().position().y, jelbo.flyingBody->position().y + camera->yOffset, 1e-3);
+        EXPECT_NEAR(Cam().position().z, jelbo.flyingBody->position().z + camera->zOffset, 1e-3);
         highest = std::max(highest, Cam().position().y - player->transform().position().y);
     }
-    EXPECT_GT(highest, 85.f + 30.f) << "up with the jump";
+    EXPECT_GT(highest, camera->yOffset + 30.f) << "up with the jump";
     EXPECT_EQ(Cam().rotation(), rotation);
 }
 
@@ -171,8 +171,8 @@ TEST_F(CameraFixture, AVerticalLoopWidensTheViewAndTheWayBackEndsCentred) {
     EXPECT_FLOAT_EQ(Cam().position().x, 0.f) << "back on the centre line, not behind the player";
     EXPECT_NEAR(Pitch(), kRunningPitch, 0.05f);
     Frame(30);
-    EXPECT_NEAR(Offset().y, 85.f, 1e-3);
-    EXPECT_NEAR(Offset().z, -74.f, 1e-3);
+    EXPECT_NEAR(Offset().y, camera->yOffset, 1e-3);
+    EXPECT_NEAR(Offset().z, camera->zOffset, 1e-3);
 }
 
 TEST_F(CameraFixture, CameraAnimationStopsTheFollowWhereItIs) {
