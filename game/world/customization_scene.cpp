@@ -32,6 +32,7 @@ namespace {
 constexpr Color kWall{0.62f, 0.86f, 0.97f, 1.f};
 constexpr Color kWallBand{0.98f, 0.98f, 1.f, 1.f};
 constexpr Color kBench{0.93f, 0.62f, 0.36f, 1.f};
+constexpr Color kFloor{0.97f, 0.91f, 0.80f, 1.f};
 
 engine::MaterialPtr Lit(const char* name, Color c) {
     auto m = std::make_shared<engine::Material>("lit", name);
@@ -62,20 +63,20 @@ void BuildRoom(CustomizationController& screen) {
     camera->fieldOfView = 40.f;
     camera->backgroundColor = kWall;
     // Low and close, aimed below the character so it stands above the bottom panel.
-    cameraObject->transform().SetPosition({0, 9, -44});
-    cameraObject->transform().LookAt({0, -1.5f, 0});
+    cameraObject->transform().SetPosition({0, 8, -40});
+    cameraObject->transform().LookAt({0, 0.5f, 0});
 
     GameObject* room = GameObject::Create("Room");
     Solid(Placed("Floor", room, {0, 0, -60}), engine::meshes::Plane(160, 120, 1, 1),
-          art::GetMaterial("pool_tiles"));
+          Lit("room_floor", kFloor));
     Solid(Placed("Wall", room, {0, 30, 18}), engine::meshes::Quad(160, 60), Lit("room_wall", kWall));
     Solid(Placed("WallBand", room, {0, 2.5f, 17.8f}), engine::meshes::Quad(160, 5),
           Lit("room_band", kWallBand));
-    Solid(Placed("Bench", room, {-17, 2.5f, 12}), engine::meshes::Box({14, 5, 5}),
+    Solid(Placed("Bench", room, {13, 1.5f, 12}), engine::meshes::Box({10, 3, 4}),
           Lit("room_bench", kBench));
 
     // The spare float on the wall always shows the float worn.
-    GameObject* wallFloat = Placed("WallFloat", room, {15, 17, 17}, {90, 0, 0}, glm::vec3(4.f));
+    GameObject* wallFloat = Placed("WallFloat", room, {-9, 10.5f, 17.2f}, {90, 0, 0}, glm::vec3(1.7f));
     screen.wallFloatRenderer = Solid(wallFloat, engine::meshes::Torus(1.2f, 0.5f),
                                      art::GetMaterial("float_red"));
 
@@ -137,7 +138,7 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
     ui::Rect(screen.coinsText.Get())->Place({1.f, 0.5f}, {-24, 0}, {240, 110});
 
     auto* card = ui::MakeImage(root, "Panel", art::GetSprite("panel_white"));
-    ui::Rect(card)->Place({0.5f, 0.f}, {0, -40}, {1040, 780});
+    ui::Rect(card)->Place({0.5f, 0.f}, {0, -40}, {1040, 700});
     GameObject* c = &card->gameObject();
 
     screen.nameText = Label(c, "nameText", "", 78);
