@@ -55,9 +55,15 @@ std::string ReadLook(const Fields& item, const KindInfo& info,
 
 }  // namespace
 
-std::string_view DressingFileName(DressingKind kind) { return Info(kind).file; }
-std::string_view DressingIdPrefix(DressingKind kind) { return Info(kind).prefix; }
-int MaxDressingItems(DressingKind kind) { return Info(kind).maxItems; }
+std::string_view DressingFileName(DressingKind kind) {
+    return Info(kind).file;
+}
+std::string_view DressingIdPrefix(DressingKind kind) {
+    return Info(kind).prefix;
+}
+int MaxDressingItems(DressingKind kind) {
+    return Info(kind).maxItems;
+}
 
 DressingID DressingIdAt(DressingKind kind, int index) {
     return static_cast<DressingID>(Info(kind).firstId + index);
@@ -71,8 +77,8 @@ std::vector<DressingItemDescription> LoadDressingFile(const std::string& path, D
     // Each entry owns one ownership flag in the save: an item past the last flag could never
     // be bought or kept.
     if (static_cast<int>(list.Size()) > info.maxItems)
-        list.FailHere("lists " + std::to_string(list.Size()) + " items; the save has flags for at most " +
-                      std::to_string(info.maxItems));
+        list.FailHere("lists " + std::to_string(list.Size()) +
+                      " items; the save has flags for at most " + std::to_string(info.maxItems));
     if (list.Size() == 0) list.FailHere("is empty; entry 0 is the item every player starts with");
     std::vector<DressingItemDescription> out;
     for (size_t i = 0; i < list.Size(); ++i) {
@@ -88,8 +94,12 @@ std::vector<DressingItemDescription> LoadDressingFile(const std::string& path, D
         d._id = expected;
         switch (kind) {
             case DressingKind::SHOES:
-            case DressingKind::PANTS: d.texture = ReadLook(e, info, names.texture, false); break;
-            case DressingKind::FLOATS: d.material = ReadLook(e, info, names.material, false); break;
+            case DressingKind::PANTS:
+                d.texture = ReadLook(e, info, names.texture, false);
+                break;
+            case DressingKind::FLOATS:
+                d.material = ReadLook(e, info, names.material, false);
+                break;
             case DressingKind::ACCESSORIES:
                 d.accesoryObj = ReadLook(e, info, names.model, true);
                 break;

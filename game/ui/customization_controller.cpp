@@ -45,19 +45,27 @@ void SetSprite(engine::Image* image, const engine::SpritePtr& sprite) {
 
 const CustomizationController::Catalogue* CustomizationController::CatalogueOf(int part) const {
     switch (part) {
-        case kShoes: return shoesPartInfo;
-        case kPants: return pantsPartInfo;
-        case kFloats: return floatsPartInfo;
-        default: return accesoryInfo;
+        case kShoes:
+            return shoesPartInfo;
+        case kPants:
+            return pantsPartInfo;
+        case kFloats:
+            return floatsPartInfo;
+        default:
+            return accesoryInfo;
     }
 }
 
 int& CustomizationController::ShownIndex(int part) {
     switch (part) {
-        case kShoes: return shoesPartIndex;
-        case kPants: return pantsPartIndex;
-        case kFloats: return floatsPartIndex;
-        default: return accesoryIndex;
+        case kShoes:
+            return shoesPartIndex;
+        case kPants:
+            return pantsPartIndex;
+        case kFloats:
+            return floatsPartIndex;
+        default:
+            return accesoryIndex;
     }
 }
 
@@ -67,10 +75,14 @@ int CustomizationController::ShownIndex(int part) const {
 
 int CustomizationController::MaxIndex(int part) const {
     switch (part) {
-        case kShoes: return maxShoesPartIndex;
-        case kPants: return maxPantsPartIndex;
-        case kFloats: return maxFloatsPartIndex;
-        default: return maxAccesoryIndex;
+        case kShoes:
+            return maxShoesPartIndex;
+        case kPants:
+            return maxPantsPartIndex;
+        case kFloats:
+            return maxFloatsPartIndex;
+        default:
+            return maxAccesoryIndex;
     }
 }
 
@@ -120,10 +132,18 @@ void CustomizationController::OnDestroy() {
     if (popIn_) popIn_->Kill();
 }
 
-void CustomizationController::SelectShoesPart() { SelectPart(kShoes); }
-void CustomizationController::SelectPantsPart() { SelectPart(kPants); }
-void CustomizationController::SelectFloatsPart() { SelectPart(kFloats); }
-void CustomizationController::SelectAccesory() { SelectPart(kAccessory); }
+void CustomizationController::SelectShoesPart() {
+    SelectPart(kShoes);
+}
+void CustomizationController::SelectPantsPart() {
+    SelectPart(kPants);
+}
+void CustomizationController::SelectFloatsPart() {
+    SelectPart(kFloats);
+}
+void CustomizationController::SelectAccesory() {
+    SelectPart(kAccessory);
+}
 
 void CustomizationController::SelectPart(int part) {
     Click();
@@ -150,14 +170,30 @@ void CustomizationController::SelectPart(int part) {
     LoadConfiguration();
 }
 
-void CustomizationController::NextShoesPart() { Browse(kShoes, 1); }
-void CustomizationController::PreviousShoesPart() { Browse(kShoes, -1); }
-void CustomizationController::NextPantsPart() { Browse(kPants, 1); }
-void CustomizationController::PreviousPantsPart() { Browse(kPants, -1); }
-void CustomizationController::NextFloatsPart() { Browse(kFloats, 1); }
-void CustomizationController::PreviousFloatsPart() { Browse(kFloats, -1); }
-void CustomizationController::NextAccesory() { Browse(kAccessory, 1); }
-void CustomizationController::PreviousAccesory() { Browse(kAccessory, -1); }
+void CustomizationController::NextShoesPart() {
+    Browse(kShoes, 1);
+}
+void CustomizationController::PreviousShoesPart() {
+    Browse(kShoes, -1);
+}
+void CustomizationController::NextPantsPart() {
+    Browse(kPants, 1);
+}
+void CustomizationController::PreviousPantsPart() {
+    Browse(kPants, -1);
+}
+void CustomizationController::NextFloatsPart() {
+    Browse(kFloats, 1);
+}
+void CustomizationController::PreviousFloatsPart() {
+    Browse(kFloats, -1);
+}
+void CustomizationController::NextAccesory() {
+    Browse(kAccessory, 1);
+}
+void CustomizationController::PreviousAccesory() {
+    Browse(kAccessory, -1);
+}
 
 void CustomizationController::Browse(int part, int by) {
     Click();
@@ -174,10 +210,18 @@ void CustomizationController::ApplyShown(int part) {
     if (!c || i < 0 || i >= static_cast<int>(c->info.size())) return;
     const DressInfo& info = c->info[i];
     switch (part) {
-        case kShoes: ShoesPartApplyChanges(info); break;
-        case kPants: PantsPartApplyChanges(info); break;
-        case kFloats: FloatsPartApplyChanges(info); break;
-        default: AccesoryApplyChanges(info); break;
+        case kShoes:
+            ShoesPartApplyChanges(info);
+            break;
+        case kPants:
+            PantsPartApplyChanges(info);
+            break;
+        case kFloats:
+            FloatsPartApplyChanges(info);
+            break;
+        default:
+            AccesoryApplyChanges(info);
+            break;
     }
 }
 
@@ -260,7 +304,8 @@ bool CustomizationController::GetIfSelectedDressIsBought() const {
 }
 
 void CustomizationController::SetDressName() {
-    if (const DressInfo* info = ShownEntry(); info && nameText) nameText->text = GetTraduction(*info);
+    if (const DressInfo* info = ShownEntry(); info && nameText)
+        nameText->text = GetTraduction(*info);
 }
 
 void CustomizationController::SetPriceFrameInfo() {
@@ -317,10 +362,18 @@ void CustomizationController::LoadConfiguration() {
         if (count == 0) continue;
         const DressInfo& info = c->info[stored];
         switch (part) {
-            case kShoes: SetShoesPartTexture(info); break;
-            case kPants: SetPantsPartTexture(info); break;
-            case kFloats: SetFloatsPartMaterial(info); break;
-            default: SetAccesoryPartObj(info); break;
+            case kShoes:
+                SetShoesPartTexture(info);
+                break;
+            case kPants:
+                SetPantsPartTexture(info);
+                break;
+            case kFloats:
+                SetFloatsPartMaterial(info);
+                break;
+            default:
+                SetAccesoryPartObj(info);
+                break;
         }
     }
     SetDressName();

@@ -24,13 +24,16 @@ const Rivulon::Configs::DressInfo* Entry(const Rivulon::Configs::JelboDressingSc
 void DressCharacter::Start() {
     const int a = SaveDataManager::GetData(INT_Data::ACCESORY_PART_INDEX);
     const int f = SaveDataManager::GetData(INT_Data::FLOAT_PART_INDEX);
-    if (const auto* hat = Entry(accesoryInfo, a, "accessory"); hat && hat->accesoryObj && trAccesoryPos) {
-        engine::GameObject* o = engine::Instantiate(*hat->accesoryObj, &trAccesoryPos->gameObject());
+    if (const auto* hat = Entry(accesoryInfo, a, "accessory");
+        hat && hat->accesoryObj && trAccesoryPos) {
+        engine::GameObject* o =
+            engine::Instantiate(*hat->accesoryObj, &trAccesoryPos->gameObject());
         o->transform().SetLocalPosition(glm::vec3(0.f));
         o->transform().SetLocalRotation(hat->accesoryObj->transform().localRotation());
         o->SetActive(true);
     }
-    if (const auto* ring = Entry(floatsPartInfo, f, "float"); ring && ring->material && meshRendererFloat)
+    if (const auto* ring = Entry(floatsPartInfo, f, "float");
+        ring && ring->material && meshRendererFloat)
         meshRendererFloat->materials = {ring->material};
     // A copy, so this model keeps today's shoes and pants whatever the shared material does next.
     if (bodyMaterial && meshRendererBody) {

@@ -19,8 +19,8 @@ namespace palette = art::palette;
 
 // The head's size in the anchor's units: the anchor sits on top of a head this round.
 constexpr float kHead = 0.78f;
-constexpr float kEyeY = -kHead * 0.86f;    // the eyes' height below the anchor
-constexpr float kFaceZ = kHead * 0.93f;    // how far the face stands out in front
+constexpr float kEyeY = -kHead * 0.86f;  // the eyes' height below the anchor
+constexpr float kFaceZ = kHead * 0.93f;  // how far the face stands out in front
 constexpr Color kInkDark{0.08f, 0.08f, 0.12f, 1.f};
 constexpr Color kSnow{0.97f, 0.97f, 0.98f, 1.f};
 constexpr Color kHorn{0.96f, 0.92f, 0.80f, 1.f};
@@ -61,8 +61,8 @@ void Sunglasses(GameObject* m) {
 
 void Cap(GameObject* m) {
     Part(m, meshes::Sphere(kHead * 1.04f), palette::kRed, {0.f, -0.42f, 0.f}, {1.f, 0.75f, 1.f});
-    Part(m, meshes::Box({0.8f, 0.05f, 0.55f}), palette::kRed, {0.f, -0.18f, 0.85f},
-         glm::vec3(1.f), {-8.f, 0.f, 0.f});
+    Part(m, meshes::Box({0.8f, 0.05f, 0.55f}), palette::kRed, {0.f, -0.18f, 0.85f}, glm::vec3(1.f),
+         {-8.f, 0.f, 0.f});
     Part(m, meshes::Sphere(0.07f), kSnow, {0.f, 0.16f, 0.f});
 }
 
@@ -151,10 +151,17 @@ struct Model {
 
 const std::vector<Model>& Models() {
     static const std::vector<Model> models{
-        {"sunglasses", Sunglasses}, {"cap", Cap},           {"snorkel", Snorkel},
-        {"party_hat", PartyHat},    {"flower", Flower},     {"headphones", Headphones},
-        {"bunny_ears", BunnyEars},  {"top_hat", TopHat},    {"viking_helmet", VikingHelmet},
-        {"halo", Halo},             {"crown", Crown},
+        {"sunglasses", Sunglasses},
+        {"cap", Cap},
+        {"snorkel", Snorkel},
+        {"party_hat", PartyHat},
+        {"flower", Flower},
+        {"headphones", Headphones},
+        {"bunny_ears", BunnyEars},
+        {"top_hat", TopHat},
+        {"viking_helmet", VikingHelmet},
+        {"halo", Halo},
+        {"crown", Crown},
     };
     return models;
 }

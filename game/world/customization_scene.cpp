@@ -69,16 +69,18 @@ void BuildRoom(CustomizationController& screen) {
     GameObject* room = GameObject::Create("Room");
     Solid(Placed("Floor", room, {0, 0, -60}), engine::meshes::Plane(160, 120, 1, 1),
           Lit("room_floor", kFloor));
-    Solid(Placed("Wall", room, {0, 30, 18}), engine::meshes::Quad(160, 60), Lit("room_wall", kWall));
+    Solid(Placed("Wall", room, {0, 30, 18}), engine::meshes::Quad(160, 60),
+          Lit("room_wall", kWall));
     Solid(Placed("WallBand", room, {0, 2.5f, 17.8f}), engine::meshes::Quad(160, 5),
           Lit("room_band", kWallBand));
     Solid(Placed("Bench", room, {13, 1.5f, 12}), engine::meshes::Box({10, 3, 4}),
           Lit("room_bench", kBench));
 
     // The spare float on the wall always shows the float worn.
-    GameObject* wallFloat = Placed("WallFloat", room, {-9, 10.5f, 17.2f}, {90, 0, 0}, glm::vec3(1.7f));
-    screen.wallFloatRenderer = Solid(wallFloat, engine::meshes::Torus(1.2f, 0.5f),
-                                     art::GetMaterial("float_red"));
+    GameObject* wallFloat =
+        Placed("WallFloat", room, {-9, 10.5f, 17.2f}, {90, 0, 0}, glm::vec3(1.7f));
+    screen.wallFloatRenderer =
+        Solid(wallFloat, engine::meshes::Torus(1.2f, 0.5f), art::GetMaterial("float_red"));
 
     GameObject* jelbo = GameObject::Create("Jelbo");
     const JelboParts parts = BuildJelbo(*jelbo);
@@ -93,8 +95,8 @@ void BuildRoom(CustomizationController& screen) {
     // The float carried on the back while the clothes are shown: a ring standing behind him.
     GameObject* back = Placed("JelboBackFloat", &parts.flyingBody->gameObject(), {0, 1.45f, -0.62f},
                               {75, 0, 0}, glm::vec3(0.62f));
-    Solid(back, engine::meshes::Torus(jelbo_meshes::kFloatMajorRadius,
-                                      jelbo_meshes::kFloatMinorRadius),
+    Solid(back,
+          engine::meshes::Torus(jelbo_meshes::kFloatMajorRadius, jelbo_meshes::kFloatMinorRadius),
           art::GetMaterial("float_red"));
     screen.jelboBackFloat = back;
 
@@ -106,7 +108,8 @@ void BuildRoom(CustomizationController& screen) {
 
 engine::Text* Label(GameObject* parent, const char* name, std::string text, float size,
                     Color colour = palette::kDeep) {
-    auto* label = ui::MakeText(parent, name, std::move(text), size, TextAnchor::MiddleCenter, colour);
+    auto* label =
+        ui::MakeText(parent, name, std::move(text), size, TextAnchor::MiddleCenter, colour);
     label->bold = true;
     label->raycastTarget = false;
     return label;
@@ -118,8 +121,9 @@ engine::Button* IconButton(GameObject* parent, const char* name, const char* col
     style.size = {size, size};
     auto* button = ui::MakeButton(parent, name, "", {}, style);
     ui::Rect(button)->Place(anchor, at, style.size);
-    auto* image = ui::MakeImage(&button->gameObject(), "Icon", art::GetSprite(icon),
-                                std::string_view(colour) == "white" ? palette::kDeep : Color::White());
+    auto* image =
+        ui::MakeImage(&button->gameObject(), "Icon", art::GetSprite(icon),
+                      std::string_view(colour) == "white" ? palette::kDeep : Color::White());
     image->raycastTarget = false;
     ui::Rect(image)->Place({0.5f, 0.5f}, {0, 6}, {size * 0.55f, size * 0.55f});
     return button;
@@ -143,7 +147,8 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
 
     screen.nameText = Label(c, "nameText", "", 78);
     ui::Rect(screen.nameText.Get())->Place({0.5f, 1.f}, {0, -50}, {760, 110});
-    screen.leftButton = IconButton(c, "leftButton", "blue", "arrow_left", {0.f, 1.f}, {34, -140}, 170);
+    screen.leftButton =
+        IconButton(c, "leftButton", "blue", "arrow_left", {0.f, 1.f}, {34, -140}, 170);
     screen.rightButton =
         IconButton(c, "rightButton", "blue", "arrow_right", {1.f, 1.f}, {-34, -140}, 170);
 
@@ -151,8 +156,8 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
     buy.size = {480, 170};
     screen.purchaseButton = ui::MakeButton(c, "purchaseButton", "", {}, buy);
     ui::Rect(screen.purchaseButton.Get())->Place({0.5f, 1.f}, {0, -190}, buy.size);
-    screen.priceText = Label(&screen.purchaseButton->gameObject(), "priceText", "OK", 70,
-                             Color::White());
+    screen.priceText =
+        Label(&screen.purchaseButton->gameObject(), "priceText", "OK", 70, Color::White());
     ui::Rect(screen.priceText.Get())->Place({0.5f, 0.5f}, {0, 6}, {440, 140});
     screen.defaultButtonSprite = art::GetSprite("button_orange");
     screen.greenButtonSprite = art::GetSprite("button_green");
@@ -180,8 +185,8 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
         style.size = {235, 150};
         style.fontSize = 46;
         auto select = tabs[i].select;
-        auto* tab = ui::MakeButton(c, tabs[i].name, tabs[i].label, [s, select] { (s->*select)(); },
-                                   style);
+        auto* tab = ui::MakeButton(
+            c, tabs[i].name, tabs[i].label, [s, select] { (s->*select)(); }, style);
         ui::Rect(tab)->Place({0.5f, 0.f}, {-378.f + 252.f * i, 70}, style.size);
         screen.*(tabs[i].field) = tab;
     }

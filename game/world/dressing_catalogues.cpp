@@ -86,10 +86,18 @@ void SetDressingCatalogues(const DressingDescription& description) {
     State().resolved = false;
 }
 
-const JelboDressingScriptable& ShoesCatalogue() { return Get(DressingKind::SHOES); }
-const JelboDressingScriptable& PantsCatalogue() { return Get(DressingKind::PANTS); }
-const JelboDressingScriptable& FloatCatalogue() { return Get(DressingKind::FLOATS); }
-const JelboDressingScriptable& AccessoryCatalogue() { return Get(DressingKind::ACCESSORIES); }
+const JelboDressingScriptable& ShoesCatalogue() {
+    return Get(DressingKind::SHOES);
+}
+const JelboDressingScriptable& PantsCatalogue() {
+    return Get(DressingKind::PANTS);
+}
+const JelboDressingScriptable& FloatCatalogue() {
+    return Get(DressingKind::FLOATS);
+}
+const JelboDressingScriptable& AccessoryCatalogue() {
+    return Get(DressingKind::ACCESSORIES);
+}
 
 const DressInfo* WornEntry(const JelboDressingScriptable& c, int index, const char* what) {
     if (c.info.empty()) return nullptr;
@@ -103,11 +111,11 @@ const DressInfo* WornEntry(const JelboDressingScriptable& c, int index, const ch
 }
 
 void WearStoredClothes(engine::Material& body) {
-    if (const auto* shoes = WornEntry(ShoesCatalogue(),
-                                      SaveDataManager::GetData(INT_Data::SHOES_PART_INDEX), "shoes"))
+    if (const auto* shoes = WornEntry(
+            ShoesCatalogue(), SaveDataManager::GetData(INT_Data::SHOES_PART_INDEX), "shoes"))
         if (shoes->texture) body.SetTexture("_Shoes", shoes->texture);
-    if (const auto* pants = WornEntry(PantsCatalogue(),
-                                      SaveDataManager::GetData(INT_Data::PANTS_PART_INDEX), "pants"))
+    if (const auto* pants = WornEntry(
+            PantsCatalogue(), SaveDataManager::GetData(INT_Data::PANTS_PART_INDEX), "pants"))
         if (pants->texture) body.SetTexture("_Pants", pants->texture);
 }
 

@@ -25,7 +25,8 @@ using content::DressingKind;
 
 TEST(DressingCatalogues, TheShippedCataloguesHoldEnoughNamedItemsWithRisingPrices) {
     engine::Runtime rt;
-    const auto all = content::LoadDressing(FLOATWELL_SOURCE_DIR "/content", world::DressingLookNames());
+    const auto all =
+        content::LoadDressing(FLOATWELL_SOURCE_DIR "/content", world::DressingLookNames());
     const size_t least[] = {8, 8, 8, 12};
     int withoutModel = 0;
     for (int k = 0; k < content::kDressingKinds; ++k) {
@@ -34,9 +35,9 @@ TEST(DressingCatalogues, TheShippedCataloguesHoldEnoughNamedItemsWithRisingPrice
         EXPECT_EQ(items[0].price, 0) << "entry 0 is the starter";
         for (size_t i = 0; i < items.size(); ++i) {
             const auto& t = items[i].traductions;
-            for (const std::string* name : {&t.spanishText, &t.englishText, &t.italianText,
-                                            &t.frenchText, &t.germanText, &t.portugueseText,
-                                            &t.russianText})
+            for (const std::string* name :
+                 {&t.spanishText, &t.englishText, &t.italianText, &t.frenchText, &t.germanText,
+                  &t.portugueseText, &t.russianText})
                 EXPECT_FALSE(name->empty()) << k << "/" << i;
             if (i > 0) {
                 EXPECT_GT(items[i].price, items[i - 1].price) << k << "/" << i;
@@ -47,7 +48,8 @@ TEST(DressingCatalogues, TheShippedCataloguesHoldEnoughNamedItemsWithRisingPrice
     EXPECT_EQ(withoutModel, 1);
     world::SetDressingCatalogues(all);
     for (const auto& hat : world::AccessoryCatalogue().info)
-        EXPECT_EQ(static_cast<bool>(hat.accesoryObj), hat._id != Rivulon::Configs::DressingID::ACCESORY_1);
+        EXPECT_EQ(static_cast<bool>(hat.accesoryObj),
+                  hat._id != Rivulon::Configs::DressingID::ACCESORY_1);
     for (const auto& ring : world::FloatCatalogue().info) EXPECT_TRUE(ring.material);
     for (const auto& shoe : world::ShoesCatalogue().info) EXPECT_TRUE(shoe.texture);
 }
@@ -104,12 +106,16 @@ struct Damage {
 
 TEST(DressingCatalogues, ADamagedFileStopsStartUpNamingTheFileAndTheField) {
     const Damage cases[] = {
-        {"shoes.json", Grow(11), "dressing/shoes.json: field info: lists 11 items; the save has flags for at most 10"},
+        {"shoes.json", Grow(11),
+         "dressing/shoes.json: field info: lists 11 items; the save has flags for at most 10"},
         {"pants.json", Grow(11), "dressing/pants.json: field info: lists 11 items"},
         {"floats.json", Grow(11), "dressing/floats.json: field info: lists 11 items"},
-        {"accessories.json", Grow(30), "dressing/accessories.json: field info: lists 30 items; the save has flags for at most 29"},
+        {"accessories.json", Grow(30),
+         "dressing/accessories.json: field info: lists 30 items; the save has flags for at most "
+         "29"},
         {"shoes.json", Edit([](nlohmann::json& d) { d["info"][2]["_id"] = "SHOES_4"; }),
-         "dressing/shoes.json: field info[2]._id: \"SHOES_4\" does not match its position; entry 2 must be SHOES_3"},
+         "dressing/shoes.json: field info[2]._id: \"SHOES_4\" does not match its position; entry 2 "
+         "must be SHOES_3"},
         {"accessories.json", Edit([](nlohmann::json& d) { d["info"][0]["_id"] = "SHOES_1"; }),
          "dressing/accessories.json: field info[0]._id:"},
         {"pants.json", Edit([](nlohmann::json& d) { d["info"][1].erase("texture"); }),
@@ -120,17 +126,20 @@ TEST(DressingCatalogues, ADamagedFileStopsStartUpNamingTheFileAndTheField) {
          "dressing/floats.json: field info[4].material: is empty"},
         {"floats.json", Edit([](nlohmann::json& d) { d["info"][0].erase("material"); }),
          "dressing/floats.json: field info[0].material:"},
-        {"accessories.json", Edit([](nlohmann::json& d) { d["info"][5]["accesoryObj"] = "monocle"; }),
+        {"accessories.json",
+         Edit([](nlohmann::json& d) { d["info"][5]["accesoryObj"] = "monocle"; }),
          "dressing/accessories.json: field info[5].accesoryObj: \"monocle\" is not a known look"},
         {"shoes.json", Edit([](nlohmann::json& d) { d["info"][1]["price"] = -5; }),
          "dressing/shoes.json: field info[1].price: must be 0 or more"},
-        {"pants.json", Edit([](nlohmann::json& d) { d["info"][1]["traductions"].erase("russianText"); }),
+        {"pants.json",
+         Edit([](nlohmann::json& d) { d["info"][1]["traductions"].erase("russianText"); }),
          "dressing/pants.json: field info[1].traductions.russianText:"},
         {"shoes.json", Edit([](nlohmann::json& d) { d["info"] = nlohmann::json::array(); }),
          "dressing/shoes.json: field info: is empty"},
     };
     const fs::path source = fs::path(FLOATWELL_SOURCE_DIR) / "content";
-    const fs::path dir = fs::temp_directory_path() / ("floatwell-dressing-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-dressing-" + std::to_string(::getpid()));
     engine::Log::SetConsoleEnabled(false);
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.line);
@@ -150,7 +159,8 @@ TEST(DressingCatalogues, ADamagedFileStopsStartUpNamingTheFileAndTheField) {
         bool named = false;
         for (const engine::LogLine& line : log.Lines())
             named = named || line.text.find(c.line) != std::string::npos;
-        EXPECT_TRUE(named) << (log.Lines().empty() ? std::string("no line") : log.Lines().front().text);
+        EXPECT_TRUE(named) << (log.Lines().empty() ? std::string("no line")
+                                                   : log.Lines().front().text);
     }
     fs::remove_all(dir);
 }

@@ -40,11 +40,10 @@ protected:
         rt.app().screenHeight = 960;
         engine::InstallAudio(rt, engine::AudioOutputKind::Null);
         art::Install();
-        world::SetDressingCatalogues(content::LoadDressing(FLOATWELL_SOURCE_DIR "/content",
-                                                           world::DressingLookNames()));
-        rt.scenes().RegisterScene("MainMenu", [](engine::Scene&) {
-            engine::GameObject::Create("MainMenuRoot");
-        });
+        world::SetDressingCatalogues(
+            content::LoadDressing(FLOATWELL_SOURCE_DIR "/content", world::DressingLookNames()));
+        rt.scenes().RegisterScene(
+            "MainMenu", [](engine::Scene&) { engine::GameObject::Create("MainMenuRoot"); });
         rt.scenes().RegisterScene("Customization", world::BuildCustomizationScene);
         managers = engine::GameObject::Create("Managers");
         engine::DontDestroyOnLoad(managers);
@@ -78,8 +77,12 @@ protected:
     // Opens the screen (after `prepare` has seeded the save) and runs its first frames.
     CustomizationController* Open() {
         rt.scenes().LoadScene("Customization", engine::LoadSceneMode::Single);
-        Frames(3);
-        auto* canvas = engine::GameObject::Find("CustomizationCanvas");
+        engine::GameObject* canvas = nullptr;
+        for (int i = 0; i < 240 && !canvas; ++i) {
+            rt.Frame(kFrame);
+            canvas = engine::GameObject::Find("CustomizationCanvas");
+        }
+        Frames(2);
         screen = canvas ? canvas->GetComponent<CustomizationController>() : nullptr;
         return screen;
     }

@@ -24,8 +24,8 @@ const Kind kKinds[] = {
     {"shoes", &CC::SelectShoesPart, world::ShoesCatalogue, INT_Data::SHOES_PART_INDEX, 0},
     {"pants", &CC::SelectPantsPart, world::PantsCatalogue, INT_Data::PANTS_PART_INDEX, 10},
     {"floats", &CC::SelectFloatsPart, world::FloatCatalogue, INT_Data::FLOAT_PART_INDEX, 20},
-    {"accessories", &CC::SelectAccesory, world::AccessoryCatalogue,
-     INT_Data::ACCESORY_PART_INDEX, 30},
+    {"accessories", &CC::SelectAccesory, world::AccessoryCatalogue, INT_Data::ACCESORY_PART_INDEX,
+     30},
 };
 
 BOOL_Data Flag(const Kind& k, int index) {
@@ -116,7 +116,8 @@ TEST_F(CustomizationTest, BuyingItemThreeLeavesItemOneTheVideoItem) {
     Left(2);
     EXPECT_EQ(Price(), "<sprite=1>");
     EXPECT_EQ(screen->floatRenderer->sharedMaterial(), world::FloatCatalogue().info[1].material);
-    EXPECT_EQ(screen->wallFloatRenderer->sharedMaterial(), world::FloatCatalogue().info[1].material);
+    EXPECT_EQ(screen->wallFloatRenderer->sharedMaterial(),
+              world::FloatCatalogue().info[1].material);
 }
 
 TEST_F(CustomizationTest, AVideoUnlocksItemOneAfterItsEndAndTheNextLockedItemTakesItsPlace) {
