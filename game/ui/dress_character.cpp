@@ -26,8 +26,7 @@ void DressCharacter::Start() {
     const int f = SaveDataManager::GetData(INT_Data::FLOAT_PART_INDEX);
     if (const auto* hat = Entry(accesoryInfo, a, "accessory");
         hat && hat->accesoryObj && trAccesoryPos) {
-        engine::GameObject* o =
-            engine::Instantiate(*hat->accesoryObj, &trAccesoryPos->gameObject());
+        engine::GameObject* o = engine::Instantiate(*hat->accesoryObj, trAccesoryPos.Get());
         o->transform().SetLocalPosition(glm::vec3(0.f));
         o->transform().SetLocalRotation(hat->accesoryObj->transform().localRotation());
         o->SetActive(true);

@@ -9,12 +9,11 @@
 
 namespace engine {
 class MeshRenderer;
-class Transform;
 }  // namespace engine
 
 class DressCharacter : public engine::Behaviour {
 public:
-    engine::Ref<engine::Transform> trAccesoryPos;
+    engine::Ref<engine::GameObject> trAccesoryPos;  // the accessory's anchor
     engine::Ref<engine::MeshRenderer> meshRendererBody;
     engine::Ref<engine::MeshRenderer> meshRendererFloat;
     const Rivulon::Configs::JelboDressingScriptable* floatsPartInfo = nullptr;
