@@ -453,12 +453,7 @@ void CustomizationController::RewardedVideo() {
 }
 
 void CustomizationController::UpdateClothData() {
-    for (int part = kShoes; part <= kAccessory; ++part) {
-        const int keep = partSelected;
-        // The apply steps label the edited kind; applying the others leaves its label alone.
-        ApplyShown(part);
-        partSelected = keep;
-    }
+    for (int part = kShoes; part <= kAccessory; ++part) ApplyShown(part);
     for (int part = kShoes; part <= kAccessory; ++part)
         SaveDataManager::SetData(kWornKey[part], ShownIndex(part));
     SaveDataManager::SaveData();

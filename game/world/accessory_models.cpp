@@ -19,7 +19,7 @@ namespace palette = art::palette;
 
 // The head's size in the anchor's units: the anchor sits on top of a head this round.
 constexpr float kHead = 0.78f;
-constexpr float kEyeY = -kHead * 0.86f;  // the eyes' height below the anchor
+constexpr float kEyeY = -kHead * 0.92f;  // the eyes' height below the anchor
 constexpr float kFaceZ = kHead * 0.93f;  // how far the face stands out in front
 constexpr Color kInkDark{0.08f, 0.08f, 0.12f, 1.f};
 constexpr Color kSnow{0.97f, 0.97f, 0.98f, 1.f};
