@@ -4,6 +4,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/world/art/art.hpp"
+#include "game/world/dressing_catalogues.hpp"
 #include "game/world/jelbo_animations.hpp"
 #include "game/world/jelbo_meshes.hpp"
 
@@ -59,6 +60,7 @@ JelboParts BuildJelbo(GameObject& player) {
     const Meshes& m = SharedMeshes();
     // Shared, so the customisation screen's shoes and pants are the ones worn on the slide.
     engine::MaterialPtr body = art::GetMaterial("character_body");
+    WearStoredClothes(*body);
     JelboParts parts;
     parts.root = &player;
     parts.bodyMaterial = body;

@@ -242,4 +242,27 @@ engine::AnimatorControllerPtr LowBody() {
     return One(std::move(layer));
 }
 
+engine::AnimatorControllerPtr Showcase() {
+    const glm::vec3 rest{0.f, kPivotHeight, 0.f};
+    // Without the float the character stands a little lower, where the ring's seat was.
+    const glm::vec3 standing = rest - glm::vec3(0.f, 0.25f * jelbo_meshes::kModelScale, 0.f);
+    AnimatorLayerDef layer;
+    layer.defaultState = "Idle_B";
+    layer.states.push_back(
+        State("Idle_SinFlotador", 4.f, true,
+              {Track("", "localPosition",
+                     {Key(0, standing), Key(1, standing + glm::vec3(0, 0.03f, 0)), Key(2, standing),
+                      Key(3, standing + glm::vec3(0, 0.03f, 0)), Key(4, standing)}),
+               Track("", "localEulerAngles",
+                     {Key(0, {0, -14, 0}), Key(2, {0, 14, 0}), Key(4, {0, -14, 0})}),
+               Track("", "localScale", {Key(0, kOne)})}));
+    layer.states.push_back(State(
+        "Idle_B", 2.f, true,
+        {Track("", "localPosition",
+               {Key(0, rest), Key(1, rest + glm::vec3(0, 0.06f, 0)), Key(2, rest)}),
+         Track("", "localEulerAngles", {Key(0, {0, 0, -3}), Key(1, {0, 0, 3}), Key(2, {0, 0, -3})}),
+         Track("", "localScale", {Key(0, kOne)})}));
+    return One(std::move(layer));
+}
+
 }  // namespace world::jelbo_animations

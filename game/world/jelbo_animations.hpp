@@ -16,5 +16,9 @@ inline constexpr float kPivotHeight = 1.5f * jelbo_meshes::kModelScale;
 engine::AnimatorControllerPtr AnimatedParent();
 engine::AnimatorControllerPtr Float();
 engine::AnimatorControllerPtr LowBody();
+// The animated parent on display in the customisation room: "Idle_SinFlotador" (showing the
+// clothes, a slow turn from side to side without the float) and "Idle_B" (sitting in the float,
+// bobbing). Both loop and move the same properties.
+engine::AnimatorControllerPtr Showcase();
 
 }  // namespace world::jelbo_animations

@@ -9,6 +9,7 @@ void BuildSplashScene(engine::Scene& scene);
 void BuildCoreScene(engine::Scene& scene);
 void BuildPrivacyScene(engine::Scene& scene);
 void BuildMainMenuScene(engine::Scene& scene);
+void BuildCustomizationScene(engine::Scene& scene);
 void BuildFinalLevelScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
 

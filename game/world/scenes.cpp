@@ -30,6 +30,7 @@ void RegisterScenes(engine::Runtime& runtime, const WorldOptions&) {
     scenes.RegisterScene(Names::Core, BuildCoreScene);
     scenes.RegisterScene(Names::PrivacyScene, BuildPrivacyScene);
     scenes.RegisterScene(Names::MainMenu, BuildMainMenuScene);
+    scenes.RegisterScene(Names::Customization, BuildCustomizationScene);
     scenes.RegisterScene(Names::GamePruebaLoop, BuildGameScene);
     scenes.RegisterScene(Names::FinalLevel, BuildFinalLevelScene);
     InstallPlayerRunHooks();

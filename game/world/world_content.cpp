@@ -13,6 +13,7 @@
 #include "game/core/song_list_source.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/world/art/art.hpp"
+#include "game/world/dressing_catalogues.hpp"
 
 namespace world {
 
@@ -61,6 +62,7 @@ bool LoadAllContent(const WorldOptions& options) {
         SetLegacySongList(content::LoadLegacyMusic(options.contentDir));
         content::SetCurrentRunRules(
             {content::LoadCoins(options.contentDir), content::LoadPowerUps(options.contentDir)});
+        SetDressingCatalogues(content::LoadDressing(options.contentDir, DressingLookNames()));
     } catch (const std::exception& e) {
         // ContentError names the file; anything else still ends here as one line, not an abort.
         engine::Log::Error(std::string("Error: ") + e.what());

@@ -128,6 +128,12 @@ const std::vector<Prop>& Props() {
          [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_pink"); }},
         {"float_green",
          [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_green"); }},
+        {"float_orange",
+         [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_orange"); }},
+        {"float_purple",
+         [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_purple"); }},
+        {"float_aqua",
+         [](std::string_view n) { return Lit(n, Color::White(), "float_stripes_aqua"); }},
         // While a power-up lasts the float glows in gold and pink.
         {"float_powerup",
          [](std::string_view n) {

@@ -192,6 +192,10 @@ const std::vector<std::string>& PaintedTextureNames() {
         "float_stripes_red",   "float_stripes_yellow",
         "float_stripes_blue",  "float_stripes_pink",
         "float_stripes_green", "float_stripes_power",
+        "shoes_pink",          "shoes_orange",
+        "pants_green",         "pants_yellow",
+        "float_stripes_orange", "float_stripes_purple",
+        "float_stripes_aqua",
     };
     return names;
 }
@@ -217,6 +221,9 @@ engine::TexturePtr PaintTexture(std::string_view name) {
         {"float_stripes_pink", palette::kPink, Color::White()},
         {"float_stripes_green", palette::kGreen, Color::White()},
         {"float_stripes_power", palette::kGold, palette::kPink},
+        {"float_stripes_orange", palette::kOrange, Color::White()},
+        {"float_stripes_purple", Color(0.62f, 0.42f, 0.92f, 1.f), Color::White()},
+        {"float_stripes_aqua", palette::kPoolLight, palette::kBlue},
     };
     for (const Stripes& s : stripes)
         if (s.name == name) return PaintFloatStripes(name, s.band, s.other);
@@ -233,12 +240,16 @@ engine::TexturePtr PaintTexture(std::string_view name) {
         {"shoes_yellow", palette::kYellow, Color::White(), 0},
         {"shoes_black", Color(0.15f, 0.15f, 0.18f), Color::White(), 0},
         {"shoes_white", Color(0.95f, 0.95f, 0.95f), Color::White(), 0},
+        {"shoes_pink", palette::kPink, Color::White(), 0},
+        {"shoes_orange", palette::kOrange, Color::White(), 0},
         {"pants_blue", palette::kBlue, Color::White(), 0},
         {"pants_red", palette::kRed, Color::White(), 0},
         {"pants_stripes", palette::kBlue, Color::White(), 1},
         {"pants_dots", palette::kPink, Color::White(), 2},
         {"pants_camo", Color(0.35f, 0.5f, 0.3f), Color(0.55f, 0.62f, 0.35f), 3},
         {"pants_white", Color(0.95f, 0.95f, 0.95f), Color::White(), 0},
+        {"pants_green", palette::kGreen, Color::White(), 0},
+        {"pants_yellow", palette::kYellow, Color::White(), 1},
     };
     for (const Swatch& s : swatches)
         if (s.name == name) return Pattern(name, s.a, s.b, s.kind);
