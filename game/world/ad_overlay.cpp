@@ -82,6 +82,9 @@ engine::GameObject* MakeAdsManager() {
     overlay->bannerText =
         ui::MakeText(&overlay->banner->gameObject(), "AdBannerText", "Floatwell - ride every song!",
                      30, engine::TextAnchor::MiddleCenter, palette::kSun);
+    // Screens are not laid out around the banner (only the run's HUD lifts its bar), so the strip
+    // must never swallow a tap meant for a button beneath it.
+    overlay->banner->raycastTarget = false;
     overlay->banner->gameObject().SetActive(false);
 
     // The full-screen ad: a shade, a card in the house look, a countdown and a close button.
