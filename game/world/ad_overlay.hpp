@@ -23,6 +23,7 @@ public:
     engine::Text* bannerText = nullptr;
     engine::GameObject* screen = nullptr;  // the full-screen ad
     engine::RectTransform* card = nullptr;
+    engine::RectTransform* floatRing = nullptr;
     engine::Text* titleText = nullptr;
     engine::Text* countdownText = nullptr;
     engine::Button* closeButton = nullptr;
