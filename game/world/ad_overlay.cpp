@@ -61,7 +61,7 @@ void AdOverlay::Update() {
     card->transform().SetLocalScale({pop * bob, pop * bob, 1});
     card->anchoredPosition.y = 40.f + 14.f * std::sin(t * 1.6f);
 
-    floatRing->anchoredPosition.y = 150.f + 18.f * std::sin(t * 2.4f);
+    floatRing->anchoredPosition.y = 125.f + 14.f * std::sin(t * 2.4f);
     floatRing->transform().SetLocalRotation(
         glm::angleAxis(0.12f * std::sin(t * 1.9f), glm::vec3(0, 0, 1)));
 
@@ -107,17 +107,17 @@ engine::GameObject* MakeAdsManager() {
     ui::Rect(brand)->Place({0.5f, 1.f}, {0, -120}, {760, 160});
     overlay->titleText = ui::MakeText(&inner->gameObject(), "AdTitle", "", 48,
                                       engine::TextAnchor::MiddleCenter, palette::kInk);
-    ui::Rect(overlay->titleText)->Place({0.5f, 0.5f}, {0, 120}, {760, 120});
+    ui::Rect(overlay->titleText)->Place({0.5f, 0.5f}, {0, 190}, {760, 120});
     // A float bobbing on a strip of pool water under the countdown.
     auto* water = ui::MakePanel(&inner->gameObject(), "AdWater", palette::kPoolLight, 40);
     ui::Rect(water)->Place({0.5f, 0.f}, {0, 40}, {760, 180});
     auto* ring = ui::MakePanel(&inner->gameObject(), "AdFloat", palette::kCoral, 90);
     overlay->floatRing = ui::Rect(ring);
-    overlay->floatRing->Place({0.5f, 0.f}, {0, 150}, {180, 180});
+    overlay->floatRing->Place({0.5f, 0.f}, {0, 125}, {180, 180});
     auto* hole = ui::MakePanel(&ring->gameObject(), "AdFloatHole", palette::kPoolLight, 40);
     ui::Rect(hole)->Place({0.5f, 0.5f}, {0, 0}, {80, 80});
     auto* badge = ui::MakePanel(&inner->gameObject(), "AdCountdownBadge", palette::kSun, 90);
-    ui::Rect(badge)->Place({0.5f, 0.5f}, {0, -110}, {180, 180});
+    ui::Rect(badge)->Place({0.5f, 0.5f}, {0, 20}, {180, 180});
     overlay->countdownText = ui::MakeText(&badge->gameObject(), "adCountdownText", "", 80,
                                           engine::TextAnchor::MiddleCenter, palette::kDeep);
     overlay->countdownText->bold = true;
