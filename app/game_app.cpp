@@ -12,8 +12,10 @@
 #include "engine/physics/physics.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/ui/event_system.hpp"
+#include "game/content/settings.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
+#include "game/services/local_ad_service.hpp"
 #include "game/ui/level_choice.hpp"
 #include "game/world/game_world.hpp"
 
@@ -38,6 +40,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
     script_.reset();
     runtime_.reset();
+    SetAdService(nullptr);
     logEvents_.reset();
     if (stdoutSink_) engine::events::RemoveSink(stdoutSink_);
     std::cout.flush();
@@ -107,11 +110,18 @@ std::optional<engine::ExitCode> GameApp::Start() {
         engine::Log::Error("Error: playing without a save file; nothing will be kept");
     }
 
+    // Our local ad service: filled on its own timings in a window, by the script headless.
+    SetAdService(
+        std::make_shared<LocalAdService>(content::CurrentSettings().adFill, options_.headless));
     world::Start(*runtime_, wo);
 
     if (!steps.empty() || !options_.script.empty()) {
         ScriptHooks hooks;
         hooks.pressPoint = [](const std::string& name) { return FindPressPoint(name); };
+        hooks.answerAd = [](const std::string& what) {
+            LocalAdService* ads = LocalAdService::Current();
+            return !ads || ads->Answer(what);
+        };
         script_ = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks), options_.fps);
     }
     if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>();

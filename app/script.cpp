@@ -7,6 +7,7 @@
 #include "app/scene_paths.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/runtime.hpp"
+#include "game/services/local_ad_service.hpp"
 
 using nlohmann::json;
 
@@ -115,8 +116,10 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
             } else if (key == "ad") {
                 s.kind = ScriptStep::Kind::Ad;
                 s.text = Text(value, number, key.c_str());
-                if (s.text != "reward" && s.text != "close" && s.text != "fail")
-                    Bad(number, "ad must be \"reward\", \"close\" or \"fail\"");
+                if (!LocalAdService::IsAnswer(s.text))
+                    Bad(number,
+                        "ad must be \"reward\", \"close\", \"fail\", \"available\", "
+                        "\"banner_loaded\" or \"banner_failed\"");
             } else if (key == "quit") {
                 s.kind = ScriptStep::Kind::Quit;
             } else {

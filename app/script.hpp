@@ -5,12 +5,14 @@
 //   {"press": "ObjectName"}  {"press": "Row/Button"}  {"dump": "scene"}
 //   {"drag": {"from": [x, y], "to": [x, y], "seconds": s}}
 //   {"pointer": "down|up", "at": [x, y]}  {"key": "Q"}  {"focus": false}
-//   {"ad": "reward|close|fail"}  {"quit": true}
+//   {"ad": "reward|close|fail"}  {"ad": "available|banner_loaded|banner_failed"}  {"quit": true}
 // "wait_scene" waits until that scene is loaded and active. "wait_event" waits for an event,
 // logged after the step began, that holds every field given with an equal value. "press" takes
 // an object's name or a path ending; of several matches the first in hierarchy order. "dump"
 // logs one "dump" event listing the objects of the loaded scenes. Any step may carry
-// "timeout_frames" (default 3600). Positions are screen pixels, origin at the bottom left.
+// "timeout_frames" (default 3600). "ad" with reward, close or fail waits for an ad on screen and
+// watches it to its end and closes it, closes it early, or fails its show; available makes a
+// rewarded video and an interstitial ready, banner_loaded and banner_failed answer the banner. Positions are screen pixels, origin at the bottom left.
 
 #include <functional>
 #include <glm/glm.hpp>

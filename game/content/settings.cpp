@@ -25,12 +25,33 @@ Settings LoadSettings(const std::string& contentDir) {
         if (!engine::IsWebAddress(f.String(key))) f.Fail(key, "expected an http or https address");
     }
     bool hex = s.adAppKey.size() == 8;
-    for (char c : s.adAppKey) hex = hex && (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'));
+    for (char c : s.adAppKey)
+        hex = hex && (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'));
     if (!hex) f.Fail("adAppKey", "expected 8 lowercase hexadecimal characters");
+    if (f.Has("adFill")) {
+        Fields fill = f.Object("adFill");
+        AdFill& a = s.adFill;
+        a.bannerFills = fill.BoolOr("bannerFills", a.bannerFills);
+        a.bannerLoadSeconds = fill.FloatOr("bannerLoadSeconds", a.bannerLoadSeconds);
+        a.interstitialReadySeconds =
+            fill.FloatOr("interstitialReadySeconds", a.interstitialReadySeconds);
+        a.videoReadySeconds = fill.FloatOr("videoReadySeconds", a.videoReadySeconds);
+        a.interstitialSeconds = fill.FloatOr("interstitialSeconds", a.interstitialSeconds);
+        a.videoSeconds = fill.FloatOr("videoSeconds", a.videoSeconds);
+        // Lengths of what is shown must be real durations; waits may be negative (never fills).
+        if (!(a.bannerLoadSeconds >= 0)) fill.Fail("bannerLoadSeconds", "expected a number >= 0");
+        if (!(a.interstitialSeconds >= 0))
+            fill.Fail("interstitialSeconds", "expected a number >= 0");
+        if (!(a.videoSeconds > 0)) fill.Fail("videoSeconds", "expected a number > 0");
+    }
     return s;
 }
 
-const Settings& CurrentSettings() { return g_settings; }
-void SetCurrentSettings(Settings settings) { g_settings = std::move(settings); }
+const Settings& CurrentSettings() {
+    return g_settings;
+}
+void SetCurrentSettings(Settings settings) {
+    g_settings = std::move(settings);
+}
 
 }  // namespace content

@@ -6,11 +6,22 @@
 
 namespace content {
 
+// How the local ad service fills its units. A negative wait means that unit never fills.
+struct AdFill {
+    bool bannerFills = true;        // a banner load succeeds (else it fails)
+    float bannerLoadSeconds = 1.f;  // from a banner request to its answer
+    float interstitialReadySeconds = 2.f;
+    float videoReadySeconds = 3.f;    // from start-up and from each closed video
+    float interstitialSeconds = 5.f;  // before an interstitial may be closed
+    float videoSeconds = 15.f;        // watching this long earns the reward
+};
+
 struct Settings {
     std::string privacyPolicyUrl;
     std::string termsUrl;
     std::string reachabilityUrl;
     std::string adAppKey;  // 8 lowercase hexadecimal characters
+    AdFill adFill;         // "adFill" (optional; every field optional)
 };
 
 // Throws ContentError naming the file and the field.

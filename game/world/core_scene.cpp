@@ -15,6 +15,7 @@
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/analytics_manager.hpp"
+#include "game/world/ad_overlay.hpp"
 #include "game/world/art/palette.hpp"
 #include "game/world/scene_builders.hpp"
 #include "game/world/spawn_templates.hpp"
@@ -122,6 +123,9 @@ void BuildCoreScene(engine::Scene&) {
     InstallLevels(*levels);
     auto* states = Manager<Floatwell::Core::StateManager>(bootObject, "StateManager");
     states->powerUpsData = content::CurrentRunRules().powerUps;
+
+    // The ad manager is not booted: it is made once the scene manager is up, to follow its loads.
+    bootObject->AddComponent<AdsStarter>();
 
     BuildBootScreen(*boot);
 }

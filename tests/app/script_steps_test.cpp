@@ -118,7 +118,9 @@ TEST_F(ScriptStepsTest, BadStepsAreRefusedWithTheStepNamed) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run(R"([{"wait_frames": 1}, {"dump": "everything"}])"), 2);
     EXPECT_EQ(Run(R"([{"wait_event": {}}])"), 2);
+    EXPECT_EQ(Run(R"([{"ad": "available"}, {"ad": "skip"}])"), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("script step 2: ad must be \"reward\""), std::string::npos) << err;
     EXPECT_NE(err.find("script step 2: dump must be \"scene\""), std::string::npos) << err;
     EXPECT_NE(err.find("script step 1: wait_event needs an object"), std::string::npos) << err;
 }

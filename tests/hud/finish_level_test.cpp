@@ -74,7 +74,7 @@ TEST_F(FinishLevelTest, ShowsTheRunTheBestAndTheCoins) {
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     // No video: the multiply button waits for one.
     EXPECT_FALSE(ButtonNamed("multiplyCoinsButton")->interactable);
-    ads->OnRewardedVideoAvailabilityChanged(true);
+    adService->Answer("available");
     EXPECT_TRUE(ButtonNamed("multiplyCoinsButton")->interactable);
 }
 
@@ -111,10 +111,9 @@ TEST_F(FinishLevelTest, TheSlotShowsOwnedCoinAndVideoLooks) {
 TEST_F(FinishLevelTest, DoublingThenCollectingBanksTwiceAndCountsTheTopBarUp) {
     Own({0, 1});
     Open(0, 120, 30, 100);
-    ads->OnRewardedVideoAvailabilityChanged(true);
+    adService->Answer("available");
     Press("multiplyCoinsButton");
-    ads->OnRewardedVideoRewarded();
-    ads->OnRewardedVideoClosed();
+    adService->Answer("reward");
     EXPECT_EQ(score->CurrentCoins, 60);
     EXPECT_TRUE(screen->multiplyHasBeenApplied);
     EXPECT_FALSE(ButtonNamed("multiplyCoinsButton")->interactable);

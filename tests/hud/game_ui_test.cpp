@@ -192,12 +192,12 @@ TEST_F(GameUITest, TheScoreShowsTheNearestWholeNumber) {
 TEST_F(GameUITest, ABannerLoadingAfterTheHudLiftsTheBottomBarOnce) {
     EXPECT_TRUE(hud->onBannerLoadListenerSet);
     EXPECT_EQ(hud->downbar->anchoredPosition.y, 0.f);
-    ads->OnBannerLoaded();
+    adService->Answer("banner_loaded");
     const float scale = hud->GetComponent<engine::Canvas>()->scaleFactor;
     EXPECT_FLOAT_EQ(hud->downbar->anchoredPosition.y, 90.f / scale);
     EXPECT_FALSE(hud->onBannerLoadListenerSet);
     rt.app().screenHeight = 700;  // a second load would lift it to 50 / scale
-    ads->OnBannerLoaded();
+    adService->Answer("banner_loaded");
     EXPECT_FLOAT_EQ(hud->downbar->anchoredPosition.y, 90.f / scale);
 }
 

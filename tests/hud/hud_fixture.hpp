@@ -23,6 +23,7 @@
 #include "game/player/player_controller.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/services/local_ad_service.hpp"
 #include "game/services/analytics_manager.hpp"
 #include "game/ui/main_menu.hpp"
 #include "game/world/art/art.hpp"
@@ -93,7 +94,10 @@ protected:
         states->powerUpsData = {{PowerUpType::DESTROY_OBJECTS, 10, "power_up", 2, 50}};
         states->Init();
         states->AfterManagersInit();
+        // A fresh scripted ad service for each test: nothing fills until the test says so.
+        SetAdService(nullptr);
         ads = Manager<AdsManager>("AdsManager");
+        adService = LocalAdService::Current();
         Frames(1);
     }
     void TearDown() override {
@@ -162,6 +166,7 @@ protected:
     BlockLevelsManager* levels = nullptr;
     StateManager* states = nullptr;
     AdsManager* ads = nullptr;
+    LocalAdService* adService = nullptr;
 };
 
 }  // namespace hud_test
