@@ -20,6 +20,7 @@
 #include "game/core/save_data_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/services/local_ad_service.hpp"
 #include "game/services/analytics_manager.hpp"
 #include "game/ui/customization_controller.hpp"
 #include "game/world/art/art.hpp"
@@ -60,7 +61,10 @@ protected:
         for (const char* name : {"MainMenu", "Customization"})
             scenes->scenesLoadingConfig.push_back({name, engine::LoadSceneMode::Single, false});
         scenes->Init();
+        // A fresh scripted ad service for each test: nothing fills until the test says so.
+        SetAdService(nullptr);
         ads = Manager<AdsManager>("AdsManager");
+        adService = LocalAdService::Current();
         Frames(1);
     }
     void TearDown() override { save->Clear(); }
@@ -100,9 +104,14 @@ protected:
         for (int i = 0; i < times; ++i) screen->leftButton->Press();
     }
     void Buy() { screen->purchaseButton->Press(); }
+    // The video shown by the last purchase, watched to its end and closed.
     void WatchVideo() {
-        ads->OnRewardedVideoRewarded();
-        ads->OnRewardedVideoClosed();
+        adService->Answer("reward");
+        Frames(2);
+    }
+    void CloseVideoEarly() {
+        adService->Answer("close");
+        Frames(2);
     }
     static std::string PriceLabel(const Rivulon::Configs::JelboDressingScriptable& c, int i) {
         return std::to_string(c.info[i].price) + " <sprite=0>";
@@ -115,6 +124,7 @@ protected:
     SaveDataManager* save = nullptr;
     ScenesTransitionsManager* scenes = nullptr;
     AdsManager* ads = nullptr;
+    LocalAdService* adService = nullptr;
     CustomizationController* screen = nullptr;
 };
 

@@ -121,7 +121,8 @@ TEST_F(CustomizationTest, BuyingItemThreeLeavesItemOneTheVideoItem) {
 }
 
 TEST_F(CustomizationTest, AVideoUnlocksItemOneAfterItsEndAndTheNextLockedItemTakesItsPlace) {
-    ads->videoAvailable = true;
+    adService->Answer("available");
+    Frames(1);
     SaveDataManager::SetData(BOOL_Data::ACCESORY_3_PURCHASED, true);  // index 2 already owned
     ASSERT_NE(Open(), nullptr);
     screen->SelectAccesory();
@@ -129,8 +130,10 @@ TEST_F(CustomizationTest, AVideoUnlocksItemOneAfterItsEndAndTheNextLockedItemTak
     ASSERT_EQ(Price(), "<sprite=1>");
     Buy();
     EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESORY_2_PURCHASED)) << "not before the end";
-    ads->OnRewardedVideoClosed();  // closed early: no reward
+    CloseVideoEarly();  // closed early: no reward
     EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESORY_2_PURCHASED));
+    adService->Answer("available");  // the next video
+    Frames(1);
     Buy();
     WatchVideo();
     EXPECT_TRUE(SaveDataManager::GetData(BOOL_Data::ACCESORY_2_PURCHASED));
