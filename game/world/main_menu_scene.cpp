@@ -61,6 +61,30 @@ void BuildMainMenuScene(engine::Scene&) {
     tagline->bold = true;
     ui::Rect(tagline)->Place({0.5f, 0.5f}, {0, 270}, {900, 100});
 
+    // A swim ring with a note on it: the game in one picture.
+    auto* ring = ui::MakeImage(root, "Ring", art::GetSprite("circle"), art::palette::kCoral);
+    ring->raycastTarget = false;
+    ui::Rect(ring)->Place({0.5f, 0.5f}, {0, 10}, {360, 360});
+    // Four white patches round the ring, each a short band across it.
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* spoke = ui::MakeObject(&ring->gameObject(), "Spoke");
+        ui::Rect(spoke)->Place({0.5f, 0.5f}, {0, 0}, {360, 360});
+        spoke->transform().SetLocalEulerAngles({0.f, 0.f, 45.f + 90.f * i});
+        auto* patch = ui::MakeImage(spoke, "Patch", nullptr, art::palette::kCard);
+        patch->raycastTarget = false;
+        patch->cornerRadius = 8;
+        ui::Rect(patch)->Place({0.5f, 0.5f}, {0, 137}, {64, 76});
+    }
+    auto* hole =
+        ui::MakeImage(&ring->gameObject(), "Hole", art::GetSprite("circle"), art::palette::kWater);
+    hole->raycastTarget = false;
+    ui::Rect(hole)->Place({0.5f, 0.5f}, {0, 0}, {190, 190});
+    auto* note =
+        ui::MakeImage(&ring->gameObject(), "Note", art::GetSprite("music"), art::palette::kFoam);
+    note->raycastTarget = false;
+    note->preserveAspect = true;
+    ui::Rect(note)->Place({0.5f, 0.5f}, {0, 0}, {120, 120});
+
     auto* coinsCard = ui::MakePanel(root, "Coins", art::palette::kCard, 48);
     ui::Rect(coinsCard)->Place({1.f, 1.f}, {-40, -60}, {380, 120});
     auto* coins = ui::MakeText(&coinsCard->gameObject(), "coinsText", Menu::CoinsLabel(0), 60,
@@ -90,7 +114,11 @@ void BuildMainMenuScene(engine::Scene&) {
     foldStyle.cornerRadius = 75;
     auto* folding = ui::MakeButton(root, "foldingButton", "", {}, foldStyle);
     ui::Rect(folding)->Place({0.f, 1.f}, {40, -45}, foldStyle.size);
-    ButtonIcon(folding, "home", {90, 90}, engine::Color::White());
+    // An arrow pointing down the way the menu unfolds.
+    ButtonIcon(folding, "arrow_right", {80, 80}, engine::Color::White())
+        ->gameObject()
+        .transform()
+        .SetLocalEulerAngles({0.f, 0.f, -90.f});
     menu->foldingButton = folding;
 
     ui::ButtonStyle playStyle = art::ButtonStyle("green");

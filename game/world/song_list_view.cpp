@@ -95,10 +95,12 @@ void AddSongRows(engine::GameObject* content, int rows) {
         Icon(im, "RecordStar", "star", art::palette::kSun, left, {420, -48}, {46, 46});
 
         engine::GameObject* tx = RowObject(texts, "Song_Text", r);
-        Label(tx, "SongTitle", 56, engine::TextAnchor::MiddleLeft, art::palette::kInk, left,
-              {220, 34}, {440, 80}, true);
+        // One line: a long title shrinks to its box rather than wrapping over the badge.
+        auto* title = Label(tx, "SongTitle", 50, engine::TextAnchor::MiddleLeft, art::palette::kInk,
+                            left, {210, 34}, {420, 80}, true);
+        title->wrap = false;
         Label(tx, "Record Text", 40, engine::TextAnchor::MiddleLeft, art::palette::kDeep, left,
-              {450, -48}, {180, 60}, true);
+              {476, -48}, {160, 60}, true);
         Label(tx, "Price Text", 50, engine::TextAnchor::MiddleCenter, engine::Color::White(), right,
               {-100, 0}, {150, 80}, true);
         Label(tx, "Difficulty Text", 30, engine::TextAnchor::MiddleCenter, engine::Color::White(),
