@@ -53,6 +53,9 @@ void MainMenu::Start() {
     initialFoldPanelHeight = kFoldedPanelHeight;
     SetPanelHeight(kFoldedPanelHeight);
 
+    // The song list starts closed.
+    if (levelsScroll) levelsScroll->gameObject().SetActive(false);
+
     if (foldingButton) {
         engine::Ref<MainMenu> self = this;
         foldingListener_ = foldingButton->onClick.AddListener([self] {

@@ -259,7 +259,17 @@ std::string SongSelector::PurchaseReason(MusicID id, BlockDifficult difficulty) 
 }
 
 void SongSelector::Awake() {
+    current_ = this;
     Initialization();
+}
+
+bool SongSelector::PlayRow(int row) {
+    SongSelector* selector = current_.Get();
+    if (!selector || row < 0 || row >= static_cast<int>(selector->songSlotList.size()))
+        return false;
+    SongSlot* slot = selector->songSlotList[static_cast<size_t>(row)].get();
+    selector->PlayLevel(slot);
+    return selector->levelStartInProgress;
 }
 
 void SongSelector::OnDestroy() {

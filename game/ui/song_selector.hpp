@@ -94,9 +94,16 @@ public:
     void BuyOrSelectSong(MusicID _musicID, SongSlot* _songSlot, const MusicInfo& _musicInfo);
     void PlayLevel(SongSlot* _songSlot);
 
+    // Starts row `row`'s level through PlayLevel, owned or not (what `--level` asks for); false,
+    // with nothing started, when no list exists or it has no such row.
+    static bool PlayRow(int row);
+
     const ScriptableMusic* Songs() const;
     // The text under which a purchase is reported ("BUY LEVEL SUNNY_SPLASH WITH DIFFICULTY EASY").
     static std::string PurchaseReason(MusicID id, BlockDifficult difficulty);
+
+private:
+    static inline engine::Ref<SongSelector> current_;
 };
 
 }  // namespace Floatwell::Monos

@@ -161,8 +161,8 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
     selector->trContent = content;
     selector->mainMenu = menu;
 
+    // Left active so the rows are built with the menu; the menu hides the panel when it starts.
     panel->transform().SetLocalScale(glm::vec3(0.f));
-    panel->SetActive(false);
     if (menu) menu->levelsScroll = scroll;
     return panel;
 }

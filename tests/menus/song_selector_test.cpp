@@ -159,3 +159,32 @@ TEST_F(MenuTest, TappingAnOwnedRowDuringAnUnlockEndsTheAnimationAndStartsTheLeve
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, VideoRowsTakeTapsOnlyOnceAVideoIsReported) {
+    OpenMenu();
+    OpenList();
+    int videoRow = -1;
+    for (int r = 0; r < 75 && videoRow < 0; ++r)
+        if (selector->Songs()->music[static_cast<size_t>(r)].unlockedByVR) videoRow = r;
+    ASSERT_GE(videoRow, 0);
+    SongSlot& row = Row(videoRow);
+    EXPECT_EQ(row.unlockType, SongSlot::UnlockType::VIDEO_REWARD);
+    EXPECT_FALSE(row.button->interactable);
+    AdsManager::onVRLoaded.Invoke();
+    EXPECT_TRUE(row.button->interactable);
+
+    // A video that never pays out leaves the row locked and its button off until the next report.
+    row.button->onClick.Invoke();
+    EXPECT_FALSE(row.button->interactable);
+    EXPECT_FALSE(SaveDataManager::IsLevelPurchased(videoRow));
+    AdsManager::onVRLoaded.Invoke();
+    EXPECT_TRUE(row.button->interactable);
+
+    // Leaving for a level clears what the rows listened to.
+    Row(0).button->onClick.Invoke();
+    EXPECT_EQ(AdsManager::onVRLoaded.ListenerCount(), 0);
+}
+
+}  // namespace
