@@ -64,21 +64,21 @@ void BuildMainMenuScene(engine::Scene&) {
     // A swim ring with a note on it: the game in one picture.
     auto* ring = ui::MakeImage(root, "Ring", art::GetSprite("circle"), art::palette::kCoral);
     ring->raycastTarget = false;
-    ui::Rect(ring)->Place({0.5f, 0.5f}, {0, 10}, {360, 360});
+    ui::Rect(ring)->Place({0.5f, 0.5f}, {0, 40}, {330, 330});
     // Four white patches round the ring, each a short band across it.
     for (int i = 0; i < 4; ++i) {
         engine::GameObject* spoke = ui::MakeObject(&ring->gameObject(), "Spoke");
-        ui::Rect(spoke)->Place({0.5f, 0.5f}, {0, 0}, {360, 360});
+        ui::Rect(spoke)->Place({0.5f, 0.5f}, {0, 0}, {330, 330});
         spoke->transform().SetLocalEulerAngles({0.f, 0.f, 45.f + 90.f * i});
         auto* patch = ui::MakeImage(spoke, "Patch", nullptr, art::palette::kCard);
         patch->raycastTarget = false;
         patch->cornerRadius = 8;
-        ui::Rect(patch)->Place({0.5f, 0.5f}, {0, 137}, {64, 76});
+        ui::Rect(patch)->Place({0.5f, 0.5f}, {0, 118}, {50, 54});
     }
     auto* hole =
         ui::MakeImage(&ring->gameObject(), "Hole", art::GetSprite("circle"), art::palette::kWater);
     hole->raycastTarget = false;
-    ui::Rect(hole)->Place({0.5f, 0.5f}, {0, 0}, {190, 190});
+    ui::Rect(hole)->Place({0.5f, 0.5f}, {0, 0}, {170, 170});
     auto* note =
         ui::MakeImage(&ring->gameObject(), "Note", art::GetSprite("music"), art::palette::kFoam);
     note->raycastTarget = false;
@@ -137,13 +137,13 @@ void BuildMainMenuScene(engine::Scene&) {
     customStyle.size = {460, 150};
     customStyle.fontSize = 60;
     customStyle.labelColor = engine::Color::White();
-    auto* custom = ui::MakeButton(root, "customButton", "  STYLE",
+    auto* custom = ui::MakeButton(root, "customButton", "   STYLE",
                                   OnMenu(menu, &Menu::OpenCustomization), customStyle);
     ui::Rect(custom)->Place({0.5f, 0.5f}, {0, -470}, customStyle.size);
     auto* star =
         ui::MakeImage(&custom->gameObject(), "Icon", art::GetSprite("star"), art::palette::kSun);
     star->raycastTarget = false;
-    ui::Rect(star)->Place({0.f, 0.5f}, {70, 0}, {80, 80});
+    ui::Rect(star)->Place({0.f, 0.5f}, {50, 0}, {76, 76});
     menu->customButton = custom;
 
     auto* closeCustom = ui::MakeButton(root, "closeCustomButtom", "",
