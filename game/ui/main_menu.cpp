@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/pcm_decoders.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/web_request.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -214,6 +216,38 @@ void MainMenu::CoinsAnimation(int _previousValue, int _currentValue) {
         *last = v;
         self->coinsText->text = CoinsLabel(v);
     }));
+}
+
+engine::Routine MainMenu::DownloadSong(std::string _url, std::function<void(float)> progression) {
+    engine::WebRequestPtr request = engine::web::Download(_url, kDownloadTimeoutSeconds);
+    while (!request->IsDone()) {
+        if (progression) progression(request->progress());
+        co_await engine::NextFrame{};
+    }
+    if (request->HasError()) {
+        // The request's outcome by name: the server refused it, or it never got there.
+        const char* result = request->responseCode() >= 400 ? "ProtocolError" : "ConnectionError";
+        engine::Log::Error(std::string("An Error occur: ") + result);
+        co_return;
+    }
+    const std::vector<uint8_t>& bytes = request->body();
+    std::string error;
+    std::shared_ptr<engine::AudioClip> clip;
+    auto startsWith = [&](const char* magic) {
+        const size_t n = std::char_traits<char>::length(magic);
+        return bytes.size() >= n && std::equal(magic, magic + n, bytes.begin());
+    };
+    if (startsWith("OggS"))
+        clip = engine::DecodeOggVorbis(bytes, _url, error);
+    else if (startsWith("RIFF"))
+        clip = engine::DecodeWav(bytes, _url, error);
+    if (!clip) {
+        engine::Log::Error("The song downloaded with url: " + _url + " is null");
+    } else if (clip->length() > 0.f) {
+        engine::Log::Info("Song " + _url + " downloaded with success");
+    } else {
+        engine::Log::Error("The LENGTH of the song downloaded with url " + _url + " is 0");
+    }
 }
 
 }  // namespace Floatwell::Monos

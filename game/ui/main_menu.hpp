@@ -3,7 +3,9 @@
 // settings entry, the song-list panel that scales in and out, and the way to the customisation
 // room. Taps during any of its animations are ignored rather than queued.
 
+#include <functional>
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/anim/tween.hpp"
 #include "engine/core/component.hpp"
@@ -67,6 +69,10 @@ public:
     void HideButtonsForCustom();
     void ShowButtonsOutCustom();
     void CoinsAnimation(int _previousValue, int _currentValue);
+    // Fetches a song file (http(s) or file://), reporting the progress each frame and the outcome
+    // in the log; the clip is decoded from memory and then dropped. Run it with StartRoutine.
+    static engine::Routine DownloadSong(std::string _url, std::function<void(float)> progression);
+    static constexpr float kDownloadTimeoutSeconds = 60.f;
 
     // The coin balance as the menu writes it.
     static std::string CoinsLabel(int coins);
