@@ -114,7 +114,7 @@ SongSlot::SongSlot(SongSelector* _songSelector, engine::Transform* _backgroundTr
     SongSelector* owner = songSelector;
     const MusicID id = musicID;
     const int row = index;
-    button->onClick.AddListener([owner, id, this, row] {
+    tapListener_ = button->onClick.AddListener([owner, id, this, row] {
         const ScriptableMusic* songs = owner->Songs();
         if (!songs || row >= static_cast<int>(songs->music.size())) return;
         owner->BuyOrSelectSong(id, this, songs->music[static_cast<size_t>(row)]);
@@ -122,6 +122,8 @@ SongSlot::SongSlot(SongSelector* _songSelector, engine::Transform* _backgroundTr
 }
 
 SongSlot::~SongSlot() {
+    // The widgets may outlive the row (a rebuilt list reuses them): they must not call it.
+    if (button && tapListener_) button->onClick.RemoveListener(tapListener_);
     if (vrListener_) AdsManager::onVRLoaded.RemoveListener(vrListener_);
     if (unlockSequence_ && unlockSequence_->IsActive()) unlockSequence_->Kill(false);
 }

@@ -66,6 +66,8 @@ TEST_F(MenuTest, SurplusRowsShowTheLastLevel) {
         EXPECT_EQ(Row(r).musicID, last.id);
         EXPECT_EQ(Row(r).songTitle->text, last.songName);
     }
+    // The rebuilt rows alone answer the buttons: a tap reaches one row once.
+    EXPECT_EQ(Row(0).button->onClick.ListenerCount(), 1);
 }
 
 TEST_F(MenuTest, BuyingWithExactlyThePriceLeavesNoCoinsAndOwnsTheLevel) {
