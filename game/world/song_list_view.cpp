@@ -89,10 +89,12 @@ void AddSongRows(engine::GameObject* content, int rows) {
         if (auto* label = button->gameObject().FindChild("Label")) label->SetActive(false);
         Icon(im, "Video Image", "video", engine::Color::White(), right, {-130, 0}, {90, 90});
         Icon(im, "Play Image", "play", engine::Color::White(), right, {-130, 0}, {80, 80});
-        Icon(im, "CoinImage", "coin", engine::Color::White(), right, {-220, 0}, {70, 70});
+        Icon(im, "CoinImage", "coin", engine::Color::White(), right, {-228, 0}, {66, 66});
         Icon(im, "Icon_song", "music", art::palette::kPanelBlue, left, {76, 0}, {90, 90});
-        Icon(im, "Difficulty", "pill", art::palette::kGreen, left, {220, -48}, {170, 50});
-        Icon(im, "RecordStar", "star", art::palette::kSun, left, {420, -48}, {46, 46});
+        // The badge shows its sprite's own colour (green, yellow, red by difficulty).
+        Icon(im, "Difficulty", "button_green", engine::Color::White(), left, {210, -48}, {190, 54})
+            ->preserveAspect = false;
+        Icon(im, "RecordStar", "star", art::palette::kSun, left, {430, -48}, {46, 46});
 
         engine::GameObject* tx = RowObject(texts, "Song_Text", r);
         // One line: a long title shrinks to its box rather than wrapping over the badge.
@@ -101,10 +103,10 @@ void AddSongRows(engine::GameObject* content, int rows) {
         title->wrap = false;
         Label(tx, "Record Text", 40, engine::TextAnchor::MiddleLeft, art::palette::kDeep, left,
               {476, -48}, {160, 60}, true);
-        Label(tx, "Price Text", 50, engine::TextAnchor::MiddleCenter, engine::Color::White(), right,
-              {-100, 0}, {150, 80}, true);
-        Label(tx, "Difficulty Text", 30, engine::TextAnchor::MiddleCenter, engine::Color::White(),
-              left, {220, -48}, {170, 50}, true);
+        Label(tx, "Price Text", 44, engine::TextAnchor::MiddleCenter, engine::Color::White(), right,
+              {-70, 0}, {150, 80}, true);
+        Label(tx, "Difficulty Text", 28, engine::TextAnchor::MiddleCenter, engine::Color::White(),
+              left, {210, -46}, {190, 54}, true);
     }
     ui::Rect(content)->sizeDelta.y = kRowHeight * static_cast<float>(backgrounds->childCount());
 }
