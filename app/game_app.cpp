@@ -17,6 +17,7 @@
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/local_ad_service.hpp"
 #include "game/ui/level_choice.hpp"
+#include "game/ui/song_selector.hpp"
 #include "game/world/game_world.hpp"
 
 namespace {
@@ -154,5 +155,7 @@ void GameApp::ChooseLevelWhenMenuShows() {
     if (transitions && transitions->IsLoading()) return;
     levelChosen_ = true;
     engine::Log::Info("Choosing level " + std::to_string(*options_.level) + " (--level)");
-    Floatwell::Monos::ChooseLevel(*options_.level);
+    // Through the song list's row, as a tap would; straight to the level choice without one.
+    if (!Floatwell::Monos::SongSelector::PlayRow(*options_.level))
+        Floatwell::Monos::ChooseLevel(*options_.level);
 }

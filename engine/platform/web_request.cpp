@@ -26,6 +26,18 @@ WebRequestPtr Get(const std::string& url, float timeoutSeconds) {
     return request;
 }
 
+WebRequestPtr Download(const std::string& url, float timeoutSeconds) {
+    auto request = std::make_shared<WebRequest>(url);
+    request->keepBody = true;
+    request->allowFiles = true;
+    if (!IsWebAddress(url) && url.rfind("file://", 0) != 0) {
+        request->Fail("not an http(s) or file address");
+        return request;
+    }
+    System().client().Start(request, timeoutSeconds);
+    return request;
+}
+
 }  // namespace web
 
 }  // namespace engine

@@ -9,8 +9,10 @@
 //
 // The transfers themselves live in the backend (engine/backends/curl); no other code sees it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.hpp"
 
@@ -27,11 +29,22 @@ public:
     // What went wrong (the transport's words, or the HTTP status), empty on success.
     const std::string& error() const { return error_; }
     long responseCode() const { return responseCode_; }
+    // Share of the body received so far (0 until the size is known, 1 once it has all arrived).
+    float progress() const { return progress_; }
+    // The body, for requests made to keep it (web::Download).
+    const std::vector<uint8_t>& body() const { return body_; }
+
+    // Set before the start: keep the body rather than throwing it away; also allow file://.
+    bool keepBody = false;
+    bool allowFiles = false;
 
     // For the backend.
+    void AppendBody(const char* data, size_t size) { body_.insert(body_.end(), data, data + size); }
+    void SetProgress(float p) { progress_ = p; }
     explicit WebRequest(std::string url) : url_(std::move(url)) {}
     void Finish(long responseCode) {
         responseCode_ = responseCode;
+        progress_ = 1.f;
         status_ = Status::Succeeded;
     }
     void Fail(std::string error, long responseCode = 0) {
@@ -45,6 +58,8 @@ private:
     Status status_ = Status::Running;
     std::string error_;
     long responseCode_ = 0;
+    float progress_ = 0.f;
+    std::vector<uint8_t> body_;
 };
 using WebRequestPtr = std::shared_ptr<WebRequest>;
 
@@ -80,6 +95,8 @@ WebSystem& System();
 // Starts a GET of `url` that gives up after `timeoutSeconds`. Only http and https addresses
 // are sent; anything else fails at once without touching the network.
 WebRequestPtr Get(const std::string& url, float timeoutSeconds);
+// Like Get, but the body is kept (WebRequest::body) and local file:// addresses are read too.
+WebRequestPtr Download(const std::string& url, float timeoutSeconds);
 }  // namespace web
 
 }  // namespace engine

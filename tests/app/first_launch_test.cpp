@@ -41,7 +41,8 @@ TEST_F(FirstLaunchTest, TheMenuOpensTheSettingsAndTheirSwitchTurnsTheMusicOff) {
     };
     ASSERT_EQ(
         Run(R"([{"wait_scene": "PrivacyScene"}, {"press": "AcceptButton"}, {"wait_scene": "MainMenu"},
-                      {"wait_frames": 20}, {"press": "SettingsButton"}, {"wait_frames": 30},
+                      {"wait_frames": 20}, {"press": "foldingButton"}, {"wait_frames": 30},
+                      {"press": "settingsButton"}, {"wait_frames": 30},
                       {"press": "MusicToggle"}, {"wait_frames": 5}, {"press": "CloseOptionsButton"},
                       {"wait_frames": 30}])"),
         0);

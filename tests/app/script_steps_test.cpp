@@ -37,16 +37,16 @@ TEST_F(ScriptStepsTest, TheDumpListsTheMenuInHierarchyOrderWithTextsAndStates) {
     };
     // Parents before their children, siblings in order.
     EXPECT_LT(at("MainMenuCanvas"), at("MainMenuCanvas/Title"));
-    EXPECT_LT(at("MainMenuCanvas/Coins"), at("MainMenuCanvas/Coins/CoinsText"));
-    EXPECT_LT(at("MainMenuCanvas/Coins/CoinsText"), at("MainMenuCanvas/SettingsButton"));
-    ASSERT_LT(static_cast<size_t>(at("MainMenuCanvas/SettingsButton/Icon")), paths.size());
+    EXPECT_LT(at("MainMenuCanvas/Coins"), at("MainMenuCanvas/Coins/coinsText"));
+    EXPECT_LT(at("MainMenuCanvas/Coins/coinsText"), at("MainMenuCanvas/settingsButton"));
+    ASSERT_LT(static_cast<size_t>(at("MainMenuCanvas/foldingButton/Icon")), paths.size());
 
-    const auto* coins = Find(objects, "MainMenuCanvas/Coins/CoinsText");
+    const auto* coins = Find(objects, "MainMenuCanvas/Coins/coinsText");
     ASSERT_TRUE(coins);
     EXPECT_EQ((*coins)["text"], "0 <sprite=0>");  // as written, tags included
     EXPECT_TRUE((*coins)["active"].get<bool>());
     EXPECT_EQ((*coins)["pos"].size(), 3u);
-    const auto* settings = Find(objects, "MainMenuCanvas/SettingsButton");
+    const auto* settings = Find(objects, "MainMenuCanvas/foldingButton");
     ASSERT_TRUE(settings);
     EXPECT_TRUE((*settings)["interactable"].get<bool>());
     EXPECT_FALSE(settings->contains("text"));

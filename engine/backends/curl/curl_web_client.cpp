@@ -21,6 +21,18 @@ size_t Discard(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
+size_t Keep(char* data, size_t size, size_t count, void* request) {
+    static_cast<WebRequest*>(request)->AppendBody(data, size * count);
+    return size * count;
+}
+
+int Progress(void* request, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    if (total > 0)
+        static_cast<WebRequest*>(request)->SetProgress(static_cast<float>(now) /
+                                                       static_cast<float>(total));
+    return 0;
+}
+
 class CurlWebClient final : public WebClient {
 public:
     CurlWebClient() {
@@ -47,14 +59,23 @@ public:
         }
         const long timeoutMs = std::max(1L, static_cast<long>(timeoutSeconds * 1000.f));
         curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
+        if (request->keepBody) {
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Keep);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+            curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, Progress);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, request.get());
+            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
+        }
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         // Signals would interrupt the game's own thread on a time-out.
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR,
+                         request->allowFiles ? "http,https,file" : "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
             curl_easy_cleanup(easy);
