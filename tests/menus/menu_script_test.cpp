@@ -1,6 +1,9 @@
 // A scripted first session through the menus: the song list, a purchase and a level start.
 
 #include "engine/backends/sqlite/sqlite_store.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/world/dressing_catalogues.hpp"
 #include "tests/app/app_run.hpp"
 
 namespace {
@@ -65,6 +68,51 @@ TEST_F(MenuScriptTest, AFreshSaveBuysLevelOneAndPlaysARowIntoTheGame) {
     const auto scenes = LoadedScenes();
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back(), "GamePruebaLoop");
+}
+
+// The rest of a first session: a video level unlocked by watching a rewarded video, a float
+// bought in the customisation room, and that float worn in the next run.
+TEST_F(MenuScriptTest, AVideoUnlocksALevelAndABoughtFloatIsWornInTheNextRun) {
+    constexpr int kCoins = 100000;
+    {
+        auto store = engine::SqliteStore::Open((dir / "save.db").string());
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Set("COINS", kCoins));
+    }
+    // Which catalogue float the run's player rides in, read while the run is there.
+    int wornInRun = -1, price = -1;
+    afterFrame = [&] {
+        const auto& floats = world::FloatCatalogue().info;
+        if (floats.size() > 2) price = floats[2].price;
+        if (!PlayerController::instance || !PlayerController::instance->meshRenderer_float) return;
+        const auto worn = PlayerController::instance->meshRenderer_float->sharedMaterial();
+        for (size_t i = 0; i < floats.size(); ++i)
+            if (floats[i].material == worn) wornInRun = static_cast<int>(i);
+    };
+    std::string script = kAcceptPrivacy;
+    script.pop_back();
+    ASSERT_EQ(Run(script + R"(, {"ad": "available"}, {"wait_frames": 10},
+        {"press": "levelsButton"}, {"wait_frames": 40},
+        {"press": "Song_Images: Floatie Funk/Button"}, {"wait_frames": 10}, {"ad": "reward"},
+        {"wait_frames": 60}, {"press": "closeLevelsButton"}, {"wait_frames": 30},
+        {"press": "customButton"}, {"wait_scene": "Customization"}, {"wait_frames": 60},
+        {"press": "floatsButton"}, {"wait_frames": 10}, {"press": "rightButton"},
+        {"wait_frames": 10}, {"press": "rightButton"}, {"wait_frames": 10},
+        {"press": "purchaseButton"}, {"wait_frames": 60}, {"press": "backButton"},
+        {"wait_scene": "MainMenu"}, {"wait_frames": 30}, {"press": "levelsButton"},
+        {"wait_frames": 40}, {"press": "Song_Images: Sunny Splash/Button"},
+        {"wait_scene": "GamePruebaLoop"}, {"wait_frames": 30}])"),
+              0);
+    EXPECT_EQ(Stored("FLOATIE_FUNK_EASY_PURCHASED"), 1) << "unlocked by the video";
+    EXPECT_EQ(Stored("FLOAT_3_PURCHASED"), 1);
+    EXPECT_EQ(Stored("FLOAT_PART_INDEX"), 2);
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(Stored("COINS"), kCoins - price);
+    EXPECT_EQ(wornInRun, 2) << "the bought float rides in the run";
+    bool rewarded = false;
+    for (const auto& e : events->OfKind(engine::events::EventKind::AD))
+        rewarded = rewarded || e.value("event", "") == "rewarded_video_rewarded";
+    EXPECT_TRUE(rewarded);
 }
 
 }  // namespace
