@@ -123,6 +123,11 @@ UIAnimator* BuildTopBar(engine::GameObject* root, FinishLevelUI& screen) {
     return animator;
 }
 
+// The result cards stand clear of the tallest banner (90 screen points, twice that in canvas
+// units), so "Collect" and the next song are never under an ad.
+constexpr float kCardBottom = 210.f;
+constexpr float kCardHeight = 860.f;
+
 UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
     auto* canvas = ui::MakeCanvas("RewardPanel", 2, root);
     ui::Rect(canvas)->StretchToParent();
@@ -130,7 +135,7 @@ UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
     ui::Rect(moving)->StretchToParent();
     auto* card = ui::MakeImage(moving, "Card", art::GetSprite("panel_white"));
     card->type = engine::Image::Type::Sliced;
-    ui::Rect(card)->Place({0.5f, 0.f}, {0, 60}, {960, 900});
+    ui::Rect(card)->Place({0.5f, 0.f}, {0, kCardBottom}, {960, kCardHeight});
     engine::GameObject* c = &card->gameObject();
 
     screen.scoreText =
@@ -216,7 +221,7 @@ UIAnimator* BuildNextLevelPanel(engine::GameObject* root, FinishLevelUI& screen)
     ui::Rect(moving)->StretchToParent();
     auto* card = ui::MakeImage(moving, "Card", art::GetSprite("panel_white"));
     card->type = engine::Image::Type::Sliced;
-    ui::Rect(card)->Place({0.5f, 0.f}, {0, 60}, {960, 900});
+    ui::Rect(card)->Place({0.5f, 0.f}, {0, kCardBottom}, {960, kCardHeight});
     engine::GameObject* c = &card->gameObject();
     auto* title =
         Label(c, "NextSongTitle", "Next song", 76, TextAnchor::MiddleCenter, art::palette::kDeep);
