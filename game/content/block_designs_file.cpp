@@ -173,10 +173,10 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
             d.path.push_back({point[0].get<float>(), point[1].get<float>(), point[2].get<float>()});
         }
     }
-    if (d.isAnimatedBlock && d.path.size() < 2)
-        top.Fail("path", "a long (animated) block needs a \"Path\" of at least two points");
     if (d.blockType == BlockType::LOOP_SINGLE && d.path.size() < 2)
         top.Fail("path", "a loop block needs a \"Path\" of at least two points");
+    if (d.isAnimatedBlock && d.path.size() < 2)
+        top.Fail("path", "a long (animated) block needs a \"Path\" of at least two points");
 
     d.riderSpeed = top.FloatOr("riderSpeed", 0.f);
     if (top.Has("gap")) {

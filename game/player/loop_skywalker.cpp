@@ -48,7 +48,9 @@ glm::vec2 LoopSkywalker::GetLoopCenter() const {
 int LoopSkywalker::GetCurrentPoint() const {
     if (!loopObjectTransform || pointsCount == 0) return 0;
     const float z = loopObjectTransform->position().z;
-    if (z < pathPoints[0]->position().z) return 0;
+    // Exactly on the first point's z still ends the run-in: counting it past the last point
+    // would throw the rider one step straight ahead.
+    if (z <= pathPoints[0]->position().z) return 0;
     for (int i = 0; i + 1 < pointsCount; ++i)
         if (pathPoints[i]->position().z < z && z <= pathPoints[i + 1]->position().z) return i;
     return pointsCount - 1;

@@ -41,7 +41,7 @@ int RunCheck(const std::string& contentDir) {
                                      EnumName(d.name), EnumName(d.blockType),
                                      d.isAnimatedBlock ? " (long)" : "", d.triggers.size(),
                                      d.path.size());
-        } catch (const ContentError& e) {
+        } catch (const content::ContentError& e) {
             std::cout << e.what() << "\n";
             ++bad;
         }
