@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/core/spawner_manager.hpp"
+#include "game/player/line_follower.hpp"
 #include "game/player/loop_skywalker.hpp"
 #include "game/player/vertical_loop_skywalker.hpp"
 #include "game/spawning/block.hpp"
@@ -20,6 +21,7 @@
 #include "game/spawning/pool_splash.hpp"
 #include "game/spawning/spawner.hpp"
 #include "game/world/art/art.hpp"
+#include "game/world/leaping_fish.hpp"
 
 namespace world {
 
@@ -292,6 +294,26 @@ std::vector<SlidePiece> SlidePieces(const BlockDesignDescription& d, int segment
     return pieces;
 }
 
+// A fish leaping across the jump's gap beside the slide, from one marker to the other.
+void AddLeapingFish(GameObject* root, const BlockDesignDescription& d) {
+    constexpr float kSide = 55.f, kWaterLevel = -30.f, kArcDepth = 120.f;
+    GameObject* from = GameObject::Create("FishSunrise", root);
+    from->transform().SetLocalPosition({kSide, kWaterLevel, d.gapFrom + 40.f});
+    GameObject* to = GameObject::Create("FishSunset", root);
+    to->transform().SetLocalPosition({kSide, kWaterLevel, d.gapTo - 40.f});
+    GameObject* fish = GameObject::Create("Fish", root);
+    fish->transform().SetLocalPosition(from->transform().localPosition());
+    fish->transform().SetLocalScale({1.f, 1.f, 2.2f});
+    AddRenderer(fish, Cached("fish", [] { return meshes::Sphere(4.f, 12, 8); }),
+                art::GetMaterial("coin"));
+    auto* leap = fish->AddComponent<JumpToObject>();
+    leap->sunrise = &from->transform();
+    leap->sunset = &to->transform();
+    leap->journeyTime = 1.6f;
+    leap->vertValue = kArcDepth;
+    fish->AddComponent<LeapingFish>()->leap = leap;
+}
+
 }  // namespace
 
 Unit* BuildItemTemplate(BlockItemType type, GameObject* parent) {
@@ -458,6 +480,7 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
                 ->transform()
                 .SetLocalPosition(d.path[i]);
     }
+    if (d.gapTo > d.gapFrom) AddLeapingFish(root, d);
     // The riders wait on their blocks until the player's loop entry wakes them.
     if (d.blockType == BlockType::LOOP_SINGLE && !d.path.empty())
         root->AddComponent<LoopSkywalker>();
