@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     if (angles) VerticalLoopMaker::CalculateAngleBetweenPoints(points);
     nlohmann::json out = nlohmann::json::array();
     for (const glm::vec3& p : points) {
-        const auto r = [](float v) { return std::round(v * 100.f) / 100.f; };
+        // Adding zero turns a negative zero into a plain one.
+        const auto r = [](float v) { return std::round(v * 100.f) / 100.f + 0.f; };
         out.push_back({r(p.x), r(p.y), r(p.z)});
     }
     std::cout << out.dump() << "\n";
