@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     nlohmann::json out = nlohmann::json::array();
     for (const glm::vec3& p : points) {
         // Adding zero turns a negative zero into a plain one.
-        const auto r = [](float v) { return std::round(v * 100.f) / 100.f + 0.f; };
+        const auto r = [](float v) { return std::round(double(v) * 100.0) / 100.0 + 0.0; };
         out.push_back({r(p.x), r(p.y), r(p.z)});
     }
     std::cout << out.dump() << "\n";
