@@ -178,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDesign{"LoopWithoutPath", "loop_simple.json", [](auto& j) { j.erase("path"); },
                   "blocks/loop_simple.json: field path: a loop block needs"},
         BadDesign{"VerticalLoopWithoutPath", "loop_vertical.json",
-                  [](auto& j) { j["path"] = nlohmann::json::array({{0, 0, 10}}); },
+                  [](auto& j) {
+                      j["path"] = nlohmann::json::array({{0, 0, 10}});
+                  },
                   "blocks/loop_vertical.json: field path: a long (animated) block needs"},
         BadDesign{"VerticalLoopWithoutRider", "loop_vertical.json",
                   [](auto& j) { j.erase("riderSpeed"); },
