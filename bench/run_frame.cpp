@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/game_app.hpp"
@@ -38,7 +39,20 @@ struct RunFigures {
     long allocations = 0;
     double drawCalls = 0;
     bool finished = false;
+    // The frames ridden inside a vertical loop against those on ordinary straight slide.
+    std::vector<double> verticalLoopMicros, straightMicros;
+    long verticalLoopAllocations = 0, straightAllocations = 0;
 };
+
+enum class Phase { STRAIGHT, VERTICAL_LOOP, OTHER };
+
+Phase PhaseNow() {
+    const PlayerController* p = PlayerController::instance;
+    if (!p) return Phase::OTHER;
+    if (p->onVerticalLoopBlock) return Phase::VERTICAL_LOOP;
+    if (p->onLoopingBlock || p->onJumpingBlock || p->onJumpingPool) return Phase::OTHER;
+    return Phase::STRAIGHT;
+}
 
 // The run proper: the player is moving and the spawner has recycled its first block.
 
@@ -82,6 +96,8 @@ RunFigures PlayLevelZero(bool gl) {
         bool measuring = false;
         long allocationsBefore = 0;
         for (int frame = 0; frame < 30000; ++frame) {
+            const Phase phase = PhaseNow();
+            const long allocationsAtStart = bench::AllocationsSoFar();
             const auto start = std::chrono::steady_clock::now();
             if (!app.Frame(1.f / 60.f)) break;
             if (gl) {
@@ -104,6 +120,14 @@ RunFigures PlayLevelZero(bool gl) {
             }
             if (measuring) {
                 figures.frameMicros.push_back(micros);
+                const long allocated = bench::AllocationsSoFar() - allocationsAtStart;
+                if (phase == Phase::VERTICAL_LOOP && PhaseNow() == phase) {
+                    figures.verticalLoopMicros.push_back(micros);
+                    figures.verticalLoopAllocations += allocated;
+                } else if (phase == Phase::STRAIGHT && PhaseNow() == phase) {
+                    figures.straightMicros.push_back(micros);
+                    figures.straightAllocations += allocated;
+                }
                 if (renderer) figures.drawCalls += renderer->lastStats().drawCalls;
             }
         }
@@ -132,6 +156,16 @@ void Report(benchmark::State& state, RunFigures& f) {
     state.counters["allocs_per_frame"] = static_cast<double>(f.allocations) / frames;
     state.counters["reached_pool"] = f.finished ? 1 : 0;
     if (f.drawCalls > 0) state.counters["draw_calls"] = f.drawCalls / frames;
+    const auto phase = [&](const char* name, const std::vector<double>& micros, long allocs) {
+        if (micros.empty()) return;
+        double sum = 0;
+        for (double m : micros) sum += m;
+        const double n = static_cast<double>(micros.size());
+        state.counters[std::string(name) + "_mean_us"] = sum / n;
+        state.counters[std::string(name) + "_allocs_per_frame"] = static_cast<double>(allocs) / n;
+    };
+    phase("vloop", f.verticalLoopMicros, f.verticalLoopAllocations);
+    phase("straight", f.straightMicros, f.straightAllocations);
 }
 
 void BM_RunSimulated(benchmark::State& state) {

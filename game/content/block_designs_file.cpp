@@ -1,4 +1,5 @@
 #include "game/content/block_designs_file.hpp"
+#include "game/content/special_block_rules.hpp"
 
 #include <fmt/format.h>
 
@@ -172,10 +173,20 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
             d.path.push_back({point[0].get<float>(), point[1].get<float>(), point[2].get<float>()});
         }
     }
-    if (d.isAnimatedBlock && d.path.size() < 2)
-        top.Fail("path", "a long (animated) block needs a \"Path\" of at least two points");
     if (d.blockType == BlockType::LOOP_SINGLE && d.path.size() < 2)
         top.Fail("path", "a loop block needs a \"Path\" of at least two points");
+    if (d.isAnimatedBlock && d.path.size() < 2)
+        top.Fail("path", "a long (animated) block needs a \"Path\" of at least two points");
+
+    d.riderSpeed = top.FloatOr("riderSpeed", 0.f);
+    if (top.Has("gap")) {
+        const Fields gap = top.Object("gap");
+        d.gapFrom = gap.Float("from");
+        d.gapTo = gap.Float("to");
+        d.rampHeight = gap.FloatOr("rampHeight", 0.f);
+    }
+    if (const std::string problem = SpecialBlockProblem(d); !problem.empty())
+        top.Fail(problem.find("path") != std::string::npos ? "path" : "triggers", problem);
 
     if (d.blockType == BlockType::POOL) {
         const Fields pool = top.Object("pool");

@@ -65,8 +65,12 @@ struct BlockDesignDescription {
     std::vector<BlockDecorationDescription> decorations;
     glm::vec3 itemsAt{0.f};
     std::vector<BlockTriggerDescription> triggers;
-    // Points of the rider's "Path", in order.
+    // Points of the rider's "Path", in order; the slide of a long loop is swept along them.
     std::vector<glm::vec3> path;
+    // A vertical loop's rider speed along its path.
+    float riderSpeed = 0.f;
+    // A jump's gap in the slide (local z, none when gapFrom is 0) and the height its ramp rises.
+    float gapFrom = 0.f, gapTo = 0.f, rampHeight = 0.f;
     // The pool basin (POOL designs): from local z, its length, width and water depth below the
     // slide's end, and where the splash goes up.
     bool hasPool = false;

@@ -21,6 +21,8 @@
 #include "game/player/camera_controller.hpp"
 #include "game/player/combo.hpp"
 #include "game/player/curved_changer.hpp"
+#include "game/player/loop_skywalker.hpp"
+#include "game/player/vertical_loop_skywalker.hpp"
 #include "game/scenes/short_tween.hpp"
 #include "game/services/analytics_manager.hpp"
 #include "game/spawning/block.hpp"
@@ -45,6 +47,9 @@ constexpr int kPlusCoinsEvery = 25;
 constexpr float kHitBlendSeconds = 0.4f;
 constexpr float kHitToFinishSeconds = 2.3f;
 constexpr float kJumpCentringSeconds = 0.3f;
+// Every difficulty rides a single loop at this speed along z.
+constexpr float kLoopRiderSpeed = 180.f;
+constexpr float kGlideBackSeconds = 0.6f;
 constexpr float kPowerUpScaleSeconds = 1.f;
 constexpr float kPowerUpRadiusFactor = 10.f;
 constexpr float kEndBrakeSeconds = 0.2f;
@@ -87,6 +92,13 @@ bool NameIs(const engine::GameObject& o, const char* name) {
 Block* BlockOfTrigger(engine::Collider& trigger) {
     engine::GameObject* parent = trigger.gameObject().parent();
     return parent ? parent->GetComponent<Block>() : nullptr;
+}
+
+// The vertical-loop rider on the trigger or any object above it.
+VerticalLoopSkywalker* VerticalWalkerAbove(engine::Collider& trigger) {
+    for (engine::GameObject* o = &trigger.gameObject(); o; o = o->parent())
+        if (auto* w = o->GetComponent<VerticalLoopSkywalker>()) return w;
+    return nullptr;
 }
 
 void SetMusicPitch(float pitch) {
@@ -478,24 +490,123 @@ void PlayerController::CheckToTurnUpsideDownAnim() {
     blocksCounter = 0;
 }
 
-// The loop walkers that carry the player round a loop come with the special blocks; until then
-// a loop block is ridden as a straight one, so entering it only tells the spawner where the
-// player is, and nothing ever starts a loop phase to end.
 void PlayerController::TriggerToLoop(engine::Collider& trigger) {
     if (onLoopingBlock) return;
-    if (Block* block = BlockOfTrigger(trigger); block && spawner) spawner->CurrentJelboBlock(block);
+    Block* block = BlockOfTrigger(trigger);
+    LoopSkywalker* walker = block ? block->GetComponent<LoopSkywalker>() : nullptr;
+    if (!walker) {
+        engine::Log::Error("PlayerController: the loop trigger of " +
+                           trigger.transform().parent()->gameObject().name() +
+                           " has no block with a LoopSkywalker; ridden as a straight block");
+        return;
+    }
+    loopBlockSky = walker;
+    walker->isActive = true;
+    walker->SetEnabled(true);
+    walker->loopObjectTransform = &transform();
+    walker->playerPreviousPosition = transform().position();
+    walker->speed = kLoopRiderSpeed;
+    if (block->isAnimatedBlock) {
+        if (CameraController* cam = CameraController::instance) {
+            cam->cameraLoopingChangeCounter = 0.f;
+            if (!cam->playerPositionBeforeLoop) {
+                // A look-at anchor above the player at the height where the camera's view
+                // meets the player's z; made once, it then rides along with the player.
+                const engine::Transform& ct = cam->transform();
+                const glm::vec3 cp = ct.position(), pp = transform().position();
+                const glm::vec3 fwd = ct.forward();
+                const float h =
+                    std::abs(cp.y - pp.y) +
+                    (std::abs(fwd.z) > 1e-6f ? fwd.y * (std::abs(cp.z - pp.z) / fwd.z) : 0.f);
+                engine::GameObject* anchor = engine::GameObject::Create("playerPositionBeforeLoop");
+                anchor->transform().SetParent(&transform(), false);
+                anchor->transform().SetPosition(pp + glm::vec3(0.f, 1.f, 0.f) * h);
+                cam->playerPositionBeforeLoop = &anchor->transform();
+            }
+        }
+        onLoopingBlock = true;
+    }
+    if (spawner) spawner->CurrentJelboBlock(block);
 }
 
-void PlayerController::TriggerToExitLoop(engine::Collider&) {
+void PlayerController::TriggerToExitLoop(engine::Collider& trigger) {
     if (!onLoopingBlock) return;
+    if (CameraController* cam = CameraController::instance) {
+        cam->cameraLoopingChangeCounter = 0.f;
+        cam->actualQuaternion = cam->transform().rotation();
+        cam->exitLoopPosition = cam->transform().position() - transform().position();
+        cam->cameraCounterOutOfLoop = 0.f;
+    }
+    Block* block = BlockOfTrigger(trigger);
+    LoopSkywalker* walker = block ? block->GetComponent<LoopSkywalker>() : loopBlockSky;
+    if (walker) {
+        walker->isActive = false;
+        walker->SetEnabled(false);
+        loopBlockSky = walker;
+    }
+    playerPosX = 0.f;
+    updatePosDisabled = true;
+    // Back to the lane the run started in, while the player keeps moving forward.
+    engine::Ref<PlayerController> self = this;
+    auto restore = [self] {
+        if (PlayerController* p = self.Get()) p->updatePosDisabled = false;
+    };
+    engine::Transform* tr = &transform();
+    const auto axis = [tr](int i, float end) {
+        return engine::tween::To([tr, i] { return tr->position()[i]; },
+                                 [tr, i](const float& v) {
+                                     glm::vec3 p = tr->position();
+                                     p[i] = v;
+                                     tr->SetPosition(p);
+                                 },
+                                 end, kGlideBackSeconds);
+    };
+    if (glideBack_) glideBack_->Kill();
+    glideBack_ = engine::tween::Sequence();
+    glideBack_->Insert(0.f, axis(0, originalPos.x));
+    glideBack_->Insert(0.f, axis(1, originalPos.y));
+    glideBack_->OnComplete(restore);
+    glideBack_->OnKill(restore);
+    glideBack_->SetLink(&gameObject());
+    updatePosDisabled = false;
+    onLoopingBlock = false;
 }
 
-void PlayerController::OnVerticalLoopEnter(engine::Collider&) {
+void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
     if (hasEnteredInLoop) return;
+    VerticalLoopSkywalker* walker = VerticalWalkerAbove(trigger);
+    if (!walker) {
+        engine::Log::Error("PlayerController: the vertical loop trigger " +
+                           trigger.gameObject().name() +
+                           " has no VerticalLoopSkywalker above it; ridden as a straight block");
+        return;
+    }
+    updatePosDisabled = true;
+    hasEnteredInLoop = true;
+    onVerticalLoopBlock = true;
+    if (CameraController::instance) CameraController::instance->SetParent(&transform());
+    walker->isActive = true;
+    walker->SetEnabled(true);
+    walker->loopObjectTransform = &transform();
+    walker->playerPreviousPosition = transform().position();
+    walker->Init();
 }
 
-void PlayerController::OnVerticalLoopExit(engine::Collider&) {
+void PlayerController::OnVerticalLoopExit(engine::Collider& trigger) {
     if (!hasEnteredInLoop) return;
+    updatePosDisabled = false;
+    hasEnteredInLoop = false;
+    onVerticalLoopBlock = false;
+    if (CameraController* cam = CameraController::instance) {
+        cam->verticalLoopCounter = 0.f;
+        cam->comingBackFromVerticalLoop = true;
+    }
+    if (VerticalLoopSkywalker* walker = VerticalWalkerAbove(trigger)) {
+        walker->isActive = false;
+        walker->SetEnabled(false);
+    }
+    if (CameraController::instance) CameraController::instance->SetParent(nullptr);
+    playerPosX = transform().position().x;
 }
 
 void PlayerController::TriggerToJump(engine::Collider& trigger) {

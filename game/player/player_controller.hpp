@@ -6,8 +6,9 @@
 // save and dispatches the named trigger volumes of the slide blocks.
 //
 // When it runs in the frame: Update (clock, forward motion, steering, pickups, combo); trigger
-// entries arrive from the physics step before Update. The special blocks (loops, jumps, the
-// pool) only switch the phase flags here; loop walkers and animators move the player then.
+// entries arrive from the physics step before Update. On the special blocks (loops, jumps, the
+// pool) the handlers switch the phase flags and hand the motion to a loop walker or the
+// animators, and leave the camera what it needs to follow and to come back.
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -156,6 +157,7 @@ private:
     engine::Ref<engine::GameObject> lastTrigger_;  // colliderTransform's object, safe to compare
     bool powerUpApplied_ = false;
     std::shared_ptr<engine::SequenceTween> scaleSequence_;
+    std::shared_ptr<engine::SequenceTween> glideBack_;
 };
 
 // Points the state machine's and the score's run hooks at the live player controller. Once per

@@ -12,12 +12,16 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/core/spawner_manager.hpp"
+#include "game/player/line_follower.hpp"
+#include "game/player/loop_skywalker.hpp"
+#include "game/player/vertical_loop_skywalker.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/pool_splash.hpp"
 #include "game/spawning/spawner.hpp"
 #include "game/world/art/art.hpp"
+#include "game/world/leaping_fish.hpp"
 
 namespace world {
 
@@ -201,6 +205,115 @@ std::string Key(const char* what, std::initializer_list<float> values) {
     return key;
 }
 
+// One stretch of slide: its centre line and, where it turns over, the channel's up per point.
+struct SlidePiece {
+    std::vector<glm::vec3> path;
+    std::vector<glm::vec3> ups;
+    bool swept = false;
+};
+
+// The channel's up at each rider point: the roll of the corkscrew or the pitch of the vertical
+// loop that the riders give the player there, so the rider always sits in the channel.
+std::vector<glm::vec3> RiderUps(const BlockDesignDescription& d) {
+    std::vector<glm::vec3> ups;
+    ups.reserve(d.path.size());
+    if (d.blockType == BlockType::LOOP_SINGLE) {
+        glm::vec3 lowest = d.path.front();
+        float largestX = lowest.x;
+        for (const glm::vec3& p : d.path) {
+            if (p.x < lowest.x) lowest = p;
+            largestX = std::max(largestX, p.x);
+        }
+        const glm::vec2 centre{lowest.x + std::abs(lowest.x - largestX) / 2.f, lowest.y};
+        for (const glm::vec3& p : d.path) {
+            const float roll =
+                glm::radians(LoopSkywalker::RollTowards({centre.x - p.x, centre.y - p.y}));
+            ups.push_back({-std::sin(roll), std::cos(roll), 0.f});
+        }
+    } else {
+        for (size_t i = 0; i < d.path.size(); ++i) {
+            const float pitch = glm::radians(VerticalLoopSkywalker::PitchAt(static_cast<int>(i)));
+            ups.push_back({0.f, std::cos(pitch), std::sin(pitch)});
+        }
+    }
+    return ups;
+}
+
+std::vector<SlidePiece> SlidePieces(const BlockDesignDescription& d, int segments) {
+    std::vector<SlidePiece> pieces;
+    const bool loop =
+        d.isAnimatedBlock && d.path.size() >= 2 &&
+        (d.blockType == BlockType::LOOP_SINGLE || d.blockType == BlockType::LOOP_VERTICAL);
+    if (loop) {
+        // Straight onto the first rider point, along every point, then straight to the end.
+        SlidePiece piece;
+        piece.swept = true;
+        const std::vector<glm::vec3> ups = RiderUps(d);
+        const glm::vec3 first = d.path.front();
+        const int runIn = std::max(1, static_cast<int>(first.z / kSegmentLength));
+        for (const glm::vec3& p : meshes::StraightPath({first.x, first.y, 0.f}, first, runIn)) {
+            piece.path.push_back(p);
+            piece.ups.push_back(ups.front());
+        }
+        piece.path.pop_back();
+        piece.ups.pop_back();
+        piece.path.insert(piece.path.end(), d.path.begin(), d.path.end());
+        piece.ups.insert(piece.ups.end(), ups.begin(), ups.end());
+        const glm::vec3 last = d.path.back();
+        const int runOut = std::max(1, static_cast<int>((d.slideLength - last.z) / kSegmentLength));
+        if (last.z < d.slideLength) {
+            const auto out = meshes::StraightPath(last, {last.x, last.y, d.slideLength}, runOut);
+            for (size_t i = 1; i < out.size(); ++i) {
+                piece.path.push_back(out[i]);
+                piece.ups.push_back(ups.back());
+            }
+        }
+        pieces.push_back(std::move(piece));
+        return pieces;
+    }
+    if (d.gapFrom > 0.f && d.gapTo > d.gapFrom) {
+        // A ramp curving up to the lip of the gap, and the landing beyond it.
+        SlidePiece ramp;
+        const int rampSegments = std::max(2, static_cast<int>(d.gapFrom / kSegmentLength));
+        for (int i = 0; i <= rampSegments; ++i) {
+            const float s = static_cast<float>(i) / rampSegments;
+            ramp.path.push_back({0.f, d.rampHeight * s * s, d.gapFrom * s});
+        }
+        pieces.push_back(std::move(ramp));
+        SlidePiece landing;
+        landing.path = meshes::StraightPath(
+            {0.f, 0.f, d.gapTo}, {0.f, 0.f, d.slideLength},
+            std::max(2, static_cast<int>((d.slideLength - d.gapTo) / kSegmentLength)));
+        pieces.push_back(std::move(landing));
+        for (SlidePiece& p : pieces) p.swept = true;
+        return pieces;
+    }
+    SlidePiece straight;
+    straight.path = meshes::StraightPath({0, 0, 0}, {0, -d.slideDrop, d.slideLength}, segments);
+    pieces.push_back(std::move(straight));
+    return pieces;
+}
+
+// A fish leaping across the jump's gap beside the slide, from one marker to the other.
+void AddLeapingFish(GameObject* root, const BlockDesignDescription& d) {
+    constexpr float kSide = 55.f, kWaterLevel = -30.f, kArcDepth = 120.f;
+    GameObject* from = GameObject::Create("FishSunrise", root);
+    from->transform().SetLocalPosition({kSide, kWaterLevel, d.gapFrom + 40.f});
+    GameObject* to = GameObject::Create("FishSunset", root);
+    to->transform().SetLocalPosition({kSide, kWaterLevel, d.gapTo - 40.f});
+    GameObject* fish = GameObject::Create("Fish", root);
+    fish->transform().SetLocalPosition(from->transform().localPosition());
+    fish->transform().SetLocalScale({1.f, 1.f, 2.2f});
+    AddRenderer(fish, Cached("fish", [] { return meshes::Sphere(4.f, 12, 8); }),
+                art::GetMaterial("coin"));
+    auto* leap = fish->AddComponent<JumpToObject>();
+    leap->sunrise = &from->transform();
+    leap->sunset = &to->transform();
+    leap->journeyTime = 1.6f;
+    leap->vertValue = kArcDepth;
+    fish->AddComponent<LeapingFish>()->leap = leap;
+}
+
 }  // namespace
 
 Unit* BuildItemTemplate(BlockItemType type, GameObject* parent) {
@@ -266,28 +379,56 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
     block->blockType = d.blockType;
     block->isAnimatedBlock = d.isAnimatedBlock;
 
-    GameObject* slide = GameObject::Create("Slide", root);
     const int segments = std::max(2, static_cast<int>(d.slideLength / kSegmentLength));
-    block->toboganRenderer =
-        AddRenderer(slide,
-                    Cached(Key("slide", {d.slideWidth, d.slideDepth, d.slideLength, d.slideDrop}),
-                           [&] {
-                               meshes::StripSpec spec;
-                               spec.path = meshes::StraightPath(
-                                   {0, 0, 0}, {0, -d.slideDrop, d.slideLength}, segments);
-                               spec.width = d.slideWidth;
-                               spec.depth = d.slideDepth;
-                               return meshes::CurvedStrip(spec);
-                           }),
-                    art::GetMaterial("slide_sunny"));
+    const std::vector<SlidePiece> pieces = SlidePieces(d, segments);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const SlidePiece& piece = pieces[i];
+        const std::string suffix = pieces.size() > 1 ? fmt::format("_{}", i) : std::string();
+        GameObject* slide = GameObject::Create("Slide" + suffix, root);
+        const std::string key =
+            piece.swept ? fmt::format("slide_{}{}", EnumName(d.name), suffix)
+                        : Key("slide", {d.slideWidth, d.slideDepth, d.slideLength, d.slideDrop});
+        engine::MeshRenderer* r = AddRenderer(slide,
+                                              Cached(key,
+                                                     [&] {
+                                                         meshes::StripSpec spec;
+                                                         spec.path = piece.path;
+                                                         spec.ups = piece.ups;
+                                                         spec.width = d.slideWidth;
+                                                         spec.depth = d.slideDepth;
+                                                         return meshes::CurvedStrip(spec);
+                                                     }),
+                                              art::GetMaterial("slide_sunny"));
+        if (i == 0) block->toboganRenderer = r;
 
-    GameObject* water = GameObject::Create("Water", root);
-    water->transform().SetLocalPosition({0.f, kWaterY, 0.f});
-    block->waterRenderers.push_back(
-        AddRenderer(water,
-                    Cached(Key("water", {d.waterWidth, d.slideLength}),
-                           [&] { return meshes::Plane(d.waterWidth, d.slideLength, 1, segments); }),
-                    art::GetMaterial("water_lagoon")));
+        GameObject* water = GameObject::Create("Water" + suffix, root);
+        if (piece.swept) {
+            block->waterRenderers.push_back(AddRenderer(
+                water,
+                Cached("water_" + key,
+                       [&] {
+                           meshes::StripSpec spec;
+                           spec.path = piece.path;
+                           spec.ups = piece.ups;
+                           for (size_t k = 0; k < spec.path.size(); ++k)
+                               spec.path[k] +=
+                                   (k < piece.ups.size() ? piece.ups[k] : glm::vec3(0, 1, 0)) *
+                                   (kWaterY + d.slideDepth * 0.5f);
+                           spec.width = d.waterWidth;
+                           spec.depth = 0.5f;
+                           spec.acrossSegments = 2;
+                           return meshes::CurvedStrip(spec);
+                       }),
+                art::GetMaterial("water_lagoon")));
+        } else {
+            water->transform().SetLocalPosition({0.f, kWaterY, 0.f});
+            block->waterRenderers.push_back(AddRenderer(
+                water,
+                Cached(Key("water", {d.waterWidth, d.slideLength}),
+                       [&] { return meshes::Plane(d.waterWidth, d.slideLength, 1, segments); }),
+                art::GetMaterial("water_lagoon")));
+        }
+    }
 
     // Rails, side props and the pool's walls: one mesh per design, one draw per block.
     auto props = std::make_shared<engine::Mesh>(fmt::format("props_{}", EnumName(d.name)));
@@ -339,6 +480,12 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
                 ->transform()
                 .SetLocalPosition(d.path[i]);
     }
+    if (d.gapTo > d.gapFrom) AddLeapingFish(root, d);
+    // The riders wait on their blocks until the player's loop entry wakes them.
+    if (d.blockType == BlockType::LOOP_SINGLE && !d.path.empty())
+        root->AddComponent<LoopSkywalker>();
+    if (d.blockType == BlockType::LOOP_VERTICAL && !d.path.empty())
+        root->AddComponent<VerticalLoopSkywalker>()->speed = d.riderSpeed;
     return block;
 }
 

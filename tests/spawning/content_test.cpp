@@ -42,8 +42,12 @@ TEST(BlockDesignContent, EveryDesignAndEveryLevelListLoads) {
     EXPECT_EQ(pool.blockType, BlockType::POOL);
     EXPECT_TRUE(pool.isAnimatedBlock);
     EXPECT_LT(pool.Trigger("JumpTrigger")->at.z, pool.Trigger("EnteringTrigger")->at.z);
-    for (BlockName n : {BlockName::JUMP, BlockName::LOOP_SIMPLE, BlockName::LOOP_VERTICAL})
-        EXPECT_FALSE(c.designs[static_cast<size_t>(n)].isAnimatedBlock) << EnumName(n);
+    // The loops and the jump are played: long blocks, with the next block 897 units on.
+    for (BlockName n : {BlockName::JUMP, BlockName::LOOP_SIMPLE, BlockName::LOOP_VERTICAL}) {
+        EXPECT_TRUE(c.designs[static_cast<size_t>(n)].isAnimatedBlock) << EnumName(n);
+        EXPECT_EQ(c.designs[static_cast<size_t>(n)].length, 897.f) << EnumName(n);
+    }
+    EXPECT_GE(c.designs[static_cast<size_t>(BlockName::LOOP_VERTICAL)].path.size(), 38u);
     EXPECT_GE(c.designs[static_cast<size_t>(BlockName::LOOP_SIMPLE)].path.size(), 2u);
 }
 
@@ -173,6 +177,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "blocks/pool.json: field triggers: the pool has no \"JumpTrigger\""},
         BadDesign{"LoopWithoutPath", "loop_simple.json", [](auto& j) { j.erase("path"); },
                   "blocks/loop_simple.json: field path: a loop block needs"},
+        BadDesign{"VerticalLoopWithoutPath", "loop_vertical.json",
+                  [](auto& j) {
+                      j["path"] = nlohmann::json::array({{0, 0, 10}});
+                  },
+                  "blocks/loop_vertical.json: field path: a long (animated) block needs"},
+        BadDesign{"VerticalLoopWithoutRider", "loop_vertical.json",
+                  [](auto& j) { j.erase("riderSpeed"); },
+                  "blocks/loop_vertical.json: field triggers: a vertical loop needs its rider"},
+        BadDesign{"VerticalLoopExitPastItsPath", "loop_vertical.json",
+                  [](auto& j) {
+                      for (auto& t : j["triggers"])
+                          if (t["name"] == "ExitVerticalLoopTrigger") t["at"][2] = 880;
+                  },
+                  "blocks/loop_vertical.json: field path: \"ExitVerticalLoopTrigger\" must come "
+                  "before the last path point"},
+        BadDesign{"LoopExitBeforeEntry", "loop_simple.json",
+                  [](auto& j) {
+                      for (auto& t : j["triggers"])
+                          if (t["name"] == "ExitLoopTrigger") t["at"][2] = 30;
+                  },
+                  "blocks/loop_simple.json: field triggers: \"EnterLoopTrigger\" must come before "
+                  "\"ExitLoopTrigger\""},
+        BadDesign{"LoopEnteredInsideItsPath", "loop_simple.json",
+                  [](auto& j) {
+                      for (auto& t : j["triggers"])
+                          if (t["name"] == "EnterLoopTrigger") t["at"][2] = 300;
+                  },
+                  "blocks/loop_simple.json: field path: \"EnterLoopTrigger\" must come before the "
+                  "first path point"},
+        BadDesign{"JumpWithoutItsEnd", "jump.json", RemoveTrigger("EndJumpTrigger"),
+                  "blocks/jump.json: field triggers: has no \"EndJumpTrigger\""},
         BadDesign{"UnknownProp", "diseno_5.json",
                   [](auto& j) { j["decorations"][0]["shape"] = "tree"; },
                   "blocks/diseno_5.json: field decorations[0].shape: unknown shape 'tree'"}),

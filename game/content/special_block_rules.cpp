@@ -1,0 +1,75 @@
+#include "game/content/special_block_rules.hpp"
+
+#include <fmt/format.h>
+
+namespace content {
+namespace {
+
+// `first` must be met before `second` along the block.
+std::string Order(const BlockDesignDescription& d, std::string_view first,
+                  std::string_view second) {
+    const BlockTriggerDescription* a = d.Trigger(first);
+    const BlockTriggerDescription* b = d.Trigger(second);
+    if (!a) return fmt::format("has no \"{}\"", first);
+    if (!b) return fmt::format("has no \"{}\"", second);
+    if (a->at.z >= b->at.z) return fmt::format("\"{}\" must come before \"{}\"", first, second);
+    return {};
+}
+
+std::string PathRising(const BlockDesignDescription& d) {
+    for (size_t i = 1; i < d.path.size(); ++i)
+        if (d.path[i].z <= d.path[i - 1].z)
+            return fmt::format("path point {} is not further along z than point {}", i, i - 1);
+    return {};
+}
+
+std::string PathLegs(const BlockDesignDescription& d) {
+    for (size_t i = 1; i < d.path.size(); ++i)
+        if (d.path[i] == d.path[i - 1])
+            return fmt::format("path point {} repeats point {}", i, i - 1);
+    return {};
+}
+
+}  // namespace
+
+std::string SpecialBlockProblem(const BlockDesignDescription& d) {
+    if (!d.isAnimatedBlock) return {};
+    switch (d.blockType) {
+        case BlockType::LOOP_SINGLE: {
+            if (d.path.size() < 2) return "a loop needs a \"Path\" of at least two points";
+            if (auto p = PathRising(d); !p.empty()) return p;
+            if (auto p = Order(d, "EnteringTrigger", "EnterLoopTrigger"); !p.empty()) return p;
+            if (auto p = Order(d, "EnterLoopTrigger", "ExitLoopTrigger"); !p.empty()) return p;
+            if (d.Trigger("EnterLoopTrigger")->at.z >= d.path.front().z)
+                return "\"EnterLoopTrigger\" must come before the first path point";
+            if (d.Trigger("ExitLoopTrigger")->at.z < d.path.back().z)
+                return "\"ExitLoopTrigger\" must come after the last path point";
+            return Order(d, "ExitLoopTrigger", "EndTrigger");
+        }
+        case BlockType::LOOP_VERTICAL: {
+            if (d.path.size() < 2) return "a vertical loop needs a \"Path\" of at least two points";
+            if (d.riderSpeed <= 0.f)
+                return "a vertical loop needs its rider: a positive riderSpeed";
+            if (auto p = PathLegs(d); !p.empty()) return p;
+            if (auto p = Order(d, "EnteringTrigger", "EnterVerticalLoopTrigger"); !p.empty())
+                return p;
+            if (auto p = Order(d, "EnterVerticalLoopTrigger", "ExitVerticalLoopTrigger");
+                !p.empty())
+                return p;
+            if (d.Trigger("ExitVerticalLoopTrigger")->at.z >= d.path.back().z)
+                return "\"ExitVerticalLoopTrigger\" must come before the last path point";
+            return Order(d, "ExitVerticalLoopTrigger", "EndTrigger");
+        }
+        case BlockType::JUMP: {
+            if (auto p = Order(d, "EnteringTrigger", "JumpTrigger"); !p.empty()) return p;
+            if (auto p = Order(d, "JumpTrigger", "EndJumpTrigger"); !p.empty()) return p;
+            if (d.gapFrom > 0.f && !(d.gapFrom < d.gapTo && d.gapTo < d.slideLength))
+                return "the gap must lie inside the slide";
+            return {};
+        }
+        default:
+            return {};
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,47 @@
+#pragma once
+// The rider of a single loop (the slide winding round its own axis like a corkscrew). It sits on
+// the loop block, dormant until the player's loop entry hands it the player; then, every physics
+// step, it carries the player forward along world z at `speed`, places it on the block's "Path"
+// between the two points around it and rolls it so that its feet point away from the loop's
+// centre. Past the last point it keeps going straight along z.
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/component.hpp"
+
+class LoopSkywalker : public engine::Behaviour {
+public:
+    FLOATWELL_COPYABLE(LoopSkywalker)
+
+    float speed = 10.f;
+    // In increasing world z; filled from the child "Path" on the first frame when empty.
+    std::vector<engine::Transform*> pathPoints;
+    int pointsCount = 0;
+    glm::vec2 center{0.f};
+    glm::vec3 playerPreviousPosition{0.f};
+    engine::Transform* loopObjectTransform = nullptr;
+    bool isActive = false;
+
+    // Half-way between the smallest and the largest world x of the points, at the height of the
+    // (first) point with the smallest x.
+    glm::vec2 GetLoopCenter() const;
+    // The point that ends the segment holding the moved object's z (a z exactly on a point
+    // belongs to the segment ending there); 0 before the first point, the last past the end.
+    int GetCurrentPoint() const;
+    // One step of the ride, as the physics step does it.
+    void Step(float step);
+
+    // The roll, in degrees in [0, 360), that turns world up onto `toCentre`.
+    static float RollTowards(glm::vec2 toCentre);
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCloned(const engine::CloneMap& map) override;
+
+private:
+    bool started_ = false;
+};
+
+// Fills `points` from the child "Path" of `owner`, in child order.
+void FillPathPoints(engine::GameObject& owner, std::vector<engine::Transform*>& points);
