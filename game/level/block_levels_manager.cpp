@@ -70,7 +70,9 @@ engine::Routine BlockLevelsManager::SpawnOvni(engine::Ref<engine::GameObject> _o
     _ovni->transform().SetPosition(Environment().PlayerPosition() +
                                    glm::vec3(0.f, 0.f, kOvniDistanceAhead));
     _ovni->SetActive(true);
+    engine::Log::Info("Flying object " + _ovni->name() + " shows");
     co_await engine::Until{[_ovni] { return !_ovni || PlayedThrough(*_ovni); }};
+    if (_ovni) engine::Log::Info("Flying object " + _ovni->name() + " goes");
     DestroyCopy(_ovni);
 }
 
