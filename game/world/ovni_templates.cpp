@@ -25,6 +25,7 @@ namespace palette = art::palette;
 
 constexpr Color kCanvas{0.96f, 0.96f, 0.92f, 1.f};
 constexpr Color kWicker{0.62f, 0.44f, 0.26f, 1.f};
+constexpr float kLookScale = 1.7f;
 
 // How one kind flies: its line in the root's space (the root sits 60 ahead of the player, on the
 // slide's axis) and its speed along it. Each line runs forward about as fast as the player rides
@@ -40,18 +41,17 @@ Flight FlightOf(OvniType kind) {
         case OvniType::ZEPELIN:
             // High on the right, drifting across to the left.
             return {
-                "Zepelin", {{70, 75, 160}, {40, 82, 700}, {-30, 88, 1300}, {-90, 95, 1900}}, 250.f};
+                "Zepelin", {{70, 55, 180}, {40, 60, 700}, {-30, 66, 1300}, {-80, 72, 1900}}, 250.f};
         case OvniType::HOT_AIR_BALLOON:
             // Low on the left, rising slowly as the slide runs under it.
             return {"HotAirBalloon",
-                    {{-55, 35, 140}, {-60, 55, 700}, {-40, 85, 1300}, {-45, 115, 1800}},
+                    {{-55, 25, 160}, {-60, 38, 700}, {-40, 55, 1300}, {-45, 75, 1800}},
                     240.f};
         case OvniType::AIRPLANE:
         default:
             // From behind the camera, overtaking the player overhead and away on the right.
-            return {"Airplane",
-                    {{-40, 45, -120}, {0, 60, 500}, {50, 75, 1400}, {120, 95, 2700}},
-                    420.f};
+            return {
+                "Airplane", {{-40, 40, -120}, {0, 45, 500}, {40, 52, 1400}, {90, 62, 2400}}, 330.f};
     }
 }
 
@@ -186,6 +186,8 @@ GameObject* BuildOvniTemplate(OvniType kind, GameObject* parent) {
     follower->justOnce = true;
 
     GameObject* look = GameObject::Create("Look", body);
+    // Seen from the camera a few hundred units back: drawn large enough to read at that range.
+    look->transform().SetLocalScale(glm::vec3(kLookScale));
     auto* renderer = look->AddComponent<engine::MeshRenderer>();
     renderer->mesh = MeshOf(kind);
     renderer->SetSharedMaterial(OvniMaterial());
