@@ -67,6 +67,11 @@ engine::Routine BlockLevelsManager::SpawnOvni(engine::Ref<engine::GameObject> _o
     }
     co_await engine::Seconds{_delay};
     if (!_ovni) co_return;
+    // The run may have been left while it waited: shown now it would fly over another screen.
+    if (!Environment().HasPlayer()) {
+        DestroyCopy(_ovni);
+        co_return;
+    }
     _ovni->transform().SetPosition(Environment().PlayerPosition() +
                                    glm::vec3(0.f, 0.f, kOvniDistanceAhead));
     _ovni->SetActive(true);
