@@ -67,10 +67,17 @@ engine::Routine BlockLevelsManager::SpawnOvni(engine::Ref<engine::GameObject> _o
     }
     co_await engine::Seconds{_delay};
     if (!_ovni) co_return;
+    // The run may have been left while it waited: shown now it would fly over another screen.
+    if (!Environment().HasPlayer()) {
+        DestroyCopy(_ovni);
+        co_return;
+    }
     _ovni->transform().SetPosition(Environment().PlayerPosition() +
                                    glm::vec3(0.f, 0.f, kOvniDistanceAhead));
     _ovni->SetActive(true);
+    engine::Log::Info("Flying object " + _ovni->name() + " shows");
     co_await engine::Until{[_ovni] { return !_ovni || PlayedThrough(*_ovni); }};
+    if (_ovni) engine::Log::Info("Flying object " + _ovni->name() + " goes");
     DestroyCopy(_ovni);
 }
 

@@ -63,4 +63,7 @@ engine::Routine Dragging::TimeToStartMove(float timeToWaitToMove) {
     if (PlayerController* player = PlayerController::instance) player->canMove = true;
     if (CameraController::instance) CameraController::instance->ReturnToOriginalRotation();
     PlayLevelSong();
+    // The flying objects are timed against the run's estimated length from here, where the
+    // player starts moving and the song plays.
+    if (auto* levels = BlockLevelsManager::Instance()) levels->PrepareOvnis();
 }

@@ -14,6 +14,10 @@ class LoopSkywalker : public engine::Behaviour {
 public:
     FLOATWELL_COPYABLE(LoopSkywalker)
 
+    // Every difficulty rides a single loop at this speed along z: the block templates carry it
+    // and the loop entry hands it to the rider again.
+    static constexpr float kRideSpeed = 180.f;
+
     float speed = 10.f;
     // In increasing world z; filled from the child "Path" on the first frame when empty.
     std::vector<engine::Transform*> pathPoints;

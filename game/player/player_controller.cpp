@@ -47,8 +47,6 @@ constexpr int kPlusCoinsEvery = 25;
 constexpr float kHitBlendSeconds = 0.4f;
 constexpr float kHitToFinishSeconds = 2.3f;
 constexpr float kJumpCentringSeconds = 0.3f;
-// Every difficulty rides a single loop at this speed along z.
-constexpr float kLoopRiderSpeed = 180.f;
 constexpr float kGlideBackSeconds = 0.6f;
 constexpr float kPowerUpScaleSeconds = 1.f;
 constexpr float kPowerUpRadiusFactor = 10.f;
@@ -505,7 +503,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
     walker->SetEnabled(true);
     walker->loopObjectTransform = &transform();
     walker->playerPreviousPosition = transform().position();
-    walker->speed = kLoopRiderSpeed;
+    walker->speed = LoopSkywalker::kRideSpeed;
     if (block->isAnimatedBlock) {
         if (CameraController* cam = CameraController::instance) {
             cam->cameraLoopingChangeCounter = 0.f;

@@ -483,7 +483,7 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
     if (d.gapTo > d.gapFrom) AddLeapingFish(root, d);
     // The riders wait on their blocks until the player's loop entry wakes them.
     if (d.blockType == BlockType::LOOP_SINGLE && !d.path.empty())
-        root->AddComponent<LoopSkywalker>();
+        root->AddComponent<LoopSkywalker>()->speed = LoopSkywalker::kRideSpeed;
     if (d.blockType == BlockType::LOOP_VERTICAL && !d.path.empty())
         root->AddComponent<VerticalLoopSkywalker>()->speed = d.riderSpeed;
     return block;

@@ -133,6 +133,19 @@ TEST_F(ManagerTest, WithoutAPlayerNothingIsShownAndNothingIsKept) {
     EXPECT_TRUE(Copies().empty());
 }
 
+TEST_F(ManagerTest, APlayerGoneBeforeItsTimeShowsNothingAndKeepsNothing) {
+    UseTemplate(Template("Balloon", 1.f));
+    manager->PrepareOvnis();
+    RunSeconds(10.f);
+    env.player = false;  // the run was left for the menu
+    RunSeconds(15.5f);   // past the first one's 25 s, within its one-second flight
+    EXPECT_EQ(Copies().size(), 1u);
+    for (auto* c : Copies()) EXPECT_FALSE(c->activeSelf());
+    RunSeconds(30.f);
+    EXPECT_TRUE(Copies().empty());
+    EXPECT_EQ(rt.RunningRoutineCount(), 0);
+}
+
 TEST_F(ManagerTest, MissingTemplatesAreReported) {
     engine::LogCapture log;
     manager->PrepareOvnis();

@@ -1,5 +1,5 @@
 // A whole run through loops, vertical loops and jumps: the app started on a level whose block
-// plan holds all three, ridden by the autoplay bot to the pool.
+// plan holds all three, ridden by the autoplay bot to the pool under its flying objects.
 
 #include <map>
 
@@ -49,6 +49,15 @@ TEST_F(SpecialRunTest, AutoplayRidesEveryKindOfSpecialBlockToThePool) {
     for (const auto& line : log.Lines())
         if (line.text == "Exit jump") ++exits;
     EXPECT_EQ(exits, rises["onJumpingBlock"]);
+    // The level's flying objects are copied, shown ahead of the player and removed again.
+    int shows = 0, goes = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.text.rfind("Flying object ", 0) != 0) continue;
+        shows += line.text.ends_with(" shows");
+        goes += line.text.ends_with(" goes");
+    }
+    EXPECT_GE(shows, 1);
+    EXPECT_EQ(goes, shows);
     bool ended = false;
     for (const auto& e : events->OfKind(engine::events::EventKind::ANALYTICS))
         if (e.value("name", "") == "END_LEVEL") ended = true;
