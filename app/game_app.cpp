@@ -39,6 +39,7 @@ public:
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    Finish();
     script_.reset();
     runtime_.reset();
     SetAdService(nullptr);
@@ -54,10 +55,10 @@ std::optional<engine::ExitCode> GameApp::Start() {
         logEvents_ = std::make_unique<LogToEvents>();
     }
 
-    std::vector<ScriptStep> steps;
+    Script script;
     if (!options_.script.empty()) {
         try {
-            steps = LoadScriptFile(options_.script);
+            script = LoadScriptFile(options_.script);
         } catch (const std::invalid_argument& e) {
             std::cerr << e.what() << '\n';
             return engine::ExitCode::BAD_ARGUMENTS;
@@ -79,9 +80,18 @@ std::optional<engine::ExitCode> GameApp::Start() {
         }
     }
 
-    uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+    // A recording carries the seed of the run it replays; --seed still wins.
+    if (script.seed && options_.seed && *script.seed != *options_.seed)
+        engine::Log::Warning("The script was recorded with seed " + std::to_string(*script.seed) +
+                             "; playing with --seed " + std::to_string(*options_.seed) +
+                             ", so it may not replay the same run");
+    uint64_t seed = options_.seed         ? *options_.seed
+                    : script.seed         ? *script.seed
+                                          : std::random_device{}();
     engine::Random::Seed(seed);
     engine::Log::Info("Random seed: " + std::to_string(seed));
+    if (!options_.record.empty() && !recorder_.Open(options_.record, seed, options_.fps))
+        return engine::ExitCode::OUTPUT_FAILED;
 
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->app().screenWidth = options_.width;
@@ -116,14 +126,18 @@ std::optional<engine::ExitCode> GameApp::Start() {
         std::make_shared<LocalAdService>(content::CurrentSettings().adFill, options_.headless));
     world::Start(*runtime_, wo);
 
-    if (!steps.empty() || !options_.script.empty()) {
+    if (!options_.script.empty()) {
         ScriptHooks hooks;
         hooks.pressPoint = [](const std::string& name) { return FindPressPoint(name); };
         hooks.answerAd = [](const std::string& what) {
             LocalAdService* ads = LocalAdService::Current();
             return !ads || ads->Answer(what);
         };
-        script_ = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks), options_.fps);
+        script_ =
+            std::make_unique<ScriptRunner>(std::move(script.steps), std::move(hooks), options_.fps);
+        script_->onAdAnswered = [this](const std::string& answer) {
+            recorder_.AdAnswer(frames_, answer);
+        };
     }
     if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>();
     return std::nullopt;
@@ -137,7 +151,10 @@ bool GameApp::Frame(float dt) {
     }
     if (script_ && script_->QuitRequested()) return false;
     if (bot_) bot_->BeforeFrame(*runtime_);
+    if (script_ && script_->FrameTime()) dt = *script_->FrameTime();
+    RecordHostChanges();
     runtime_->Frame(dt);
+    recorder_.Frame(frames_, dt, runtime_->input().frameEvents());
     ChooseLevelWhenMenuShows();
     ++frames_;
     if (runtime_->QuitRequested()) return false;
@@ -145,6 +162,25 @@ bool GameApp::Frame(float dt) {
     // A script without a frame budget ends the run when its last step is done.
     if (script_ && script_->Finished()) return false;
     return true;
+}
+
+engine::ExitCode GameApp::Finish() {
+    if (recorder_.IsOpen() && !recorder_.Finish(frames_) && exitCode_ == engine::ExitCode::DONE)
+        exitCode_ = engine::ExitCode::OUTPUT_FAILED;
+    return exitCode_;
+}
+
+// Focus and pause come from the host (the window, a script) between frames.
+void GameApp::RecordHostChanges() {
+    if (!recorder_.IsOpen()) return;
+    if (runtime_->applicationFocused() != recordedFocus_) {
+        recordedFocus_ = runtime_->applicationFocused();
+        recorder_.Focus(frames_, recordedFocus_);
+    }
+    if (runtime_->applicationPaused() != recordedPause_) {
+        recordedPause_ = runtime_->applicationPaused();
+        recorder_.Pause(frames_, recordedPause_);
+    }
 }
 
 void GameApp::ChooseLevelWhenMenuShows() {

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         const float dt = 1.f / static_cast<float>(options.fps);
         while (app.Frame(dt)) {
         }
-        return engine::ToInt(app.ExitCode());
+        return engine::ToInt(app.Finish());
     }
     WindowOptions window;
     window.width = options.width;
@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
     window.fps = options.fps;
     const engine::ExitCode code =
         RunInWindow(app.runtime(), window, [&](float dt) { return app.Frame(dt); });
-    return engine::ToInt(code != engine::ExitCode::DONE ? code : app.ExitCode());
+    const engine::ExitCode finished = app.Finish();
+    return engine::ToInt(code != engine::ExitCode::DONE ? code : finished);
 }

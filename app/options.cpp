@@ -26,6 +26,8 @@ std::optional<engine::ExitCode> ParseOptions(int argc, char** argv, AppOptions& 
                    "Play this level (song-list index) once the main menu shows");
     cli.add_flag("--autoplay", o.autoplay,
                  "A bot plays the run: drags to start, steers toward coins and around obstacles");
+    cli.add_option("--record", o.record,
+                   "Write the run's inputs to this file as a script that replays it");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -6,8 +6,6 @@
 #include <string>
 #include "engine/platform/exit_code.hpp"
 
-#include "engine/platform/exit_code.hpp"
-
 struct AppOptions {
     std::string content;    // authored data; default: found from the executable
     std::string resources;  // built clips and art; default: found from the executable
@@ -27,6 +25,8 @@ struct AppOptions {
     std::optional<int> level;
     // A bot steers the run through the pointer, as a finger would.
     bool autoplay = false;
+    // The run's inputs written to this file as a script that replays it.
+    std::string record;
 };
 
 // Parses the command line. Returns an exit code when the app should stop right away (help:

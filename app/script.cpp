@@ -59,7 +59,7 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
                 s.timeoutFrames = value.get<int>();
                 continue;
             }
-            if (key == "at") continue;
+            if (key == "at" || key == "id") continue;  // read with their pointer or touch
             if (!action.empty())
                 Bad(number, "has two actions (\"" + action + "\" and \"" + key + "\")");
             action = key;
@@ -99,16 +99,40 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
                 s.to = Point(value["to"], number, "to");
                 s.seconds = value.value("seconds", 0.5f);
                 if (!(s.seconds >= 0)) Bad(number, "drag seconds must be >= 0");
-            } else if (key == "pointer") {
-                s.kind = ScriptStep::Kind::Pointer;
-                std::string how = value.is_string() ? value.get<std::string>() : "";
-                if (how != "down" && how != "up") Bad(number, "pointer must be \"down\" or \"up\"");
-                s.flag = how == "down";
-                if (!item.contains("at")) Bad(number, "pointer needs \"at\": [x, y]");
+            } else if (key == "pointer" || key == "touch") {
+                s.kind = key == "pointer" ? ScriptStep::Kind::Pointer : ScriptStep::Kind::Touch;
+                s.text = value.is_string() ? value.get<std::string>() : "";
+                if (s.text != "down" && s.text != "move" && s.text != "up")
+                    Bad(number, key + " must be \"down\", \"move\" or \"up\"");
+                if (!item.contains("at")) Bad(number, key + " needs \"at\": [x, y]");
                 s.from = Point(item["at"], number, "at");
-            } else if (key == "key") {
-                s.kind = ScriptStep::Kind::Key;
+                if (s.kind == ScriptStep::Kind::Touch) {
+                    const json* id = item.contains("id") ? &item["id"] : nullptr;
+                    if (!id || !id->is_number_integer() || id->get<int64_t>() < 0 ||
+                        id->get<int64_t>() > 1000)
+                        Bad(number, "touch needs \"id\": a finger number from 0 to 1000");
+                    s.frames = id->get<int>();
+                }
+            } else if (key == "key" || key == "key_down" || key == "key_up") {
+                s.kind = key == "key"        ? ScriptStep::Kind::Key
+                         : key == "key_down" ? ScriptStep::Kind::KeyDown
+                                             : ScriptStep::Kind::KeyUp;
                 s.text = Text(value, number, key.c_str());
+            } else if (key == "at_frame") {
+                s.kind = ScriptStep::Kind::AtFrame;
+                if (!value.is_number_integer() || value.get<int64_t>() < 0 ||
+                    value.get<int64_t>() > 100000000)
+                    Bad(number, "at_frame must be a frame number from 0 to 100000000");
+                s.frames = value.get<int>();
+            } else if (key == "frame_time") {
+                s.kind = ScriptStep::Kind::FrameTime;
+                if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > 1)
+                    Bad(number, "frame_time must be a number of seconds above 0 and at most 1");
+                s.seconds = value.get<float>();
+            } else if (key == "pause") {
+                s.kind = ScriptStep::Kind::Pause;
+                if (!value.is_boolean()) Bad(number, "pause must be true or false");
+                s.flag = value.get<bool>();
             } else if (key == "focus") {
                 s.kind = ScriptStep::Kind::Focus;
                 if (!value.is_boolean()) Bad(number, "focus must be true or false");
@@ -132,7 +156,30 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
     return steps;
 }
 
-std::vector<ScriptStep> LoadScriptFile(const std::string& path) {
+namespace {
+
+std::optional<uint64_t> SeedOf(const json& doc, const std::string& path) {
+    if (!doc.is_object() || !doc.contains("seed")) return std::nullopt;
+    const json& v = doc["seed"];
+    // Written as text by --record, so no reader rounds it; a plain number is taken too.
+    if (v.is_number_unsigned()) return v.get<uint64_t>();
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        if (!text.empty() && text.size() <= 20 &&
+            text.find_first_not_of("0123456789") == std::string::npos) {
+            try {
+                return std::stoull(text);
+            } catch (const std::out_of_range&) {
+            }
+        }
+    }
+    throw std::invalid_argument("script: " + path +
+                                ": \"seed\" must be a whole number from 0 to 2^64-1");
+}
+
+}  // namespace
+
+Script LoadScriptFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::invalid_argument("script: cannot read " + path);
     std::stringstream text;
@@ -145,7 +192,10 @@ std::vector<ScriptStep> LoadScriptFile(const std::string& path) {
         throw std::invalid_argument("script: " + path + " is not valid JSON (" + e.what() + ")");
     }
     try {
-        return ParseScript(doc);
+        Script script;
+        script.steps = ParseScript(doc);
+        script.seed = SeedOf(doc, path);
+        return script;
     } catch (const json::exception& e) {
         // A field of the wrong type ("seconds": "slow") ends as the script's own error.
         throw std::invalid_argument("script: " + path + ": " + e.what());
@@ -195,7 +245,9 @@ void ScriptRunner::BeforeFrame(engine::Runtime& rt) {
             Next();
             continue;
         }
-        if (++waited_ > step.timeoutFrames) {
+        const bool fixedWait = step.kind == ScriptStep::Kind::WaitFrames ||
+                               step.kind == ScriptStep::Kind::AtFrame;
+        if (++waited_ > step.timeoutFrames && !fixedWait) {
             engine::Log::Error("Error: script step " + std::to_string(step.number) +
                                " timed out after " + std::to_string(step.timeoutFrames) +
                                " frames");
@@ -203,6 +255,7 @@ void ScriptRunner::BeforeFrame(engine::Runtime& rt) {
         }
         break;
     }
+    ++frame_;
 }
 
 bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
@@ -258,11 +311,35 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             return false;
         }
         case K::Pointer:
-            if (s.flag) {
+            if (s.text == "down") {
                 input.PointerDown(s.from);
+            } else if (s.text == "move") {
+                input.PointerMove(s.from);
             } else {
                 input.PointerUp(s.from);
             }
+            return true;
+        case K::Touch: {
+            using E = engine::InputEvent::Kind;
+            const E kind = s.text == "down"   ? E::TouchDown
+                           : s.text == "move" ? E::TouchMove
+                                              : E::TouchUp;
+            input.Queue({kind, s.from, s.frames, {}});
+            return true;
+        }
+        case K::KeyDown:
+            input.KeyDown(s.text);
+            return true;
+        case K::KeyUp:
+            input.KeyUp(s.text);
+            return true;
+        case K::AtFrame:
+            return frame_ >= s.frames;
+        case K::FrameTime:
+            frameTime_ = s.seconds;
+            return true;
+        case K::Pause:
+            rt.SetApplicationPaused(s.flag);
             return true;
         case K::Key:
             if (phase_ == 0) {
@@ -282,7 +359,9 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
                 return true;
             }
             // Waits until an ad is showing, then answers it.
-            return hooks_.answerAd(s.text);
+            if (!hooks_.answerAd(s.text)) return false;
+            if (onAdAnswered) onAdAnswered(s.text);
+            return true;
         case K::Quit:
             quit_ = true;
             return true;

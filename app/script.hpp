@@ -4,16 +4,24 @@
 //   {"wait_event": {"kind": "player", "flag": "canMove", "value": true}}
 //   {"press": "ObjectName"}  {"press": "Row/Button"}  {"dump": "scene"}
 //   {"drag": {"from": [x, y], "to": [x, y], "seconds": s}}
-//   {"pointer": "down|up", "at": [x, y]}  {"key": "Q"}  {"focus": false}
+//   {"pointer": "down|move|up", "at": [x, y]}  {"touch": "down|move|up", "id": 1, "at": [x, y]}
+//   {"key": "Q"}  {"key_down": "Q"}  {"key_up": "Q"}  {"focus": false}  {"pause": true}
 //   {"ad": "reward|close|fail"}  {"ad": "available|banner_loaded|banner_failed"}  {"quit": true}
+//   {"at_frame": N}  {"frame_time": s}
 // "wait_scene" waits until that scene is loaded and active. "wait_event" waits for an event,
 // logged after the step began, that holds every field given with an equal value. "press" takes
 // an object's name or a path ending; of several matches the first in hierarchy order. "dump"
 // logs one "dump" event listing the objects of the loaded scenes. Any step may carry
 // "timeout_frames" (default 3600). "ad" with reward, close or fail waits for an ad on screen and
 // watches it to its end and closes it, closes it early, or fails its show; available makes a
-// rewarded video and an interstitial ready, banner_loaded and banner_failed answer the banner. Positions are screen pixels, origin at the bottom left.
+// rewarded video and an interstitial ready, banner_loaded and banner_failed answer the banner.
+// "at_frame" waits until the app's frame N (counted from 0) is about to run; "frame_time" sets
+// the length of the frames from then on (headless runs). The fixed waits, "wait_frames" and
+// "at_frame", never time out. Positions are screen pixels, origin at the bottom left.
+// A script is a list of steps, or an object with "steps" and optionally "seed" (the seed of the
+// shared random source, used unless --seed is given) as --record writes it.
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -42,11 +50,17 @@ struct ScriptStep {
         Focus,
         Ad,
         Dump,
-        Quit
+        Quit,
+        AtFrame,
+        Touch,
+        KeyDown,
+        KeyUp,
+        Pause,
+        FrameTime
     };
     Kind kind = Kind::WaitFrames;
     int number = 0;  // 1-based, for messages
-    int frames = 0;
+    int frames = 0;  // wait_frames, at_frame; the finger of a touch
     std::string text;
     glm::vec2 from{0}, to{0};
     float seconds = 0;
@@ -55,9 +69,14 @@ struct ScriptStep {
     nlohmann::json fields;  // wait_event: what the event must hold
 };
 
-// Throws std::invalid_argument with a message naming the step.
+struct Script {
+    std::vector<ScriptStep> steps;
+    std::optional<uint64_t> seed;
+};
+
+// Throw std::invalid_argument with a message naming the file or the step.
 std::vector<ScriptStep> ParseScript(const nlohmann::json& doc);
-std::vector<ScriptStep> LoadScriptFile(const std::string& path);
+Script LoadScriptFile(const std::string& path);
 
 // What the runner needs from the game that it cannot see itself.
 struct ScriptHooks {
@@ -77,6 +96,10 @@ public:
     bool Finished() const { return index_ >= steps_.size(); }
     bool QuitRequested() const { return quit_; }
     bool TimedOut() const { return timedOut_; }
+    // The frame length a "frame_time" step asked for, if any.
+    std::optional<float> FrameTime() const { return frameTime_; }
+    // Called with each ad answer that was taken, for the recorder.
+    std::function<void(const std::string&)> onAdAnswered;
 
     void Write(engine::LogLevel level, std::string_view text) override;
 
@@ -91,6 +114,8 @@ private:
     size_t index_ = 0;
     int waited_ = 0;
     int phase_ = 0;
+    int frame_ = 0;  // BeforeFrame calls so far: the frame about to run
+    std::optional<float> frameTime_;
     bool quit_ = false;
     bool timedOut_ = false;
     std::vector<std::string> logLines_;

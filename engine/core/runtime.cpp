@@ -394,11 +394,13 @@ void Runtime::Frame(float realDelta) {
 }
 
 void Runtime::SetApplicationPaused(bool paused) {
+    applicationPaused_ = paused;
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->awoken_) c->OnApplicationPause(paused);
 }
 
 void Runtime::SetApplicationFocus(bool focused) {
+    applicationFocused_ = focused;
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->awoken_) c->OnApplicationFocus(focused);
 }

@@ -86,6 +86,8 @@ public:
     // App pause and focus, from the host.
     void SetApplicationPaused(bool paused);
     void SetApplicationFocus(bool focused);
+    bool applicationPaused() const { return applicationPaused_; }
+    bool applicationFocused() const { return applicationFocused_; }
     // Asked by the game (a quit button, a script's last step).
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -121,6 +123,8 @@ private:
     TimeState time_;
     InputState input_;
     AppInfo app_;
+    bool applicationPaused_ = false;
+    bool applicationFocused_ = true;
     std::unique_ptr<KeyValueStore> store_ = std::make_unique<MemoryStore>();
     std::vector<std::unique_ptr<FrameSystem>> systems_;
 

@@ -114,12 +114,33 @@ TEST_F(ScriptStepsTest, PressByPathEndingTakesTheFirstWholeNameMatchInHierarchyO
     EXPECT_EQ(clicked, std::vector<std::string>{"1"});
 }
 
+// A fixed wait is as long as it says: a long one is not cut short by the step timeout.
+TEST_F(ScriptStepsTest, FixedWaitsNeverTimeOut) {
+    int frames = 0;
+    afterFrame = [&] { ++frames; };
+    EXPECT_EQ(Run(R"([{"wait_frames": 40, "timeout_frames": 10}, {"at_frame": 60, "timeout_frames": 5}])"),
+              0);
+    // Frame 60 runs and ends the script; the 60 before it went on.
+    EXPECT_EQ(frames, 60);
+}
+
 TEST_F(ScriptStepsTest, BadStepsAreRefusedWithTheStepNamed) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run(R"([{"wait_frames": 1}, {"dump": "everything"}])"), 2);
     EXPECT_EQ(Run(R"([{"wait_event": {}}])"), 2);
     EXPECT_EQ(Run(R"([{"ad": "available"}, {"ad": "skip"}])"), 2);
+    EXPECT_EQ(Run(R"([{"at_frame": -1}])"), 2);
+    EXPECT_EQ(Run(R"([{"wait_frames": 1}, {"touch": "down", "at": [1, 2]}])"), 2);
+    EXPECT_EQ(Run(R"([{"frame_time": 0}])"), 2);
+    EXPECT_EQ(Run(R"({"seed": "12x", "steps": []})"), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("script step 1: at_frame must be a frame number"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("script step 2: touch needs \"id\""), std::string::npos) << err;
+    EXPECT_NE(err.find("script step 1: frame_time must be a number of seconds above 0"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("\"seed\" must be a whole number"), std::string::npos) << err;
     EXPECT_NE(err.find("script step 2: ad must be \"reward\""), std::string::npos) << err;
     EXPECT_NE(err.find("script step 2: dump must be \"scene\""), std::string::npos) << err;
     EXPECT_NE(err.find("script step 1: wait_event needs an object"), std::string::npos) << err;

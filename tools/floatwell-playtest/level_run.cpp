@@ -1,0 +1,267 @@
+#include "level_run.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "app/game_app.hpp"
+#include "engine/backends/sqlite/sqlite_store.hpp"
+#include "engine/core/event_log.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "game/audio/audio_assets.hpp"
+#include "game/content/audio_content.hpp"
+#include "game/core/score_manager.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/spawning/block.hpp"
+#include "game/spawning/block_item.hpp"
+#include "game/spawning/spawner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::events::EventKind;
+using engine::events::EventKindName;
+using engine::events::Json;
+
+// The end of a run is reported a little before its score settles (the brake into the pool, the
+// hit's tumble); the report waits this long of game time after it.
+constexpr double kSettleSeconds = 2.0;
+
+struct PlacedBlock {
+    int counter = 0;
+    std::string design;
+    float z = 0;
+    int coins = -1;  // counted once the frame that placed it is over
+};
+
+// The first error the game logs, for a run that breaks.
+class FirstError : public engine::LogSink {
+public:
+    FirstError() { engine::Log::AddSink(this); }
+    ~FirstError() override { engine::Log::RemoveSink(this); }
+    void Write(engine::LogLevel level, std::string_view text) override {
+        if (level == engine::LogLevel::Error && text_.empty()) text_ = std::string(text);
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+bool Is(const Json& e, EventKind kind) {
+    const auto it = e.find("kind");
+    return it != e.end() && it->is_string() &&
+           it->get_ref<const std::string&>() == EventKindName(kind);
+}
+
+// The coins a freshly placed block carries, found among the spawner's blocks by its place.
+void CountCoins(PlacedBlock& placed) {
+    const Spawner* spawner = Spawner::instance.Get();
+    if (!spawner) return;
+    for (const Block* block : spawner->blocks) {
+        if (!block || block->spawnId != placed.design) continue;
+        if (block->transform().position().z != placed.z) continue;
+        int coins = 0;
+        for (const BlockItem* item : block->GetBlockItems())
+            if (item && item->gameObject().activeSelf() &&
+                item->gameObject().CompareTag("collectableItem"))
+                ++coins;
+        placed.coins = coins;
+        return;
+    }
+    placed.coins = 0;
+}
+
+double Percentile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(q * values.size()));
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
+    return values[at];
+}
+
+fs::path FreshSaveFolder(int level) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("floatwell-playtest-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(level));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+}  // namespace
+
+void NameLevel(LevelResult& result) {
+    if (!result.song.empty()) return;
+    const auto& music = content::CurrentAudioContent().music;
+    if (!music || result.level < 0 || result.level >= static_cast<int>(music->music.size()))
+        return;
+    const MusicInfo& info = music->music[static_cast<size_t>(result.level)];
+    result.song = info.songName;
+    result.difficulty = std::string(EnumName(info.difficulty));
+}
+
+LevelResult PlayLevel(const LevelRunOptions& options) {
+    LevelResult result;
+    result.level = options.level;
+    engine::Log::SetConsoleEnabled(false);
+    FirstError firstError;
+
+    const fs::path dir = FreshSaveFolder(options.level);
+    const std::string save = (dir / "save.db").string();
+    {
+        // A player who has already accepted the privacy notice, as on every launch but the first.
+        auto store = engine::SqliteStore::Open(save);
+        if (store) store->Set("PRIVACY_POLICY_SHOWN", 1);
+    }
+
+    AppOptions app;
+    app.headless = true;
+    app.seed = options.seed;
+    app.fps = options.fps;
+    app.level = options.level;
+    app.autoplay = true;
+    app.content = options.content;
+    app.resources = options.resources;
+    app.save = save;
+
+    std::vector<PlacedBlock> placed;
+    placed.reserve(256);
+    size_t uncounted = 0;
+    bool running = false, ended = false;
+    int endFrame = -1;
+    float endZ = 0;  // where the player was when the run ended
+
+    const int sink = engine::events::AddSink([&](const Json& e) {
+        if (Is(e, EventKind::PICKUP)) {
+            if (e.value("tag", "") == "collectableItem") ++result.coinsTaken;
+            result.longestCombo = std::max(result.longestCombo, e.value("combo", 0));
+        } else if (Is(e, EventKind::BLOCK)) {
+            if (e.value("event", "") == "placed")
+                placed.push_back({e.value("counter", 0), e.value("design", ""), e.value("z", 0.f)});
+        } else if (Is(e, EventKind::PLAYER)) {
+            if (e.value("flag", "") == "canMove" && e.value("value", false) && !ended)
+                running = true;
+        } else if (Is(e, EventKind::ANALYTICS) && !ended) {
+            const std::string name = e.value("name", "");
+            if (name != "END_LEVEL" && name != "DIE_LEVEL") return;
+            ended = true;
+            result.outcome = name == "END_LEVEL" ? "finished" : "died";
+            if (const PlayerController* player = PlayerController::instance)
+                endZ = player->transform().position().z;
+        }
+    });
+
+    std::vector<double> frameMs;
+    frameMs.reserve(1 << 16);
+    const float dt = 1.f / static_cast<float>(options.fps);
+    {
+        GameApp game(app);
+        if (auto code = game.Start()) {
+            result.why = firstError.text().empty()
+                             ? "the game did not start (exit " +
+                                   std::to_string(engine::ToInt(*code)) + ")"
+                             : firstError.text();
+        } else {
+            NameLevel(result);
+            const int limitFrames = static_cast<int>(options.limitSeconds * options.fps);
+            const int settleFrames = static_cast<int>(kSettleSeconds * options.fps);
+            bool stopped = false;
+            for (int frame = 0; frame < limitFrames; ++frame) {
+                const bool measure = running && !ended;
+                const auto start = std::chrono::steady_clock::now();
+                if (!game.Frame(dt)) {
+                    stopped = true;
+                    break;
+                }
+                if (measure) {
+                    frameMs.push_back(std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+                }
+                for (; uncounted < placed.size(); ++uncounted) CountCoins(placed[uncounted]);
+                if (const auto* score = Floatwell::Core::ScoreManager::Instance())
+                    result.score = std::max(result.score, score->CurrentScore);
+                if (!ended && PlayerController::instance)
+                    endZ = PlayerController::instance->transform().position().z;
+                if (ended && endFrame < 0) endFrame = frame;
+                if (ended && frame - endFrame >= settleFrames) break;
+            }
+            if (!ended) {
+                result.outcome = stopped ? "broken" : "stuck";
+                result.why = stopped ? (firstError.text().empty() ? "the game stopped"
+                                                                  : firstError.text())
+                                     : "neither the pool nor an obstacle within " +
+                                           std::to_string(static_cast<int>(options.limitSeconds)) +
+                                           " s";
+            }
+        }
+    }
+    engine::events::RemoveSink(sink);
+
+    // Coins count on the blocks the player reached; a death is placed on the last of them.
+    if (result.outcome == "died") result.deathZ = endZ;
+    for (const PlacedBlock& block : placed) {
+        if (block.z > endZ) continue;
+        result.coinsPlaced += std::max(block.coins, 0);
+        if (result.outcome == "died") {
+            result.deathBlock = block.counter;
+            result.deathDesign = block.design;
+        }
+    }
+    result.frames = static_cast<int>(frameMs.size());
+    result.simulatedSeconds = static_cast<double>(frameMs.size()) * dt;
+    if (!frameMs.empty()) {
+        double sum = 0;
+        for (double ms : frameMs) sum += ms;
+        result.meanFrameMs = sum / static_cast<double>(frameMs.size());
+        result.p99FrameMs = Percentile(frameMs, 0.99);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return result;
+}
+
+nlohmann::json LevelResult::ToJson() const {
+    return {{"level", level},
+            {"song", song},
+            {"difficulty", difficulty},
+            {"outcome", outcome},
+            {"why", why},
+            {"deathBlock", deathBlock},
+            {"deathDesign", deathDesign},
+            {"deathZ", deathZ},
+            {"coinsTaken", coinsTaken},
+            {"coinsPlaced", coinsPlaced},
+            {"longestCombo", longestCombo},
+            {"score", score},
+            {"simulatedSeconds", simulatedSeconds},
+            {"meanFrameMs", meanFrameMs},
+            {"p99FrameMs", p99FrameMs},
+            {"frames", frames}};
+}
+
+LevelResult LevelResult::FromJson(const nlohmann::json& j) {
+    LevelResult r;
+    r.level = j.value("level", -1);
+    r.song = j.value("song", "");
+    r.difficulty = j.value("difficulty", "");
+    r.outcome = j.value("outcome", "broken");
+    r.why = j.value("why", "");
+    r.deathBlock = j.value("deathBlock", -1);
+    r.deathDesign = j.value("deathDesign", "");
+    r.deathZ = j.value("deathZ", 0.0);
+    r.coinsTaken = j.value("coinsTaken", 0);
+    r.coinsPlaced = j.value("coinsPlaced", 0);
+    r.longestCombo = j.value("longestCombo", 0);
+    r.score = j.value("score", 0);
+    r.simulatedSeconds = j.value("simulatedSeconds", 0.0);
+    r.meanFrameMs = j.value("meanFrameMs", 0.0);
+    r.p99FrameMs = j.value("p99FrameMs", 0.0);
+    r.frames = j.value("frames", 0);
+    return r;
+}

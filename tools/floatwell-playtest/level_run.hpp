@@ -1,0 +1,49 @@
+#pragma once
+// One level played to its end by the autoplay bot, in this process, with what the balance report
+// needs: how it ended and where, the coins, the combo, the score and the frame times.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+struct LevelRunOptions {
+    int level = 0;
+    uint64_t seed = 1;
+    int fps = 60;
+    std::string content;    // empty: found from the executable
+    std::string resources;  // empty: found from the executable
+    // Simulated seconds after which a run that neither finished nor died counts as stuck.
+    double limitSeconds = 900;
+};
+
+struct LevelResult {
+    int level = 0;
+    std::string song;
+    std::string difficulty;
+    // "finished" (the pool), "died" (an obstacle), "stuck" (neither within the limit) or
+    // "broken" (the game could not start or stopped with an error).
+    std::string outcome = "broken";
+    std::string why;  // for broken and stuck runs
+    // Where a death happened: the block the player was on (its place in the run's sequence and
+    // its design) and the player's z.
+    int deathBlock = -1;
+    std::string deathDesign;
+    double deathZ = 0;
+    int coinsTaken = 0;
+    int coinsPlaced = 0;  // on the blocks the player reached
+    int longestCombo = 0;
+    int score = 0;
+    double simulatedSeconds = 0;  // from the end of the countdown to the end of the run
+    double meanFrameMs = 0;
+    double p99FrameMs = 0;
+    int frames = 0;  // frames measured
+
+    nlohmann::json ToJson() const;
+    static LevelResult FromJson(const nlohmann::json& j);
+};
+
+// Fills in the song and difficulty of `result.level` from the loaded content, if missing.
+void NameLevel(LevelResult& result);
+
+// Plays the level; never throws.
+LevelResult PlayLevel(const LevelRunOptions& options);
