@@ -10,7 +10,7 @@
 
 namespace {
 
-nlohmann::json At(glm::vec2 p) { return nlohmann::json::array({p.x, p.y}); }
+nlohmann::ordered_json At(glm::vec2 p) { return nlohmann::ordered_json::array({p.x, p.y}); }
 
 const char* Phase(engine::InputEvent::Kind kind) {
     using K = engine::InputEvent::Kind;
@@ -31,7 +31,7 @@ const char* Phase(engine::InputEvent::Kind kind) {
     return "";
 }
 
-nlohmann::json StepOf(const engine::InputEvent& e) {
+nlohmann::ordered_json StepOf(const engine::InputEvent& e) {
     using K = engine::InputEvent::Kind;
     switch (e.kind) {
         case K::PointerDown:
@@ -63,7 +63,7 @@ bool InputRecorder::Open(const std::string& path, uint64_t seed, int fps) {
     std::fclose(probe);
     path_ = path;
     frameTime_ = 1.f / static_cast<float>(fps);
-    doc_ = nlohmann::json::object();
+    doc_ = nlohmann::ordered_json::object();
     // The seed is text: a JSON reader may keep only 53 bits of a number.
     doc_["seed"] = std::to_string(seed);
     doc_["fps"] = fps;
@@ -112,27 +112,22 @@ bool InputRecorder::Finish(int frames) {
     if (!IsOpen()) return true;
     // The replay runs as long as the run did: its last step falls on the last frame played.
     if (frames > 0) Mark(frames - 1);
-    nlohmann::json doc = doc_;
-    doc["steps"] = nlohmann::json::array();
-    for (auto& step : steps_) doc["steps"].push_back(std::move(step));
-    steps_.clear();
-
     const std::string temp = path_ + ".part";
     bool written = false;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (out) {
             // One step per line keeps a recording readable and easy to compare.
-            out << "{\"seed\": " << doc["seed"].dump() << ", \"fps\": " << doc["fps"].dump()
+            out << "{\"seed\": " << doc_["seed"].dump() << ", \"fps\": " << doc_["fps"].dump()
                 << ", \"steps\": [\n";
-            const auto& list = doc["steps"];
-            for (size_t i = 0; i < list.size(); ++i)
-                out << "  " << list[i].dump() << (i + 1 < list.size() ? ",\n" : "\n");
+            for (size_t i = 0; i < steps_.size(); ++i)
+                out << "  " << steps_[i].dump() << (i + 1 < steps_.size() ? ",\n" : "\n");
             out << "]}\n";
             out.flush();
             written = static_cast<bool>(out);
         }
     }
+    steps_.clear();
     std::error_code ec;
     if (written) std::filesystem::rename(temp, path_, ec);
     if (!written || ec) {

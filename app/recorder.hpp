@@ -34,8 +34,8 @@ private:
     void Mark(int frame);
 
     std::string path_;
-    nlohmann::json doc_;
-    std::vector<nlohmann::json> steps_;
+    nlohmann::ordered_json doc_;
+    std::vector<nlohmann::ordered_json> steps_;
     int markedFrame_ = -1;
     float frameTime_ = 0;
 };
