@@ -1,0 +1,194 @@
+// The kill drill: a writer raises the coin balance of a real save file write after write and is
+// killed without warning at seeded moments, during its start, its writes and the store's own
+// checkpoints. After every kill the save must open as healthy and hold at least the last value
+// whose write had returned. FLOATWELL_DRILL_KILLS sets the number of kills (200 unless set),
+// FLOATWELL_DRILL_SEED the seed of the moments.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "app/game_app.hpp"
+#include "durability_support.hpp"
+#include "engine/backends/sqlite/sqlite_store.hpp"
+#include "engine/core/log.hpp"
+
+namespace fs = std::filesystem;
+using durability::Child;
+
+namespace {
+
+constexpr const char* kWriter = FLOATWELL_BINARY_DIR "/bin/floatwell_coin_writer";
+// Kills per block; blocks alternate between a writer alone with the file and a writer watched
+// by an idle reader, which keeps the write-ahead log growing until the writer checkpoints it.
+constexpr int kBlock = 50;
+
+int FromEnv(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+// What one writer said before it was killed.
+struct Heard {
+    bool started = false;
+    int start = 0;
+    std::vector<int> values;
+    std::string other;  // any line that is neither
+};
+
+void Hear(const std::string& line, Heard& heard) {
+    if (line.rfind("start ", 0) == 0) {
+        heard.started = true;
+        heard.start = std::atoi(line.c_str() + 6);
+    } else if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+        heard.values.push_back(std::atoi(line.c_str()));
+    } else {
+        heard.other += line + "\n";
+    }
+}
+
+// Reads the writer's lines until `count` values have come (or the deadline passes) and kills it
+// then; with `count` < 0 it is killed after `delay` instead.
+Heard KillWriter(Child& child, int count, std::chrono::microseconds delay) {
+    Heard heard;
+    std::string pending;
+    const auto start = std::chrono::steady_clock::now();
+    const auto giveUp = start + std::chrono::seconds(10);
+    auto takeLines = [&](const char* data, size_t n) {
+        pending.append(data, n);
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            Hear(pending.substr(0, end), heard);
+            pending.erase(0, end + 1);
+        }
+    };
+    if (count < 0) {
+        std::this_thread::sleep_for(delay);
+    } else {
+        char buffer[4096];
+        while (static_cast<int>(heard.values.size()) < count &&
+               std::chrono::steady_clock::now() < giveUp) {
+            pollfd p{child.out, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const ssize_t n = ::read(child.out, buffer, sizeof buffer);
+            if (n <= 0) break;
+            takeLines(buffer, static_cast<size_t>(n));
+        }
+        // A little more, so the kill also lands inside the next write, not only between two.
+        const auto until = std::chrono::steady_clock::now() + delay;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    }
+    ::kill(child.pid, SIGKILL);
+    durability::Reap(child);
+    const std::string rest = durability::ReadAll(child);
+    takeLines(rest.data(), rest.size());
+    if (!pending.empty()) heard.other += pending + " (cut)\n";
+    return heard;
+}
+
+class KillDrillTest : public durability::SaveFolderTest {};
+
+TEST_F(KillDrillTest, EveryReturnedWriteSurvivesAKillAndTheSaveStaysHealthy) {
+    ASSERT_TRUE(fs::exists(kWriter)) << kWriter;
+    const int kills = FromEnv("FLOATWELL_DRILL_KILLS", 200);
+    const int seed = FromEnv("FLOATWELL_DRILL_SEED", 20261223);
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    const std::string errFile = (dir / "writer.err").string();
+
+    int balance = 0;  // what the save holds, as last checked
+    int reported = 0, fresh = 0;
+    sqlite3* watcher = nullptr;
+    const auto begun = std::chrono::steady_clock::now();
+    for (int round = 0; round < kills; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round) + " of seed " + std::to_string(seed));
+        const bool watched = (round / kBlock) % 2 == 1;
+        if (round % kBlock == 0) {
+            if (watcher) sqlite3_close(watcher);
+            watcher = nullptr;
+            if (!watched) {
+                // Each lone block starts with no file, so kills also land while it is made.
+                for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+                balance = 0;
+                ++fresh;
+            } else {
+                ASSERT_EQ(sqlite3_open_v2(path.c_str(), &watcher, SQLITE_OPEN_READONLY, nullptr),
+                          SQLITE_OK);
+            }
+        }
+
+        // A quarter of the kills come at a moment after the start; the others after a number
+        // of returned writes, and a few microseconds into the next.
+        Child child = durability::Spawn({kWriter, path}, errFile);
+        ASSERT_GT(child.pid, 0);
+        Heard heard;
+        if (rng() % 4 == 0)
+            heard = KillWriter(child, -1, std::chrono::microseconds(rng() % 8000));
+        else
+            heard = KillWriter(child, static_cast<int>(rng() % 40),
+                               std::chrono::microseconds(rng() % 3000));
+
+        ASSERT_EQ(heard.other, "") << durability::Bytes(errFile);
+        if (heard.started) {
+            ASSERT_EQ(heard.start, balance) << "the writer read another balance";
+        }
+        int last = balance;
+        for (int v : heard.values) {
+            ASSERT_EQ(v, last + 1);
+            last = v;
+        }
+        reported += static_cast<int>(heard.values.size());
+
+        engine::LogCapture log;
+        auto store = engine::SqliteStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
+        ASSERT_TRUE(log.Lines().empty());
+        ASSERT_TRUE(store->Writes());
+        ASSERT_TRUE(durability::MovedAside(dir).empty());
+        // The write in flight at the kill may or may not have landed; nothing before it is lost.
+        const int held = store->GetInt("COINS");
+        ASSERT_GE(held, last) << "a returned write was lost";
+        ASSERT_LE(held, last + 1) << "the save holds a value never written";
+        balance = held;
+    }
+    if (watcher) sqlite3_close(watcher);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    std::ostringstream summary;
+    summary << kills << " kills (" << fresh << " from no file), " << reported
+            << " returned writes, " << seconds << " s";
+    RecordProperty("drill", summary.str());
+    std::cout << "[ drill    ] " << summary.str() << "\n";
+
+    // The game itself then opens the drilled save and plays from it.
+    engine::LogCapture log;
+    AppOptions options;
+    options.headless = true;
+    options.seed = 7;
+    options.frames = 30;
+    options.content = FLOATWELL_SOURCE_DIR "/content";
+    options.resources = FLOATWELL_BINARY_DIR "/resources";
+    options.save = path;
+    {
+        GameApp app(options);
+        ASSERT_FALSE(app.Start().has_value());
+        while (app.Frame(1 / 60.f)) {
+        }
+        EXPECT_EQ(engine::ToInt(app.ExitCode()), 0);
+    }
+    for (const auto& line : log.Lines())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    EXPECT_TRUE(durability::MovedAside(dir).empty());
+    auto store = engine::SqliteStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("COINS"), balance);
+}
+
+}  // namespace
