@@ -47,7 +47,8 @@ std::vector<fs::path> MovedAside(const fs::path& dir) {
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::end(it); it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const auto ends = [&](const std::string& s) {
-            return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
+            return name.size() >= s.size() &&
+                   name.compare(name.size() - s.size(), s.size(), s) == 0;
         };
         if (name.rfind("save.db.corrupt-", 0) == 0 && !ends("-wal") && !ends("-shm") &&
             !ends("-journal"))

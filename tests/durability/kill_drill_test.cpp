@@ -103,7 +103,7 @@ TEST_F(KillDrillTest, EveryReturnedWriteSurvivesAKillAndTheSaveStaysHealthy) {
     const std::string errFile = (dir / "writer.err").string();
 
     int balance = 0;  // what the save holds, as last checked
-    int reported = 0, fresh = 0;
+    int reported = 0, fresh = 0, beforeStart = 0, inFlightLanded = 0;
     sqlite3* watcher = nullptr;
     const auto begun = std::chrono::steady_clock::now();
     for (int round = 0; round < kills; ++round) {
@@ -144,6 +144,7 @@ TEST_F(KillDrillTest, EveryReturnedWriteSurvivesAKillAndTheSaveStaysHealthy) {
             last = v;
         }
         reported += static_cast<int>(heard.values.size());
+        if (!heard.started) ++beforeStart;
 
         engine::LogCapture log;
         auto store = engine::SqliteStore::Open(path);
@@ -156,14 +157,16 @@ TEST_F(KillDrillTest, EveryReturnedWriteSurvivesAKillAndTheSaveStaysHealthy) {
         const int held = store->GetInt("COINS");
         ASSERT_GE(held, last) << "a returned write was lost";
         ASSERT_LE(held, last + 1) << "the save holds a value never written";
+        if (held == last + 1) ++inFlightLanded;
         balance = held;
     }
     if (watcher) sqlite3_close(watcher);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     std::ostringstream summary;
-    summary << kills << " kills (" << fresh << " from no file), " << reported
-            << " returned writes, " << seconds << " s";
+    summary << kills << " kills (" << beforeStart << " before the save was open, " << fresh
+            << " blocks from no file), " << reported << " returned writes, " << inFlightLanded
+            << " writes landed without returning, " << seconds << " s";
     RecordProperty("drill", summary.str());
     std::cout << "[ drill    ] " << summary.str() << "\n";
 
