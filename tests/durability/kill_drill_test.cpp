@@ -29,6 +29,18 @@ constexpr const char* kWriter = FLOATWELL_BINARY_DIR "/bin/floatwell_coin_writer
 // Kills per block; blocks alternate between a writer alone with the file and a writer watched
 // by an idle reader, which keeps the write-ahead log growing until the writer checkpoints it.
 constexpr int kBlock = 50;
+// Each write adds one page to the log; the writer checkpoints it once it holds this many.
+constexpr int kCheckpointPages = 1000;
+
+// How many times the write-ahead log has been started over after a checkpoint (its header's
+// checkpoint sequence number).
+int LogRestarts(const std::string& path) {
+    const std::string header = durability::Bytes(path + "-wal").substr(0, 32);
+    if (header.size() < 16) return 0;
+    int n = 0;
+    for (int i = 12; i < 16; ++i) n = n << 8 | static_cast<unsigned char>(header[i]);
+    return n;
+}
 
 int FromEnv(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -54,8 +66,9 @@ void Hear(const std::string& line, Heard& heard) {
     }
 }
 
-// Reads the writer's lines until `count` values have come (or the deadline passes) and kills it
-// then; with `count` < 0 it is killed after `delay` instead.
+// Reads the writer's lines until it has started and `count` values have come (or the deadline
+// passes) and kills it `delay` later; with `count` < 0 it is killed after `delay` from its
+// start as a process instead.
 Heard KillWriter(Child& child, int count, std::chrono::microseconds delay) {
     Heard heard;
     std::string pending;
@@ -72,7 +85,7 @@ Heard KillWriter(Child& child, int count, std::chrono::microseconds delay) {
         std::this_thread::sleep_for(delay);
     } else {
         char buffer[4096];
-        while (static_cast<int>(heard.values.size()) < count &&
+        while ((!heard.started || static_cast<int>(heard.values.size()) < count) &&
                std::chrono::steady_clock::now() < giveUp) {
             pollfd p{child.out, POLLIN, 0};
             if (::poll(&p, 1, 100) <= 0) continue;
@@ -103,36 +116,54 @@ TEST_F(KillDrillTest, EveryReturnedWriteSurvivesAKillAndTheSaveStaysHealthy) {
     const std::string errFile = (dir / "writer.err").string();
 
     int balance = 0;  // what the save holds, as last checked
-    int reported = 0, fresh = 0, beforeStart = 0, inFlightLanded = 0;
+    int reported = 0, fresh = 0, beforeStart = 0, inFlightLanded = 0, atCheckpoint = 0,
+        restarts = 0;
+    int blockStart = 0;  // the balance when the watched block began
     sqlite3* watcher = nullptr;
     const auto begun = std::chrono::steady_clock::now();
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round) + " of seed " + std::to_string(seed));
         const bool watched = (round / kBlock) % 2 == 1;
         if (round % kBlock == 0) {
-            if (watcher) sqlite3_close(watcher);
+            if (watcher) {
+                restarts += LogRestarts(path);
+                sqlite3_close(watcher);
+            }
             watcher = nullptr;
+            blockStart = balance;
             if (!watched) {
                 // Each lone block starts with no file, so kills also land while it is made.
                 for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
                 balance = 0;
                 ++fresh;
             } else {
+                // One read makes it a reader for good: it holds the file, so no one else's
+                // close folds the log away.
                 ASSERT_EQ(sqlite3_open_v2(path.c_str(), &watcher, SQLITE_OPEN_READONLY, nullptr),
                           SQLITE_OK);
+                ASSERT_EQ(
+                    sqlite3_exec(watcher, "SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr),
+                    SQLITE_OK);
             }
         }
 
         // A quarter of the kills come at a moment after the start; the others after a number
-        // of returned writes, and a few microseconds into the next.
+        // of returned writes, and a few microseconds into the next. Watched writers write
+        // longer, and one whose log is close to its checkpoint is killed inside the write that
+        // checkpoints it.
+        const int toCheckpoint = kCheckpointPages - (balance - blockStart) % kCheckpointPages;
         Child child = durability::Spawn({kWriter, path}, errFile);
         ASSERT_GT(child.pid, 0);
         Heard heard;
-        if (rng() % 4 == 0)
+        const auto jitter = std::chrono::microseconds(rng() % 3000);
+        if (watched && toCheckpoint <= 80) {
+            heard = KillWriter(child, toCheckpoint - 1, jitter);
+            ++atCheckpoint;
+        } else if (rng() % 4 == 0) {
             heard = KillWriter(child, -1, std::chrono::microseconds(rng() % 8000));
-        else
-            heard = KillWriter(child, static_cast<int>(rng() % 40),
-                               std::chrono::microseconds(rng() % 3000));
+        } else {
+            heard = KillWriter(child, static_cast<int>(rng() % (watched ? 80 : 40)), jitter);
+        }
 
         ASSERT_EQ(heard.other, "") << durability::Bytes(errFile);
         if (heard.started) {
@@ -160,13 +191,26 @@ TEST_F(KillDrillTest, EveryReturnedWriteSurvivesAKillAndTheSaveStaysHealthy) {
         if (held == last + 1) ++inFlightLanded;
         balance = held;
     }
-    if (watcher) sqlite3_close(watcher);
+    if (watcher) {
+        restarts += LogRestarts(path);
+        sqlite3_close(watcher);
+        // While a reader held the file, a write cut off inside its commit stayed out of sight;
+        // the first open after the last reader has gone recovers the log and may find it whole.
+        auto store = engine::SqliteStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        const int settled = store->GetInt("COINS");
+        ASSERT_GE(settled, balance);
+        ASSERT_LE(settled, balance + 1);
+        balance = settled;
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     std::ostringstream summary;
     summary << kills << " kills (" << beforeStart << " before the save was open, " << fresh
             << " blocks from no file), " << reported << " returned writes, " << inFlightLanded
-            << " writes landed without returning, " << seconds << " s";
+            << " writes landed without returning, " << atCheckpoint
+            << " kills aimed at a checkpoint, " << restarts << " checkpointed logs started over, "
+            << seconds << " s";
     RecordProperty("drill", summary.str());
     std::cout << "[ drill    ] " << summary.str() << "\n";
 
