@@ -302,6 +302,28 @@ TEST_F(DamagedSaveTest, TheGameSaysWhatItFoundKeepsWhatItCouldNotReadAndPlaysOn)
          "Error: the save file PATH cannot be opened (unable to open database file); leaving it "
          "as it is and playing on without saving",
          false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Check(c);
+    }
+}
+
+// Root writes over read-only files and folders; a player does not, so a test running as root
+// plays these as an unprivileged user.
+TEST_F(DamagedSaveTest, ASaveThePlayerCannotWriteIsLeftAloneAndStillShowsTheirProgress) {
+    ASSERT_TRUE(fs::exists(kGame)) << kGame;
+    if (::geteuid() == 0) {
+        durability::Child probe =
+            durability::Spawn({kGame, "--help"}, "/dev/null", durability::kNobody);
+        durability::ReadAll(probe);
+        if (durability::Reap(probe) != 0)
+            GTEST_SKIP() << "running as root, and user " << durability::kNobody << " cannot run "
+                         << kGame << " to play as a player would";
+    }
+    const Case cases[] = {
         {"a read-only save",
          [](const fs::path&, const std::string& p) {
              MakeGoodSave(p);
