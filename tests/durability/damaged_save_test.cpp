@@ -77,7 +77,7 @@ enum class Outcome {
     MovedAside,  // judged damaged: kept aside byte for byte, a new save started from the defaults
     LeftAlone,   // could not be written: not one byte changed, the session is not saved
     Used,        // readable after all: the game plays from it and saves into it
-    LogKept,     // used, and its unreadable write-ahead log kept in a copy byte for byte
+    LogKept,     // its unusable write-ahead log kept aside byte for byte, the save used or new
 };
 
 struct Case {
@@ -197,8 +197,8 @@ void DamagedSaveTest::Check(const Case& c) {
             break;
         case Outcome::LogKept: {
             EXPECT_TRUE(moved.empty());
-            const std::string copy =
-                aboutSave[0].substr(line.size(), aboutSave[0].find(" and went on") - line.size());
+            const std::string copy = aboutSave[0].substr(
+                line.size(), aboutSave[0].find(" and ", line.size()) - line.size());
             EXPECT_TRUE(Bytes(copy) == originalLog) << copy;
             break;
         }
@@ -252,6 +252,14 @@ TEST_F(DamagedSaveTest, TheGameSaysWhatItFoundKeepsWhatItCouldNotReadAndPlaysOn)
          "Error: the write-ahead log of the save file PATH is damaged (its header does not check "
          "out); kept a copy at ",
          true},
+        {"the write-ahead log of a killed game without its save",
+         [](const fs::path&, const std::string& p) {
+             MakeSaveWithLog(p);
+             fs::remove(p);
+         },
+         Outcome::LogKept,
+         "Error: the save file PATH is missing but its write-ahead log is there; moved it to ",
+         false},
         {"a damaged page beside the write-ahead log of a killed game",
          [](const fs::path&, const std::string& p) {
              MakeSaveWithLog(p);

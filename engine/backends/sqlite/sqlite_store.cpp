@@ -301,6 +301,29 @@ Values ReadUnchanging(const std::string& path) {
     return values;
 }
 
+// A write-ahead log with no save file beside it (the file deleted by hand, or a move aside cut
+// short) would be deleted by the library as soon as a new file is made there, and with it the
+// writes it holds. It is moved aside first; false, with a line, when it cannot be.
+bool MoveOrphanedLog(const std::string& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path + "-wal", ec);
+    if (ec || size == 0) return true;
+    const std::string target = AsideName(path, "-wal");
+    fs::rename(path + "-wal", target + "-wal", ec);
+    if (ec) {
+        Log::Error("Error: the save file " + path +
+                   " is missing but its write-ahead log is there, and the log cannot be moved "
+                   "aside (" +
+                   ec.message() + ")" + kPlayingOn);
+        return false;
+    }
+    if (fs::exists(path + "-shm")) fs::rename(path + "-shm", target + "-shm", ec);
+    Log::Error("Error: the save file " + path +
+               " is missing but its write-ahead log is there; moved it to " + target +
+               "-wal and started a new one");
+    return true;
+}
+
 sqlite3* CreateFile(const std::string& path) {
     sqlite3* db = nullptr;
     int rc =
@@ -376,7 +399,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
             return store;
         }
     }
-    if (!db) db = CreateFile(path);
+    if (!db) {
+        if (!MoveOrphanedLog(path))
+            return std::unique_ptr<SqliteStore>(new SqliteStore(nullptr, path));
+        db = CreateFile(path);
+    }
     if (!db) return nullptr;
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore(db, path));
     if (!store->Prepare()) return nullptr;

@@ -21,7 +21,8 @@ public:
     // whole number) is moved aside with its write-ahead log, byte for byte, to
     // "<path>.corrupt-<unix time>" with an error line, and a fresh one is started. A write-ahead
     // log whose header does not check out is copied aside (with a line) before the file opens
-    // without it. A healthy file that is locked by another program, read-only or otherwise out of
+    // without it; one left without its save file is moved aside before a new file is made
+    // there. A healthy file that is locked by another program, read-only or otherwise out of
     // reach is left alone: one line says so and the game plays on from what could be read,
     // without writing to it. Null only when no file exists and none can be made.
     static std::unique_ptr<SqliteStore> Open(const std::string& path);
