@@ -15,27 +15,18 @@
 #include "durability_support.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
+#include "save_files.hpp"
 
 namespace fs = std::filesystem;
 using durability::Bytes;
+using durability::MakeGoodSave;
+using durability::MakeSaveWithLog;
 using durability::WriteBytes;
 
 namespace {
 
 constexpr const char* kGame = FLOATWELL_BINARY_DIR "/bin/floatwell";
-constexpr int kCoins = 1234;
-
-// A save as the game leaves it after some play: the notice accepted, coins, enough entries to
-// fill several pages, closed cleanly (no write-ahead log beside it).
-void MakeGoodSave(const std::string& path) {
-    auto store = engine::SqliteStore::Open(path);
-    ASSERT_NE(store, nullptr);
-    ASSERT_TRUE(store->Set("PRIVACY_POLICY_SHOWN", 1));
-    ASSERT_TRUE(store->Set("COINS", kCoins));
-    ASSERT_TRUE(store->Set("SUNNY_SPLASH_EASY_PURCHASED", 1));
-    for (int i = 0; i < 600; ++i)
-        ASSERT_TRUE(store->Set("SONG_" + std::to_string(i) + "_SCORE", i));
-}
+constexpr int kCoins = durability::kGoodCoins;
 
 void Sql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -43,22 +34,6 @@ void Sql(const std::string& path, const std::string& sql) {
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_close(db);
-}
-
-// A good save whose last writes are still in its write-ahead log, as a game killed mid-session
-// leaves it.
-void MakeSaveWithLog(const std::string& path) {
-    MakeGoodSave(path);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "UPDATE prefs SET value = value + 1 WHERE key LIKE 'SONG_1%';"
-                           "UPDATE prefs SET value = value + 1 WHERE key LIKE 'SONG_2%';",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
 }
 
 std::string RandomBytes(size_t n, unsigned seed) {
@@ -263,10 +238,7 @@ TEST_F(DamagedSaveTest, TheGameSaysWhatItFoundKeepsWhatItCouldNotReadAndPlaysOn)
         {"a damaged page beside the write-ahead log of a killed game",
          [](const fs::path&, const std::string& p) {
              MakeSaveWithLog(p);
-             std::string bytes = Bytes(p);
-             // A bad first-freeblock offset in the last page, one the log does not hold.
-             bytes[bytes.size() - 4096 + 1] = '\xff';
-             WriteBytes(p, bytes);
+             durability::DamageLastPage(p);
          },
          Outcome::MovedAside, "Error: the save file PATH is damaged (*** in database main ***",
          false},

@@ -9,11 +9,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/log.hpp"
+
 namespace fs = std::filesystem;
 
 namespace durability {
 
 void SaveFolderTest::SetUp() {
+    // The lines these tests provoke are read back from captures, not shown.
+    engine::Log::SetConsoleEnabled(false);
     dir = fs::temp_directory_path() /
           ("fw_durability_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());

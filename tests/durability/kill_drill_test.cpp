@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -19,6 +20,7 @@
 #include "durability_support.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
+#include "save_files.hpp"
 
 namespace fs = std::filesystem;
 using durability::Child;
@@ -239,3 +241,58 @@ TEST_F(KillDrillTest, EveryReturnedWriteSurvivesAKillAndTheSaveStaysHealthy) {
 }
 
 }  // namespace
+
+// A writer killed while it opens a damaged save (judging it, moving it aside with its log,
+// starting the new one) loses none of it: the damaged file and its log are each found byte for
+// byte, in place or aside, and the next open moves whatever is left in place aside too and
+// starts a healthy save.
+TEST_F(KillDrillTest, AKillWhileADamagedSaveIsMovedAsideLosesNoneOfIt) {
+    ASSERT_TRUE(fs::exists(kWriter)) << kWriter;
+    const int kills = std::max(1, FromEnv("FLOATWELL_DRILL_KILLS", 200) / 5);
+    std::mt19937 rng(static_cast<unsigned>(FromEnv("FLOATWELL_DRILL_SEED", 20261223)));
+    const std::string errFile = (fs::temp_directory_path() /
+                                 ("fw_durability_writer_" + std::to_string(::getpid()) + ".err"))
+                                    .string();
+    durability::MakeSaveWithLog(path);
+    durability::DamageLastPage(path);
+    const std::string original = durability::Bytes(path);
+    const std::string originalLog = durability::Bytes(path + "-wal");
+    // The files of the folder holding exactly these bytes.
+    auto holding = [&](const std::string& bytes) {
+        std::vector<std::string> out;
+        for (auto& entry : fs::directory_iterator(dir))
+            if (entry.is_regular_file() && durability::Bytes(entry.path()) == bytes)
+                out.push_back(entry.path().string());
+        return out;
+    };
+
+    int leftInPlace = 0;
+    for (int round = 0; round < kills; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        for (auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+        durability::WriteBytes(path, original);
+        durability::WriteBytes(path + "-wal", originalLog);
+
+        Child child = durability::Spawn({kWriter, path}, errFile);
+        ASSERT_GT(child.pid, 0);
+        const Heard heard = KillWriter(child, -1, std::chrono::microseconds(rng() % 12000));
+        ASSERT_EQ(heard.other, "") << durability::Bytes(errFile);
+        ASSERT_EQ(holding(original).size(), 1u);
+        ASSERT_EQ(holding(originalLog).size(), 1u);
+        if (holding(original)[0] == path) ++leftInPlace;
+
+        engine::LogCapture log;
+        auto store = engine::SqliteStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->Writes());
+        const auto kept = holding(original), keptLog = holding(originalLog);
+        ASSERT_EQ(kept.size(), 1u);
+        ASSERT_EQ(keptLog.size(), 1u);
+        EXPECT_NE(kept[0], path);
+        EXPECT_NE(keptLog[0], path + "-wal");
+        for (const auto& line : log.Lines()) EXPECT_NE(line.text.find(path), std::string::npos);
+    }
+    fs::remove(errFile);
+    std::cout << "[ drill    ] " << kills << " kills while a damaged save was opened, "
+              << leftInPlace << " before it was moved aside\n";
+}
