@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -81,6 +83,34 @@ Verdict QuickCheck(sqlite3* db) {
     return verdict;
 }
 
+// Our writes put whole numbers under text keys; a row holding anything else was not written by
+// the game, and reading it as a number would make up a value the player never had.
+Verdict ValueCheck(sqlite3* db) {
+    sqlite3_stmt* query = nullptr;
+    int rc =
+        sqlite3_prepare_v2(db,
+                           "SELECT typeof(key), key, typeof(value) FROM prefs "
+                           "WHERE typeof(key) <> 'text' OR typeof(value) <> 'integer' LIMIT 1;",
+                           -1, &query, nullptr);
+    Verdict verdict;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
+        auto text = [&](int column) {
+            const unsigned char* t = sqlite3_column_text(query, column);
+            std::string out = t ? reinterpret_cast<const char*>(t) : "";
+            std::replace(out.begin(), out.end(), '\n', ' ');
+            return out;
+        };
+        if (text(0) != "text")
+            verdict = {Health::Damaged, "the prefs table holds a key that is not text"};
+        else
+            verdict = {Health::Damaged, text(1) + " holds " + text(2) + ", not a whole number"};
+    } else if (rc != SQLITE_DONE) {
+        verdict = FromCode(db, rc);
+    }
+    sqlite3_finalize(query);
+    return verdict;
+}
+
 // Our table or none at all; anything else named prefs is not our save.
 Verdict SchemaCheck(sqlite3* db) {
     sqlite3_stmt* query = nullptr;
@@ -119,19 +149,31 @@ Verdict SchemaCheck(sqlite3* db) {
     if (!keyIsPrimary || otherPrimary)
         return {Health::Damaged, "the prefs table does not have key as its primary key"};
     if (!hasValue) return {Health::Damaged, "the prefs table has no value column"};
-    return {};
+    return ValueCheck(db);
 }
 
 // Makes a healthy file ready for our writes. Taking the write lock once tells at open whether
-// another program holds the file.
+// another program holds the file; a trial write, rolled back, tells whether a prefs table made
+// elsewhere takes our writes at all (a further NOT NULL column, keys that must be numbers, a
+// trigger that refuses them), so such a file is judged at open and not by every later write.
+// The trial comes before the switch to WAL, which rewrites the header of a file moved aside.
 Verdict MakeWritable(sqlite3* db) {
+    constexpr const char* kTrialWrite =
+        "INSERT INTO prefs(key, value) VALUES('COINS', 0) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value;";
     for (const char* sql :
-         {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;",
-          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);",
-          "BEGIN IMMEDIATE;", "COMMIT;"}) {
+         {"CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);",
+          "BEGIN IMMEDIATE;", kTrialWrite, "ROLLBACK;", "PRAGMA journal_mode=WAL;",
+          "PRAGMA synchronous=FULL;"}) {
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            Verdict v = FromCode(db, rc);
+            const int code = rc & 0xff;
+            Verdict v = sql == kTrialWrite && (code == SQLITE_CONSTRAINT ||
+                                               code == SQLITE_MISMATCH || code == SQLITE_ERROR)
+                            ? Verdict{Health::Damaged, std::string("the prefs table refuses our "
+                                                                   "writes: ") +
+                                                           sqlite3_errmsg(db)}
+                            : FromCode(db, rc);
             Exec(db, "ROLLBACK;");
             return v;
         }
@@ -154,13 +196,19 @@ Values ReadAll(sqlite3* db) {
     return values;
 }
 
-bool MoveAside(const std::string& path, std::string& movedTo) {
+// "<path>.corrupt-<unix time>", numbered when that name (with `suffix`) is taken already.
+std::string AsideName(const std::string& path, const char* suffix = "") {
     auto now = std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
     std::string target = path + ".corrupt-" + std::to_string(now);
-    for (int n = 1; fs::exists(target); ++n)
+    for (int n = 1; fs::exists(target + suffix); ++n)
         target = path + ".corrupt-" + std::to_string(now) + "-" + std::to_string(n);
+    return target;
+}
+
+bool MoveAside(const std::string& path, std::string& movedTo) {
+    const std::string target = AsideName(path);
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) return false;
@@ -169,6 +217,110 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
         if (fs::exists(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
     }
     movedTo = target;
+    return true;
+}
+
+uint32_t BigEndian32(const unsigned char* b) {
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+}
+
+// The write-ahead log's header as the library checks it: its magic number, format version, page
+// size and the checksum of its first 24 bytes (over words in the byte order the magic number
+// names).
+bool LogHeaderChecksOut(const unsigned char* h) {
+    const uint32_t magic = BigEndian32(h);
+    if ((magic & ~1u) != 0x377f0682u || BigEndian32(h + 4) != 3007000u) return false;
+    const uint32_t page = BigEndian32(h + 8);
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return false;
+    const bool bigEndianWords = (magic & 1u) != 0;
+    uint32_t s1 = 0, s2 = 0;
+    for (int i = 0; i < 24; i += 8) {
+        uint32_t w[2];
+        for (int k = 0; k < 2; ++k) {
+            const unsigned char* b = h + i + 4 * k;
+            w[k] = bigEndianWords ? BigEndian32(b)
+                                  : uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                        uint32_t(b[3]) << 24;
+        }
+        s1 += w[0] + s2;
+        s2 += w[1] + s1;
+    }
+    return s1 == BigEndian32(h + 24) && s2 == BigEndian32(h + 28);
+}
+
+// A write-ahead log without a good header is skipped when the file opens and written over by
+// the next write; whatever it held is kept in a copy first, with a line saying so.
+void KeepDamagedLog(const std::string& path) {
+    const std::string log = path + "-wal";
+    std::error_code ec;
+    const auto size = fs::file_size(log, ec);
+    if (ec || size == 0) return;
+    unsigned char header[32] = {};
+    std::FILE* f = std::fopen(log.c_str(), "rb");
+    if (!f) return;
+    const size_t got = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    if (got == sizeof header && LogHeaderChecksOut(header)) return;
+    const std::string copy = AsideName(path, "-wal") + "-wal";
+    const std::string what = "Error: the write-ahead log of the save file " + path +
+                             " is damaged (its header does not check out)";
+    fs::copy_file(log, copy, ec);
+    if (ec) {
+        Log::Error(what + " and cannot be copied aside (" + ec.message() +
+                   "); going on with the save file without it");
+        return;
+    }
+    Log::Error(what + "; kept a copy at " + copy + " and went on with the save file without it");
+}
+
+// A file that cannot be read the usual way (in a folder where the library cannot make its
+// shared-memory file) still reads as a file nobody changes, when no write-ahead log beside it
+// holds anything newer.
+Values ReadUnchanging(const std::string& path) {
+    std::error_code ec;
+    const auto logSize = fs::file_size(path + "-wal", ec);
+    if (!ec && logSize > 0) return {};
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr const char* kHex = "0123456789abcdef";
+            uri += '%';
+            uri += kHex[(c >> 4) & 0xf];
+            uri += kHex[c & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    Values values;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK)
+        values = ReadAll(db);
+    sqlite3_close(db);
+    return values;
+}
+
+// A write-ahead log with no save file beside it (the file deleted by hand, or a move aside cut
+// short) would be deleted by the library as soon as a new file is made there, and with it the
+// writes it holds. It is moved aside first; false, with a line, when it cannot be.
+bool MoveOrphanedLog(const std::string& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path + "-wal", ec);
+    if (ec || size == 0) return true;
+    const std::string target = AsideName(path, "-wal");
+    fs::rename(path + "-wal", target + "-wal", ec);
+    if (ec) {
+        Log::Error("Error: the save file " + path +
+                   " is missing but its write-ahead log is there, and the log cannot be moved "
+                   "aside (" +
+                   ec.message() + ")" + kPlayingOn);
+        return false;
+    }
+    if (fs::exists(path + "-shm")) fs::rename(path + "-shm", target + "-shm", ec);
+    Log::Error("Error: the save file " + path +
+               " is missing but its write-ahead log is there; moved it to " + target +
+               "-wal and started a new one");
     return true;
 }
 
@@ -195,6 +347,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
     if (!paths::EnsureDirectory(paths::ParentDir(path))) return nullptr;
     sqlite3* db = nullptr;
     if (fs::exists(path)) {
+        KeepDamagedLog(path);
         // No create, and no change to the file until it has passed its checks: a file moved
         // aside must be the file as it was.
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -207,10 +360,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
             return store;
         }
         sqlite3_busy_timeout(db, kBusyMillis);
+        // Closing the last connection folds the write-ahead log into the file; until the file
+        // has passed its checks that would change a file about to be moved aside or left alone.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Verdict verdict = QuickCheck(db);
         if (verdict.health == Health::Good) verdict = SchemaCheck(db);
         const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
         if (verdict.health == Health::Good && !readOnly) verdict = MakeWritable(db);
+        if (verdict.health == Health::Good && !readOnly)
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
         if (verdict.health == Health::Damaged) {
             sqlite3_close(db);
@@ -228,6 +386,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
             sqlite3_busy_timeout(db, 0);
             Values values = ReadAll(db);
             sqlite3_close(db);
+            if (values.empty() && verdict.health == Health::OutOfReach)
+                values = ReadUnchanging(path);
             const std::string why = verdict.health == Health::Locked
                                         ? " is locked by another program (" + verdict.words + ")"
                                     : verdict.health == Health::OutOfReach
@@ -239,7 +399,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
             return store;
         }
     }
-    if (!db) db = CreateFile(path);
+    if (!db) {
+        if (!MoveOrphanedLog(path))
+            return std::unique_ptr<SqliteStore>(new SqliteStore(nullptr, path));
+        db = CreateFile(path);
+    }
     if (!db) return nullptr;
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore(db, path));
     if (!store->Prepare()) return nullptr;
@@ -277,6 +441,8 @@ void SqliteStore::LeaveFileAlone(std::map<std::string, int, std::less<>> values)
     sqlite3_finalize(set_);
     sqlite3_finalize(delete_);
     get_ = set_ = delete_ = nullptr;
+    // Left alone means not one more write, the checkpoint of closing included.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db_);
     db_ = nullptr;
     session_ = std::move(values);

@@ -17,11 +17,14 @@ namespace engine {
 class SqliteStore : public KeyValueStore {
 public:
     // Opens (or creates) the save file. A file that really is damaged (not a database, failing
-    // its check, or a `prefs` that is not our table) is moved aside, byte for byte, to
-    // "<path>.corrupt-<unix time>" with an error line, and a fresh one is started. A healthy file
-    // that is locked by another program, read-only or otherwise out of reach is left alone: one
-    // line says so and the game plays on from what could be read, without writing to it. Null
-    // only when no file exists and none can be made.
+    // its check, a `prefs` that is not our table or refuses our writes, or a value that is not a
+    // whole number) is moved aside with its write-ahead log, byte for byte, to
+    // "<path>.corrupt-<unix time>" with an error line, and a fresh one is started. A write-ahead
+    // log whose header does not check out is copied aside (with a line) before the file opens
+    // without it; one left without its save file is moved aside before a new file is made
+    // there. A healthy file that is locked by another program, read-only or otherwise out of
+    // reach is left alone: one line says so and the game plays on from what could be read,
+    // without writing to it. Null only when no file exists and none can be made.
     static std::unique_ptr<SqliteStore> Open(const std::string& path);
     ~SqliteStore() override;
 
