@@ -153,3 +153,17 @@ float ChooseTargetX(float playerX, std::span<const SeenItem> items,
     planner.Plan(playerX, items);
     return planner.AimX();
 }
+
+HitBlame JudgeHit(float botX, std::span<const SeenItem> obstacles,
+                  const SteeringSettings& settings) {
+    SteeringPlanner planner(settings);
+    planner.Plan(botX, obstacles);
+    if (planner.Clear()) return HitBlame::BOT;
+    // From where the bot stood there was no way; from elsewhere there may have been, and then it
+    // was the bot that came the wrong way.
+    for (float x = -settings.lateralLimit; x <= settings.lateralLimit; x += settings.columnWidth) {
+        planner.Plan(x, obstacles);
+        if (planner.Clear()) return HitBlame::BOT;
+    }
+    return HitBlame::LEVEL;
+}

@@ -69,3 +69,11 @@ private:
 // One plan, for tests and tools: the x the bot aims for at the nearest item ahead.
 float ChooseTargetX(float playerX, std::span<const SeenItem> items,
                     const SteeringSettings& settings = {});
+
+// Who is to blame for a hit, judged over the obstacles that lay on the slide before it (`ahead`
+// measured from a point some way back, where the bot stood at `botX`): the level's when no finger
+// starting anywhere across the slide could have kept clear of them, the bot's otherwise. For the
+// designers' report; `settings.lookAhead` must cover the obstacles.
+enum class HitBlame { LEVEL, BOT };
+HitBlame JudgeHit(float botX, std::span<const SeenItem> obstacles,
+                  const SteeringSettings& settings = {});

@@ -124,4 +124,19 @@ TEST(AutoplaySteering, WhenEveryPathTouchesAnObstacleItTouchesTheFewest) {
     EXPECT_LT(std::abs(planner.XAt(60)), 4.f);
 }
 
+// The playtest's verdict on a hit: a wall no finger gets round is the level's; a gap that the
+// bot's own start could reach, or one reachable from elsewhere on the slide, is the bot's.
+TEST(AutoplaySteering, AHitIsTheLevelsOnlyWhenNoStartAcrossTheSlideKeepsClear) {
+    std::vector<SeenItem> wall;
+    for (float x = -20; x <= 20; x += 4) wall.push_back(Obstacle(x, 30));
+    EXPECT_EQ(JudgeHit(0, wall), HitBlame::LEVEL);
+
+    std::vector<SeenItem> gap;
+    for (float x = -20; x <= 20; x += 4)
+        if (x < 10) gap.push_back(Obstacle(x, 30));
+    EXPECT_EQ(JudgeHit(16, gap), HitBlame::BOT);
+    // Too far from the gap to reach it in 30 units, but a player who stood nearer could have.
+    EXPECT_EQ(JudgeHit(-20, gap), HitBlame::BOT);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/autoplay_steering.hpp"
 #include "app/game_app.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
@@ -76,6 +77,38 @@ void CountCoins(PlacedBlock& placed) {
     placed.coins = 0;
 }
 
+// How far back from a hit the judgement starts: further than a finger needs to cross the slide.
+constexpr float kJudgeFrom = 90.f;
+
+// Who is to blame for the hit at `hitZ`: the obstacles still on the slide over the stretch before
+// it, judged from where the player was at its start.
+std::string BlameForHit(float hitZ, float xBefore, bool couldSteer) {
+    if (!couldSteer) return "level";
+    const Spawner* spawner = Spawner::instance.Get();
+    if (!spawner) return "bot";
+    SteeringSettings settings;
+    settings.lookAhead = kJudgeFrom + 2 * settings.itemHalfDepth;
+    std::vector<SeenItem> obstacles;
+    const float from = hitZ - kJudgeFrom;
+    for (const Block* block : spawner->blocks) {
+        if (!block) continue;
+        for (const BlockItem* item : block->GetBlockItems()) {
+            if (!item || !item->gameObject().activeInHierarchy() ||
+                !item->gameObject().CompareTag("damageItem"))
+                continue;
+            // One smashed under a power-up is no longer in the way.
+            const auto* obstacle = dynamic_cast<const DamagingItem*>(item);
+            if (obstacle && obstacle->globoObj && !obstacle->globoObj->activeInHierarchy())
+                continue;
+            const glm::vec3 at = item->transform().position();
+            if (at.z < from || at.z > hitZ + settings.itemHalfDepth) continue;
+            obstacles.push_back({SeenItem::Kind::Obstacle, at.x, at.z - from,
+                                 settings.itemHalfWidth, settings.itemHalfDepth});
+        }
+    }
+    return JudgeHit(xBefore, obstacles, settings) == HitBlame::LEVEL ? "level" : "bot";
+}
+
 double Percentile(std::vector<double> values, double q) {
     if (values.empty()) return 0;
     const size_t at = std::min(values.size() - 1, static_cast<size_t>(q * values.size()));
@@ -135,6 +168,10 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     bool running = false, ended = false;
     int endFrame = -1;
     float endZ = 0;  // where the player was when the run ended
+    bool judged = false;
+    // The player's path, to know where it stood a while before a hit.
+    std::vector<glm::vec2> track;  // (z, x) a frame
+    track.reserve(1 << 16);
 
     const int sink = engine::events::AddSink([&](const Json& e) {
         if (Is(e, EventKind::PICKUP)) {
@@ -186,8 +223,23 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                 for (; uncounted < placed.size(); ++uncounted) CountCoins(placed[uncounted]);
                 if (const auto* score = Floatwell::Core::ScoreManager::Instance())
                     result.score = std::max(result.score, score->CurrentScore);
-                if (!ended && PlayerController::instance)
-                    endZ = PlayerController::instance->transform().position().z;
+                if (const PlayerController* player = PlayerController::instance; player && !ended) {
+                    const glm::vec3 at = player->transform().position();
+                    endZ = at.z;
+                    if (running) track.push_back({at.z, at.x});
+                }
+                if (ended && !judged && result.outcome == "died") {
+                    judged = true;
+                    float xBefore = track.empty() ? 0.f : track.back().y;
+                    for (auto it = track.rbegin(); it != track.rend(); ++it) {
+                        xBefore = it->y;
+                        if (it->x <= endZ - kJudgeFrom) break;
+                    }
+                    const PlayerController* p = PlayerController::instance;
+                    const bool couldSteer = !p || (!p->onJumpingBlock && !p->onLoopingBlock &&
+                                                   !p->onVerticalLoopBlock && !p->onJumpingPool);
+                    result.blame = BlameForHit(endZ, xBefore, couldSteer);
+                }
                 if (ended && endFrame < 0) endFrame = frame;
                 if (ended && frame - endFrame >= settleFrames) break;
             }
@@ -235,6 +287,7 @@ nlohmann::json LevelResult::ToJson() const {
             {"deathBlock", deathBlock},
             {"deathDesign", deathDesign},
             {"deathZ", deathZ},
+            {"blame", blame},
             {"coinsTaken", coinsTaken},
             {"coinsPlaced", coinsPlaced},
             {"longestCombo", longestCombo},
@@ -255,6 +308,7 @@ LevelResult LevelResult::FromJson(const nlohmann::json& j) {
     r.deathBlock = j.value("deathBlock", -1);
     r.deathDesign = j.value("deathDesign", "");
     r.deathZ = j.value("deathZ", 0.0);
+    r.blame = j.value("blame", "");
     r.coinsTaken = j.value("coinsTaken", 0);
     r.coinsPlaced = j.value("coinsPlaced", 0);
     r.longestCombo = j.value("longestCombo", 0);

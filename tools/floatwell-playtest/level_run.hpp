@@ -29,6 +29,9 @@ struct LevelResult {
     int deathBlock = -1;
     std::string deathDesign;
     double deathZ = 0;
+    // "level" when no finger could have kept clear of the obstacles before the hit, or steering
+    // was off there (a jump, a loop); "bot" when a way through existed.
+    std::string blame;
     int coinsTaken = 0;
     int coinsPlaced = 0;  // on the blocks the player reached
     int longestCombo = 0;

@@ -271,7 +271,8 @@ int main(int argc, char** argv) {
     const Summary summary = Summary::Of(all);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << SummaryLine(summary, wall, jobs) << std::endl;
+    std::cout << SummaryLine(summary, wall, std::min(jobs, static_cast<int>(levels->size())))
+              << std::endl;
     const bool enough = 100.0 * summary.FinishedShare() >= require;
     return summary.EasyAllFinished() && enough ? 0 : 1;
 }

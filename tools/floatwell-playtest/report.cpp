@@ -10,10 +10,17 @@ std::string Format(const char* fmt, auto... args) {
     return buffer;
 }
 
+// Pads to `width` characters as they show: UTF-8 continuation bytes take no column ("DISEÑO").
+std::string Padded(const std::string& text, size_t width) {
+    size_t shown = 0;
+    for (unsigned char c : text) shown += (c & 0xC0) != 0x80;
+    return shown >= width ? text : text + std::string(width - shown, ' ');
+}
+
 std::string HowItEnded(const LevelResult& r) {
     if (r.outcome == "died")
-        return Format("died at block %d (%s) z %.0f", r.deathBlock, r.deathDesign.c_str(),
-                      r.deathZ);
+        return Format("died at block %d (%s) z %.0f: %s", r.deathBlock, r.deathDesign.c_str(),
+                      r.deathZ, r.blame == "level" ? "level bug" : "bot");
     if (r.outcome == "finished") return "finished";
     return r.outcome + ": " + r.why;
 }
@@ -21,8 +28,9 @@ std::string HowItEnded(const LevelResult& r) {
 }  // namespace
 
 std::string LevelLine(const LevelResult& r) {
-    std::string line = Format("%3d  %-22.22s %-6s  %-34s", r.level, r.song.c_str(),
-                              r.difficulty.c_str(), HowItEnded(r).c_str());
+    std::string line = Format("%3d  %-22.22s %-6s  ", r.level, r.song.c_str(),
+                              r.difficulty.c_str()) +
+                       Padded(HowItEnded(r), 44);
     if (r.outcome == "broken") return line;
     line += Format("  coins %4d/%-4d  combo %3d  score %7d  %6.1f s  %.3f ms mean  %.3f ms p99",
                    r.coinsTaken, r.coinsPlaced, r.longestCombo, r.score, r.simulatedSeconds,
