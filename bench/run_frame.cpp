@@ -1,11 +1,19 @@
-// A whole run of level 0 as a player sees it: the app started headless on a save that has
-// accepted the privacy notice, `--level 0 --autoplay`, played from the drag to the pool. Only
-// the frames of the run proper are measured: from the first recycled block (pools, templates and
-// the song are loaded by then) to the pool. Counters: mean and 99th-percentile frame time,
-// heap allocations per frame, draw calls. With a display, the same run is also drawn by the GL
-// renderer at 540 x 960 (Mesa's software rasteriser under xvfb-run):
+// A whole run as a player sees it: the app started headless on a save that has accepted the
+// privacy notice, `--level N --autoplay`, played from the drag to the pool. Only the frames of the
+// run proper are measured: from the first recycled block (pools, templates and the song are
+// loaded by then) to the pool. Counters: mean and 99th-percentile frame time, heap allocations
+// per frame, draw calls, and how fast play is simulated: sim_fps (frames per wall second),
+// realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
+// whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
+// the mean frame time). Levels 0 (a 104 s song) and 4 (120 s) are played; `--level N` plays
+// only level N. With a display, the run is also drawn by the GL renderer at 540 x 960 (Mesa's
+// software rasteriser under xvfb-run). On one core, as the figures are meant:
 //
-//   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/bin/bench_run_frame
+//   taskset -c 3 build/bin/bench_run_frame
+//   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bin/bench_run_frame
+//
+// FLOATWELL_TRACE_ALLOCATIONS=1 writes the call stack of every allocation of the run proper to
+// stderr (see support/allocation_counter.hpp).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,12 +43,14 @@ namespace {
 namespace fs = std::filesystem;
 
 engine::sdl::Window* g_window = nullptr;
+constexpr float kFrameSeconds = 1.f / 60.f;
 
 struct RunFigures {
     std::vector<double> frameMicros;
     long allocations = 0;
     double drawCalls = 0;
     bool finished = false;
+    double wholeWallSeconds = 0;  // from start-up to the pool
     // The frames ridden inside a vertical loop against those on ordinary straight slide.
     std::vector<double> verticalLoopMicros, straightMicros;
     long verticalLoopAllocations = 0, straightAllocations = 0;
@@ -63,7 +75,12 @@ bool InRunProper() {
            spawner->blocksCounter > spawner->initialNumberOfBlocks;
 }
 
-RunFigures PlayLevelZero(bool gl) {
+bool TracingAllocations() {
+    const char* v = std::getenv("FLOATWELL_TRACE_ALLOCATIONS");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+RunFigures PlayLevel(int level, bool gl) {
     const fs::path dir =
         fs::temp_directory_path() / ("floatwell-bench-run-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -75,7 +92,7 @@ RunFigures PlayLevelZero(bool gl) {
     AppOptions options;
     options.headless = true;
     options.seed = 1;
-    options.level = 0;
+    options.level = level;
     options.autoplay = true;
     options.content = FLOATWELL_SOURCE_DIR "/content";
     options.resources = FLOATWELL_BINARY_DIR "/resources";
@@ -83,6 +100,10 @@ RunFigures PlayLevelZero(bool gl) {
 
     RunFigures figures;
     figures.frameMicros.reserve(20000);
+    figures.verticalLoopMicros.reserve(20000);
+    figures.straightMicros.reserve(20000);
+    const bool tracing = TracingAllocations();
+    const auto wholeStart = std::chrono::steady_clock::now();
     {
         GameApp app(options);
         if (app.Start()) return figures;
@@ -94,12 +115,12 @@ RunFigures PlayLevelZero(bool gl) {
             renderer->SetBackend(std::move(backend));
         }
         bool measuring = false;
-        long allocationsBefore = 0;
+        long allocationsBefore = 0, allocationsAtEnd = -1;
         for (int frame = 0; frame < 30000; ++frame) {
             const Phase phase = PhaseNow();
             const long allocationsAtStart = bench::AllocationsSoFar();
             const auto start = std::chrono::steady_clock::now();
-            if (!app.Frame(1.f / 60.f)) break;
+            if (!app.Frame(kFrameSeconds)) break;
             if (gl) {
                 g_window->Swap();
                 g_window->WaitForGpu();
@@ -111,9 +132,13 @@ RunFigures PlayLevelZero(bool gl) {
             if (inRun && !measuring) {
                 measuring = true;
                 allocationsBefore = bench::AllocationsSoFar();
+                if (tracing) bench::SetAllocationTracing(true);
                 continue;
             }
             if (measuring && !inRun) {
+                // The frame that reaches the pool ends the run proper and is not one of it.
+                bench::SetAllocationTracing(false);
+                allocationsAtEnd = allocationsAtStart;
                 figures.finished =
                     PlayerController::instance && PlayerController::instance->poolReached;
                 break;
@@ -131,7 +156,11 @@ RunFigures PlayLevelZero(bool gl) {
                 if (renderer) figures.drawCalls += renderer->lastStats().drawCalls;
             }
         }
-        figures.allocations = measuring ? bench::AllocationsSoFar() - allocationsBefore : 0;
+        bench::SetAllocationTracing(false);
+        figures.wholeWallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wholeStart).count();
+        if (allocationsAtEnd < 0) allocationsAtEnd = bench::AllocationsSoFar();
+        figures.allocations = measuring ? allocationsAtEnd - allocationsBefore : 0;
         if (renderer) renderer->SetBackend(nullptr);
     }
     fs::remove_all(dir);
@@ -150,12 +179,19 @@ void Report(benchmark::State& state, RunFigures& f) {
     const size_t p99 =
         std::min(f.frameMicros.size() - 1,
                  static_cast<size_t>(0.99 * static_cast<double>(f.frameMicros.size())));
+    const double mean = total / frames;
     state.counters["frames"] = frames;
-    state.counters["mean_us"] = total / frames;
+    state.counters["mean_us"] = mean;
     state.counters["p99_us"] = f.frameMicros[p99];
     state.counters["allocs_per_frame"] = static_cast<double>(f.allocations) / frames;
     state.counters["reached_pool"] = f.finished ? 1 : 0;
     if (f.drawCalls > 0) state.counters["draw_calls"] = f.drawCalls / frames;
+    const double wallSeconds = total / 1e6;
+    state.counters["sim_fps"] = frames / wallSeconds;
+    state.counters["realtime_x"] = frames * kFrameSeconds / wallSeconds;
+    state.counters["run_wall_s"] = wallSeconds;
+    state.counters["whole_wall_s"] = f.wholeWallSeconds;
+    state.counters["two_min_wall_s"] = 7200 * mean / 1e6;
     const auto phase = [&](const char* name, const std::vector<double>& micros, long allocs) {
         if (micros.empty()) return;
         double sum = 0;
@@ -170,26 +206,58 @@ void Report(benchmark::State& state, RunFigures& f) {
 
 void BM_RunSimulated(benchmark::State& state) {
     for (auto _ : state) {
-        RunFigures f = PlayLevelZero(false);
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), false);
         Report(state, f);
     }
 }
 
 void BM_RunSoftwareGl(benchmark::State& state) {
     for (auto _ : state) {
-        RunFigures f = PlayLevelZero(true);
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), true);
         Report(state, f);
     }
+}
+
+// Takes `--level N` (or `--level=N`) out of the arguments, for Google Benchmark to see the rest.
+std::vector<int> TakeLevels(int& argc, char** argv) {
+    std::vector<int> levels;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+            value = argv[++i];
+        } else if (std::strncmp(argv[i], "--level=", 8) == 0) {
+            value = argv[i] + 8;
+        } else {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        char* end = nullptr;
+        const long n = std::strtol(value, &end, 10);
+        if (end == value || *end || n < 0) {
+            std::fprintf(stderr, "bench_run_frame: --level takes a level index, not '%s'\n", value);
+            continue;
+        }
+        levels.push_back(static_cast<int>(n));
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (levels.empty()) levels = {0, 4};
+    return levels;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
+    const std::vector<int> levels = TakeLevels(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_RunSimulated", BM_RunSimulated)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    for (int level : levels)
+        benchmark::RegisterBenchmark("BM_RunSimulated", BM_RunSimulated)
+            ->Arg(level)
+            ->ArgName("level")
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     engine::sdl::Window window;
     engine::sdl::WindowConfig cfg;
     cfg.width = 540;
@@ -198,9 +266,12 @@ int main(int argc, char** argv) {
     std::string why;
     if (window.Open(cfg, why)) {
         g_window = &window;
-        benchmark::RegisterBenchmark("BM_RunSoftwareGl", BM_RunSoftwareGl)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        for (int level : levels)
+            benchmark::RegisterBenchmark("BM_RunSoftwareGl", BM_RunSoftwareGl)
+                ->Arg(level)
+                ->ArgName("level")
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
     } else {
         std::fprintf(stderr, "bench_run_frame: GL figures skipped: %s\n", why.c_str());
     }

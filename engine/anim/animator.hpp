@@ -68,7 +68,8 @@ struct AnimatorController {
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
 struct AnimatorStateInfo {
-    std::string name;
+    // The state's name in the animator's controller, valid as long as that controller is.
+    std::string_view name;
     float length = 0;
     float normalizedTime = 0;  // keeps growing past 1; the whole part counts the loops
     bool loop = false;

@@ -24,15 +24,15 @@ TweenPtr Tween::SetLink(GameObject* object) {
     link_ = object;
     return shared_from_this();
 }
-TweenPtr Tween::OnStart(std::function<void()> cb) {
+TweenPtr Tween::OnStart(TweenCallback cb) {
     onStart_ = std::move(cb);
     return shared_from_this();
 }
-TweenPtr Tween::OnComplete(std::function<void()> cb) {
+TweenPtr Tween::OnComplete(TweenCallback cb) {
     onComplete_ = std::move(cb);
     return shared_from_this();
 }
-TweenPtr Tween::OnKill(std::function<void()> cb) {
+TweenPtr Tween::OnKill(TweenCallback cb) {
     onKill_ = std::move(cb);
     return shared_from_this();
 }
@@ -43,8 +43,10 @@ void Tween::GoTo(float position) {
     if (!started_) {
         started_ = true;
         Startup();
+        // Taken out while it runs (it runs once), so it may set a new one or drop the tween.
         if (onStart_) {
-            auto cb = onStart_;
+            TweenCallback cb = std::move(onStart_);
+            onStart_ = nullptr;
             cb();
         }
         if (killed_) return;
@@ -55,7 +57,8 @@ void Tween::GoTo(float position) {
     if (!complete_ && position >= duration_) {
         complete_ = true;
         if (onComplete_) {
-            auto cb = onComplete_;
+            TweenCallback cb = std::move(onComplete_);
+            onComplete_ = nullptr;
             cb();
         }
     }
@@ -121,7 +124,7 @@ SequencePtr SequenceTween::AppendInterval(float seconds) {
 namespace {
 class CallbackTween : public Tween {
 public:
-    explicit CallbackTween(std::function<void()> cb) : Tween(0), cb_(std::move(cb)) {}
+    explicit CallbackTween(TweenCallback cb) : Tween(0), cb_(std::move(cb)) {}
 
 protected:
     void Apply(float, float) override {
@@ -132,17 +135,19 @@ protected:
     }
 
 private:
-    std::function<void()> cb_;
+    TweenCallback cb_;
     bool fired_ = false;
 };
 }  // namespace
 
-SequencePtr SequenceTween::InsertCallback(float at, std::function<void()> cb) {
-    return Insert(at, std::make_shared<CallbackTween>(std::move(cb)));
+SequencePtr SequenceTween::InsertCallback(float at, TweenCallback cb) {
+    return Insert(
+        at, std::allocate_shared<CallbackTween>(PoolAllocator<CallbackTween>(), std::move(cb)));
 }
 
-SequencePtr SequenceTween::AppendCallback(std::function<void()> cb) {
-    return Insert(duration_, std::make_shared<CallbackTween>(std::move(cb)));
+SequencePtr SequenceTween::AppendCallback(TweenCallback cb) {
+    return Insert(duration_, std::allocate_shared<CallbackTween>(PoolAllocator<CallbackTween>(),
+                                                                 std::move(cb)));
 }
 
 void SequenceTween::Apply(float eased, float) {
@@ -196,28 +201,29 @@ TweenSystem& System() {
 
 namespace {
 template <class T>
-TweenPtr Make(std::function<T()> g, std::function<void(const T&)> s, T end, float d) {
-    auto t = std::make_shared<ValueTween<T>>(std::move(g), std::move(s), end, d);
+TweenPtr Make(TweenGetter<T> g, TweenSetter<T> s, T end, float d) {
+    auto t = std::allocate_shared<ValueTween<T>>(PoolAllocator<ValueTween<T>>(), std::move(g),
+                                                 std::move(s), end, d);
     System().Add(t);
     return t;
 }
 }  // namespace
 
-TweenPtr To(std::function<float()> g, std::function<void(const float&)> s, float end, float d) {
+TweenPtr To(TweenGetter<float> g, TweenSetter<float> s, float end, float d) {
     return Make<float>(std::move(g), std::move(s), end, d);
 }
-TweenPtr To(std::function<glm::vec2()> g, std::function<void(const glm::vec2&)> s, glm::vec2 end, float d) {
+TweenPtr To(TweenGetter<glm::vec2> g, TweenSetter<glm::vec2> s, glm::vec2 end, float d) {
     return Make<glm::vec2>(std::move(g), std::move(s), end, d);
 }
-TweenPtr To(std::function<glm::vec3()> g, std::function<void(const glm::vec3&)> s, glm::vec3 end, float d) {
+TweenPtr To(TweenGetter<glm::vec3> g, TweenSetter<glm::vec3> s, glm::vec3 end, float d) {
     return Make<glm::vec3>(std::move(g), std::move(s), end, d);
 }
-TweenPtr To(std::function<glm::vec4()> g, std::function<void(const glm::vec4&)> s, glm::vec4 end, float d) {
+TweenPtr To(TweenGetter<glm::vec4> g, TweenSetter<glm::vec4> s, glm::vec4 end, float d) {
     return Make<glm::vec4>(std::move(g), std::move(s), end, d);
 }
 
 SequencePtr Sequence() {
-    auto s = std::make_shared<SequenceTween>();
+    auto s = std::allocate_shared<SequenceTween>(PoolAllocator<SequenceTween>());
     System().Add(s);
     return s;
 }

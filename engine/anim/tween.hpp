@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "engine/anim/ease.hpp"
+#include "engine/core/block_pool.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/small_function.hpp"
 
 namespace engine {
 
@@ -26,6 +28,12 @@ class Tween;
 class SequenceTween;
 using TweenPtr = std::shared_ptr<Tween>;
 using SequencePtr = std::shared_ptr<SequenceTween>;
+// Tweens and their callbacks live in the block pool: a run starts and ends them at any moment.
+using TweenCallback = SmallFunction<void()>;
+template <class T>
+using TweenGetter = SmallFunction<T()>;
+template <class T>
+using TweenSetter = SmallFunction<void(const T&)>;
 
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
@@ -40,9 +48,9 @@ public:
     TweenPtr SetUpdate(bool unscaled);
     // Killed when this object is destroyed.
     TweenPtr SetLink(GameObject* object);
-    TweenPtr OnStart(std::function<void()> cb);
-    TweenPtr OnComplete(std::function<void()> cb);
-    TweenPtr OnKill(std::function<void()> cb);
+    TweenPtr OnStart(TweenCallback cb);
+    TweenPtr OnComplete(TweenCallback cb);
+    TweenPtr OnKill(TweenCallback cb);
 
     // Stops the tween; with `complete`, jumps to its end first (and runs OnComplete).
     void Kill(bool complete = false);
@@ -83,13 +91,13 @@ protected:
     bool nested_ = false;
     bool linked_ = false;
     Ref<GameObject> link_;
-    std::function<void()> onStart_, onComplete_, onKill_;
+    TweenCallback onStart_, onComplete_, onKill_;
 };
 
 template <class T>
 class ValueTween : public Tween {
 public:
-    ValueTween(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration)
+    ValueTween(TweenGetter<T> getter, TweenSetter<T> setter, T end, float duration)
         : Tween(duration), getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
 
 protected:
@@ -97,8 +105,8 @@ protected:
     void Apply(float eased, float) override { setter_(start_ + (end_ - start_) * eased); }
 
 private:
-    std::function<T()> getter_;
-    std::function<void(const T&)> setter_;
+    TweenGetter<T> getter_;
+    TweenSetter<T> setter_;
     T start_{};
     T end_;
 };
@@ -112,8 +120,8 @@ public:
     // Starts together with the last tween added.
     SequencePtr Join(TweenPtr t);
     SequencePtr AppendInterval(float seconds);
-    SequencePtr InsertCallback(float at, std::function<void()> cb);
-    SequencePtr AppendCallback(std::function<void()> cb);
+    SequencePtr InsertCallback(float at, TweenCallback cb);
+    SequencePtr AppendCallback(TweenCallback cb);
 
 protected:
     void Apply(float eased, float t) override;
@@ -123,13 +131,15 @@ private:
         float at;
         TweenPtr tween;
     };
-    std::vector<Entry> entries_;
+    std::vector<Entry, PoolAllocator<Entry>> entries_;
     float lastStart_ = 0;
 };
 
 // Advances every tween of the runtime; added on first use.
 class TweenSystem : public FrameSystem {
 public:
+    // Room for the tweens of a busy screen, so the list does not grow in the middle of a run.
+    TweenSystem() { active_.reserve(128); }
     void Tweens() override;
     void Add(TweenPtr t) { active_.push_back(std::move(t)); }
     void KillAll(bool complete);
@@ -142,12 +152,12 @@ private:
 namespace tween {
 TweenSystem& System();
 // Starts a tween of a value read through `getter` and written through `setter`.
-TweenPtr To(std::function<float()> getter, std::function<void(const float&)> setter, float end, float duration);
-TweenPtr To(std::function<glm::vec2()> getter, std::function<void(const glm::vec2&)> setter, glm::vec2 end,
+TweenPtr To(TweenGetter<float> getter, TweenSetter<float> setter, float end, float duration);
+TweenPtr To(TweenGetter<glm::vec2> getter, TweenSetter<glm::vec2> setter, glm::vec2 end,
             float duration);
-TweenPtr To(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter, glm::vec3 end,
+TweenPtr To(TweenGetter<glm::vec3> getter, TweenSetter<glm::vec3> setter, glm::vec3 end,
             float duration);
-TweenPtr To(std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter, glm::vec4 end,
+TweenPtr To(TweenGetter<glm::vec4> getter, TweenSetter<glm::vec4> setter, glm::vec4 end,
             float duration);
 SequencePtr Sequence();
 // Transform helpers; each is linked to the transform's object.

@@ -50,6 +50,11 @@ public:
     GameObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    int childCapacity() const { return static_cast<int>(children_.capacity()); }
+    // Makes room for `count` children, so parenting objects here later allocates nothing.
+    void ReserveChildren(int count) {
+        if (count > 0) children_.reserve(static_cast<size_t>(count));
+    }
     GameObject* GetChild(int index) const;
     GameObject* FindChild(std::string_view name) const;            // direct child
     GameObject* FindDescendant(std::string_view name) const;       // depth-first, any depth

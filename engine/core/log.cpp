@@ -32,7 +32,16 @@ void Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
                      LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
     }
-    // A sink may add or remove sinks while writing; iterate over a copy of the list.
+    // A sink may add or remove sinks while writing; iterate over a copy of the list, kept on
+    // the stack for the usual handful of sinks so a log line in a run allocates nothing.
+    constexpr size_t kFewSinks = 16;
+    if (state.sinks.size() <= kFewSinks) {
+        LogSink* sinks[kFewSinks];
+        const size_t n = state.sinks.size();
+        std::copy(state.sinks.begin(), state.sinks.end(), sinks);
+        for (size_t i = 0; i < n; ++i) sinks[i]->Write(level, text);
+        return;
+    }
     auto sinks = state.sinks;
     for (LogSink* sink : sinks) sink->Write(level, text);
 }

@@ -22,6 +22,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/block_pool.hpp"
+
 namespace engine {
 
 class Component;
@@ -46,6 +48,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the block pool: routines start and end all through a run.
+        static void* operator new(std::size_t size) { return block_pool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            block_pool::Release(frame, size);
+        }
     };
 
     Routine() = default;

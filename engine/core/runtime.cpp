@@ -39,6 +39,9 @@ Runtime::Runtime() : scenes_(std::make_unique<SceneManager>()) {
     previous_ = g_current;
     g_current = this;
     urlOpener = [](const std::string& url) { return OpenUrlWithDesktop(url); };
+    // Room for a busy frame's routines and destructions, so a run does not grow these lists.
+    routines_.reserve(128);
+    destroyObjects_.reserve(64);
 }
 
 Runtime::~Runtime() {
@@ -231,7 +234,7 @@ RoutineHandle Runtime::StartRoutine(Component* owner, Routine routine) {
                                                       : std::string()));
         return {};
     }
-    auto st = std::make_shared<RoutineState>();
+    auto st = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
     st->root = routine.Release();
     st->root.promise().state = st.get();
     st->leaf = st->root;

@@ -27,6 +27,12 @@ struct TriggerEnter {
 
 class TriggerContacts {
 public:
+    // Room for every pair of a busy slide, so a step does not grow the lists.
+    TriggerContacts() {
+        touching_.reserve(128);
+        next_.reserve(128);
+        enters_.reserve(32);
+    }
     void BeginStep();
     void Met(int slotA, uint32_t idA, int slotB, uint32_t idB, float fraction);
     void Touching(uint32_t idA, uint32_t idB);

@@ -14,7 +14,10 @@ public:
     static const std::vector<T*>& All() { return Items(); }
     static void Add(T* item) {
         Remove(item);
-        Items().push_back(item);
+        auto& v = Items();
+        // Room for every component of a kind in a run, so enabling one does not grow the list.
+        if (v.capacity() == 0) v.reserve(256);
+        v.push_back(item);
     }
     static void Remove(T* item) {
         auto& v = Items();

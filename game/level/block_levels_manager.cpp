@@ -1,5 +1,7 @@
 #include "game/level/block_levels_manager.hpp"
 
+#include <cstdio>
+
 #include "engine/anim/animator.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -8,6 +10,15 @@ namespace {
 
 // Flying objects appear this far ahead of the player.
 constexpr float kOvniDistanceAhead = 60.f;
+
+// "Flying object NAME shows"/"goes": written while the run plays, so made on the stack.
+void LogOvni(const engine::GameObject& ovni, const char* what) {
+    char line[160];
+    const std::string& name = ovni.name();
+    std::snprintf(line, sizeof line, "Flying object %.*s %s", static_cast<int>(name.size()),
+                  name.data(), what);
+    engine::Log::Info(line);
+}
 
 bool PlayedThrough(const engine::GameObject& ovni) {
     const auto* animator = ovni.GetComponentInChildren<engine::Animator>(true);
@@ -75,9 +86,9 @@ engine::Routine BlockLevelsManager::SpawnOvni(engine::Ref<engine::GameObject> _o
     _ovni->transform().SetPosition(Environment().PlayerPosition() +
                                    glm::vec3(0.f, 0.f, kOvniDistanceAhead));
     _ovni->SetActive(true);
-    engine::Log::Info("Flying object " + _ovni->name() + " shows");
+    LogOvni(*_ovni, "shows");
     co_await engine::Until{[_ovni] { return !_ovni || PlayedThrough(*_ovni); }};
-    if (_ovni) engine::Log::Info("Flying object " + _ovni->name() + " goes");
+    if (_ovni) LogOvni(*_ovni, "goes");
     DestroyCopy(_ovni);
 }
 

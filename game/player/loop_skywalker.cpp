@@ -15,6 +15,11 @@ void FillPathPoints(engine::GameObject& owner, std::vector<engine::Transform*>& 
     for (const auto& point : path->children()) points.push_back(&point->transform());
 }
 
+void ReservePathPoints(engine::GameObject& owner, std::vector<engine::Transform*>& points) {
+    points.clear();
+    if (engine::GameObject* path = owner.FindChild("Path")) points.reserve(path->children().size());
+}
+
 void LoopSkywalker::Start() {
     if (started_) return;
     started_ = true;
@@ -26,7 +31,7 @@ void LoopSkywalker::Start() {
 
 void LoopSkywalker::OnCloned(const engine::CloneMap&) {
     // A copy rides its own block's points, found again on its first frame.
-    pathPoints.clear();
+    ReservePathPoints(gameObject(), pathPoints);
     pointsCount = 0;
     loopObjectTransform = nullptr;
     isActive = false;

@@ -49,3 +49,6 @@ private:
 
 // Fills `points` from the child "Path" of `owner`, in child order.
 void FillPathPoints(engine::GameObject& owner, std::vector<engine::Transform*>& points);
+// Empties `points` with room for the owner's "Path" points: done when a block is copied, while
+// the run loads, so filling them on the block's first frame allocates nothing.
+void ReservePathPoints(engine::GameObject& owner, std::vector<engine::Transform*>& points);

@@ -164,6 +164,15 @@ void PlayerController::Awake() {
 
 void PlayerController::Start() {
     originalPos = transform().position();
+    // The camera's look-at anchor for loops is made here, before the run, and placed on the
+    // first loop: the run itself makes no objects.
+    loopAnchor_ = MakeLoopAnchor();
+}
+
+engine::GameObject* PlayerController::MakeLoopAnchor() {
+    engine::GameObject* anchor = engine::GameObject::Create("playerPositionBeforeLoop");
+    anchor->transform().SetParent(&transform(), false);
+    return anchor;
 }
 
 void PlayerController::OnDestroy() {
@@ -516,8 +525,8 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
                 const float h =
                     std::abs(cp.y - pp.y) +
                     (std::abs(fwd.z) > 1e-6f ? fwd.y * (std::abs(cp.z - pp.z) / fwd.z) : 0.f);
-                engine::GameObject* anchor = engine::GameObject::Create("playerPositionBeforeLoop");
-                anchor->transform().SetParent(&transform(), false);
+                engine::GameObject* anchor = loopAnchor_ ? loopAnchor_.Get() : MakeLoopAnchor();
+                loopAnchor_ = anchor;
                 anchor->transform().SetPosition(pp + glm::vec3(0.f, 1.f, 0.f) * h);
                 cam->playerPositionBeforeLoop = &anchor->transform();
             }

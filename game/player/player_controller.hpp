@@ -158,6 +158,8 @@ private:
     bool powerUpApplied_ = false;
     std::shared_ptr<engine::SequenceTween> scaleSequence_;
     std::shared_ptr<engine::SequenceTween> glideBack_;
+    engine::Ref<engine::GameObject> loopAnchor_;
+    engine::GameObject* MakeLoopAnchor();
 };
 
 // Points the state machine's and the score's run hooks at the live player controller. Once per

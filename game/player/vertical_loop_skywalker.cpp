@@ -32,7 +32,7 @@ void VerticalLoopSkywalker::Start() {
 }
 
 void VerticalLoopSkywalker::OnCloned(const engine::CloneMap&) {
-    pathPoints.clear();
+    ReservePathPoints(gameObject(), pathPoints);
     pointsCount = 0;
     loopObjectTransform = nullptr;
     isActive = false;

@@ -7,7 +7,7 @@
 namespace Floatwell::Utils {
 
 engine::Routine ShortTween::Play(float duration, float startValue, float endValue,
-                                 std::function<void(float)> callback) {
+                                 engine::SmallFunction<void(float)> callback) {
     const double start = engine::Time::timeAsDouble();
     const double end = start + duration;
     while (engine::Time::timeAsDouble() < end) {

@@ -66,12 +66,24 @@ void Block::Awake() {
 
 void Block::Start() {
     if (!itemsKeeper) FindItemsKeeper();
+    ReserveItemsHolder();
+}
+
+void Block::ReserveItemsHolder() {
+    if (!itemsKeeper) return;
+    engine::GameObject& holder = itemsKeeper->gameObject();
+    // Once per holder: a block's first frame may come after its first items were laid out.
+    if (holder.childCapacity() >= static_cast<int>(kItemCapacity)) return;
+    holder.ReserveChildren(holder.childCount() + static_cast<int>(kItemCapacity));
 }
 
 void Block::OnCloned(const engine::CloneMap& map) {
     toboganRenderer = map.Remap(toboganRenderer);
     for (auto& r : waterRenderers) r = map.Remap(r);
     itemsKeeper = map.Remap(itemsKeeper);
+    // Copies are made while the run loads; their items come and go while it plays.
+    if (!itemsKeeper) FindItemsKeeper();
+    ReserveItemsHolder();
     pathObject = nullptr;
     pathPoints.clear();
     blockItems.clear();

@@ -72,4 +72,5 @@ public:
 
 private:
     void FindItemsKeeper();
+    void ReserveItemsHolder();
 };

@@ -26,7 +26,9 @@ protected:
     void Seconds(float s, float dt = 1.f / 60.f) {
         for (float t = 0; t < s; t += dt) rt.Frame(dt);
     }
-    std::string StateOf(const Animator* a) const { return a->GetCurrentAnimatorStateInfo(0).name; }
+    std::string StateOf(const Animator* a) const {
+        return std::string(a->GetCurrentAnimatorStateInfo(0).name);
+    }
 
     Runtime rt;
     GameObject* player = nullptr;
