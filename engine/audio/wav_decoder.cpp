@@ -89,7 +89,7 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::str
                 error = std::to_string(channels) + " channels (only mono and stereo play)";
                 return nullptr;
             }
-            if (rate < 1000 || rate > 384000) {
+            if (rate < kMinClipSampleRate || rate > kMaxClipSampleRate) {
                 error = "implausible sample rate " + std::to_string(rate);
                 return nullptr;
             }

@@ -30,9 +30,8 @@ glm::vec3 ReadVec3(const content::Fields& owner, std::string_view key) {
     if (list.Size() != 3) owner.Fail(key, "expected three numbers [x, y, z]");
     glm::vec3 v;
     for (size_t i = 0; i < 3; ++i) {
-        const auto& n = list.Node()[i];
-        if (!n.is_number()) owner.Fail(key, "expected three numbers [x, y, z]");
-        v[static_cast<int>(i)] = n.get<float>();
+        if (!list.Node()[i].is_number()) owner.Fail(key, "expected three numbers [x, y, z]");
+        v[static_cast<int>(i)] = list.FloatAt(i);
     }
     return v;
 }
@@ -170,7 +169,8 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
             if (!point.is_array() || point.size() != 3 || !point[0].is_number() ||
                 !point[1].is_number() || !point[2].is_number())
                 path.At(i).FailHere("expected three numbers [x, y, z]");
-            d.path.push_back({point[0].get<float>(), point[1].get<float>(), point[2].get<float>()});
+            const Fields xyz = path.At(i);
+            d.path.push_back({xyz.FloatAt(0), xyz.FloatAt(1), xyz.FloatAt(2)});
         }
     }
     if (d.blockType == BlockType::LOOP_SINGLE && d.path.size() < 2)
