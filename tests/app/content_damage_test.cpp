@@ -96,6 +96,11 @@ std::vector<Damage> Cases() {
              "sounds.json: field sounds[1].id: 'UI_\\nBACK' is not a sound of the game"},
             {"levels/sunny_splash.json", Replace("\"00010\"", "\"0001\\r\""),
              "levels/sunny_splash.json: grid 1 line 8: lane 4 holds '\\r'; a cell is 0 to 3"},
+            // Every flight is planned as the level starts: this many would ask for gigabytes.
+            {"levels/block_levels.json",
+             Replace("\"timesToOvnisAppearInLevel\": 1",
+                     "\"timesToOvnisAppearInLevel\": 2147483647"),
+             "timesToOvnisAppearInLevel: must be 0 to 1000"},
             {"levels/block_levels.json",
              Replace("\"probability\": 85", "\"probability\": 4294967381"),
              "levels/block_levels.json: field easyBlockLevels[0].blockPartsDatas[0].probability: "

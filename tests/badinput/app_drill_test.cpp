@@ -14,6 +14,8 @@
 #include "content_folder.hpp"
 #include "content_judge.hpp"
 #include "drill.hpp"
+#include "engine/core/log.hpp"
+#include "game/world/game_world.hpp"
 #include "mutation.hpp"
 
 namespace fs = std::filesystem;
@@ -23,6 +25,9 @@ namespace {
 constexpr size_t kContentRuns = 30;
 constexpr size_t kSoundRuns = 6;
 constexpr size_t kScriptRuns = 8;
+constexpr size_t kLevelRuns = 12;
+// Damage tried per level run until one the loader lets through.
+constexpr int kTriesPerRun = 8;
 // Far from the in-process drills' cases, so the sample adds damage of its own.
 constexpr size_t kFirstCase = 1000000;
 
@@ -152,6 +157,97 @@ TEST_F(AppDrill, DamagedScriptsEndInDoneOrBadArguments) {
         if (problem.empty() && run.code != 0 && run.code != 2 && run.code != 3)
             problem = fmt::format("exit code {}", run.code);
         EXPECT_EQ(problem, "") << label << "\n" << run.output.substr(0, 2000);
+    }
+}
+
+// The song-list index of the level a damaged value belongs to: the first playing the song of
+// `levels/NAME.json`, or the block plan's own level in block_levels.json.
+std::optional<int> LevelOf(const std::string& file, const std::string& pointer,
+                           const std::string& original, const std::string& musicList) {
+    const nlohmann::json music = nlohmann::json::parse(musicList).at("music");
+    const auto find = [&](const std::string& key, const std::string& value,
+                          const std::string& difficulty) -> std::optional<int> {
+        for (size_t i = 0; i < music.size(); ++i)
+            if (music[i].value(key, "") == value &&
+                (difficulty.empty() || music[i].value("difficulty", "") == difficulty))
+                return static_cast<int>(i);
+        return std::nullopt;
+    };
+    if (file == "levels/block_levels.json") {
+        // "/easyBlockLevels/3/blockPartsDatas/0/probability" belongs to "/easyBlockLevels/3".
+        nlohmann::json::json_pointer level(pointer);
+        while (!level.parent_pointer().parent_pointer().empty()) level = level.parent_pointer();
+        const nlohmann::json doc = nlohmann::json::parse(original);
+        if (level.empty() || !doc.contains(level) || !doc.at(level).is_object())
+            return std::nullopt;
+        const nlohmann::json& entry = doc.at(level);
+        return find("id", entry.value("song", ""), entry.value("blockDifficult", ""));
+    }
+    const std::string prefix = "levels/";
+    if (file.rfind(prefix, 0) != 0) return std::nullopt;
+    return find("fileName", file.substr(prefix.size(), file.size() - prefix.size() - 5), "");
+}
+
+// Damage the loader lets through must still make a level the bot can play: a run reads the
+// numbers of the block plans, designs, grids, coins and power-ups, which loading only checks.
+TEST_F(AppDrill, DamagedContentThatLoadsStillPlaysALevel) {
+    const drill::Plan plan = drill::ReadPlan(kLevelRuns, "FLOATWELL_MUTATION_APP_CASES");
+    drill::ContentFolder folder("level");
+    std::vector<size_t> runFiles;
+    size_t musicFile = 0, blockLevels = 0;
+    for (size_t f = 0; f < folder.Files().size(); ++f) {
+        const std::string& name = folder.Files()[f];
+        if (name == "music.json") musicFile = f;
+        if (name == "levels/block_levels.json") blockLevels = f;
+        if (name.rfind("levels/", 0) == 0 || name.rfind("blocks/", 0) == 0 ||
+            name == "spawner_levels.json" || name == "coins.json" || name == "power_ups.json" ||
+            name == "songs.json")
+            runFiles.push_back(f);
+    }
+    const fs::path script = dir / "accept.json";
+    std::ofstream(script) << R"([{"wait_scene": "PrivacyScene"}, {"press": "AcceptButton"},
+                                 {"wait_frames": 100000, "timeout_frames": 100000}])";
+    engine::Log::SetConsoleEnabled(false);
+    for (size_t i = 0; i < plan.cases; ++i) {
+        const size_t index = kFirstCase + 500000 + i;
+        if (!plan.Runs(index)) continue;
+        // Every other run damages the block plans, the richest file in numbers a run reads.
+        const size_t file = i % 2 == 0 ? blockLevels : runFiles[(i * 11) % runFiles.size()];
+        const std::string& name = folder.Files()[file];
+        drill::Rng rng(drill::CaseSeed(plan.seed, index));
+        drill::Mutated damage;
+        bool loads = false;
+        for (int attempt = 0; attempt < kTriesPerRun && !loads; ++attempt) {
+            damage = i % 4 < 3 ? drill::MutateJsonNumber(folder.Original(file), rng)
+                               : drill::MutateJson(folder.Original(file), rng);
+            folder.Write(file, damage.text);
+            engine::LogCapture quiet;
+            world::WorldOptions options{folder.Dir().string(), kResources, dir.string()};
+            loads = world::LoadContent(options);
+        }
+        if (!loads) {
+            folder.Restore(file);
+            continue;
+        }
+        const int level =
+            LevelOf(name, damage.at, folder.Original(file), folder.Original(musicFile))
+                .value_or(static_cast<int>(rng.Below(75)));
+        const std::string label = fmt::format("{}: {}, level {} [{}]", name, damage.what, level,
+                                              drill::Replay(plan, index));
+        fs::remove(dir / "save.db");
+        std::vector<std::string> args = Args(folder.Dir().string(), kResources);
+        args.back() = "3000";  // --frames: the menus, then 40 seconds of the run
+        args.insert(args.end(),
+                    {"--level", std::to_string(level), "--autoplay", "--script", script.string()});
+        const drill::AppRun run = drill::RunApp(args, output, 60);
+        std::string problem = Ended(run);
+        if (problem.empty() && run.code != 0) problem = fmt::format("exit code {}", run.code);
+        // A routine that threw (bad_alloc from a count nobody bounded) is logged and the run goes
+        // on without it: still a fault of the content's checks.
+        for (const std::string& line : drill::ErrorLines(run.output))
+            if (problem.empty()) problem = "the run logged: " + line;
+        EXPECT_EQ(problem, "") << label << "\n" << run.output.substr(0, 2000);
+        folder.Restore(file);
     }
 }
 

@@ -251,7 +251,7 @@ Mutated MutateWav(std::string b, Rng& rng) {
 }  // namespace
 
 Mutated MutateAudio(const std::string& original, bool isOgg, Rng& rng) {
-    if (original.empty()) return {original, "empty"};
+    if (original.empty()) return {original, "empty", {}};
     return isOgg ? MutateOgg(original, rng) : MutateWav(original, rng);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "mutation.hpp"
@@ -432,6 +434,42 @@ Mutated MutateJson(const std::string& original, Rng& rng) {
     m.text = doc.dump(2);
     if (!raw.empty()) ReplaceFirst(m.text, kHole, raw);
     if (!dupKey.empty()) ReplaceFirst(m.text, kDupKey, dupKey);
+    return m;
+}
+
+Mutated MutateJsonNumber(const std::string& original, Rng& rng) {
+    static const std::vector<std::string> extremes{
+        "2147483647", "1000000", "100000",  "0",     "-1",    "-2147483648", "1e-30",
+        "1e30",       "3.4e38",  "-3.4e38", "0.001", "65536", "999999999"};
+    Json doc;
+    try {
+        doc = Json::parse(original);
+    } catch (const Json::exception&) {
+        return MutateText(original, rng, true);
+    }
+    std::vector<Pointer> all;
+    Collect(doc, Pointer(), all);
+    const auto numbers = Where(doc, all, [](const Json& j) { return j.is_number(); });
+    if (numbers.empty()) return MutateJson(original, rng);
+    // A field name first, then one of its numbers: the one count in a file of thousands of
+    // grid and position numbers is as likely to be hit as those.
+    std::map<std::string, std::vector<Pointer>> byField;
+    for (const Pointer& p : numbers) {
+        Pointer field = p;
+        while (!field.empty() && doc.at(field.parent_pointer()).is_array())
+            field = field.parent_pointer();
+        byField[field.empty() ? std::string() : field.back()].push_back(p);
+    }
+    auto group = byField.begin();
+    std::advance(group, static_cast<std::ptrdiff_t>(rng.Below(byField.size())));
+    const Pointer p = rng.Pick(group->second);
+    const std::string to = rng.Pick(extremes);
+    Mutated m;
+    m.what = fmt::format("{} became {}", PointerText(p), to);
+    m.at = p.to_string();
+    doc[p] = std::string(kHole.substr(1, kHole.size() - 2));
+    m.text = doc.dump(2);
+    ReplaceFirst(m.text, kHole, to);
     return m;
 }
 

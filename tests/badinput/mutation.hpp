@@ -31,12 +31,17 @@ uint64_t CaseSeed(uint64_t seed, uint64_t index);
 struct Mutated {
     std::string text;
     std::string what;  // how it was damaged, for the failure message
+    std::string at;    // the JSON pointer of the value changed, when one was
 };
 
 // One seeded mutation of a JSON text: cut short, a byte changed, a value of the wrong type, a
 // field dropped or added or given twice, a huge or negative number, an unknown name, deep
 // nesting, and for level files a malformed grid line.
 Mutated MutateJson(const std::string& original, Rng& rng);
+
+// One number of a JSON text made extreme (huge, tiny, zero or negative) but still valid JSON, to
+// reach what a run does with the numbers a loader lets through.
+Mutated MutateJsonNumber(const std::string& original, Rng& rng);
 
 // One seeded mutation of an audio file's bytes: cut short, bytes flipped, sizes in its headers
 // made huge or zero, a run of bytes (an Ogg page) zeroed.
