@@ -11,6 +11,7 @@
 #include "engine/platform/paths.hpp"
 #include "game/content/json_file.hpp"
 #include "game/content/level_blocks_file.hpp"
+#include "game/content/level_catalogue.hpp"
 
 namespace {
 
@@ -287,8 +288,8 @@ SpawnerContent LoadSpawnerContent(const std::string& contentDir,
             if (!kinds.count(kind))
                 level.Fail("blockNames",
                            fmt::format("has no design of kind {}, which level {}'s block plan "
-                                       "places",
-                                       EnumName(kind), i));
+                                       "places (in {}/{})",
+                                       EnumName(kind), i, kLevelsFolder, kBlockLevelsFileName));
         out.levelBlockNames.push_back(std::move(designs));
     }
     out.loaded = true;

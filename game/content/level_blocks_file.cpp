@@ -141,7 +141,7 @@ void CheckLevel(const BlockLevelDescription& d, BlockDifficult list, size_t inde
         if (e.hasSpecificTime && seconds > 0.f && e.specificTime > seconds)
             problems.push_back(
                 {shownFile, entryWhere,
-                 fmt::format("specificTime {} lies after the song's end ({} s)",
+                 fmt::format("specificTime {} lies after the song's end ({} s in songs.json)",
                              engine::NumberText(e.specificTime), engine::NumberText(seconds))});
     }
 }

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kDefaultCases = 900;
+constexpr size_t kDefaultCases = 1500;
 // Every how many cases a whole song is damaged: a song takes far longer to decode than a sound.
 constexpr size_t kSongEvery = 60;
 // PCM bytes a Vorbis byte may honestly stand for, with room to spare: 64 frames (the decoder's

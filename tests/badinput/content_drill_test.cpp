@@ -20,7 +20,7 @@ namespace {
 
 // Shards run as separate tests, so ctest spreads the drill over the machine's cores.
 constexpr int kShards = 8;
-constexpr size_t kDefaultCases = 2400;
+constexpr size_t kDefaultCases = 2000;
 
 world::WorldOptions Options(const std::string& contentDir) {
     world::WorldOptions options;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,11 @@ Plan ReadPlan(size_t defaultCases, const char* casesVariable) {
     Plan plan;
     plan.seed = EnvNumber("FLOATWELL_MUTATION_SEED").value_or(kDefaultSeed);
     plan.cases = static_cast<size_t>(EnvNumber(casesVariable).value_or(defaultCases));
-    if (auto only = EnvNumber("FLOATWELL_MUTATION_CASE")) plan.only = static_cast<size_t>(*only);
+    if (auto only = EnvNumber("FLOATWELL_MUTATION_CASE")) {
+        plan.only = static_cast<size_t>(*only);
+        // Far enough for every drill's loop to reach it, whatever its first case.
+        plan.cases = std::max(plan.cases, *plan.only + 1);
+    }
     plan.verbose = EnvNumber("FLOATWELL_MUTATION_VERBOSE").value_or(0) != 0;
     return plan;
 }
