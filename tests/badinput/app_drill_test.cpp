@@ -30,6 +30,8 @@ constexpr size_t kLevelRuns = 12;
 constexpr int kTriesPerRun = 8;
 // Far from the in-process drills' cases, so the sample adds damage of its own.
 constexpr size_t kFirstCase = 1000000;
+// The level runs' cases, apart from the other samples' too.
+constexpr size_t kLevelRunsFirstCase = 500000;
 
 const std::string kResources = FLOATWELL_BINARY_DIR "/resources";
 
@@ -204,12 +206,13 @@ TEST_F(AppDrill, DamagedContentThatLoadsStillPlaysALevel) {
             name == "songs.json")
             runFiles.push_back(f);
     }
+    const size_t levels = nlohmann::json::parse(folder.Original(musicFile)).at("music").size();
     const fs::path script = dir / "accept.json";
     std::ofstream(script) << R"([{"wait_scene": "PrivacyScene"}, {"press": "AcceptButton"},
                                  {"wait_frames": 100000, "timeout_frames": 100000}])";
     engine::Log::SetConsoleEnabled(false);
     for (size_t i = 0; i < plan.cases; ++i) {
-        const size_t index = kFirstCase + 500000 + i;
+        const size_t index = kFirstCase + kLevelRunsFirstCase + i;
         if (!plan.Runs(index)) continue;
         // Every other run damages the block plans, the richest file in numbers a run reads.
         const size_t file = i % 2 == 0 ? blockLevels : runFiles[(i * 11) % runFiles.size()];
@@ -231,7 +234,7 @@ TEST_F(AppDrill, DamagedContentThatLoadsStillPlaysALevel) {
         }
         const int level =
             LevelOf(name, damage.at, folder.Original(file), folder.Original(musicFile))
-                .value_or(static_cast<int>(rng.Below(75)));
+                .value_or(static_cast<int>(rng.Below(levels)));
         const std::string label = fmt::format("{}: {}, level {} [{}]", name, damage.what, level,
                                               drill::Replay(plan, index));
         fs::remove(dir / "save.db");
