@@ -104,6 +104,10 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::str
                 return nullptr;
             }
             const size_t count = chunkSize / bytesPerSample;
+            if (count < channels) {
+                error = "the data chunk holds no samples";
+                return nullptr;
+            }
             std::vector<int16_t> pcm(count);
             if (bits == 16) {
                 std::memcpy(pcm.data(), b + body, count * 2);  // little-endian, as we run

@@ -99,7 +99,9 @@ TEST_F(ClipLoadingTest, BadFilesAndPathsGiveNullAndAClearLine) {
         return b;
     };
     std::vector<uint8_t> threeChannels = wav;
-    threeChannels[22] = 3;  // channel count in the format chunk
+    threeChannels[22] = 3;                              // channel count in the format chunk
+    std::vector<uint8_t> noSamples = cut(wav, 44);      // the 44-byte header alone
+    for (size_t i = 40; i < 44; ++i) noSamples[i] = 0;  // the data chunk's size
 
     struct Case {
         const char* name;
@@ -126,6 +128,7 @@ TEST_F(ClipLoadingTest, BadFilesAndPathsGiveNullAndAClearLine) {
          "not an Ogg file"},
         {"empty ogg", "empty.ogg", {}, "Audio/Bad/empty", "empty file"},
         {"three channels", "wide.wav", threeChannels, "Audio/Bad/wide", "3 channels"},
+        {"wav without samples", "silent.wav", noSamples, "Audio/Bad/silent", "no samples"},
         {"ogg at 999 Hz", "slow.ogg", ClaimRate(ogg, 999), "Audio/Bad/slow",
          "implausible sample rate 999"},
         {"ogg at 2^31-1 Hz", "fast.ogg", ClaimRate(ogg, 0x7fffffff), "Audio/Bad/fast",

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,8 @@ std::optional<uint64_t> EnvNumber(const char* name) {
     if (*end != '\0') return std::nullopt;
     return static_cast<uint64_t>(v);
 }
+
+bool g_echo = false;
 
 // Filled before each case, so the crash hooks only copy bytes (nothing else is safe there).
 char g_note[512];
@@ -62,6 +65,7 @@ Plan ReadPlan(size_t defaultCases, const char* casesVariable) {
         plan.cases = std::max(plan.cases, *plan.only + 1);
     }
     plan.verbose = EnvNumber("FLOATWELL_MUTATION_VERBOSE").value_or(0) != 0;
+    g_echo = plan.verbose;
     return plan;
 }
 
@@ -93,6 +97,8 @@ void CaseNote::Install() {
 }
 
 void CaseNote::Begin(const std::string& line) {
+    // Printed before the case runs: the last line before any report is the case that made it.
+    if (g_echo) std::fprintf(stderr, "case: %s\n", line.c_str());
     g_noteSize = std::min(line.size(), sizeof g_note);
     std::memcpy(g_note, line.data(), g_noteSize);
 }

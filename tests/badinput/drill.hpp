@@ -5,7 +5,8 @@
 //   FLOATWELL_MUTATION_APP_CASES=N  N runs of the real binary in each of its samples
 //   FLOATWELL_MUTATION_SEED=S   the seed every case is derived from
 //   FLOATWELL_MUTATION_CASE=K   only case K (the failure message gives it)
-//   FLOATWELL_MUTATION_VERBOSE=1  print every case and how it ended
+//   FLOATWELL_MUTATION_VERBOSE=1  print every case before it runs (and for content, how it
+//                                 ended); a report that comes without its case follows its line
 
 #include <cstdint>
 #include <optional>
@@ -27,8 +28,9 @@ Plan ReadPlan(size_t defaultCases, const char* casesVariable = "FLOATWELL_MUTATI
 // What a failure message says so the case can be run again alone.
 std::string Replay(const Plan& plan, size_t index);
 
-// Remembers the case being run so that a crash or a sanitizer report, which ends the program
-// before any test output, still prints the case to replay.
+// Remembers the case being run so that a crash or an AddressSanitizer report, which ends the
+// program before any test output, still prints the case to replay. (GCC's UndefinedBehavior
+// Sanitizer dies without calling back: FLOATWELL_MUTATION_VERBOSE=1 names the case there.)
 class CaseNote {
 public:
     // Installs the crash hooks once; later calls do nothing.
