@@ -1,6 +1,10 @@
 #include "app/script.hpp"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,12 +17,36 @@ using nlohmann::json;
 
 namespace {
 
+// Far deeper than any step is written; a copy of a value recurses once per level, so a deeper
+// one (a file of 100000 brackets) would overflow the stack.
+constexpr int kMaxDepth = 64;
+constexpr double kMostDragSeconds = 3600;
+
+struct TooDeep {};
+
 [[noreturn]] void Bad(int number, const std::string& why) {
     throw std::invalid_argument("script step " + std::to_string(number) + ": " + why);
 }
 
+// Casting a double beyond the float range is undefined, not infinity: such a number is refused.
+bool IsFloat(const json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::abs(d) <= static_cast<double>(FLT_MAX);
+}
+
+// A whole number the step can hold, never one wrapped into range (4294967296 is not 0).
+std::optional<int> WholeNumber(const json& v) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) return std::nullopt;
+    } else if (!v.is_number_integer() || v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX) {
+        return std::nullopt;
+    }
+    return v.get<int>();
+}
+
 glm::vec2 Point(const json& v, int number, const char* what) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    if (!v.is_array() || v.size() != 2 || !IsFloat(v[0]) || !IsFloat(v[1]))
         Bad(number, std::string(what) + " must be [x, y]");
     return {v[0].get<float>(), v[1].get<float>()};
 }
@@ -54,9 +82,10 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
         std::string action;
         for (auto& [key, value] : item.items()) {
             if (key == "timeout_frames") {
-                if (!value.is_number_integer() || value.get<int>() < 1)
+                const auto frames = WholeNumber(value);
+                if (!frames || *frames < 1)
                     Bad(number, "timeout_frames must be a positive whole number");
-                s.timeoutFrames = value.get<int>();
+                s.timeoutFrames = *frames;
                 continue;
             }
             if (key == "at" || key == "id") continue;  // read with their pointer or touch
@@ -64,10 +93,10 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
                 Bad(number, "has two actions (\"" + action + "\" and \"" + key + "\")");
             action = key;
             if (key == "wait_frames") {
-                if (!value.is_number_integer() || value.get<int>() < 0)
-                    Bad(number, "wait_frames must be a whole number >= 0");
+                const auto frames = WholeNumber(value);
+                if (!frames || *frames < 0) Bad(number, "wait_frames must be a whole number >= 0");
                 s.kind = ScriptStep::Kind::WaitFrames;
-                s.frames = value.get<int>();
+                s.frames = *frames;
             } else if (key == "wait_scene") {
                 s.kind = ScriptStep::Kind::WaitScene;
                 s.text = Text(value, number, key.c_str());
@@ -97,8 +126,16 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
                     Bad(number, "drag needs \"from\" and \"to\"");
                 s.from = Point(value["from"], number, "from");
                 s.to = Point(value["to"], number, "to");
-                s.seconds = value.value("seconds", 0.5f);
-                if (!(s.seconds >= 0)) Bad(number, "drag seconds must be >= 0");
+                s.seconds = 0.5f;
+                if (value.contains("seconds")) {
+                    const json& seconds = value["seconds"];
+                    // The drag's frames are counted in an int, at up to 1000 frames a second.
+                    if (!IsFloat(seconds) || !(seconds.get<double>() >= 0) ||
+                        seconds.get<double>() > kMostDragSeconds)
+                        Bad(number, "drag seconds must be a number from 0 to " +
+                                        std::to_string(static_cast<int>(kMostDragSeconds)));
+                    s.seconds = seconds.get<float>();
+                }
             } else if (key == "pointer" || key == "touch") {
                 s.kind = key == "pointer" ? ScriptStep::Kind::Pointer : ScriptStep::Kind::Touch;
                 s.text = value.is_string() ? value.get<std::string>() : "";
@@ -107,11 +144,10 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
                 if (!item.contains("at")) Bad(number, key + " needs \"at\": [x, y]");
                 s.from = Point(item["at"], number, "at");
                 if (s.kind == ScriptStep::Kind::Touch) {
-                    const json* id = item.contains("id") ? &item["id"] : nullptr;
-                    if (!id || !id->is_number_integer() || id->get<int64_t>() < 0 ||
-                        id->get<int64_t>() > 1000)
+                    const auto id = item.contains("id") ? WholeNumber(item["id"]) : std::nullopt;
+                    if (!id || *id < 0 || *id > 1000)
                         Bad(number, "touch needs \"id\": a finger number from 0 to 1000");
-                    s.frames = id->get<int>();
+                    s.frames = *id;
                 }
             } else if (key == "key" || key == "key_down" || key == "key_up") {
                 s.kind = key == "key"        ? ScriptStep::Kind::Key
@@ -120,10 +156,10 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
                 s.text = Text(value, number, key.c_str());
             } else if (key == "at_frame") {
                 s.kind = ScriptStep::Kind::AtFrame;
-                if (!value.is_number_integer() || value.get<int64_t>() < 0 ||
-                    value.get<int64_t>() > 100000000)
+                const auto frame = WholeNumber(value);
+                if (!frame || *frame < 0 || *frame > 100000000)
                     Bad(number, "at_frame must be a frame number from 0 to 100000000");
-                s.frames = value.get<int>();
+                s.frames = *frame;
             } else if (key == "frame_time") {
                 s.kind = ScriptStep::Kind::FrameTime;
                 if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > 1)
@@ -186,7 +222,15 @@ Script LoadScriptFile(const std::string& path) {
     text << in.rdbuf();
     json doc;
     try {
-        doc = json::parse(text.str());
+        doc = json::parse(text.str(), [](int depth, json::parse_event_t event, json&) {
+            const bool opens = event == json::parse_event_t::object_start ||
+                               event == json::parse_event_t::array_start;
+            if (opens && depth >= kMaxDepth) throw TooDeep{};
+            return true;
+        });
+    } catch (const TooDeep&) {
+        throw std::invalid_argument("script: " + path + " nests lists or objects more than " +
+                                    std::to_string(kMaxDepth) + " deep");
     } catch (const json::exception& e) {
         // Any parser failure, a number too large for any type (1e999) included.
         throw std::invalid_argument("script: " + path + " is not valid JSON (" + e.what() + ")");

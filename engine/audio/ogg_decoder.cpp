@@ -99,6 +99,13 @@ std::shared_ptr<AudioClip> DecodeOggVorbis(const std::vector<uint8_t>& bytes, st
         ov_clear(&file);
         return nullptr;
     }
+    // The identification header holds any 32-bit rate; the library only refuses 0.
+    if (info->rate < static_cast<long>(kMinClipSampleRate) ||
+        info->rate > static_cast<long>(kMaxClipSampleRate)) {
+        error = "implausible sample rate " + std::to_string(info->rate);
+        ov_clear(&file);
+        return nullptr;
+    }
     const int channels = info->channels;
     const int rate = static_cast<int>(info->rate);
     std::vector<int16_t> pcm;

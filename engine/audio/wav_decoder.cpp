@@ -89,7 +89,7 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::str
                 error = std::to_string(channels) + " channels (only mono and stereo play)";
                 return nullptr;
             }
-            if (rate < 1000 || rate > 384000) {
+            if (rate < kMinClipSampleRate || rate > kMaxClipSampleRate) {
                 error = "implausible sample rate " + std::to_string(rate);
                 return nullptr;
             }
@@ -104,6 +104,10 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::str
                 return nullptr;
             }
             const size_t count = chunkSize / bytesPerSample;
+            if (count < channels) {
+                error = "the data chunk holds no samples";
+                return nullptr;
+            }
             std::vector<int16_t> pcm(count);
             if (bits == 16) {
                 std::memcpy(pcm.data(), b + body, count * 2);  // little-endian, as we run

@@ -11,6 +11,7 @@
 #include "engine/platform/paths.hpp"
 #include "game/content/json_file.hpp"
 #include "game/content/level_blocks_file.hpp"
+#include "game/content/level_catalogue.hpp"
 
 namespace {
 
@@ -30,9 +31,8 @@ glm::vec3 ReadVec3(const content::Fields& owner, std::string_view key) {
     if (list.Size() != 3) owner.Fail(key, "expected three numbers [x, y, z]");
     glm::vec3 v;
     for (size_t i = 0; i < 3; ++i) {
-        const auto& n = list.Node()[i];
-        if (!n.is_number()) owner.Fail(key, "expected three numbers [x, y, z]");
-        v[static_cast<int>(i)] = n.get<float>();
+        if (!list.Node()[i].is_number()) owner.Fail(key, "expected three numbers [x, y, z]");
+        v[static_cast<int>(i)] = list.FloatAt(i);
     }
     return v;
 }
@@ -170,7 +170,8 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
             if (!point.is_array() || point.size() != 3 || !point[0].is_number() ||
                 !point[1].is_number() || !point[2].is_number())
                 path.At(i).FailHere("expected three numbers [x, y, z]");
-            d.path.push_back({point[0].get<float>(), point[1].get<float>(), point[2].get<float>()});
+            const Fields xyz = path.At(i);
+            d.path.push_back({xyz.FloatAt(0), xyz.FloatAt(1), xyz.FloatAt(2)});
         }
     }
     if (d.blockType == BlockType::LOOP_SINGLE && d.path.size() < 2)
@@ -287,8 +288,8 @@ SpawnerContent LoadSpawnerContent(const std::string& contentDir,
             if (!kinds.count(kind))
                 level.Fail("blockNames",
                            fmt::format("has no design of kind {}, which level {}'s block plan "
-                                       "places",
-                                       EnumName(kind), i));
+                                       "places (in {}/{})",
+                                       EnumName(kind), i, kLevelsFolder, kBlockLevelsFileName));
         out.levelBlockNames.push_back(std::move(designs));
     }
     out.loaded = true;

@@ -12,16 +12,29 @@ namespace content {
 
 namespace {
 
-// Where the parser stands, as a field path ("songs[3].price"), so a repeated key can be named.
-class KeyTracker {
+// Far deeper than any content file is laid out. Every open list or object keeps its field path
+// while it is read, so without a bound a file of nothing but brackets costs memory and time that
+// grow with the square of its depth (gigabytes for a 200 KB file).
+constexpr size_t kMaxDepth = 64;
+
+// Where the parser stands, as a field path ("songs[3].price"), so a repeated key or a value
+// nested too deep can be named.
+class LayoutTracker {
 public:
-    // Returns false when `event` repeats a key of the object being read; `repeated` names it.
+    // Returns false when `event` repeats a key of the object being read or opens a list or object
+    // nested too deep; `problem` names the field and says which.
     bool Step(nlohmann::json::parse_event_t event, const nlohmann::json& parsed,
-              std::string& repeated) {
+              std::string& problem) {
         using Event = nlohmann::json::parse_event_t;
         switch (event) {
             case Event::object_start:
             case Event::array_start:
+                if (frames_.size() >= kMaxDepth) {
+                    problem =
+                        Described(ChildPath(), "is nested more than " + std::to_string(kMaxDepth) +
+                                                   " lists or objects deep");
+                    return false;
+                }
                 frames_.push_back({event == Event::object_start, ChildPath(), {}, {}, 0});
                 break;
             case Event::object_end:
@@ -33,7 +46,7 @@ public:
                 Frame& top = frames_.back();
                 top.key = parsed.get<std::string>();
                 if (!top.keys.insert(top.key).second) {
-                    repeated = ChildPath();
+                    problem = Described(ChildPath(), "is given twice in one object");
                     return false;
                 }
                 break;
@@ -46,6 +59,9 @@ public:
     }
 
 private:
+    static std::string Described(const std::string& path, const std::string& reason) {
+        return "field " + (path.empty() ? std::string("(top)") : path) + ": " + reason;
+    }
     struct Frame {
         bool isObject;
         std::string path;
@@ -65,8 +81,16 @@ private:
     std::vector<Frame> frames_;
 };
 
-struct RepeatedKey {
-    std::string path;
+constexpr std::string_view kNotAFloat = "is not a finite number the game can hold";
+
+// Casting a double beyond the float range is undefined, not infinity; such a number is refused.
+bool FitsFloat(const nlohmann::json& number) {
+    const double d = number.get<double>();
+    return std::isfinite(d) && std::abs(d) <= static_cast<double>(FLT_MAX);
+}
+
+struct RefusedLayout {
+    std::string problem;
 };
 
 }  // namespace
@@ -76,17 +100,18 @@ nlohmann::json LoadJsonFile(const std::string& path) {
     if (!in) throw ContentError(path + ": file is missing or unreadable");
     std::stringstream text;
     text << in.rdbuf();
-    KeyTracker keys;
+    LayoutTracker keys;
     try {
         return nlohmann::json::parse(
             text.str(), [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-                std::string repeated;
-                if (!keys.Step(event, parsed, repeated)) throw RepeatedKey{repeated};
+                std::string problem;
+                if (!keys.Step(event, parsed, problem)) throw RefusedLayout{problem};
                 return true;
             });
-    } catch (const RepeatedKey& r) {
-        // The parser would keep the last one silently; a designer should choose.
-        throw ContentError(path + ": field " + r.path + ": is given twice in one object");
+    } catch (const RefusedLayout& r) {
+        // For a repeated key the parser would keep the last one silently; a designer should
+        // choose.
+        throw ContentError(path + ": " + r.problem);
     } catch (const nlohmann::json::exception& e) {
         // Every kind of parser failure (syntax, a number too large for any type, bad text) is
         // the file's own problem, never the game's end.
@@ -140,10 +165,15 @@ int Fields::Int(std::string_view key) const {
 float Fields::Float(std::string_view key) const {
     const auto& v = Get(key);
     if (!v.is_number()) Fail(key, "expected a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(FLT_MAX))
-        Fail(key, "is not a finite number the game can hold");
-    return static_cast<float>(d);
+    if (!FitsFloat(v)) Fail(key, kNotAFloat);
+    return static_cast<float>(v.get<double>());
+}
+
+float Fields::FloatAt(size_t index) const {
+    const Fields entry = At(index);
+    if (!entry.Node().is_number()) entry.FailHere("expected a number");
+    if (!FitsFloat(entry.Node())) entry.FailHere(kNotAFloat);
+    return static_cast<float>(entry.Node().get<double>());
 }
 
 bool Fields::Bool(std::string_view key) const {

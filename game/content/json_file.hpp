@@ -7,15 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "game/content/one_line_text.hpp"
+
 namespace content {
 
+// Its message is one line whatever text of the file it quotes.
 class ContentError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ContentError(const std::string& message) : std::runtime_error(OneLineText(message)) {}
 };
 
 // Parses a whole file; throws ContentError "FILE: reason" when missing or malformed (any parser
-// failure, a number no type holds, a key given twice in one object).
+// failure, a number no type holds, a key given twice in one object, lists or objects nested more
+// than 64 deep).
 nlohmann::json LoadJsonFile(const std::string& path);
 
 // Field access that throws ContentError "FILE: field PATH: reason". Whole numbers outside int
@@ -39,6 +43,8 @@ public:
     // For array nodes.
     size_t Size() const;
     Fields At(size_t index) const;
+    // For array nodes: the entry at `index` as Float reads a field.
+    float FloatAt(size_t index) const;
 
     std::string StringOr(std::string_view key, std::string fallback) const;
     int IntOr(std::string_view key, int fallback) const;

@@ -77,8 +77,9 @@ BlockLevelDescription ReadLevel(const content::Fields& level) {
     const content::Fields plan = level.Array("blockPartsDatas");
     for (size_t i = 0; i < plan.Size(); ++i) d.blockPartsDatas.push_back(ReadPlanEntry(plan.At(i)));
     d.timesToOvnisAppearInLevel = level.IntOr("timesToOvnisAppearInLevel", 0);
-    if (d.timesToOvnisAppearInLevel < 0)
-        level.Fail("timesToOvnisAppearInLevel", "must be 0 or more");
+    // Each flight is planned when the level starts: a count near the int limit asks for gigabytes.
+    if (d.timesToOvnisAppearInLevel < 0 || d.timesToOvnisAppearInLevel > kMaxTimesToAppear)
+        level.Fail("timesToOvnisAppearInLevel", fmt::format("must be 0 to {}", kMaxTimesToAppear));
     return d;
 }
 
@@ -140,7 +141,7 @@ void CheckLevel(const BlockLevelDescription& d, BlockDifficult list, size_t inde
         if (e.hasSpecificTime && seconds > 0.f && e.specificTime > seconds)
             problems.push_back(
                 {shownFile, entryWhere,
-                 fmt::format("specificTime {} lies after the song's end ({} s)",
+                 fmt::format("specificTime {} lies after the song's end ({} s in songs.json)",
                              engine::NumberText(e.specificTime), engine::NumberText(seconds))});
     }
 }

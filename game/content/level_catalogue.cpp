@@ -19,7 +19,8 @@ std::string Shown(std::string_view fileName) {
 // The worst runs a plan can give over its song's grids: too long for the song's tables, or too
 // short to hold its forced kinds away from the first block.
 void CheckRunLengths(const BlockLevelDescription& level, size_t index,
-                     const LevelSongItemsConfig& grids, LevelContentProblems& problems) {
+                     const LevelSongItemsConfig& grids, const std::string& gridsFile,
+                     LevelContentProblems& problems) {
     std::vector<const ItemGrid*> easy;
     for (const ItemGrid& grid : grids.tobogans) easy.push_back(&grid);
     const RunLengthBounds bounds = PlanRunLengthBounds(
@@ -27,13 +28,15 @@ void CheckRunLengths(const BlockLevelDescription& level, size_t index,
     const std::string where =
         fmt::format("{}[{}]", BlockLevelsListName(level.blockDifficult), index);
     const std::string shown = Shown(kBlockLevelsFileName);
+    // The lengths come from the song's grids as much as from the plan: both files are named.
     if (bounds.mostBlocks > kMostBlocksForTheTables)
         problems.push_back(
             {shown, where,
              fmt::format("a run can have {} blocks and need {} item tables; a song has {} (runs "
-                         "of at most {} blocks), so its last planned blocks would never be shown",
+                         "of at most {} blocks), so its last planned blocks would never be shown "
+                         "(over the grids of {})",
                          bounds.mostBlocks, TablesNeeded(bounds.mostBlocks), kSectionsPerSong,
-                         kMostBlocksForTheTables)});
+                         kMostBlocksForTheTables, gridsFile)});
     const int placements = bounds.forcedPlacements + bounds.timedPlacements;
     const int room = StraightSlotsForForcedKinds(bounds.fewestBlocks);
     if (bounds.forcedPlacements > 0 && placements > room)
@@ -41,8 +44,15 @@ void CheckRunLengths(const BlockLevelDescription& level, size_t index,
             {shown, where,
              fmt::format("a run can be as short as {} blocks, with room for {} forced or timed "
                          "blocks between its first block and its last two; the plan places {}, "
-                         "so a forced kind can land on block 0",
-                         bounds.fewestBlocks, room, placements)});
+                         "so a forced kind can land on block 0 (over the grids of {})",
+                         bounds.fewestBlocks, room, placements, gridsFile)});
+}
+
+// The file a song's grids were read from, as shown to the designer.
+std::string GridsFileOf(const std::vector<LevelSongInfo>& songs, MusicID song) {
+    for (const LevelSongInfo& info : songs)
+        if (info.id == song) return Shown(info.fileName + ".json");
+    return "songs.json";
 }
 
 }  // namespace
@@ -76,7 +86,7 @@ LevelCatalogue LoadLevelCatalogue(const std::string& contentDir, const LevelLook
             const auto& grids = catalogue.songGrids[static_cast<size_t>(description.song)];
             if (grids)
                 CheckRunLengths(description, catalogue.blockLevels[static_cast<size_t>(d)].size(),
-                                *grids, problems);
+                                *grids, GridsFileOf(catalogue.songs, description.song), problems);
             BlockLevelPtr level = MakeBlockLevel(description, looks);
             level->levelSongItemsConfig = catalogue.songGrids[static_cast<size_t>(level->song)];
             catalogue.blockLevels[static_cast<size_t>(d)].push_back(std::move(level));

@@ -6,13 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "game/content/one_line_text.hpp"
+
 struct LevelContentProblem {
     std::string file;
     std::string where;
     std::string reason;
 
+    // One line, whatever the reason quotes from the file.
     std::string Text() const {
-        return where.empty() ? file + ": " + reason : file + ": " + where + ": " + reason;
+        return content::OneLineText(where.empty() ? file + ": " + reason
+                                                  : file + ": " + where + ": " + reason);
     }
 };
 

@@ -20,6 +20,10 @@ int NonNegative(const Fields& e, std::string_view key) {
     if (v < 0) e.Fail(key, "must be 0 or more, not " + std::to_string(v));
     return v;
 }
+
+// A run adds a coin's amount, times up to 3 for the hard levels, once per coin taken: kept far
+// enough below the int limit that no run's total can wrap.
+constexpr int kMostCoinAmount = 1000;
 }  // namespace
 
 std::vector<CoinsData> LoadCoins(const std::string& contentDir) {
@@ -37,6 +41,9 @@ std::vector<CoinsData> LoadCoins(const std::string& contentDir) {
         // The score looks coins up by name: a second entry would silently lose to the first.
         if (!seen.insert(c.name).second) e.Fail("name", "\"" + c.name + "\" is listed twice");
         c.amount = NonNegative(e, "amount");
+        if (c.amount > kMostCoinAmount)
+            e.Fail("amount", "must be at most " + std::to_string(kMostCoinAmount) + ", not " +
+                                 std::to_string(c.amount));
         out.push_back(std::move(c));
     }
     return out;

@@ -52,6 +52,9 @@ std::vector<Damage> Cases() {
         cases.push_back({file, Whole("{\"a\": [1, 2,"), std::string(file) + ": not valid JSON ("});
     }
     const std::string rtlo = "\xe2\x80\xae";  // U+202E, right-to-left override
+    // 100000 lists in lists: refused at the 65th, named by where it opens.
+    std::string deepPath;
+    for (int i = 0; i < 64; ++i) deepPath += "[0]";
     cases.insert(
         cases.end(),
         {
@@ -80,6 +83,24 @@ std::vector<Damage> Cases() {
              "videoSeconds: expected a number > 0"},
             {"sounds.json", Replace("\"UI_BACK\"", "\"UI_BACKK\""),
              "sounds.json: field sounds[1].id: 'UI_BACKK' is not a sound of the game"},
+            {"music.json", Whole(std::string(100000, '[') + std::string(100000, ']')),
+             "music.json: field " + deepPath + ": is nested more than 64 lists or objects deep"},
+            {"blocks/jump.json",
+             Replace("\"at\": [\n      0,\n      0,\n      620", "\"at\": [1e300, 0, 620"),
+             "blocks/jump.json: field items.at[0]: is not a finite number the game can hold"},
+            {"blocks/jump.json",
+             Replace("\"at\": [\n        0,\n        10,\n        4", "\"at\": [0, -3.5e38, 4"),
+             "blocks/jump.json: field triggers[0].at[1]: is not a finite number the game can hold"},
+            // Text quoted from the file stays on the one error line, its line breaks escaped.
+            {"sounds.json", Replace("\"UI_BACK\"", "\"UI_\\nBACK\""),
+             "sounds.json: field sounds[1].id: 'UI_\\nBACK' is not a sound of the game"},
+            {"levels/sunny_splash.json", Replace("\"00010\"", "\"0001\\r\""),
+             "levels/sunny_splash.json: grid 1 line 8: lane 4 holds '\\r'; a cell is 0 to 3"},
+            // Every flight is planned as the level starts: this many would ask for gigabytes.
+            {"levels/block_levels.json",
+             Replace("\"timesToOvnisAppearInLevel\": 1",
+                     "\"timesToOvnisAppearInLevel\": 2147483647"),
+             "timesToOvnisAppearInLevel: must be 0 to 1000"},
             {"levels/block_levels.json",
              Replace("\"probability\": 85", "\"probability\": 4294967381"),
              "levels/block_levels.json: field easyBlockLevels[0].blockPartsDatas[0].probability: "
@@ -177,11 +198,22 @@ TEST(ContentDamage, ADamagedScriptIsItsOwnError) {
         fs::temp_directory_path() / ("floatwell-script-" + std::to_string(::getpid()) + ".json");
     for (const char* text :
          {"1e999", "[{\"wait_frames\": 1e999}]", "[{\"drag\": {\"from\": \"x\", \"to\": [1, 2]}}]",
-          "[{\"focus\": \"yes\"}]"}) {
+          "[{\"focus\": \"yes\"}]",
+          // Numbers past what a step holds are refused, never wrapped or made infinite.
+          "[{\"wait_frames\": 4294967296}]",
+          "[{\"wait_frames\": 1, \"timeout_frames\": 4294967297}]",
+          "[{\"drag\": {\"from\": [1e300, 0], \"to\": [1, 2]}}]",
+          "[{\"drag\": {\"from\": [0, 0], \"to\": [1, 2], \"seconds\": 1e30}}]",
+          "[{\"drag\": {\"from\": [0, 0], \"to\": [1, 2], \"seconds\": \"slow\"}}]"}) {
         SCOPED_TRACE(text);
         std::ofstream(file, std::ios::trunc) << text;
         EXPECT_THROW(LoadScriptFile(file.string()), std::invalid_argument);
     }
+    // A value nested 100000 deep would overflow the stack as the step copies it.
+    std::ofstream(file, std::ios::trunc)
+        << "[{\"wait_event\": {\"kind\": " << std::string(100000, '[') << std::string(100000, ']')
+        << "}}]";
+    EXPECT_THROW(LoadScriptFile(file.string()), std::invalid_argument);
     fs::remove(file);
 }
 

@@ -53,6 +53,34 @@ TEST_F(ClipLoadingTest, OggIsPreferredOverWav) {
     EXPECT_NEAR(clip->length(), 1.0f, 1e-3);
 }
 
+// Ogg's page checksum: CRC-32 with polynomial 0x04c11db7, not reflected, over the page with the
+// checksum field zeroed.
+uint32_t OggCrc(const uint8_t* data, size_t size) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<uint32_t>(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+// Makes the identification header (the first page) claim `rate` samples a second, with a valid
+// checksum, so the claim reaches the decoder.
+std::vector<uint8_t> ClaimRate(std::vector<uint8_t> ogg, uint32_t rate) {
+    const size_t segments = ogg[26];
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += ogg[27 + i];
+    const size_t rateAt = 27 + segments + 12;  // after 0x01 "vorbis", version and channels
+    for (int i = 0; i < 4; ++i)
+        ogg[rateAt + static_cast<size_t>(i)] = static_cast<uint8_t>(rate >> (8 * i));
+    for (int i = 0; i < 4; ++i) ogg[22 + static_cast<size_t>(i)] = 0;
+    const uint32_t crc = OggCrc(ogg.data(), 27 + segments + body);
+    for (int i = 0; i < 4; ++i)
+        ogg[22 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+    return ogg;
+}
+
 // Every way a clip can fail to load gives null and one error line naming the path and why.
 TEST_F(ClipLoadingTest, BadFilesAndPathsGiveNullAndAClearLine) {
     const auto wav = [] {
@@ -71,7 +99,9 @@ TEST_F(ClipLoadingTest, BadFilesAndPathsGiveNullAndAClearLine) {
         return b;
     };
     std::vector<uint8_t> threeChannels = wav;
-    threeChannels[22] = 3;  // channel count in the format chunk
+    threeChannels[22] = 3;                              // channel count in the format chunk
+    std::vector<uint8_t> noSamples = cut(wav, 44);      // the 44-byte header alone
+    for (size_t i = 40; i < 44; ++i) noSamples[i] = 0;  // the data chunk's size
 
     struct Case {
         const char* name;
@@ -98,6 +128,11 @@ TEST_F(ClipLoadingTest, BadFilesAndPathsGiveNullAndAClearLine) {
          "not an Ogg file"},
         {"empty ogg", "empty.ogg", {}, "Audio/Bad/empty", "empty file"},
         {"three channels", "wide.wav", threeChannels, "Audio/Bad/wide", "3 channels"},
+        {"wav without samples", "silent.wav", noSamples, "Audio/Bad/silent", "no samples"},
+        {"ogg at 999 Hz", "slow.ogg", ClaimRate(ogg, 999), "Audio/Bad/slow",
+         "implausible sample rate 999"},
+        {"ogg at 2^31-1 Hz", "fast.ogg", ClaimRate(ogg, 0x7fffffff), "Audio/Bad/fast",
+         "implausible sample rate 2147483647"},
         {"parent folder", "", {}, "Audio/../../etc/passwd", "'..'"},
         {"absolute", "", {}, "/etc/passwd", "absolute"},
         {"empty part", "", {}, "Audio//x", "empty"},
@@ -117,18 +152,6 @@ TEST_F(ClipLoadingTest, BadFilesAndPathsGiveNullAndAClearLine) {
         EXPECT_NE(line.text.find("\"" + c.request + "\""), std::string::npos) << line.text;
         EXPECT_NE(line.text.find(c.reason), std::string::npos) << line.text;
     }
-}
-
-// Ogg's page checksum: CRC-32 with polynomial 0x04c11db7, not reflected, over the page with the
-// checksum field zeroed.
-uint32_t OggCrc(const uint8_t* data, size_t size) {
-    uint32_t crc = 0;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= static_cast<uint32_t>(data[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
-    }
-    return crc;
 }
 
 // Makes the last page claim `granule` samples, with a valid checksum, as a damaged or hostile

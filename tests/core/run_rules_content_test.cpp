@@ -64,6 +64,9 @@ TEST_F(BrokenRunRules, EachFaultNamesTheFileAndTheField) {
          "coins.json: field coinsData[1].name: \"COIN\" is listed twice"},
         {"coins.json", R"({"coinsData": [{"name": "COIN", "amount": -1}]})",
          "coins.json: field coinsData[0].amount: must be 0 or more, not -1"},
+        // Taken once per coin, three times over on hard levels: a run's total must not wrap.
+        {"coins.json", R"({"coinsData": [{"name": "COIN", "amount": 2147483647}]})",
+         "coins.json: field coinsData[0].amount: must be at most 1000, not 2147483647"},
         {"coins.json", R"({"coinsData": [{"amount": 1}]})",
          "coins.json: field coinsData[0].name: is missing"},
         {"coins.json", R"({"coins": []})", "coins.json: field coinsData: is missing"},

@@ -262,7 +262,7 @@ TEST_F(BadContentStart, EachProblemStopsStartUpWithOneLine) {
              names.erase(std::find(names.begin(), names.end(), "JUMP"));
          },
          "Error: spawner_levels.json: field levelDatas[3].blockNames: has no design of kind "
-         "JUMP, which level 3's block plan places"},
+         "JUMP, which level 3's block plan places (in levels/block_levels.json)"},
         {"spawner_levels.json", [](auto& j) { j["levelDatas"][0]["blockNames"][0] = "DISEÑO_99"; },
          "Error: spawner_levels.json: field levelDatas[0].blockNames[0]: unknown block design "
          "'DISEÑO_99'"},
