@@ -110,7 +110,8 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::str
             }
             std::vector<int16_t> pcm(count);
             if (bits == 16) {
-                std::memcpy(pcm.data(), b + body, count * 2);  // little-endian, as we run
+                // An empty data chunk leaves pcm.data() null, which memcpy may not be given.
+                if (count > 0) std::memcpy(pcm.data(), b + body, count * 2);  // little-endian
             } else {
                 for (size_t i = 0; i < count; ++i)
                     pcm[i] = ToInt16(b + body + i * bytesPerSample, bits, isFloat);

@@ -12,20 +12,26 @@ namespace {
 
 using CC = CustomizationController;
 
+// The tab is chosen through a plain function, not a member pointer: GCC 12's vptr check on a
+// call through a member pointer reads a stack slot only its virtual-call branch writes, and
+// stops the sanitized build on a call that is sound.
 struct Kind {
     const char* name;
-    void (CC::*select)();
+    void (*select)(CC&);
     const Rivulon::Configs::JelboDressingScriptable& (*catalogue)();
     INT_Data worn;
     int firstFlag;
 };
 
 const Kind kKinds[] = {
-    {"shoes", &CC::SelectShoesPart, world::ShoesCatalogue, INT_Data::SHOES_PART_INDEX, 0},
-    {"pants", &CC::SelectPantsPart, world::PantsCatalogue, INT_Data::PANTS_PART_INDEX, 10},
-    {"floats", &CC::SelectFloatsPart, world::FloatCatalogue, INT_Data::FLOAT_PART_INDEX, 20},
-    {"accessories", &CC::SelectAccesory, world::AccessoryCatalogue, INT_Data::ACCESORY_PART_INDEX,
-     30},
+    {"shoes", [](CC& c) { c.SelectShoesPart(); }, world::ShoesCatalogue, INT_Data::SHOES_PART_INDEX,
+     0},
+    {"pants", [](CC& c) { c.SelectPantsPart(); }, world::PantsCatalogue, INT_Data::PANTS_PART_INDEX,
+     10},
+    {"floats", [](CC& c) { c.SelectFloatsPart(); }, world::FloatCatalogue,
+     INT_Data::FLOAT_PART_INDEX, 20},
+    {"accessories", [](CC& c) { c.SelectAccesory(); }, world::AccessoryCatalogue,
+     INT_Data::ACCESORY_PART_INDEX, 30},
 };
 
 BOOL_Data Flag(const Kind& k, int index) {
@@ -41,7 +47,7 @@ TEST_F(CustomizationTest, AFirstStartWearsItemZeroOfEveryKindAndOffersItemOneFor
     EXPECT_EQ(screen->coinsText->text, "0");
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
-        (screen->*k.select)();
+        k.select(*screen);
         const auto& c = k.catalogue();
         ASSERT_GE(c.info.size(), 3u);
         EXPECT_EQ(Price(), "OK");

@@ -18,6 +18,7 @@
 #include "engine/ui/ui_builder.hpp"
 #include "game/world/art/palette.hpp"
 #include "game/world/art/showcase.hpp"
+#include "tests/render/keep_loaded_libraries.hpp"
 #include "tests/render/xvfb_display.hpp"
 #include "tests/spawning/slide_row.hpp"
 
@@ -44,6 +45,8 @@ protected:
     void TearDown() override {
         if (rt_) EnsureRenderSystem(*rt_).SetBackend(nullptr);
         rt_.reset();
+        // Before the window's display closes and Mesa unloads its GL driver.
+        rendertest::KeepLoadedLibraries();
         if (window_) window_->Close();
         window_.reset();
         xvfb_.reset();
