@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -63,6 +64,18 @@ int main(int argc, char** argv) {
     app.add_option("--content", contentDir, "content folder")->capture_default_str();
     app.fallthrough();
 
+    // A coordinate or an angle: a real number of sensible size (nan, inf and 1e39 are refused).
+    const CLI::Validator sensible(
+        [](std::string& text) -> std::string {
+            try {
+                const double v = std::stod(text);
+                if (std::isfinite(v) && std::abs(v) <= 1e6) return {};
+            } catch (const std::exception&) {
+            }
+            return "must be a number from -1000000 to 1000000";
+        },
+        "NUMBER");
+
     CLI::App* path = app.add_subcommand("path", "print the rider points of a loop");
     std::string kind;
     LoopMakerSettings s;
@@ -71,14 +84,20 @@ int main(int argc, char** argv) {
     path->add_option("KIND", kind, "loop (a corkscrew along z) or vertical (head over heels)")
         ->required()
         ->check(CLI::IsMember({"loop", "vertical"}));
-    path->add_option("--samples", s.samples, "points once round")->required();
-    path->add_option("--radius", s.radius, "radius")->required();
-    path->add_option("--offset", s.Offset, "start angle in degrees")->capture_default_str();
-    path->add_option("--y-angle", s.yAngle, "added to y")->capture_default_str();
+    // Far more points than any slide needs, and few enough to print.
+    path->add_option("--samples", s.samples, "points once round")
+        ->required()
+        ->check(CLI::Range(0, 100000));
+    path->add_option("--radius", s.radius, "radius")->required()->check(sensible);
+    path->add_option("--offset", s.Offset, "start angle in degrees")
+        ->capture_default_str()
+        ->check(sensible);
+    path->add_option("--y-angle", s.yAngle, "added to y")->capture_default_str()->check(sensible);
     path->add_option("--x-angle", s.xAngle, "added to x (loop) or z (vertical)")
-        ->capture_default_str();
-    path->add_option("--start", start, "start marker x y z")->expected(3);
-    path->add_option("--end", end, "end marker x y z")->expected(3);
+        ->capture_default_str()
+        ->check(sensible);
+    path->add_option("--start", start, "start marker x y z")->expected(3)->check(sensible);
+    path->add_option("--end", end, "end marker x y z")->expected(3)->check(sensible);
     path->add_flag("--closed", closed, "add the point one whole turn on, closing the circle");
     path->add_flag("--reverse", reverse, "list the points last first (ride the other way round)");
     path->add_flag("--angles", angles, "log the turn between consecutive points (vertical)");
