@@ -78,11 +78,17 @@ int CoresWeMayUse() {
     return std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
+// A level whose process has not answered in this long is stuck inside a frame: it is stopped and
+// reported, so one hang does not hold up the whole report.
+constexpr double kWorkerWallSeconds = 900;
+
 struct Worker {
     pid_t pid = -1;
     int out = -1;  // the read end of its stdout
     int level = 0;
     std::string text;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    bool killed = false;
 };
 
 // Starts this program again on one level; its result comes back as one JSON line on stdout.
@@ -118,7 +124,11 @@ std::optional<Worker> Spawn(const std::string& self, int level, const LevelRunOp
         _exit(127);
     }
     close(pipeFds[1]);
-    return Worker{pid, pipeFds[0], level, {}};
+    Worker w;
+    w.pid = pid;
+    w.out = pipeFds[0];
+    w.level = level;
+    return w;
 }
 
 LevelResult Collect(Worker& w) {
@@ -136,7 +146,10 @@ LevelResult Collect(Worker& w) {
         }
     }
     result.outcome = "broken";
-    if (WIFSIGNALED(status)) {
+    if (w.killed) {
+        result.why = "the game hung (stopped after " +
+                     std::to_string(static_cast<int>(kWorkerWallSeconds)) + " s)";
+    } else if (WIFSIGNALED(status)) {
         result.why = "the game crashed (signal " + std::to_string(WTERMSIG(status)) + ", " +
                      strsignal(WTERMSIG(status)) + ")";
     } else {
@@ -237,7 +250,16 @@ int main(int argc, char** argv) {
         }
         std::vector<pollfd> fds;
         for (const Worker& w : running) fds.push_back({w.out, POLLIN, 0});
-        if (!fds.empty() && poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+        if (!fds.empty() && poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) break;
+        for (Worker& w : running) {
+            const double age = std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                             w.started)
+                                   .count();
+            if (!w.killed && age > kWorkerWallSeconds) {
+                w.killed = true;
+                kill(w.pid, SIGKILL);  // its pipe closes, and it is collected below
+            }
+        }
         for (size_t i = fds.size(); i-- > 0;) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buffer[4096];
