@@ -15,7 +15,7 @@
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/analytics_manager.hpp"
-#include "game/world/transition_overlay.hpp"
+#include "tests/support/boot_managers.hpp"
 
 using namespace Floatwell::Core;
 
@@ -32,44 +32,19 @@ protected:
             rt.scenes().RegisterScene(name, [name](engine::Scene&) {
                 engine::GameObject::Create(std::string(name) + "Root");
             });
-        managers = engine::GameObject::Create("Managers");
-        engine::DontDestroyOnLoad(managers);
-        audio = Manager<AudioManager>("AudioManager");
-        audio->soundsAsset = std::make_shared<ScriptableSounds>();
-        audio->musicAsset = std::make_shared<ScriptableMusic>();
-        audio->Init();
-        Manager<AnalyticsManager>("AnalyticsManager")->Init();
-        save = Manager<SaveDataManager>("SaveDataManager");
+        managers = boot.root();
+        audio = boot.Audio();
+        boot.Analytics();
+        save = boot.Add<SaveDataManager>("SaveDataManager");
         save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficult::EASY},
                                        {MusicID::SUNNY_SPLASH, BlockDifficult::MEDIUM},
                                        {MusicID::SUNNY_SPLASH, BlockDifficult::HARD}};
         save->Init();
-        auto* go = engine::GameObject::Create("ScenesTransitionsManager", managers);
-        world::MakeTransitionOverlay(go);
-        scenes = go->AddComponent<ScenesTransitionsManager>();
-        for (const char* name :
-             {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"})
-            scenes->scenesLoadingConfig.push_back({name, engine::LoadSceneMode::Single, false});
-        scenes->scenesLoadingConfig.push_back(
-            {"PrivacyScene", engine::LoadSceneMode::Additive, false});
-        scenes->Init();
-        score = Manager<ScoreManager>("ScoreManager");
-        score->coinsData = {{"COIN", 1}, {"BIG_COIN", 5}};
-        score->Init();
-        score->AfterManagersInit();
-        levels = Manager<BlockLevelsManager>("BlockLevelsManager");
-        levels->Init();
-        for (BlockDifficult d :
-             {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
-            auto level = std::make_shared<BlockLevel>();
-            level->blockDifficult = d;
-            levels->blockLevels.push_back(level);
-        }
-        levels->currentLevelIndex = 0;
-        states = Manager<StateManager>("StateManager");
-        states->powerUpsData = {{PowerUpType::DESTROY_OBJECTS, 10, "power_up", 2, 50}};
-        states->Init();
-        states->AfterManagersInit();
+        scenes = boot.Scenes({"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"},
+                             {"PrivacyScene"});
+        score = boot.Score({{"COIN", 1}, {"BIG_COIN", 5}});
+        levels = boot.Levels();
+        states = boot.States();
 
         StateManager::resetPlayer = [this] { ++playerResets; };
         StateManager::applyPowerUpEffect = [this] { trace.push_back("apply"); };
@@ -102,10 +77,6 @@ protected:
         AnalyticsManager::analyticsAllowed = false;
     }
 
-    template <class T>
-    T* Manager(const char* name) {
-        return engine::GameObject::Create(name, managers)->AddComponent<T>();
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.Frame(1 / 60.f);
     }
@@ -151,6 +122,7 @@ protected:
     }
 
     engine::Runtime rt;
+    test_support::BootManagers boot;
     engine::LogCapture log;
     engine::events::Capture events;
     engine::GameObject* managers = nullptr;

@@ -20,13 +20,13 @@
 #include "game/core/save_data_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/ads_manager.hpp"
-#include "game/services/local_ad_service.hpp"
 #include "game/services/analytics_manager.hpp"
+#include "game/services/local_ad_service.hpp"
 #include "game/ui/customization_controller.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "game/world/scene_builders.hpp"
-#include "game/world/transition_overlay.hpp"
+#include "tests/support/boot_managers.hpp"
 
 namespace custom_test {
 
@@ -46,33 +46,16 @@ protected:
         rt.scenes().RegisterScene(
             "MainMenu", [](engine::Scene&) { engine::GameObject::Create("MainMenuRoot"); });
         rt.scenes().RegisterScene("Customization", world::BuildCustomizationScene);
-        managers = engine::GameObject::Create("Managers");
-        engine::DontDestroyOnLoad(managers);
-        auto* audio = Manager<AudioManager>("AudioManager");
-        audio->soundsAsset = std::make_shared<ScriptableSounds>();
-        audio->musicAsset = std::make_shared<ScriptableMusic>();
-        audio->Init();
-        Manager<AnalyticsManager>("AnalyticsManager")->Init();
-        save = Manager<SaveDataManager>("SaveDataManager");
-        save->Init();
-        auto* go = engine::GameObject::Create("ScenesTransitionsManager", managers);
-        world::MakeTransitionOverlay(go);
-        scenes = go->AddComponent<ScenesTransitionsManager>();
-        for (const char* name : {"MainMenu", "Customization"})
-            scenes->scenesLoadingConfig.push_back({name, engine::LoadSceneMode::Single, false});
-        scenes->Init();
-        // A fresh scripted ad service for each test: nothing fills until the test says so.
-        SetAdService(nullptr);
-        ads = Manager<AdsManager>("AdsManager");
-        adService = LocalAdService::Current();
+        managers = boot.root();
+        boot.Audio();
+        boot.Analytics();
+        save = boot.Save();
+        scenes = boot.Scenes({"MainMenu", "Customization"});
+        ads = boot.Ads(adService);
         Frames(1);
     }
     void TearDown() override { save->Clear(); }
 
-    template <class T>
-    T* Manager(const char* name) {
-        return engine::GameObject::Create(name, managers)->AddComponent<T>();
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.Frame(kFrame);
     }
@@ -118,6 +101,7 @@ protected:
     }
 
     engine::Runtime rt;
+    test_support::BootManagers boot;
     engine::LogCapture log;
     engine::events::Capture events;
     engine::GameObject* managers = nullptr;

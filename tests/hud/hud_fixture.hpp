@@ -23,12 +23,12 @@
 #include "game/player/player_controller.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/ads_manager.hpp"
-#include "game/services/local_ad_service.hpp"
 #include "game/services/analytics_manager.hpp"
+#include "game/services/local_ad_service.hpp"
 #include "game/ui/main_menu.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/scene_builders.hpp"
-#include "game/world/transition_overlay.hpp"
+#include "tests/support/boot_managers.hpp"
 
 namespace hud_test {
 
@@ -49,10 +49,7 @@ protected:
                 engine::GameObject::Create(std::string(name) + "Root");
             });
         rt.scenes().RegisterScene("FinalLevel", world::BuildFinalLevelScene);
-        managers = engine::GameObject::Create("Managers");
-        engine::DontDestroyOnLoad(managers);
-        audio = Manager<AudioManager>("AudioManager");
-        audio->soundsAsset = std::make_shared<ScriptableSounds>();
+        managers = boot.root();
         auto songs = std::make_shared<ScriptableMusic>();
         for (int i = 0; i < kLevels; ++i) {
             MusicInfo info;
@@ -63,41 +60,14 @@ protected:
             info.unlockedByVR = i == 6;
             songs->music.push_back(info);
         }
-        audio->musicAsset = songs;
-        audio->Init();
-        Manager<AnalyticsManager>("AnalyticsManager")->Init();
-        save = Manager<SaveDataManager>("SaveDataManager");
-        for (const MusicInfo& m : songs->music)
-            save->normalMusicScriptable.push_back({m.id, m.difficulty});
-        save->Init();
-        auto* go = engine::GameObject::Create("ScenesTransitionsManager", managers);
-        world::MakeTransitionOverlay(go);
-        scenes = go->AddComponent<ScenesTransitionsManager>();
-        for (const char* name :
-             {"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"})
-            scenes->scenesLoadingConfig.push_back({name, engine::LoadSceneMode::Single, false});
-        scenes->Init();
-        score = Manager<ScoreManager>("ScoreManager");
-        score->coinsData = {{"COIN", 1}};
-        score->Init();
-        score->AfterManagersInit();
-        levels = Manager<BlockLevelsManager>("BlockLevelsManager");
-        levels->Init();
-        for (BlockDifficult d :
-             {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
-            auto level = std::make_shared<BlockLevel>();
-            level->blockDifficult = d;
-            levels->blockLevels.push_back(level);
-        }
-        levels->currentLevelIndex = 0;
-        states = Manager<StateManager>("StateManager");
-        states->powerUpsData = {{PowerUpType::DESTROY_OBJECTS, 10, "power_up", 2, 50}};
-        states->Init();
-        states->AfterManagersInit();
-        // A fresh scripted ad service for each test: nothing fills until the test says so.
-        SetAdService(nullptr);
-        ads = Manager<AdsManager>("AdsManager");
-        adService = LocalAdService::Current();
+        audio = boot.Audio(songs);
+        boot.Analytics();
+        save = boot.Save(songs.get());
+        scenes = boot.Scenes({"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"});
+        score = boot.Score({{"COIN", 1}});
+        levels = boot.Levels();
+        states = boot.States();
+        ads = boot.Ads(adService);
         Frames(1);
     }
     void TearDown() override {
@@ -107,10 +77,6 @@ protected:
         engine::Time::SetTimeScale(1);
     }
 
-    template <class T>
-    T* Manager(const char* name) {
-        return engine::GameObject::Create(name, managers)->AddComponent<T>();
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.Frame(kFrame);
     }
@@ -156,6 +122,7 @@ protected:
     }
 
     engine::Runtime rt;
+    test_support::BootManagers boot;
     engine::LogCapture log;
     engine::events::Capture events;
     engine::GameObject* managers = nullptr;
