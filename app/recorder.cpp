@@ -63,10 +63,8 @@ bool InputRecorder::Open(const std::string& path, uint64_t seed, int fps) {
     std::fclose(probe);
     path_ = path;
     frameTime_ = 1.f / static_cast<float>(fps);
-    doc_ = nlohmann::ordered_json::object();
-    // The seed is text: a JSON reader may keep only 53 bits of a number.
-    doc_["seed"] = std::to_string(seed);
-    doc_["fps"] = fps;
+    seed_ = seed;
+    fps_ = fps;
     steps_.clear();
     steps_.reserve(1 << 14);
     return true;
@@ -118,8 +116,8 @@ bool InputRecorder::Finish(int frames) {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (out) {
             // One step per line keeps a recording readable and easy to compare.
-            out << "{\"seed\": " << doc_["seed"].dump() << ", \"fps\": " << doc_["fps"].dump()
-                << ", \"steps\": [\n";
+            // The seed is text: a JSON reader may keep only 53 bits of a number.
+            out << "{\"seed\": \"" << seed_ << "\", \"fps\": " << fps_ << ", \"steps\": [\n";
             for (size_t i = 0; i < steps_.size(); ++i)
                 out << "  " << steps_[i].dump() << (i + 1 < steps_.size() ? ",\n" : "\n");
             out << "]}\n";

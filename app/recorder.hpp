@@ -34,7 +34,8 @@ private:
     void Mark(int frame);
 
     std::string path_;
-    nlohmann::ordered_json doc_;
+    uint64_t seed_ = 0;
+    int fps_ = 60;
     std::vector<nlohmann::ordered_json> steps_;
     int markedFrame_ = -1;
     float frameTime_ = 0;
