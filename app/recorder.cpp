@@ -10,7 +10,9 @@
 
 namespace {
 
-nlohmann::ordered_json At(glm::vec2 p) { return nlohmann::ordered_json::array({p.x, p.y}); }
+nlohmann::ordered_json At(glm::vec2 p) {
+    return nlohmann::ordered_json::array({p.x, p.y});
+}
 
 const char* Phase(engine::InputEvent::Kind kind) {
     using K = engine::InputEvent::Kind;
