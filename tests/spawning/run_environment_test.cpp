@@ -36,7 +36,7 @@ TEST_F(RunEnvironmentTest, TheLevelsFirstTemplateOfAKindGivesItsRide) {
 
     // The estimate is the timeline from the player's start through every block.
     levels->SetEnvironment(&env);
-    Sequence({BlockType::LOOP_SINGLE, BlockType::NORMAL});
+    Sequence({BlockType::NORMAL, BlockType::LOOP_SINGLE});
     const double expected = loop.Seconds() + FirstTemplate(BlockType::NORMAL)->ride.Seconds() -
                             (env.PlayerStartZ() - env.FirstBlockZ()) / run_geometry::kRunSpeed;
     EXPECT_NEAR(levels->GetTrackTotalTimeToGetThrough(), expected, 1e-3);
