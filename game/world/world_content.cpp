@@ -68,6 +68,8 @@ bool LoadAllContent(const WorldOptions& options) {
 
 const SpawnerContent& SpawningContent() { return Spawning(); }
 
+const std::vector<LevelSongInfo>& LevelSongs() { return Catalogue().songs; }
+
 void InstallLevels(BlockLevelsManager& manager) { InstallLevelCatalogue(Catalogue(), Looks(), manager); }
 
 }  // namespace world

@@ -19,6 +19,8 @@ constexpr int kBarsPerPhrase = 8;
 constexpr int kRestRows = 10;
 // An obstacle needs this long of the player's own run before it, to be seen and steered round.
 constexpr double kSeeObstacleSeconds = 1.0;
+// After a jump or a loop, this many rows lead the player on from the middle of the slide.
+constexpr int kLandingRows = 4;
 // Blocks that can roll for a power-up: the spawner's counter a multiple of this.
 constexpr int kPowerUpBlockPeriod = 7;
 
@@ -130,9 +132,24 @@ private:
         }
     }
 
+    // The first beats after a jump's landing or a loop's glide: the player comes back to its own
+    // run in the middle of the slide, so the coins start there and lead it on.
+    bool JustBack(int r) const {
+        if (r % 2 != 0 || !rows_[static_cast<size_t>(r)].takeable) return false;
+        for (int back = 1; back <= kLandingRows; ++back)
+            if (r - back >= 0 && !rows_[static_cast<size_t>(r - back)].takeable) return true;
+        return false;
+    }
+
     void PlaceCoins() {
         int bar = -1;
         for (int r = 0; r < Rows(); ++r) {
+            if (JustBack(r) && rows_[static_cast<size_t>(r)].score->bar >= 1) {
+                lane_ = target_ = 2;
+                whole_.Set(lane_, r, ItemCell::COLLECTABLE);
+                rows_[static_cast<size_t>(r)].coin = true;
+                continue;
+            }
             if (!WantsCoin(r)) continue;
             Row& row = rows_[static_cast<size_t>(r)];
             const int rowBar = row.score->bar;
