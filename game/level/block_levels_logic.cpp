@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 #include "engine/core/random.hpp"
 #include "game/level/level_block_parts_creator.hpp"
 #include "game/level/level_math.hpp"
@@ -206,10 +207,16 @@ void BlockLevelsLogic::PlanBeatPool() {
     beatPool = PlanPool([this](int i) { return SequenceRide(i); }, pool, SplashTarget(),
                         BeatFirstBlockZ(), Environment().PlayerStartZ(), BeatInitialBlocks(),
                         maxShift);
+    const double late = beatPool->splashSeconds - SplashTarget();
     if (beatPool->early > 0.1)
         engine::Log::Warning("The pool of level " + std::to_string(currentLevelIndex) +
-                             " splashes " + std::to_string(beatPool->early) +
+                             " splashes " + engine::NumberText(beatPool->early, 2) +
                              " s before its moment: the block before it is too long");
+    else if (late > 0.1)
+        engine::Log::Warning("The pool of level " + std::to_string(currentLevelIndex) +
+                             " splashes " + engine::NumberText(late, 2) +
+                             " s after its moment: the song is shorter than the run's first "
+                             "blocks");
 }
 
 const BlockLevelDifficultContainer* BlockLevelsLogic::ContainerFor(BlockDifficult difficult) const {

@@ -7,8 +7,6 @@ void RunTimeline::Start(float firstBlockZ, float playerStartZ, size_t expectedBl
     blocks_.reserve(expectedBlocks);
     firstBlockZ_ = firstBlockZ;
     playerStartZ_ = playerStartZ;
-    // A player that starts before the first block reaches it at the run speed.
-    originSettled_ = playerStartZ < firstBlockZ;
 }
 
 float RunTimeline::NextZ() const {
@@ -16,8 +14,9 @@ float RunTimeline::NextZ() const {
 }
 
 double RunTimeline::NextStartSeconds() const {
-    if (blocks_.empty())
-        return originSettled_ ? (firstBlockZ_ - playerStartZ_) / run_geometry::kRunSpeed : 0.0;
+    // The player slides from the first block to its start at the run speed, as it does on the
+    // straight blocks a run starts with.
+    if (blocks_.empty()) return (firstBlockZ_ - playerStartZ_) / run_geometry::kRunSpeed;
     return blocks_.back().EndSeconds();
 }
 
@@ -25,16 +24,7 @@ const RunTimeline::Block& RunTimeline::Add(const BlockRide& ride, std::optional<
     const float at = z.value_or(NextZ());
     Block block{at, NextStartSeconds() + (at - NextZ()) / run_geometry::kRunSpeed, ride};
     blocks_.push_back(block);
-    if (!originSettled_) SettleOrigin();
     return blocks_.back();
-}
-
-void RunTimeline::SettleOrigin() {
-    const Block& last = blocks_.back();
-    if (playerStartZ_ >= last.EndZ()) return;
-    const double origin = last.startSeconds + last.ride.SecondsAt(playerStartZ_ - last.z);
-    for (Block& b : blocks_) b.startSeconds -= origin;
-    originSettled_ = true;
 }
 
 std::optional<RunTimeline::Point> RunTimeline::At(double seconds) const {

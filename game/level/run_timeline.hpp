@@ -21,8 +21,8 @@ public:
     };
 
     // Forgets every block. The first block will lie at `firstBlockZ`; the player sets off from
-    // `playerStartZ`, which must lie on the first blocks' slides. Room is made for `expectedBlocks`
-    // so placing them allocates nothing.
+    // `playerStartZ`, on the straight slides the run starts with. Room is made for
+    // `expectedBlocks` so placing them allocates nothing.
     void Start(float firstBlockZ, float playerStartZ, size_t expectedBlocks = 128);
 
     // Places the next block right after the last one (the spawner's spacing), or at world z
@@ -52,14 +52,9 @@ public:
     std::optional<double> SplashSeconds() const;
 
 private:
-    // Block start times are kept from the first block's start until the player's start is
-    // placed; from then on they count from the player's start.
-    void SettleOrigin();
-
     std::vector<Block> blocks_;
     float firstBlockZ_ = 0.f;
     float playerStartZ_ = 0.f;
-    bool originSettled_ = false;
 };
 
 // Where a beat-placed run puts its pool so that the splash lands on its moment: the block index

@@ -17,15 +17,13 @@ PoolPlan PlanPool(RideOf rideOf, const BlockRide& poolRide, double splashTarget,
         // The pool could take this place: where would its splash land?
         if (i >= firstPoolIndex) {
             const double splash = run.NextStartSeconds() + splashIn;
-            if (splash > splashTarget) break;
+            if (splash > splashTarget && plan.poolIndex >= 0) break;
             plan.poolIndex = i;
             plan.splashSeconds = splash;
+            // A song too short for the first blocks: the pool comes as early as it can.
+            if (splash > splashTarget) return plan;
         }
         run.Add(rideOf(i));
-    }
-    if (plan.poolIndex < 0) {
-        plan.poolIndex = firstPoolIndex;
-        return plan;
     }
     // Moving the row forward by d makes the player reach every block d / speed later.
     const double late = splashTarget - plan.splashSeconds;
