@@ -4,11 +4,13 @@
 #include <limits>
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 #include "engine/core/random.hpp"
 #include "game/level/level_block_parts_creator.hpp"
 #include "game/level/level_math.hpp"
 #include "game/level/level_song_items_config.hpp"
 #include "game/level/look_transitions.hpp"
+#include "game/level/run_geometry.hpp"
 
 namespace {
 
@@ -81,7 +83,7 @@ void BlockLevelsLogic::BuildBlockLevels() {
     AddLevels(mediumBlockLevels);
     AddLevels(hardBlockLevels);
 
-    auto gridsOf = [](const std::array<ItemGrid, kSectionsPerSong>& grids) {
+    auto gridsOf = [](const std::vector<ItemGrid>& grids) {
         std::vector<const ItemGrid*> list;
         list.reserve(grids.size());
         for (const ItemGrid& grid : grids) list.push_back(&grid);
@@ -103,6 +105,8 @@ void BlockLevelsLogic::BuildBlockLevels() {
 void BlockLevelsLogic::FillLevelBlocks() {
     const BlockLevel* level = CurrentBlockLevel();
     levelBlockPartsDataInfo.clear();
+    beatPool.reset();
+    beatRowCursor = 0;
     if (!level) {
         engine::Log::Error("Error: no block level at index " + std::to_string(currentLevelIndex));
         return;
@@ -152,6 +156,67 @@ void BlockLevelsLogic::FillLevelBlocks() {
                 level->fogColors[static_cast<size_t>(SpreadIndex(t, level->fogColors.size()))];
         levelBlockPartsDataInfo.push_back(std::move(entry));
     }
+    if (PlacesOnBeats()) {
+        const BlockLevelDifficultContainer* container = ContainerFor(level->blockDifficult);
+        const std::vector<const ItemGrid*>* grids = container ? container->Find(level) : nullptr;
+        runRows_ = grids ? LevelSongItemsConfig::FromListToArray(*grids) : ItemGrid();
+        PlanBeatPool();
+    }
+}
+
+bool BlockLevelsLogic::PlacesOnBeats() const {
+    const LevelSongItemsConfig* config = CurrentLevelSongItemsConfig();
+    return config && config->placement == ItemPlacement::Beats;
+}
+
+const SongBeats* BlockLevelsLogic::CurrentBeats() const {
+    const LevelSongItemsConfig* config = CurrentLevelSongItemsConfig();
+    return config && config->placement == ItemPlacement::Beats ? &config->beats : nullptr;
+}
+
+double BlockLevelsLogic::SplashTarget() const {
+    const SongBeats* beats = CurrentBeats();
+    const double length = CurrentSongLength();
+    // A splash a whisker before the last sample still lands in the music.
+    constexpr double kBeforeTheEnd = 0.05;
+    const double latest = length > 0 ? length - kBeforeTheEnd : 0.0;
+    if (!beats || beats->splashSeconds <= 0) return latest;
+    return latest > 0 ? std::min(beats->splashSeconds, latest) : beats->splashSeconds;
+}
+
+BlockRide BlockLevelsLogic::SequenceRide(int i) const {
+    const int n = static_cast<int>(levelBlockPartsDataInfo.size());
+    const BlockType kind =
+        n == 0 ? BlockType::NORMAL
+               : levelBlockPartsDataInfo[static_cast<size_t>(std::clamp(i, 0, n - 1))].blockType;
+    return Environment().RideOf(currentLevelIndex, kind);
+}
+
+float BlockLevelsLogic::BeatFirstBlockZ() const {
+    return Environment().FirstBlockZ() - run_geometry::kBlockOffSet;
+}
+
+int BlockLevelsLogic::BeatInitialBlocks() const {
+    return Environment().InitialBlocks() + 1;
+}
+
+void BlockLevelsLogic::PlanBeatPool() {
+    const BlockRide pool = Environment().RideOf(currentLevelIndex, BlockType::POOL);
+    // Less than one block's worth, so the player always starts on the second block or later.
+    const float maxShift = run_geometry::kBlockOffSet - 1.f;
+    beatPool = PlanPool([this](int i) { return SequenceRide(i); }, pool, SplashTarget(),
+                        BeatFirstBlockZ(), Environment().PlayerStartZ(), BeatInitialBlocks(),
+                        maxShift);
+    const double late = beatPool->splashSeconds - SplashTarget();
+    if (beatPool->early > 0.1)
+        engine::Log::Warning("The pool of level " + std::to_string(currentLevelIndex) +
+                             " splashes " + engine::NumberText(beatPool->early, 2) +
+                             " s before its moment: the block before it is too long");
+    else if (late > 0.1)
+        engine::Log::Warning("The pool of level " + std::to_string(currentLevelIndex) +
+                             " splashes " + engine::NumberText(late, 2) +
+                             " s after its moment: the song is shorter than the run's first "
+                             "blocks");
 }
 
 const BlockLevelDifficultContainer* BlockLevelsLogic::ContainerFor(BlockDifficult difficult) const {
@@ -212,31 +277,12 @@ BlockLevel* BlockLevelsLogic::GetNextBlockLevel() {
 float BlockLevelsLogic::GetTrackTotalTimeToGetThrough() const {
     const LevelRunEnvironment& env = Environment();
     if (!env.MusicHasClip()) return 1.f;
-    float normal = 0, loop = 0, vertical = 0, jump = 0;
-    for (const BlockPartDataRuntimeInfo& info : levelBlockPartsDataInfo) {
-        switch (info.blockType) {
-            case BlockType::NORMAL:
-                normal += 1;
-                break;
-            case BlockType::LOOP_SINGLE:
-                loop += 1;
-                break;
-            case BlockType::LOOP_VERTICAL:
-                vertical += 1;
-                break;
-            case BlockType::JUMP:
-                jump += 1;
-                break;
-            default:
-                break;
-        }
-    }
-    const float o = env.SpawnerOffSet();
-    const float p = env.PlayerMovementSpeed();
-    const float l = env.LoopRiderSpeed();
-    const float v = env.VerticalLoopRiderSpeed();
-    return o / v * (vertical * 1.33f * 3.f) + o / l * (loop * 3.f) + o / p * normal +
-           o / p * (jump * 3.f);
+    if (beatPool) return static_cast<float>(beatPool->splashSeconds);
+    RunTimeline run;
+    run.Start(env.FirstBlockZ(), env.PlayerStartZ(), 0);
+    for (int i = 0; i < static_cast<int>(levelBlockPartsDataInfo.size()); ++i)
+        run.Add(SequenceRide(i));
+    return static_cast<float>(run.NextStartSeconds());
 }
 
 std::vector<OvniSpawnOrder> BlockLevelsLogic::ChooseOvnis(
@@ -258,6 +304,8 @@ void BlockLevelsLogic::ResetRunState() {
     tableConfigIndex = 0;
     showSwimPool = false;
     lvlBlocksPartDataIndex = 0;
+    beatRowCursor = 0;
+    beatPool.reset();
 }
 
 int BlockLevelsLogic::GetRandomWeightedIndex(std::span<const int32_t> weights) {

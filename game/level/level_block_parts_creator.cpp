@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/level_math.hpp"
+#include "game/level/run_geometry.hpp"
+#include "game/level/run_timeline.hpp"
 
 namespace {
 
@@ -70,6 +73,7 @@ void LevelBlockPartsCreator::Initialize() {
 }
 
 int LevelBlockPartsCreator::GetTotalAmountOfUnits() {
+    if (blocksManager->PlacesOnBeats()) return BeatUnits();
     const BlockLevel* level = blocksManager->CurrentBlockLevel();
     const std::vector<const ItemGrid*>* grids =
         level ? blocksManager->blockDifficultContainerEasy.Find(level) : nullptr;
@@ -185,7 +189,64 @@ BlockType LevelBlockPartsCreator::GetNextBlockByWeightProbability() {
     return randomBlocksProbabilities[static_cast<size_t>(index)].first;
 }
 
+int LevelBlockPartsCreator::BeatUnits() const {
+    // Straight blocks enough to reach the splash from the first block, and a few to spare: the
+    // run's special blocks only add time, and the pool cuts what is left.
+    constexpr int kSpareBlocks = 4;
+    const float reach = static_cast<float>(blocksManager->SplashTarget()) * run_geometry::kRunSpeed +
+                        blocksManager->Environment().PlayerStartZ() -
+                        blocksManager->BeatFirstBlockZ();
+    return static_cast<int>(std::ceil(reach / run_geometry::kBlockOffSet)) + kSpareBlocks;
+}
+
+float LevelBlockPartsCreator::ExpectedBeatShift() const {
+    // The row moves forward by what the pool's splash needs; which blocks come before the pool
+    // does not change it, only which kinds do, and those are known once the base is drawn.
+    std::vector<BlockType> kinds(1, BlockType::NORMAL);
+    for (int k = 0; k < kBlockTypeCount; ++k) {
+        if (static_cast<BlockType>(k) == BlockType::NORMAL) continue;
+        const int count = forcedBlocks[static_cast<size_t>(k)] +
+                          forcedBlocksWithSpecificTime[static_cast<size_t>(k)] +
+                          randomBlocks[static_cast<size_t>(k)];
+        kinds.insert(kinds.end(), static_cast<size_t>(std::max(count, 0)), static_cast<BlockType>(k));
+    }
+    const LevelRunEnvironment& env = blocksManager->Environment();
+    const int level = blocksManager->currentLevelIndex;
+    auto rideOf = [&](int i) {
+        const BlockType kind = i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)]
+                                                                   : BlockType::NORMAL;
+        return env.RideOf(level, kind);
+    };
+    const float first = blocksManager->BeatFirstBlockZ();
+    const PoolPlan plan = PlanPool(rideOf, env.RideOf(level, BlockType::POOL),
+                                   blocksManager->SplashTarget(), first, env.PlayerStartZ(),
+                                   blocksManager->BeatInitialBlocks(), run_geometry::kBlockOffSet);
+    return plan.firstBlockZ - first;
+}
+
+int LevelBlockPartsCreator::BeatTimedIndex(float specificTime) const {
+    // The block whose start the player reaches nearest to the moment, on the run as placed so
+    // far (straight blocks where nothing is placed yet), its row moved as the pool will move it.
+    const LevelRunEnvironment& env = blocksManager->Environment();
+    const int level = blocksManager->currentLevelIndex;
+    RunTimeline run;
+    run.Start(blocksManager->BeatFirstBlockZ() + beatShift_, env.PlayerStartZ(),
+              levelBlocks.size());
+    int best = 0;
+    double bestMiss = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < levelBlocks.size(); ++i) {
+        const double miss = std::abs(run.NextStartSeconds() - specificTime);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = static_cast<int>(i);
+        }
+        run.Add(env.RideOf(level, levelBlocks[i]));
+    }
+    return best;
+}
+
 int LevelBlockPartsCreator::TimedIndex(float specificTime, float songLength) const {
+    if (blocksManager->PlacesOnBeats()) return BeatTimedIndex(specificTime);
     const int last = totalAmountOfBlocks - 1;
     // A zero length sends every positive time past the end, where the entry is deferred.
     if (!(songLength > 0.f)) return specificTime > 0.f ? last : 0;
@@ -201,6 +262,7 @@ void LevelBlockPartsCreator::CreateSpecificTimeTracks() {
     if (totalAmountOfBlocks <= 0) return;
 
     const int last = totalAmountOfBlocks - 1;
+    if (blocksManager->PlacesOnBeats()) beatShift_ = ExpectedBeatShift();
     std::vector<const BlockPartData*> deferred;
     for (const BlockPartData& entry : Plan()) {
         if (!entry.hasSpecificTime || !IsPlaceableBlockType(entry.blockType)) continue;

@@ -49,12 +49,12 @@ void MarkPath(ItemGrid& path, int lane, int line) {
 
 }  // namespace
 
-LevelSongItemsConfig::LevelSongItemsConfig() {
-    for (auto* grids : {&tobogans, &tobogansNormal, &tobogansHard})
-        for (auto& grid : *grids) grid = ItemGrid::Section();
+LevelSongItemsConfig::LevelSongItemsConfig(int grids) {
+    for (auto* list : {&tobogans, &tobogansNormal, &tobogansHard})
+        list->assign(static_cast<size_t>(std::max(grids, 0)), ItemGrid::Section());
 }
 
-std::vector<ItemGrid*> LevelSongItemsConfig::ListOf(std::array<ItemGrid, kSectionsPerSong>& grids) {
+std::vector<ItemGrid*> LevelSongItemsConfig::ListOf(std::vector<ItemGrid>& grids) {
     std::vector<ItemGrid*> list;
     list.reserve(grids.size());
     for (auto& grid : grids) list.push_back(&grid);
@@ -118,7 +118,10 @@ void LevelSongItemsConfig::WriteWholeLevel(const ItemGrid& wholeLevel,
     }
 }
 
-ItemGrid LevelSongItemsConfig::FromListToArray(const std::vector<ItemGrid*>& arraysList) {
+namespace {
+
+template <class GridPointer>
+ItemGrid WholeLevelOf(const std::vector<GridPointer>& arraysList) {
     // The derivation has no level to work on without a first grid.
     if (arraysList.empty() || arraysList.front() == nullptr) return ItemGrid();
     const int lanes = arraysList.front()->Lanes();
@@ -135,6 +138,16 @@ ItemGrid LevelSongItemsConfig::FromListToArray(const std::vector<ItemGrid*>& arr
         }
     }
     return result;
+}
+
+}  // namespace
+
+ItemGrid LevelSongItemsConfig::FromListToArray(const std::vector<ItemGrid*>& arraysList) {
+    return WholeLevelOf(arraysList);
+}
+
+ItemGrid LevelSongItemsConfig::FromListToArray(const std::vector<const ItemGrid*>& arraysList) {
+    return WholeLevelOf(arraysList);
 }
 
 bool LevelSongItemsConfig::ItIsAnEmptyLine(int rowIndex, const ItemGrid& arrayLevel) {

@@ -5,22 +5,28 @@
 // touches no coin into an obstacle and cuts a corridor from coin to coin (five lanes wide on
 // normal, three on hard), so the player can always follow the coins.
 
-#include <array>
 #include <vector>
 
 #include "game/level/item_grid.hpp"
+#include "game/level/song_beats.hpp"
 
 class LevelSongItemsConfig {
 public:
-    LevelSongItemsConfig();
+    // `grids` empty grids of each difficulty.
+    explicit LevelSongItemsConfig(int grids = kSectionsPerSong);
     // The lists point at the grids below, so a config is never copied or moved.
     LevelSongItemsConfig(const LevelSongItemsConfig&) = delete;
     LevelSongItemsConfig& operator=(const LevelSongItemsConfig&) = delete;
 
-    // Entry 0 is grid number 1 (tobogan1, tobogan1Normal, tobogan1Hard).
-    std::array<ItemGrid, kSectionsPerSong> tobogans;
-    std::array<ItemGrid, kSectionsPerSong> tobogansNormal;
-    std::array<ItemGrid, kSectionsPerSong> tobogansHard;
+    // Entry 0 is grid number 1 (tobogan1, tobogan1Normal, tobogan1Hard). Thirty for a level laid
+    // out in lines; as many as its song's rows need for one laid out on the beat.
+    std::vector<ItemGrid> tobogans;
+    std::vector<ItemGrid> tobogansNormal;
+    std::vector<ItemGrid> tobogansHard;
+
+    // How the grids' rows are laid on the slide, and for the beat placement when each row comes.
+    ItemPlacement placement = ItemPlacement::Lines;
+    SongBeats beats;
 
     // The grids of one difficulty in number order; the same grid objects as above.
     std::vector<ItemGrid*> allTobogansEasy;
@@ -43,6 +49,7 @@ public:
     // Every array result is a new array; no input is changed. Lines of a whole-level array are
     // counted in travel order: line 0 is line 17 of the first section.
     static ItemGrid FromListToArray(const std::vector<ItemGrid*>& arraysList);
+    static ItemGrid FromListToArray(const std::vector<const ItemGrid*>& arraysList);
     static bool ItIsAnEmptyLine(int rowIndex, const ItemGrid& arrayLevel);
     static bool ThereIsACoinInTheLine(int rowIndex, const ItemGrid& arrayLevel);
     // One of the line's coins, chosen at random; the line must hold a coin.
@@ -56,7 +63,7 @@ public:
                                    const ItemGrid& obstaclesArray);
 
 private:
-    static std::vector<ItemGrid*> ListOf(std::array<ItemGrid, kSectionsPerSong>& grids);
+    static std::vector<ItemGrid*> ListOf(std::vector<ItemGrid>& grids);
     void CopyEasyInto(std::vector<ItemGrid*>& targets);
     void WriteWholeLevel(const ItemGrid& wholeLevel, std::vector<ItemGrid*>& targets);
 };

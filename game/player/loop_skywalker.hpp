@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/level/run_geometry.hpp"
 
 class LoopSkywalker : public engine::Behaviour {
 public:
@@ -16,7 +17,7 @@ public:
 
     // Every difficulty rides a single loop at this speed along z: the block templates carry it
     // and the loop entry hands it to the rider again.
-    static constexpr float kRideSpeed = 180.f;
+    static constexpr float kRideSpeed = run_geometry::kLoopRiderSpeed;
 
     float speed = 10.f;
     // In increasing world z; filled from the child "Path" on the first frame when empty.

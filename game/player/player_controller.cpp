@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/anim/tween.hpp"
 #include "engine/core/app_info.hpp"
 #include "engine/core/event_log.hpp"
@@ -34,11 +35,8 @@ using Floatwell::Utils::ShortTween;
 
 namespace {
 
-// The forward speed every difficulty runs at once its blocks are ready; the time scale makes
-// the difference.
-constexpr float kRunSpeed = 230.f;
-// How far ahead of the player the pickup sphere reaches.
-constexpr float kPickUpReach = 1.f;
+constexpr float kRunSpeed = run_geometry::kRunSpeed;
+constexpr float kPickUpReach = run_geometry::kPickUpReach;
 // The value of `displacementFactor` in effect on every moving frame.
 constexpr float kDisplacementInEffect = 100.f;
 constexpr float kAccessoryScale = 0.9f;
@@ -47,7 +45,7 @@ constexpr int kPlusCoinsEvery = 25;
 constexpr float kHitBlendSeconds = 0.4f;
 constexpr float kHitToFinishSeconds = 2.3f;
 constexpr float kJumpCentringSeconds = 0.3f;
-constexpr float kGlideBackSeconds = 0.6f;
+constexpr float kGlideBackSeconds = run_geometry::kGlideBackSeconds;
 constexpr float kPowerUpScaleSeconds = 1.f;
 constexpr float kPowerUpRadiusFactor = 10.f;
 constexpr float kEndBrakeSeconds = 0.2f;
@@ -233,7 +231,9 @@ void PlayerController::Update() {
     timeRunning += dt;
     displacementFactor = kDisplacementInEffect;
     engine::Transform& tr = transform();
-    tr.SetPosition(tr.position() + tr.forward() * (movementSpeed * dt * speed));
+    const float step = movementSpeed * dt * speed;
+    tr.SetPosition(tr.position() + tr.forward() * step +
+                   glm::vec3(0.f, 0.f, KeepToTheSong(step, dt)));
     if (!updatePosDisabled && !onJumpingBlock && !onJumpingPool)
         Steer();
     else
@@ -247,6 +247,28 @@ void PlayerController::Update() {
     }
     CheckComboBreak();
     ReportFlags();
+}
+
+float PlayerController::KeepToTheSong(float step, float dt) const {
+    // On a level laid out on the beat the song is the clock: every coin lies where the run's
+    // timeline puts the player at its beat, so the player keeps to that timeline at the music's
+    // own position. A loop's rider, a late trigger or a device that plays at its own pace leaves
+    // the player a few units off; it catches up gently, never faster than a share of its speed.
+    constexpr float kCatchUpShare = 0.25f;
+    // Further off than this, something else moved the player (a restart, a seek): leave it be.
+    constexpr float kTooFarOff = run_geometry::kRunSpeed;
+    if (poolReached || onJumpingPool || !spawner) return 0.f;
+    const auto* levels = BlockLevelsManager::Instance();
+    const AudioManager* audio = AudioManager::Instance();
+    if (!levels || !levels->PlacesOnBeats() || !audio) return 0.f;
+    const engine::AudioSource* music = audio->musicAudioSource.Get();
+    if (!music || !music->isPlaying()) return 0.f;
+    const auto at = spawner->Timeline().At(music->time());
+    if (!at || at->phase == RidePhase::Rider || at->phase == RidePhase::Dive) return 0.f;
+    const float off = at->z - (transform().position().z + step);
+    if (std::abs(off) > kTooFarOff) return 0.f;
+    const float most = kCatchUpShare * movementSpeed * dt;
+    return std::clamp(off, -most, most);
 }
 
 void PlayerController::LateUpdate() {

@@ -20,6 +20,7 @@
 #include "engine/render/material.hpp"
 #include "game/content/jelbo_dressing.hpp"
 #include "game/level/block_types.hpp"
+#include "game/level/run_geometry.hpp"
 
 namespace engine {
 class SequenceTween;
@@ -61,7 +62,7 @@ public:
     float playerPosX = 0;
     float previousMousePositionX = 0, currentMousePositionX = 0;
     bool hasReceiveClickEvent = false;
-    float radiusSphereCast = 2;
+    float radiusSphereCast = run_geometry::kPickUpRadius;
     float distanceToPickUp = 20;
     bool invincible = false;
 
@@ -99,7 +100,7 @@ public:
     float maxPowerScale = 50;
 
     // The player's normal uniform scale, to which the power-up returns.
-    static constexpr float kNormalScale = 4.5f;
+    static constexpr float kNormalScale = run_geometry::kPlayerScale;
 
     void Awake() override;
     void Start() override;
@@ -136,6 +137,8 @@ public:
     static void SendRunEvent(const char* eventName);
 
 private:
+    // How much further (or less far) than `step` the player goes this frame to keep to the song.
+    float KeepToTheSong(float step, float dt) const;
     void Steer();
     void PickUps();
     void CheckComboBreak();

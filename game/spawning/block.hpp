@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "game/level/block_ride.hpp"
 #include "game/level/block_types.hpp"
 #include "game/spawning/block_item_type.hpp"
 #include "game/spawning/unit.hpp"
@@ -27,6 +28,8 @@ public:
     bool isAnimatedBlock = false;
     engine::MeshRenderer* toboganRenderer = nullptr;
     std::vector<engine::MeshRenderer*> waterRenderers;
+    // How the player gets through this design; items are only laid where they can be taken.
+    BlockRide ride;
 
     ItemsKeeper* itemsKeeper = nullptr;
     std::vector<BlockItem*> blockItems;
@@ -58,6 +61,9 @@ public:
     // six lines of the current item table.
     void BackToPoolItemsAndShowNewItems();
     void ShowItemsWithSongConfig();
+    // A level laid out on the beat: the song's rows whose moments fall on this block, each where
+    // the player crosses it (the spawner's timeline, which holds this block last).
+    void ShowItemsOnBeats();
     void ShowItem(int lineInTobogan, int xCoord, BlockItemType itemType);
     void ChooseItemDependingOnDifficult(int xPos, int powerUpChanceLimit,
                                         int damageItemChanceLimit = 0);
@@ -71,6 +77,15 @@ public:
     static float LaneX(int lane);
 
 private:
+    // Places one item at local z `z` of the items holder, unless the player could not take it
+    // there.
+    void PlaceItem(float z, int lane, BlockItemType itemType);
+    // The power-up roll, on the row being laid at `rowZ_`.
+    void RollPowerUp(int lane, int powerUpLimit);
+    int PowerUpLimit() const;
     void FindItemsKeeper();
     void ReserveItemsHolder();
+
+    // Local z (on the items holder) of the row being laid.
+    float rowZ_ = 0.f;
 };

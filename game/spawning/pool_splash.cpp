@@ -1,5 +1,6 @@
 #include "game/spawning/pool_splash.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/player/player_controller.hpp"
 
@@ -14,6 +15,8 @@ void PoolSplash::Update() {
     const float landZ = transform().position().z + splashZ;
     if (player->transform().position().z < landZ) return;
     hasSplashed = true;
+    // The moment the run lands on its song's last downbeat: tools read it from the log.
+    engine::Log::Info("Splash into the pool.");
     if (splash) {
         splash->transform().SetPosition(
             {player->transform().position().x, splash->transform().position().y, landZ});

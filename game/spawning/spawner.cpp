@@ -44,6 +44,7 @@ void Spawner::Awake() {
     if (!instance) instance = this;
     blocksCounter = initialNumberOfBlocks;
     blockTypeDataIndex = 0;
+    timeline_.Start(initialZpos, 0.f, kTimelineCapacity);
 }
 
 void Spawner::OnDestroy() {
@@ -62,14 +63,33 @@ void Spawner::InitBlocks() {
         levels->currentLevelIndex = Floatwell::Monos::MainMenu::levelIndexSelected;
         levels->SetNextBlockStepIndex();
         levels->FillLevelBlocks();
+        ChooseFirstBlocks();
         if (auto* manager = SpawnerManager::Instance())
-            manager->WarmPools(levels->currentLevelIndex, initialNumberOfBlocks);
+            manager->WarmPools(levels->currentLevelIndex, firstBlocks_);
     }
     LayOutInitialBlocks();
 }
 
+void Spawner::ChooseFirstBlocks() {
+    firstBlockZ_ = initialZpos;
+    firstBlocks_ = initialNumberOfBlocks;
+    const auto* levels = BlockLevelsManager::Instance();
+    if (levels && levels->beatPool) {
+        firstBlockZ_ = levels->beatPool->firstBlockZ;
+        firstBlocks_ = levels->BeatInitialBlocks();
+    }
+}
+
+float Spawner::PlayerStartZ() const {
+    const PlayerController* player =
+        playerController ? playerController : PlayerController::instance;
+    return player ? player->transform().position().z : 0.f;
+}
+
 void Spawner::LayOutInitialBlocks() {
-    for (int i = 0; i < initialNumberOfBlocks; ++i) {
+    if (firstBlocks_ <= 0) ChooseFirstBlocks();
+    timeline_.Start(firstBlockZ_, PlayerStartZ(), kTimelineCapacity);
+    for (int i = 0; i < firstBlocks_; ++i) {
         PlaceNextBlock(false, i == 0);
         blockTypeDataIndex += 1;
     }
@@ -82,7 +102,7 @@ void Spawner::LayOutInitialBlocks() {
 }
 
 void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
-    float z = initialZpos;
+    float z = firstBlockZ_;
     if (!firstBlock && !blocks.empty()) {
         const float last = blocks.back()->transform().position().z;
         z = last + (lastWasLongerBlock ? 3.f * offSet - 3.f : offSet);
@@ -134,6 +154,7 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
         engine::RenderSettings::Current().fogColor = entry.fogColor;
 
     blocks.push_back(block);
+    timeline_.Add(block->ride, z);
     EmitBlockEvent("placed", *block, blocksCounter);
     block->BackToPoolItemsAndShowNewItems();
     if (block->isAnimatedBlock) lastWasLongerBlock = true;
@@ -161,6 +182,14 @@ void Spawner::MoveBlockToPool() {
 }
 
 void Spawner::GetNewBlockFromPool() {
+    // A level on the beat ends where its pool was planned, not when its tables run out.
+    if (auto* levels = BlockLevelsManager::Instance();
+        levels && levels->beatPool && !levels->showSwimPool &&
+        blockTypeDataIndex >= levels->beatPool->poolIndex) {
+        engine::Log::Info("The song's rows are laid: the pool comes next.");
+        BlockLevelsManager::songIsFinished = true;
+        levels->showSwimPool = true;
+    }
     PlaceNextBlock(true, false);
     blocksCounter += 1;
     blockTypeDataIndex += 1;

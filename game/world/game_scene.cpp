@@ -17,6 +17,7 @@
 #include "game/world/game_hud.hpp"
 #include "game/world/jelbo.hpp"
 #include "game/world/main_camera.hpp"
+#include "game/level/run_geometry.hpp"
 #include "game/world/scene_builders.hpp"
 #include "game/world/spawn_templates.hpp"
 
@@ -25,7 +26,7 @@ namespace world {
 namespace {
 
 // The player's trigger sphere, in the player's own units (its normal scale is 4.5).
-constexpr float kPlayerTriggerRadius = 1.f;
+constexpr float kPlayerTriggerRadius = run_geometry::kPlayerTriggerRadius;
 // The rate of the roll's blend toward the drag's target roll, per second.
 constexpr float kRollBlendRate = 10.f;
 // The reveal volume spans the slide from just behind the player to this far ahead: everything

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "engine/render/material.hpp"
+#include "game/level/run_geometry.hpp"
 
 namespace engine {
 class Animator;
@@ -47,7 +48,7 @@ inline constexpr std::string_view kShockState = "Jelbo_Shock";
 inline constexpr std::string_view kShockPoweredState = "Jelbo_Shock_2";
 
 // The character's normal uniform scale (the power-up grows it and brings it back to this).
-inline constexpr float kNormalScale = 4.5f;
+inline constexpr float kNormalScale = run_geometry::kPlayerScale;
 // How far (world units, at the normal scale) the dive into the pool ends below the slide's
 // surface where the jump begins, and how long the dive lasts (seconds of game time).
 inline constexpr float kPoolDiveDrop = 30.f;

@@ -11,7 +11,9 @@
 #include "engine/render/mesh_builders.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/content/block_rides.hpp"
 #include "game/core/spawner_manager.hpp"
+#include "game/level/run_geometry.hpp"
 #include "game/player/line_follower.hpp"
 #include "game/player/loop_skywalker.hpp"
 #include "game/player/vertical_loop_skywalker.hpp"
@@ -38,7 +40,7 @@ constexpr float kSegmentLength = 12.5f;
 constexpr float kWaterY = -5.5f;
 // Item colliders: a cast of the player's radius (2) touches an item whose centre lies within
 // 2 + this sideways, so a player on a lane never touches the next lane (6 away).
-constexpr float kItemColliderRadius = 3.f;
+constexpr float kItemColliderRadius = run_geometry::kItemRadius;
 constexpr Color kTrunk{0.55f, 0.40f, 0.30f, 1.f};
 constexpr Color kPole{0.92f, 0.92f, 0.95f, 1.f};
 constexpr Color kTiles{0.88f, 0.97f, 0.98f, 1.f};
@@ -378,6 +380,7 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
     auto* block = root->AddComponent<Block>();
     block->blockType = d.blockType;
     block->isAnimatedBlock = d.isAnimatedBlock;
+    block->ride = RideOfDesign(d);
 
     const int segments = std::max(2, static_cast<int>(d.slideLength / kSegmentLength));
     const std::vector<SlidePiece> pieces = SlidePieces(d, segments);
@@ -483,7 +486,7 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
     if (d.gapTo > d.gapFrom) AddLeapingFish(root, d);
     // The riders wait on their blocks until the player's loop entry wakes them.
     if (d.blockType == BlockType::LOOP_SINGLE && !d.path.empty())
-        root->AddComponent<LoopSkywalker>()->speed = LoopSkywalker::kRideSpeed;
+        root->AddComponent<LoopSkywalker>()->speed = run_geometry::kLoopRiderSpeed;
     if (d.blockType == BlockType::LOOP_VERTICAL && !d.path.empty())
         root->AddComponent<VerticalLoopSkywalker>()->speed = d.riderSpeed;
     return block;

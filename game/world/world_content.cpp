@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/content/block_designs_file.hpp"
+#include "game/content/block_rides.hpp"
 #include "game/content/json_file.hpp"
 #include "game/content/legacy_music.hpp"
 #include "game/content/level_catalogue.hpp"
@@ -28,18 +29,6 @@ SpawnerContent& Spawning() {
     return spawning;
 }
 
-// By level index (easy, then medium, then hard): the kinds a run of the level can place. Every
-// run ends in the pool and fills its gaps with straight blocks, whatever its plan says.
-std::vector<std::set<BlockType>> KindsByLevel(const LevelCatalogue& catalogue) {
-    std::vector<std::set<BlockType>> kinds;
-    for (const auto& levels : catalogue.description.levels)
-        for (const BlockLevelDescription& level : levels) {
-            std::set<BlockType> used{BlockType::NORMAL, BlockType::POOL};
-            for (const BlockPartData& entry : level.blockPartsDatas) used.insert(entry.blockType);
-            kinds.push_back(std::move(used));
-        }
-    return kinds;
-}
 }  // namespace
 
 LevelLookLibrary& Looks() {
@@ -70,10 +59,16 @@ bool LoadAllContent(const WorldOptions& options) {
     }
     if (!content::LoadAudioContentForGame(options.contentDir)) return false;
     if (!LoadLevelCatalogueForGame(options.contentDir, Looks(), Catalogue())) return false;
-    return LoadSpawnerContentForGame(options.contentDir, KindsByLevel(Catalogue()), Spawning());
+    if (!LoadSpawnerContentForGame(options.contentDir, KindsByLevel(Catalogue()), Spawning()))
+        return false;
+    const std::vector<std::string> disagreements = RideDisagreements(Spawning());
+    for (const std::string& line : disagreements) engine::Log::Error("Error: " + line);
+    return disagreements.empty();
 }
 
 const SpawnerContent& SpawningContent() { return Spawning(); }
+
+const std::vector<LevelSongInfo>& LevelSongs() { return Catalogue().songs; }
 
 void InstallLevels(BlockLevelsManager& manager) { InstallLevelCatalogue(Catalogue(), Looks(), manager); }
 

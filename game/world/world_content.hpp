@@ -1,6 +1,9 @@
 #pragma once
 // The content every scene builder draws on, loaded once at start-up.
 
+#include <vector>
+
+#include "game/content/level_song_catalogue.hpp"
 #include "game/world/game_world.hpp"
 
 class BlockLevelsManager;
@@ -16,5 +19,7 @@ void InstallLevels(BlockLevelsManager& manager);
 LevelLookLibrary& Looks();
 // The block designs and per-level design lists (valid once LoadAllContent succeeded).
 const SpawnerContent& SpawningContent();
+// The songs' tempi and lengths as the level content reads them.
+const std::vector<LevelSongInfo>& LevelSongs();
 
 }  // namespace world

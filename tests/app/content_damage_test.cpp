@@ -95,7 +95,7 @@ std::vector<Damage> Cases() {
             {"sounds.json", Replace("\"UI_BACK\"", "\"UI_\\nBACK\""),
              "sounds.json: field sounds[1].id: 'UI_\\nBACK' is not a sound of the game"},
             {"levels/sunny_splash.json", Replace("\"00010\"", "\"0001\\r\""),
-             "levels/sunny_splash.json: grid 1 line 8: lane 4 holds '\\r'; a cell is 0 to 3"},
+             "levels/sunny_splash.json: grid 1 line 9: lane 4 holds '\\r'; a cell is 0 to 3"},
             // Every flight is planned as the level starts: this many would ask for gigabytes.
             {"levels/block_levels.json",
              Replace("\"timesToOvnisAppearInLevel\": 1",

@@ -56,7 +56,7 @@ TEST(TableHandOut, EachDifficultyHandsOutItsOwnGrids) {
     for (BlockDifficult d : {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
         RunOfBlocks run(9, d);
         LevelSongItemsConfig& config = *run.logic.CurrentLevelSongItemsConfig();
-        const std::array<ItemGrid, kSectionsPerSong>* expected[] = {
+        const std::vector<ItemGrid>* expected[] = {
             &config.tobogans, &config.tobogansNormal, &config.tobogansHard};
         EXPECT_EQ(run.logic.GetNextTableItemsConfig(), &(*expected[static_cast<int>(d)])[0]);
     }
@@ -189,23 +189,24 @@ TEST(RunLooks, ALevelWithoutWaterLooksIsReportedNotCrashed) {
         log.Contains(engine::LogLevel::Error, "Error: level 0 has no water or slide materials"));
 }
 
-struct FixedEnvironment : LevelRunEnvironment {
-    float offSet = 300, speed = 250, loop = 180, vertical = 180;
+// Straight blocks take a second, the long kinds as long as their rides: the estimate is the
+// run's own timeline, not a count of kinds at assumed speeds.
+struct RideTimes : SecondPerBlock {
     bool clip = true;
-    float SpawnerOffSet() const override { return offSet; }
-    float PlayerMovementSpeed() const override { return speed; }
-    float LoopRiderSpeed() const override { return loop; }
-    float VerticalLoopRiderSpeed() const override { return vertical; }
+    BlockRide RideOf(int level, BlockType kind) const override {
+        BlockRide ride = SecondPerBlock::RideOf(level, kind);
+        if (kind == BlockType::LOOP_SINGLE || kind == BlockType::LOOP_VERTICAL) {
+            ride = BlockRide(300.f);
+            ride.Add(RidePhase::Rider, 300.f, kind == BlockType::LOOP_SINGLE ? 4.75f : 8.f);
+        }
+        return ride;
+    }
     bool MusicHasClip() const override { return clip; }
 };
 
-TEST(RunEstimate, CountsEachKindAtItsOwnSpeed) {
+TEST(RunEstimate, IsTheTimeToRideEveryBlockOfTheRun) {
     RunOfBlocks run(0);
-    FixedEnvironment env;
-    env.offSet = 300;
-    env.speed = 100;
-    env.loop = 150;
-    env.vertical = 200;
+    RideTimes env;
     run.logic.SetEnvironment(&env);
     auto add = [&](BlockType type, int count) {
         for (int i = 0; i < count; ++i) {
@@ -218,11 +219,8 @@ TEST(RunEstimate, CountsEachKindAtItsOwnSpeed) {
     add(BlockType::LOOP_SINGLE, 2);
     add(BlockType::LOOP_VERTICAL, 1);
     add(BlockType::JUMP, 1);
-    add(BlockType::ARCH, 5);  // arches and the pool are not counted
-    add(BlockType::POOL, 1);
-    const float expected = 300.f / 200 * (1 * 1.33f * 3) + 300.f / 150 * (2 * 3) +
-                           300.f / 100 * 10 + 300.f / 100 * (1 * 3);
-    EXPECT_FLOAT_EQ(run.logic.GetTrackTotalTimeToGetThrough(), expected);
+    add(BlockType::ARCH, 5);
+    EXPECT_FLOAT_EQ(run.logic.GetTrackTotalTimeToGetThrough(), 10 + 2 * 4.75f + 8 + 1 + 5);
     env.clip = false;
     EXPECT_EQ(run.logic.GetTrackTotalTimeToGetThrough(), 1.f);
     run.logic.SetEnvironment(nullptr);
@@ -230,9 +228,7 @@ TEST(RunEstimate, CountsEachKindAtItsOwnSpeed) {
 
 TEST(Ovnis, TwoFlyingObjectsOverAHundredSecondsComeAtTwentyFiveAndFifty) {
     RunOfBlocks run(100);
-    FixedEnvironment env;
-    env.offSet = 100;
-    env.speed = 100;  // one second per straight block
+    SecondPerBlock env;
     run.logic.SetEnvironment(&env);
     run.logic.CurrentBlockLevel()->timesToOvnisAppearInLevel = 2;
     engine::Random::Seed(9);

@@ -14,11 +14,9 @@ using namespace level_test;
 
 namespace {
 
-struct PlayerAhead : LevelRunEnvironment {
+// A run of 100 blocks is estimated at 100 s.
+struct PlayerAhead : SecondPerBlock {
     bool player = true;
-    // One second per straight block, so a run of 100 blocks is estimated at 100 s.
-    float SpawnerOffSet() const override { return 100.f; }
-    float PlayerMovementSpeed() const override { return 100.f; }
     bool HasPlayer() const override { return player; }
     glm::vec3 PlayerPosition() const override { return {3.f, 1.f, 100.f}; }
 };

@@ -207,7 +207,7 @@ TEST_F(Derivation, KeepsEveryCoinAndNeverTouchesTheEasyGrids) {
 }
 
 TEST_F(Derivation, AnEmptyListGivesAnEmptyArray) {
-    EXPECT_EQ(LevelSongItemsConfig::FromListToArray({}).Lines(), 0);
+    EXPECT_EQ(LevelSongItemsConfig::FromListToArray(std::vector<ItemGrid*>{}).Lines(), 0);
 }
 
 }  // namespace

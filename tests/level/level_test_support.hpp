@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/level/level_run_environment.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/level_song_items_config.hpp"
 
@@ -52,6 +53,15 @@ inline std::shared_ptr<BlockLevel> LevelWith(std::shared_ptr<LevelSongItemsConfi
 }
 
 // A logic whose only level is `level`, built and selected, with a song of `songSeconds`.
+// Every block takes one second of the song to ride, and the player sets off at the first block:
+// a run of n blocks lasts n seconds.
+struct SecondPerBlock : LevelRunEnvironment {
+    BlockRide RideOf(int, BlockType) const override {
+        return BlockRide::Straight(run_geometry::kRunSpeed);
+    }
+    float FirstBlockZ() const override { return 0.f; }
+};
+
 struct OneLevel {
     BlockLevelsLogic logic;
     OneLevel(std::shared_ptr<BlockLevel> level, float songSeconds = 100.f) {

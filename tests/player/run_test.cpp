@@ -62,11 +62,9 @@ TEST_F(RunTest, AnInvincibleRiderReachesThePoolAndTheFinish) {
     std::vector<std::pair<std::string, bool>> flags;
     for (const auto& e : events->OfKind(engine::events::EventKind::PLAYER))
         if (e.value("flag", "") != "canMove") flags.push_back({e["flag"], e["value"]});
-    // Level 0 rides two loops, two jumps and two vertical loops before the pool; the spawner
-    // clears the pool jump 4 s after it, when the finish is already on its way.
-    EXPECT_EQ(flags, (std::vector<std::pair<std::string, bool>>{{"onLoopingBlock", true},
-                                                                {"onLoopingBlock", false},
-                                                                {"onJumpingBlock", true},
+    // Level 0 rides a jump, a loop, a jump and a vertical loop (its climax) before the pool; the
+    // spawner clears the pool jump 4 s after it, when the finish is already on its way.
+    EXPECT_EQ(flags, (std::vector<std::pair<std::string, bool>>{{"onJumpingBlock", true},
                                                                 {"onJumpingBlock", false},
                                                                 {"onLoopingBlock", true},
                                                                 {"onLoopingBlock", false},
@@ -74,13 +72,9 @@ TEST_F(RunTest, AnInvincibleRiderReachesThePoolAndTheFinish) {
                                                                 {"onJumpingBlock", false},
                                                                 {"onVerticalLoopBlock", true},
                                                                 {"onVerticalLoopBlock", false},
-                                                                {"onVerticalLoopBlock", true},
-                                                                {"onVerticalLoopBlock", false},
-                                                                {"onJumpingBlock", true},
-                                                                {"onJumpingBlock", false},
                                                                 {"onJumpingPool", true},
                                                                 {"poolReached", true}}));
-    EXPECT_EQ(log.Count("Exit jump"), 3);
+    EXPECT_EQ(log.Count("Exit jump"), 2);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, PlayerController::kPoolDiveMissing));
 }
 

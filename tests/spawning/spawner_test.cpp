@@ -165,10 +165,9 @@ namespace {
 TEST_F(SpawnerTest, TheLevelManagerReadsTheRunFromTheScenesSpawnerAndMusic) {
     // Installed by the spawner manager at boot.
     const LevelRunEnvironment& env = levels->Environment();
-    EXPECT_FLOAT_EQ(env.SpawnerOffSet(), 300.f);
-    spawner->offSet = 200.f;
-    EXPECT_FLOAT_EQ(env.SpawnerOffSet(), 200.f);
-    EXPECT_FLOAT_EQ(env.PlayerMovementSpeed(), 250.f);
+    EXPECT_FLOAT_EQ(env.FirstBlockZ(), -330.f);
+    spawner->initialZpos = -200.f;
+    EXPECT_FLOAT_EQ(env.FirstBlockZ(), -200.f);
     EXPECT_FALSE(env.HasPlayer());
     // No music source: the estimate is one second.
     Sequence({BlockType::NORMAL, BlockType::NORMAL});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
@@ -118,8 +120,9 @@ protected:
                                           MakeItemTemplate(BlockItemType::POWER_UP, templates)};
         spawnerManager->blockTemplates.assign(kBlockNameCount, nullptr);
         auto put = [&](BlockName name, BlockType type, bool animated) {
-            spawnerManager->blockTemplates[static_cast<size_t>(name)] =
-                MakeBlockTemplate(name, type, animated, templates);
+            Block* block = MakeBlockTemplate(name, type, animated, templates);
+            if (type == BlockType::LOOP_SINGLE && loopRide) block->ride = *loopRide;
+            spawnerManager->blockTemplates[static_cast<size_t>(name)] = block;
         };
         put(BlockName::DISEÑO_1, BlockType::NORMAL, false);
         put(BlockName::LOOP_SIMPLE, BlockType::LOOP_SINGLE, true);
@@ -164,6 +167,8 @@ protected:
     }
 
     BlockDifficult difficulty = BlockDifficult::EASY;
+    // How the loop design rides, when a test sets it before the pools are filled.
+    std::optional<BlockRide> loopRide;
 };
 
 }  // namespace spawning_test

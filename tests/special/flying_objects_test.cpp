@@ -19,9 +19,7 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr glm::vec3 kPlayer{0.f, 10.f, 1000.f};
 
 // Three straight blocks of one second each: a run estimated at 3 s, so one object shows at 1 s.
-struct ShortRun : LevelRunEnvironment {
-    float SpawnerOffSet() const override { return 100.f; }
-    float PlayerMovementSpeed() const override { return 100.f; }
+struct ShortRun : level_test::SecondPerBlock {
     bool HasPlayer() const override { return true; }
     glm::vec3 PlayerPosition() const override { return kPlayer; }
 };

@@ -12,7 +12,12 @@
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
+#include "game/world/world_content.hpp"
 #include "game/audio/audio_assets.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/core/score_manager.hpp"
@@ -52,6 +57,55 @@ public:
 private:
     std::string text_;
 };
+
+// The song's second at the splash into the pool, which the game logs.
+class SplashWatch : public engine::LogSink {
+public:
+    explicit SplashWatch(double& seconds) : seconds_(seconds) { engine::Log::AddSink(this); }
+    ~SplashWatch() override { engine::Log::RemoveSink(this); }
+    void Write(engine::LogLevel, std::string_view text) override;
+
+private:
+    double& seconds_;
+};
+
+// The song's second now: the music source's own position, so the figures are the ones heard.
+std::optional<double> SongSecondsNow() {
+    const AudioManager* audio = AudioManager::Instance();
+    const engine::AudioSource* music = audio ? audio->musicAudioSource.Get() : nullptr;
+    if (!music || !music->isPlaying()) return std::nullopt;
+    return music->time();
+}
+
+// The half beats of the level's song: its rows' moments on a level laid out on the beat, else
+// its steady tempo.
+SongBeats HalfBeats() {
+    const auto* levels = BlockLevelsManager::Instance();
+    if (const SongBeats* beats = levels ? levels->CurrentBeats() : nullptr) return *beats;
+    const BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
+    for (const LevelSongInfo& song : world::LevelSongs())
+        if (level && song.id == level->song) {
+            SongBeats steady = SongBeats::Steady(song.bpm, 0.0, static_cast<int>(song.seconds *
+                                                                                song.bpm / 60.f) +
+                                                                   2);
+            steady.splashSeconds = (song.bars - 1) * song.beatsPerBar * 60.0 / song.bpm;
+            return steady;
+        }
+    return {};
+}
+
+void SplashWatch::Write(engine::LogLevel, std::string_view text) {
+    if (text == "Splash into the pool.")
+        if (const auto now = SongSecondsNow()) seconds_ = *now;
+}
+
+double OffsetFromNearestRow(const SongBeats& beats, double seconds) {
+    const int after = beats.FirstRowAtOrAfter(seconds);
+    double best = beats.RowSeconds(after) - seconds;
+    if (after > 0 && std::abs(beats.RowSeconds(after - 1) - seconds) < std::abs(best))
+        best = beats.RowSeconds(after - 1) - seconds;
+    return -best;
+}
 
 bool Is(const Json& e, EventKind kind) {
     const auto it = e.find("kind");
@@ -143,6 +197,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     result.level = options.level;
     engine::Log::SetConsoleEnabled(false);
     FirstError firstError;
+    SplashWatch splash(result.splashSeconds);
 
     const fs::path dir = FreshSaveFolder(options.level);
     const std::string save = (dir / "save.db").string();
@@ -173,16 +228,40 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     std::vector<glm::vec2> track;  // (z, x) a frame
     track.reserve(1 << 16);
 
+    bool poweredUp = false;
+    SongBeats beats;
+    bool knowBeats = false;
     const int sink = engine::events::AddSink([&](const Json& e) {
-        if (Is(e, EventKind::PICKUP)) {
-            if (e.value("tag", "") == "collectableItem") ++result.coinsTaken;
+        if (Is(e, EventKind::STATE)) {
+            poweredUp = e.value("name", "") == "POWER_UP";
+        } else if (Is(e, EventKind::PICKUP)) {
+            if (e.value("tag", "") == "collectableItem") {
+                ++result.coinsTaken;
+                // A power-up's wide reach takes coins early: the beat is measured without it.
+                const auto now = SongSecondsNow();
+                if (now && !poweredUp) {
+                    if (!knowBeats) {
+                        beats = HalfBeats();
+                        knowBeats = true;
+                    }
+                    if (!beats.beatSeconds.empty())
+                        result.beatOffsetsMs.push_back(1000.0 * OffsetFromNearestRow(beats, *now));
+                }
+            }
             result.longestCombo = std::max(result.longestCombo, e.value("combo", 0));
         } else if (Is(e, EventKind::BLOCK)) {
             if (e.value("event", "") == "placed")
                 placed.push_back({e.value("counter", 0), e.value("design", ""), e.value("z", 0.f)});
         } else if (Is(e, EventKind::PLAYER)) {
-            if (e.value("flag", "") == "canMove" && e.value("value", false) && !ended)
+            if (e.value("flag", "") == "canMove" && e.value("value", false) && !ended) {
                 running = true;
+                beats = HalfBeats();
+                knowBeats = true;
+                result.splashTargetSeconds = beats.splashSeconds;
+                const AudioManager* audio = AudioManager::Instance();
+                const engine::AudioSource* music = audio ? audio->musicAudioSource.Get() : nullptr;
+                if (music && music->clip) result.musicSeconds = music->clip->length();
+            }
         } else if (Is(e, EventKind::ANALYTICS) && !ended) {
             const std::string name = e.value("name", "");
             if (name != "END_LEVEL" && name != "DIE_LEVEL") return;
@@ -295,7 +374,11 @@ nlohmann::json LevelResult::ToJson() const {
             {"simulatedSeconds", simulatedSeconds},
             {"meanFrameMs", meanFrameMs},
             {"p99FrameMs", p99FrameMs},
-            {"frames", frames}};
+            {"frames", frames},
+            {"beatOffsetsMs", beatOffsetsMs},
+            {"splashSeconds", splashSeconds},
+            {"splashTargetSeconds", splashTargetSeconds},
+            {"musicSeconds", musicSeconds}};
 }
 
 LevelResult LevelResult::FromJson(const nlohmann::json& j) {
@@ -317,5 +400,9 @@ LevelResult LevelResult::FromJson(const nlohmann::json& j) {
     r.meanFrameMs = j.value("meanFrameMs", 0.0);
     r.p99FrameMs = j.value("p99FrameMs", 0.0);
     r.frames = j.value("frames", 0);
+    r.beatOffsetsMs = j.value("beatOffsetsMs", std::vector<double>{});
+    r.splashSeconds = j.value("splashSeconds", -1.0);
+    r.splashTargetSeconds = j.value("splashTargetSeconds", 0.0);
+    r.musicSeconds = j.value("musicSeconds", 0.0);
     return r;
 }

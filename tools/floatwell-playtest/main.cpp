@@ -193,6 +193,14 @@ int main(int argc, char** argv) {
     app.add_option("--require", require,
                    "exit 1 also when fewer than this percentage of the levels are finished")
         ->check(CLI::Range(0.0, 100.0));
+    double maxBeatMedian = 25, maxBeatP90 = 50;
+    app.add_option("--max-beat-median", maxBeatMedian,
+                   "exit 1 when a difficulty's coins are further than this median from the beat "
+                   "(ms)")
+        ->capture_default_str();
+    app.add_option("--max-beat-p90", maxBeatP90,
+                   "exit 1 when a difficulty's 90th percentile from the beat is over this (ms)")
+        ->capture_default_str();
     app.add_option("--content", base.content, "folder of authored content");
     app.add_option("--resources", base.resources, "folder of built resources");
     app.add_option("--worker", worker, "play this one level and print its result as JSON")
@@ -295,6 +303,19 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << SummaryLine(summary, wall, std::min(jobs, static_cast<int>(levels->size())))
               << std::endl;
+    // On the beat, and every pool while the music still plays: a level that misses is content to
+    // mend, like an easy level the bot cannot finish.
+    bool onBeat = true;
+    for (const std::string& line : BeatLines(summary)) std::cout << line << std::endl;
+    for (const DifficultyFigures& d : summary.byDifficulty) {
+        const bool close = d.beat.medianMs <= maxBeatMedian && d.beat.p90Ms <= maxBeatP90;
+        const bool inTime = d.splashes == 0 || d.leastMargin > 0;
+        if (!close)
+            std::cout << d.difficulty << ": the coins are off the beat (limits " << maxBeatMedian
+                      << " ms median, " << maxBeatP90 << " ms p90)" << std::endl;
+        if (!inTime) std::cout << d.difficulty << ": a pool comes after the music" << std::endl;
+        onBeat = onBeat && close && inTime;
+    }
     const bool enough = 100.0 * summary.FinishedShare() >= require;
-    return summary.EasyAllFinished() && enough ? 0 : 1;
+    return summary.EasyAllFinished() && enough && onBeat ? 0 : 1;
 }
