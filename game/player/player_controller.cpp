@@ -13,6 +13,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/player_settings.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -262,12 +263,14 @@ void PlayerController::Steer() {
         // A press that began while steering was suspended counts as beginning now.
         hasReceiveClickEvent = true;
         previousMousePositionX = currentMousePositionX = pointerX;
+        steeringSensitivity = PlayerSettings::SteeringSensitivity();
     } else if (held && hasReceiveClickEvent) {
         previousMousePositionX = currentMousePositionX;
         currentMousePositionX = pointerX;
         if (distanceTranspolation > 0.f) {
             playerPosX = std::clamp(playerPosX + (currentMousePositionX - previousMousePositionX) /
-                                                     distanceTranspolation * displacementFactor,
+                                                     distanceTranspolation * displacementFactor *
+                                                     steeringSensitivity,
                                     -lateralDisplacement, lateralDisplacement);
         }
         engine::Transform& tr = transform();
