@@ -8,7 +8,9 @@
 #include "game/core/player_settings.hpp"
 
 namespace {
-constexpr const char* kPrompt = "Tap on every click you hear";
+// Wireless headphones add their own delay: the offset is only right for the sound it was taken
+// with.
+constexpr const char* kPrompt = "Listen with what you play with";
 }
 
 std::string AudioOffsetCalibration::OffsetLabel(int ms) {

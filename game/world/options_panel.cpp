@@ -91,26 +91,27 @@ AudioOffsetCalibration* MakeCalibrationPanel(engine::GameObject* root) {
     auto* title = ui::MakeText(c, "Title", "Audio offset", 76, engine::TextAnchor::MiddleCenter,
                                art::palette::kInk);
     title->bold = true;
-    ui::Rect(title)->Place({0.5f, 1.f}, {0, -110}, {780, 120});
-    auto* hint = ui::MakeText(c, "Hint", "Listen, and tap the pad on each click", 44,
+    ui::Rect(title)->Place({0.5f, 1.f}, {0, -60}, {780, 120});
+    auto* hint = ui::MakeText(c, "Hint", "Tap the pad on every click", 48,
                               engine::TextAnchor::MiddleCenter, art::palette::kDeep);
-    ui::Rect(hint)->Place({0.5f, 1.f}, {0, -210}, {780, 80});
+    ui::Rect(hint)->Place({0.5f, 1.f}, {0, -180}, {780, 80});
 
     ui::ButtonStyle padStyle = art::ButtonStyle("blue");
-    padStyle.size = {560, 560};
-    padStyle.cornerRadius = 280;
+    padStyle.face = art::GetSprite("circle");
+    padStyle.faceColor = art::palette::kBlue;
+    padStyle.size = {520, 520};
     padStyle.fontSize = 110;
     padStyle.labelColor = engine::Color::White();
     auto* pad = ui::MakeButton(c, "TapArea", "TAP", {}, padStyle);
-    ui::Rect(pad)->Place({0.5f, 1.f}, {0, -560}, padStyle.size);
+    ui::Rect(pad)->Place({0.5f, 1.f}, {0, -290}, padStyle.size);
 
     auto* count = ui::MakeText(c, "TapCountText", "", 52, engine::TextAnchor::MiddleCenter,
                                art::palette::kInk);
     count->bold = true;
-    ui::Rect(count)->Place({0.5f, 1.f}, {0, -900}, {780, 90});
-    auto* result = ui::MakeText(c, "CalibrationResultText", "", 46,
+    ui::Rect(count)->Place({0.5f, 1.f}, {0, -840}, {780, 90});
+    auto* result = ui::MakeText(c, "CalibrationResultText", "", 44,
                                 engine::TextAnchor::MiddleCenter, art::palette::kDeep);
-    ui::Rect(result)->Place({0.5f, 1.f}, {0, -990}, {800, 90});
+    ui::Rect(result)->Place({0.5f, 1.f}, {0, -930}, {800, 90});
 
     auto* calibration = panel->AddComponent<AudioOffsetCalibration>();
     calibration->tapCountText = count;
@@ -160,18 +161,20 @@ engine::GameObject* MakeOptionsPanel() {
                                engine::Color::White());
     title->bold = true;
 
-    RowLabel(c, "MusicLabel", "Music", -300);
-    engine::Toggle* music = RowSwitch(c, "MusicToggle", -300);
-    RowLabel(c, "SoundLabel", "Sound", -450);
-    engine::Toggle* sound = RowSwitch(c, "SoundToggle", -450);
-    RowLabel(c, "SteeringLabel", "Steering", -600);
+    // Rows from the top of the card, each 120 high; the slider sits in its row's middle.
+    RowLabel(c, "MusicLabel", "Music", -270);
+    engine::Toggle* music = RowSwitch(c, "MusicToggle", -270);
+    RowLabel(c, "SoundLabel", "Sound", -400);
+    engine::Toggle* sound = RowSwitch(c, "SoundToggle", -400);
+    RowLabel(c, "SteeringLabel", "Steering", -530);
     engine::Slider* steering = ui::MakeSlider(c, "SteeringSlider");
-    ui::Rect(steering)->Place({0.5f, 1.f}, {140, -600}, {280, 40});
-    engine::Text* steeringValue = RowValue(c, "SteeringText", 360, -600, 120);
-    RowLabel(c, "AudioOffsetLabel", "Audio offset", -750);
-    engine::Text* offsetValue = RowValue(c, "AudioOffsetText", 290, -750, 260);
+    ui::Rect(steering)->Place({0.5f, 1.f}, {140, -570}, {280, 40});
+    engine::Text* steeringValue = RowValue(c, "SteeringText", 340, -530, 120);
+    RowLabel(c, "AudioOffsetLabel", "Audio offset", -660);
+    engine::Text* offsetValue = RowValue(c, "AudioOffsetText", 270, -660, 260);
+    // Under its row, above the buttons that sit on the card's foot.
     engine::Button* calibrate = CardButton(c, "CalibrateButton", "Calibrate", "white", {420, 110},
-                                           {0, 520}, 46);
+                                           {0, 490}, 46);
 
     auto* version = ui::MakeText(c, "VersionText", "", 40, engine::TextAnchor::MiddleCenter,
                                  art::palette::kDeep);
