@@ -26,8 +26,8 @@ int WithinBounds(INT_Data id, int value, const char* from) {
     const IntDataBounds* bounds = BoundsOf(id);
     if (!bounds || (value >= bounds->lowest && value <= bounds->highest)) return value;
     const int clamped = std::clamp(value, bounds->lowest, bounds->highest);
-    Warning(fmt::format("Warning: {} = {} {} is outside {}..{}; using {}", EnumName(id), value, from,
-                        bounds->lowest, bounds->highest, clamped));
+    Warning(fmt::format("Warning: {} = {} {} is outside {}..{}; using {}", EnumName(id), value,
+                        from, bounds->lowest, bounds->highest, clamped));
     return clamped;
 }
 }  // namespace

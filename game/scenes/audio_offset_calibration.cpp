@@ -11,7 +11,7 @@ namespace {
 // Wireless headphones add their own delay: the offset is only right for the sound it was taken
 // with.
 constexpr const char* kPrompt = "Listen with what you play with";
-}
+}  // namespace
 
 std::string AudioOffsetCalibration::OffsetLabel(int ms) {
     return ms > 0 ? fmt::format("+{} ms", ms) : fmt::format("{} ms", ms);

@@ -119,7 +119,8 @@ void Options::OnSteeringChange() {
 
 void Options::ShowAudioOffset() {
     if (audioOffsetText)
-        audioOffsetText->text = AudioOffsetCalibration::OffsetLabel(PlayerSettings::AudioOffsetMs());
+        audioOffsetText->text =
+            AudioOffsetCalibration::OffsetLabel(PlayerSettings::AudioOffsetMs());
 }
 
 void Options::OpenCalibration() {

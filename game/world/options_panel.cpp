@@ -69,6 +69,16 @@ engine::Text* RowValue(engine::GameObject* card, std::string name, float x, floa
     return value;
 }
 
+// A line of text across the card, its top `y` below the card's.
+engine::Text* CardLine(engine::GameObject* card, std::string name, std::string text, float fontSize,
+                       engine::Color color, bool bold, float y, float height) {
+    auto* line = ui::MakeText(card, std::move(name), std::move(text), fontSize,
+                              engine::TextAnchor::MiddleCenter, color);
+    line->bold = bold;
+    ui::Rect(line)->Place({0.5f, 1.f}, {0, y}, {800, height});
+    return line;
+}
+
 engine::Button* CardButton(engine::GameObject* card, std::string name, std::string label,
                            const char* colour, glm::vec2 size, glm::vec2 at, float fontSize = 52) {
     ui::ButtonStyle style = art::ButtonStyle(colour);
@@ -88,13 +98,8 @@ AudioOffsetCalibration* MakeCalibrationPanel(engine::GameObject* root) {
     ui::Rect(card)->Place({0.5f, 0.5f}, {0, 0}, {860, 1400});
     engine::GameObject* c = &card->gameObject();
 
-    auto* title = ui::MakeText(c, "Title", "Audio offset", 76, engine::TextAnchor::MiddleCenter,
-                               art::palette::kInk);
-    title->bold = true;
-    ui::Rect(title)->Place({0.5f, 1.f}, {0, -60}, {780, 120});
-    auto* hint = ui::MakeText(c, "Hint", "Tap the pad on every click", 48,
-                              engine::TextAnchor::MiddleCenter, art::palette::kDeep);
-    ui::Rect(hint)->Place({0.5f, 1.f}, {0, -180}, {780, 80});
+    CardLine(c, "Title", "Audio offset", 76, art::palette::kInk, true, -60, 120);
+    CardLine(c, "Hint", "Tap the pad on every click", 48, art::palette::kDeep, false, -180, 80);
 
     ui::ButtonStyle padStyle = art::ButtonStyle("blue");
     padStyle.face = art::GetSprite("circle");
@@ -105,13 +110,9 @@ AudioOffsetCalibration* MakeCalibrationPanel(engine::GameObject* root) {
     auto* pad = ui::MakeButton(c, "TapArea", "TAP", {}, padStyle);
     ui::Rect(pad)->Place({0.5f, 1.f}, {0, -290}, padStyle.size);
 
-    auto* count = ui::MakeText(c, "TapCountText", "", 52, engine::TextAnchor::MiddleCenter,
-                               art::palette::kInk);
-    count->bold = true;
-    ui::Rect(count)->Place({0.5f, 1.f}, {0, -840}, {780, 90});
-    auto* result = ui::MakeText(c, "CalibrationResultText", "", 44,
-                                engine::TextAnchor::MiddleCenter, art::palette::kDeep);
-    ui::Rect(result)->Place({0.5f, 1.f}, {0, -930}, {800, 90});
+    engine::Text* count = CardLine(c, "TapCountText", "", 52, art::palette::kInk, true, -840, 90);
+    engine::Text* result =
+        CardLine(c, "CalibrationResultText", "", 44, art::palette::kDeep, false, -930, 90);
 
     auto* calibration = panel->AddComponent<AudioOffsetCalibration>();
     calibration->tapCountText = count;
@@ -173,8 +174,8 @@ engine::GameObject* MakeOptionsPanel() {
     RowLabel(c, "AudioOffsetLabel", "Audio offset", -660);
     engine::Text* offsetValue = RowValue(c, "AudioOffsetText", 270, -660, 260);
     // Under its row, above the buttons that sit on the card's foot.
-    engine::Button* calibrate = CardButton(c, "CalibrateButton", "Calibrate", "white", {420, 110},
-                                           {0, 490}, 46);
+    engine::Button* calibrate =
+        CardButton(c, "CalibrateButton", "Calibrate", "white", {420, 110}, {0, 490}, 46);
 
     auto* version = ui::MakeText(c, "VersionText", "", 40, engine::TextAnchor::MiddleCenter,
                                  art::palette::kDeep);

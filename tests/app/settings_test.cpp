@@ -79,8 +79,8 @@ constexpr int kBeatFrames = 120;
 
 // The settings, then the calibration tapped at these frames after each click, then Save.
 std::string CalibrationScript(const std::vector<int>& lateFrames) {
-    std::string s = fmt::format(R"([{}, {{"frame_time": 0.005}}, {{"press": "CalibrateButton"}})",
-                                kToSettings);
+    std::string s =
+        fmt::format(R"([{}, {{"frame_time": 0.005}}, {{"press": "CalibrateButton"}})", kToSettings);
     // The track starts as the press lets go; a tap pressed n frames later lands n frames into
     // the beat, and each press takes a frame of its own for the release.
     int previous = 0;

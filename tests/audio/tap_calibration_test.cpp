@@ -33,11 +33,14 @@ TEST(TapCalibration, TheOffsetIsTheMedianOfTheTapsAroundTheirClicks) {
         {"a steady player's spread", jitter, 80.5, 0},
         {"a little early", Repeat(-40, 12), -40, 0},
         // 280 to 320 ms late lies on both sides of the half beat: the taps must not split.
-        {"around the half beat", {280, 320, 300, 290, 310, 305, 295, 300, 285, 315, 300, 300}, 300,
+        {"around the half beat",
+         {280, 320, 300, 290, 310, 305, 295, 300, 285, 315, 300, 300},
+         300,
          0},
         {"as late as Bluetooth gets", Repeat(390, 12), 390, 0},
         // A missed click and a double tap are left out rather than pulling the median.
-        {"two stray taps", [&] {
+        {"two stray taps",
+         [&] {
              std::vector<double> taps = jitter;
              taps.push_back(400);
              taps.push_back(-150);
@@ -68,8 +71,8 @@ TEST(TapCalibration, TapsTooUnevenToTrustAreNotSteady) {
     for (const auto& taps : {scattered, split, wild}) {
         const auto result = Evaluate(taps);
         ASSERT_TRUE(result);
-        EXPECT_FALSE(result->steady) << "spread " << result->spreadSeconds << " s, "
-                                     << result->leftOut << " left out";
+        EXPECT_FALSE(result->steady)
+            << "spread " << result->spreadSeconds << " s, " << result->leftOut << " left out";
     }
 }
 

@@ -222,8 +222,9 @@ TEST_F(SaveDataTest, ASettingOutsideItsBoundsIsClampedWithAWarning) {
     log.Clear();
     SaveDataManager::SetData(INT_Data::AUDIO_OFFSET_MS, 750);
     EXPECT_EQ(store().Get("AUDIO_OFFSET_MS"), 500);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "Warning: AUDIO_OFFSET_MS = 750 asked for is outside -500..500; using 500"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "Warning: AUDIO_OFFSET_MS = 750 asked for is outside -500..500; using 500"));
 }
 
 }  // namespace
