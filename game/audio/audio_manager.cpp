@@ -159,6 +159,7 @@ void AudioManager::PlayMusic(MusicID _id, bool restart, double leadSeconds) {
 }
 
 double AudioManager::OutputLatencySeconds() {
+    if (!engine::Runtime::HasCurrent()) return 0;
     return engine::AudioSystem::Of(engine::Runtime::Current()).OutputLatencySeconds();
 }
 

@@ -9,8 +9,9 @@
 // further from the median than three robust standard deviations (1.4826 x the median absolute
 // deviation), and never closer than 30 ms. The result is the median of the rest.
 //
-// Taps too uneven to trust give no result: a robust standard deviation above 45 ms (a steady
-// tapper's taps spread 15 to 35 ms), or more than a quarter of the taps left out.
+// Taps too uneven to trust are not steady, and their offset is not to be kept: a robust standard
+// deviation above 50 ms (along a metronome most people's taps spread 20 to 40 ms), or more than
+// a quarter of the taps left out.
 
 #include <optional>
 #include <vector>
@@ -18,7 +19,7 @@
 class TapCalibration {
 public:
     static constexpr int kLeastTaps = 12;
-    static constexpr double kMostSpreadSeconds = 0.045;
+    static constexpr double kMostSpreadSeconds = 0.050;
     static constexpr double kMostOutlierShare = 0.25;
     static constexpr double kOutlierDeviations = 3.0;
     static constexpr double kOutlierFloorSeconds = 0.030;
@@ -30,7 +31,6 @@ public:
     // A tap `sinceClick` seconds after the latest click was heard (0 up to a beat).
     void AddTap(double sinceClick);
     int Taps() const { return static_cast<int>(taps_.size()); }
-    double BeatSeconds() const { return beat_; }
 
     struct Result {
         // How late the taps came, in seconds (negative: early).
