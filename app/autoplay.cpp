@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/ui/ui_scene.hpp"
+#include "game/core/player_settings.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 
@@ -23,7 +24,7 @@ constexpr float kGateWigglePixels = 4.f;
 // did not count (it began on a widget, or the gate was not there yet) and is tried again.
 constexpr float kCountdownPatience = 6.f;
 // The steering the player controller applies: one full swing of the finger, 0.6 of the screen
-// width, moves the player 100 units.
+// width, moves the player 100 units times the player's steering setting.
 constexpr float kScreenFactor = 0.6f;
 constexpr float kUnitsPerSwing = 100.f;
 constexpr int kFramesPerPlan = 2;
@@ -179,7 +180,8 @@ void AutoplayBot::BeforeFrame(engine::Runtime& runtime) {
             // This frame's move is applied as the player goes about as far as it went last frame.
             const float targetX = planner_.XAt(pos.z - plannedFromZ_ + lastAdvance_);
             const float width = static_cast<float>(runtime.app().screenWidth);
-            const float pixels = (targetX - pos.x) * kScreenFactor * width / kUnitsPerSwing;
+            const float pixels = (targetX - pos.x) * kScreenFactor * width / kUnitsPerSwing /
+                                 PlayerSettings::SteeringSensitivity();
             const float next = pointer_.x + pixels;
             if (next < kEdgeFraction * width || next > (1 - kEdgeFraction) * width) {
                 Release(runtime);  // put down again in the middle next frame

@@ -52,9 +52,13 @@ bool AudioSource::Usable(const char* what) const {
 }
 
 void AudioSource::Play() {
+    PlayFrom(0);
+}
+
+void AudioSource::PlayFrom(double clipSeconds) {
     if (!Usable("play")) return;
     if (!clip) return;
-    system_->StartMain(*this);
+    system_->StartMain(*this, clipSeconds * clip->frequency());
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
@@ -76,8 +80,9 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::MainVoicePlaying() const {
-    return voice_ >= 0 && playing_ == clip &&
-           system_->output().State(voice_) == VoiceState::Playing;
+    if (voice_ < 0 || playing_ != clip) return false;
+    if (waitingFrame_) return !paused_;
+    return system_->output().State(voice_) == VoiceState::Playing;
 }
 
 bool AudioSource::isPlaying() const {
@@ -86,12 +91,13 @@ bool AudioSource::isPlaying() const {
 }
 
 bool AudioSource::isPaused() const {
-    return system_ && voice_ >= 0 && playing_ == clip &&
-           system_->output().State(voice_) == VoiceState::Paused;
+    if (!system_ || voice_ < 0 || playing_ != clip) return false;
+    if (waitingFrame_) return paused_;
+    return system_->output().State(voice_) == VoiceState::Paused;
 }
 
 int AudioSource::timeSamples() const {
-    if (!system_ || voice_ < 0 || playing_ != clip) return 0;
+    if (!system_ || voice_ < 0 || playing_ != clip || waitingFrame_) return 0;
     if (system_->output().State(voice_) == VoiceState::Stopped) return 0;
     return static_cast<int>(system_->output().FrameOffset(voice_));
 }

@@ -50,6 +50,9 @@ public:
     // Voices in use right now (the clips of sources and one-shots).
     int BusyVoices() const;
 
+    // Seconds between a source's position and the speaker (AudioOutput::LatencySeconds).
+    double OutputLatencySeconds() const { return output_->LatencySeconds(); }
+
 private:
     friend class AudioSource;
     struct OneShot {
@@ -64,7 +67,11 @@ private:
     void Unregister(AudioSource* source);
     int AcquireVoice(const char* clipName);
     void ReleaseVoice(int voice);
-    void StartMain(AudioSource& source);
+    // `startFrame` in the clip's sample frames; a negative one waits (AudioSource::PlayFrom).
+    void StartMain(AudioSource& source, double startFrame);
+    // Starts a waiting source once the clip's time reaches 0, else moves its time on by the
+    // frame about to be mixed.
+    void DriveWaiting(AudioSource& source, double seconds);
     void StopAll(AudioSource& source);
     void PauseAll(AudioSource& source, bool paused);
     void StartOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale);

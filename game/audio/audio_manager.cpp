@@ -1,8 +1,10 @@
 #include "game/audio/audio_manager.hpp"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_system.hpp"
 #include "engine/audio/resources.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
@@ -148,12 +150,17 @@ void AudioManager::StopSounds() {
     m->CustomFadeOut();
 }
 
-void AudioManager::PlayMusic(MusicID _id, bool restart) {
+void AudioManager::PlayMusic(MusicID _id, bool restart, double leadSeconds) {
     if (!IsInitialized()) {
         engine::Log::Warning("AudioManager is not initialized");
         return;
     }
-    Instance()->CustomPlayMusic(_id, restart);
+    Instance()->CustomPlayMusic(_id, restart, leadSeconds);
+}
+
+double AudioManager::OutputLatencySeconds() {
+    if (!engine::Runtime::HasCurrent()) return 0;
+    return engine::AudioSystem::Of(engine::Runtime::Current()).OutputLatencySeconds();
 }
 
 void AudioManager::StopMusic() {
@@ -214,6 +221,9 @@ void AudioManager::Init() {
     otherAudioSource = makeSource("Other");
     otherAudioSource->loop = false;
     otherAudioSource->volume = maxVolumen;
+    clickTrackSource = makeSource("ClickTrack");
+    clickTrackSource->loop = true;
+    clickTrackSource->volume = maxVolumen;
 
     specificAudioSources.clear();
     specificSounds.clear();
@@ -407,7 +417,7 @@ void AudioManager::SongStopped() {
                               {"pitch", musicAudioSource ? musicAudioSource->pitch : 1.f}});
 }
 
-void AudioManager::CustomPlayMusic(MusicID _id, bool restart) {
+void AudioManager::CustomPlayMusic(MusicID _id, bool restart, double leadSeconds) {
     if (!musicEnabled || !musicAudioSource) return;
     engine::AudioClipPtr clip = GetAudioByMusicId(_id);
     if (!clip) return;
@@ -416,18 +426,25 @@ void AudioManager::CustomPlayMusic(MusicID _id, bool restart) {
         SongStopped();
     }
     if (musicAudioSource->isPlaying()) {
-        StartRoutine(MusicChange(_id));
+        StartRoutine(MusicChange(_id, leadSeconds));
         return;
     }
     musicAudioSource->clip = clip;
     CurrentSongLenght = clip->length();
-    StartRoutine(MusicFadeIn(_id));
+    StartRoutine(MusicFadeIn(_id, leadSeconds));
 }
 
-engine::Routine AudioManager::MusicFadeIn(MusicID id) {
+void AudioManager::StartSong(double leadSeconds) {
+    // The song's own time runs at the source's pitch, so a lead of listening time is that much
+    // more of the song.
+    songLead_ = leadSeconds * std::max(musicAudioSource->pitch, 0.f);
+    musicAudioSource->PlayFrom(songLead_);
+}
+
+engine::Routine AudioManager::MusicFadeIn(MusicID id, double leadSeconds) {
     const uint64_t fade = nextFade_++;
     musicAudioSource->volume = 0;
-    musicAudioSource->Play();
+    StartSong(leadSeconds);
     if (musicAudioSource->isPlaying()) SongStarted(id, "play");
     co_await MusicVolumeSteps(fade, 0.f, maxVolumen);
 }
@@ -441,20 +458,53 @@ engine::Routine AudioManager::FadeOutMusic() {
     SongStopped();
 }
 
-engine::Routine AudioManager::MusicChange(MusicID id) {
+engine::Routine AudioManager::MusicChange(MusicID id, double leadSeconds) {
     const uint64_t fade = nextFade_++;
     co_await MusicVolumeSteps(fade, maxVolumen, 0.f);
     if (!musicAudioSource) co_return;
     musicAudioSource->Stop();
     engine::AudioClipPtr clip = GetAudioByMusicId(id);
     musicAudioSource->clip = clip;
-    musicAudioSource->Play();
+    StartSong(leadSeconds);
     if (musicAudioSource->isPlaying())
         SongStarted(id, "change");
     else
         SongStopped();
     co_await MusicVolumeSteps(fade, 0.f, maxVolumen);
     if (clip) CurrentSongLenght = clip->length();
+}
+
+// --- the calibration's click track -----------------------------------------------------------
+
+void AudioManager::PlayClickTrack() {
+    if (!clickTrackSource) return;
+    clickTrackSource->clip = GetAudioBySoundId(SoundID::CALIBRATION_CLICK);
+    if (!clickTrackSource->clip) {
+        engine::Log::Error("Error: there is no CALIBRATION_CLICK sound to calibrate with");
+        return;
+    }
+    clickTrackSource->Play();
+    if (clickTrackSource->isPlaying()) EmitSound(SoundID::CALIBRATION_CLICK);
+}
+
+void AudioManager::StopClickTrack() {
+    if (clickTrackSource) clickTrackSource->Stop();
+}
+
+double AudioManager::ClickTrackBeatSeconds() const {
+    engine::AudioClipPtr click = GetAudioBySoundId(SoundID::CALIBRATION_CLICK);
+    return click ? static_cast<double>(click->samples()) / click->frequency() : 0.0;
+}
+
+std::optional<double> AudioManager::SecondsSinceHeardClick() const {
+    if (!clickTrackSource || !clickTrackSource->clip || !clickTrackSource->isPlaying())
+        return std::nullopt;
+    const engine::AudioClip& click = *clickTrackSource->clip;
+    const double beat = static_cast<double>(click.samples()) / click.frequency();
+    if (beat <= 0) return std::nullopt;
+    const double left = static_cast<double>(clickTrackSource->timeSamples()) / click.frequency();
+    const double heard = std::fmod(left - OutputLatencySeconds(), beat);
+    return heard < 0 ? heard + beat : heard;
 }
 
 void AudioManager::Start() {

@@ -4,6 +4,10 @@
 // sources: "Music", "Sounds" and "Other" children, and five sources of its own for sounds that
 // fade in and out on their own source.
 //
+// The audio offset calibration has a click track of its own: the CALIBRATION_CLICK sound (one
+// click and the silence up to the next) looped on the "ClickTrack" child, so the clicks keep
+// the sample-exact beat of the output rather than the frame's.
+//
 // Song fades follow a path of 101 steps 0.006 s apart (0.6 s) sampled once per frame in game
 // time, so the volume a frame sees is the one the stepped fade would have set by then. When two
 // fades of one source overlap, the one started later wins at each step.
@@ -45,7 +49,8 @@ public:
     std::shared_ptr<const ScriptableMusic> musicAsset;
 
     bool isFadingOut = false;
-    // Both on at every launch; the settings panel switches them (never persisted).
+    // On at program start; the boot sets them from the save and the settings panel switches
+    // them (PlayerSettings keeps them).
     static inline bool soundEnabled = true;
     static inline bool musicEnabled = true;
     static bool SoundEnabled() { return soundEnabled; }
@@ -56,6 +61,7 @@ public:
     engine::Ref<engine::AudioSource> musicAudioSource;
     engine::Ref<engine::AudioSource> soundAudioSource;
     engine::Ref<engine::AudioSource> otherAudioSource;
+    engine::Ref<engine::AudioSource> clickTrackSource;
     std::vector<engine::Ref<engine::AudioSource>> specificSounds;
 
     std::map<SoundID, engine::AudioClipPtr> sounds;
@@ -74,19 +80,36 @@ public:
     static void PlaySoundFadeIn(SoundID _id, bool _loop, bool _fadeIn, float _fadeInTime);
     static void FadeOutSound(SoundID _id, float _timeToFadeOut);
     static void StopSounds();
-    static void PlayMusic(MusicID _id, bool restart);
+    // `leadSeconds` starts the song that much listening time ahead (seeked forward at the
+    // source's pitch); a negative lead holds it back as long.
+    static void PlayMusic(MusicID _id, bool restart, double leadSeconds = 0);
     static void StopMusic();
     static void PauseMusic();
     static void ResumeMusic();
     static bool IsInitialized();
     static AudioManager* GetInstance() { return Instance(); }
+    // What the sound device reports between the sources and the speaker, in seconds; 0 headless.
+    static double OutputLatencySeconds();
+    // How far ahead of the run the current song was started, in seconds of the song: the run's
+    // own second is the music's position less this.
+    double MusicLeadSongSeconds() const { return songLead_; }
 
     // Manager phase.
     void Init() override;
 
     void LoadSong(int _levelIndex);
     void CustomPlaySound(SoundID _id);
-    void CustomPlayMusic(MusicID _id, bool restart);
+    void CustomPlayMusic(MusicID _id, bool restart, double leadSeconds = 0);
+
+    // The calibration's click track. It plays whatever the sound switch says: the player asked
+    // for it, and a calibration nobody hears measures nothing.
+    void PlayClickTrack();
+    void StopClickTrack();
+    // Seconds from one click to the next (the click sound's length); 0 without the sound.
+    double ClickTrackBeatSeconds() const;
+    // Seconds since the latest click reached the speaker (0 up to the beat), counting the
+    // output's latency; none while the track is not playing.
+    std::optional<double> SecondsSinceHeardClick() const;
     // Fades the sound source out over 0.5 s and stops it (what StopSounds does).
     void CustomFadeOut();
     engine::Routine FadeOutMusic();
@@ -115,8 +138,10 @@ private:
     static engine::Routine SpecificSoundFade(AudioManager* manager, SoundID id,
                                              engine::Ref<engine::AudioSource> source, float from,
                                              float to, bool fadingIn);
-    engine::Routine MusicFadeIn(MusicID id);
-    engine::Routine MusicChange(MusicID id);
+    engine::Routine MusicFadeIn(MusicID id, double leadSeconds);
+    engine::Routine MusicChange(MusicID id, double leadSeconds);
+    void StartSong(double leadSeconds);
+    double songLead_ = 0;
     engine::Routine MusicVolumeSteps(uint64_t fade, float from, float to);
     engine::Routine SoundSourceFadeOut(uint64_t fade);
     bool MayWriteVolume(FadeOrder& order, uint64_t fade);

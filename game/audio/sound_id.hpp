@@ -30,8 +30,9 @@
     X(REWARD_COINS, 20)            \
     X(SHOP_COINS, 21)              \
     X(PUF, 22)                     \
-    X(POOL_SPLASH, 23)
+    X(POOL_SPLASH, 23)             \
+    X(CALIBRATION_CLICK, 24)
 
 FLOATWELL_ENUM(SoundID, int32_t, FLOATWELL_SOUND_IDS)
 
-inline constexpr int kSoundIdCount = 24;
+inline constexpr int kSoundIdCount = 25;

@@ -1,11 +1,17 @@
 #include "game/core/save_data_manager.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "game/core/player_settings.hpp"
 #include "game/core/song_list_source.hpp"
 
 using engine::Log::Error;
 using engine::Log::Info;
+using engine::Log::Warning;
 namespace Prefs = engine::Prefs;
 
 namespace {
@@ -14,6 +20,16 @@ constexpr int kBoolCount = static_cast<int>(BOOL_Data::MAX);
 
 std::string Key(INT_Data id) { return std::string(EnumName(id)); }
 std::string Key(BOOL_Data id) { return std::string(EnumName(id)); }
+
+// `value` within the entry's bounds; a value outside them is named in a warning.
+int WithinBounds(INT_Data id, int value, const char* from) {
+    const IntDataBounds* bounds = BoundsOf(id);
+    if (!bounds || (value >= bounds->lowest && value <= bounds->highest)) return value;
+    const int clamped = std::clamp(value, bounds->lowest, bounds->highest);
+    Warning(fmt::format("Warning: {} = {} {} is outside {}..{}; using {}", EnumName(id), value,
+                        from, bounds->lowest, bounds->highest, clamped));
+    return clamped;
+}
 }  // namespace
 
 std::string SaveDataManager::ScoreKey(MusicID id, BlockDifficult difficulty) {
@@ -30,6 +46,7 @@ void SaveDataManager::Init() {
     if (auto list = SongListFromAudioManager(); !list.empty()) normalMusicScriptable = std::move(list);
     if (musicScriptableToConvertData.empty()) musicScriptableToConvertData = LegacySongList();
     Load();
+    PlayerSettings::ApplyStoredSwitches();
     initialized = true;
 }
 
@@ -37,7 +54,9 @@ void SaveDataManager::Load() {
     if (!integersData) integersData.emplace();
     for (int i = 0; i < kIntCount; ++i) {
         auto id = static_cast<INT_Data>(i);
-        (*integersData)[id] = Prefs::GetInt(Key(id), 0);
+        const IntDataBounds* bounds = BoundsOf(id);
+        const int value = Prefs::GetInt(Key(id), bounds ? bounds->absent : 0);
+        (*integersData)[id] = WithinBounds(id, value, "in the save");
     }
     if (!booleansData) booleansData.emplace();
     for (int i = 0; i < kBoolCount; ++i) {
@@ -143,8 +162,8 @@ void SaveDataManager::CustomSetINTData(INT_Data id, int value, const std::string
     }
     auto it = integersData->find(id);
     if (it == integersData->end()) return;
-    it->second = value;
-    Prefs::SetInt(Key(id), value);
+    it->second = WithinBounds(id, value, "asked for");
+    Prefs::SetInt(Key(id), it->second);
 }
 
 void SaveDataManager::CustomSetBOOLData(BOOL_Data id, bool value) {

@@ -2,6 +2,15 @@
 // Every fixed entry the game keeps between launches. The store key of an entry is its
 // enumerator's name exactly ("COINS", "LEVEL_7_MAX_SCORE"); MAX counts the entries and is never
 // stored.
+//
+// The player's own settings, added after the first release (so they come last and older saves
+// simply lack them):
+//   STEERING_SENSITIVITY_PERCENT  sideways travel per pixel of drag, in percent of the default
+//                                 (50 to 200; absent: 100)
+//   AUDIO_OFFSET_MS               how far ahead of the run the song starts, beyond the output
+//                                 latency the sound device reports, in ms (-500 to 500; absent: 0)
+//   MUSIC_MUTED, SOUND_MUTED      the settings' switches, stored the way round that lets an
+//                                 absent entry mean "on"
 
 #include "engine/core/enum_names.hpp"
 
@@ -75,7 +84,9 @@
     X(POWER_UP_2_AMOUNT, 66) \
     X(POWER_UP_3_AMOUNT, 67) \
     X(POWER_UP_4_AMOUNT, 68) \
-    X(MAX, 69)
+    X(STEERING_SENSITIVITY_PERCENT, 69) \
+    X(AUDIO_OFFSET_MS, 70) \
+    X(MAX, 71)
 
 FLOATWELL_ENUM(INT_Data, int, FLOATWELL_INT_DATA)
 
@@ -208,9 +219,31 @@ FLOATWELL_ENUM(INT_Data, int, FLOATWELL_INT_DATA)
     X(RESERVED_124, 124) \
     X(PRIVACY_POLICY_SHOWN, 125) \
     X(DATA_HAS_BEEN_CHANGED, 126) \
-    X(MAX, 127)
+    X(MUSIC_MUTED, 127) \
+    X(SOUND_MUTED, 128) \
+    X(MAX, 129)
 
 FLOATWELL_ENUM(BOOL_Data, int, FLOATWELL_BOOL_DATA)
+
+// Integers that only make sense within bounds. A stored value outside them (a damaged or
+// hand-edited save) is clamped with a warning as it loads, and so is a value set outside them;
+// an absent entry reads as `absent`.
+struct IntDataBounds {
+    INT_Data id;
+    int lowest;
+    int highest;
+    int absent;
+};
+inline constexpr IntDataBounds kBoundedIntData[] = {
+    {INT_Data::STEERING_SENSITIVITY_PERCENT, 50, 200, 100},
+    {INT_Data::AUDIO_OFFSET_MS, -500, 500, 0},
+};
+
+constexpr const IntDataBounds* BoundsOf(INT_Data id) {
+    for (const IntDataBounds& b : kBoundedIntData)
+        if (b.id == id) return &b;
+    return nullptr;
+}
 
 // The old per-level layout: one best score and one unlock per level number, written by earlier
 // versions and read only by the conversion to per-song entries. The full save must never write

@@ -5,6 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/player_settings.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
@@ -23,7 +24,9 @@ void PlayLevelSong() {
         engine::Log::Error("Dragging: no song for level index " + std::to_string(index));
         return;
     }
-    AudioManager::PlayMusic(catalogue[index].id, true);
+    // The song starts ahead of the run by what the sound takes to reach the ear, so whatever
+    // beat a coin is laid on is heard as the player crosses it.
+    AudioManager::PlayMusic(catalogue[index].id, true, PlayerSettings::SongLeadSeconds());
 }
 }  // namespace
 

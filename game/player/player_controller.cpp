@@ -14,6 +14,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/player_settings.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -263,7 +264,9 @@ float PlayerController::KeepToTheSong(float step, float dt) const {
     if (!levels || !levels->PlacesOnBeats() || !audio) return 0.f;
     const engine::AudioSource* music = audio->musicAudioSource.Get();
     if (!music || !music->isPlaying()) return 0.f;
-    const auto at = spawner->Timeline().At(music->time());
+    // The song runs ahead of the run by the audio offset, so the ear hears each beat as the
+    // player crosses its coin.
+    const auto at = spawner->Timeline().At(music->time() - audio->MusicLeadSongSeconds());
     if (!at || at->phase == RidePhase::Rider || at->phase == RidePhase::Dive) return 0.f;
     const float off = at->z - (transform().position().z + step);
     if (std::abs(off) > kTooFarOff) return 0.f;
@@ -284,12 +287,14 @@ void PlayerController::Steer() {
         // A press that began while steering was suspended counts as beginning now.
         hasReceiveClickEvent = true;
         previousMousePositionX = currentMousePositionX = pointerX;
+        steeringSensitivity = PlayerSettings::SteeringSensitivity();
     } else if (held && hasReceiveClickEvent) {
         previousMousePositionX = currentMousePositionX;
         currentMousePositionX = pointerX;
         if (distanceTranspolation > 0.f) {
             playerPosX = std::clamp(playerPosX + (currentMousePositionX - previousMousePositionX) /
-                                                     distanceTranspolation * displacementFactor,
+                                                     distanceTranspolation * displacementFactor *
+                                                     steeringSensitivity,
                                     -lateralDisplacement, lateralDisplacement);
         }
         engine::Transform& tr = transform();

@@ -56,6 +56,8 @@ public:
     float screenFactor = 0.6f;
     float distanceTranspolation = 0;
     float displacementFactor = 80;  // forced to 100 on every moving frame
+    // The player's steering setting, taken from the save as each press begins.
+    float steeringSensitivity = 1;
     float lateralDisplacement = 20;
     float lateralRotation = 35;
     float loopingRotationSpeed = 10;  // authored in the scene

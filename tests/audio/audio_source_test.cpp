@@ -66,6 +66,57 @@ TEST_F(AudioSourceTest, PositionComesFromTheOutputsSamplesAndPauseHoldsIt) {
     EXPECT_NEAR(source->time(), 1.0f, 1e-3);
 }
 
+TEST_F(AudioSourceTest, PlayFromStartsAheadOrAfterASilenceCountedInTheClipsTime) {
+    // The clip's position once 30 frames (0.5 s) have passed since PlayFrom; a negative start
+    // is still waiting at 0 until its silence is over, and a pitch makes the wait shorter.
+    struct Case {
+        double from;
+        float pitch;
+        double after30Frames;
+    };
+    for (Case c : {Case{0.25, 1.f, 0.75}, Case{-0.2, 1.f, 0.3}, Case{-0.6, 1.f, 0},
+                   Case{-0.6, 2.f, 0.4}, Case{0.1, 2.f, 1.1}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " at pitch " << c.pitch);
+        source->clip = SineClip("tone", 2.0);
+        source->pitch = c.pitch;
+        source->PlayFrom(c.from);
+        EXPECT_TRUE(source->isPlaying());
+        for (int i = 0; i < 30; ++i) rt.Frame(1 / 60.f);
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_NEAR(source->time(), c.after30Frames, 1e-3);
+        source->Stop();
+    }
+}
+
+TEST_F(AudioSourceTest, APauseHoldsTheSilenceBeforeADelayedStart) {
+    source->clip = SineClip("tone", 2.0);
+    source->PlayFrom(-0.5);
+    for (int i = 0; i < 15; ++i) rt.Frame(1 / 60.f);
+    source->Pause();
+    EXPECT_TRUE(source->isPaused());
+    EXPECT_FALSE(source->isPlaying());
+    for (int i = 0; i < 60; ++i) rt.Frame(1 / 60.f);
+    source->UnPause();
+    for (int i = 0; i < 30; ++i) rt.Frame(1 / 60.f);  // 0.75 s played of the 0.5 s wait
+    EXPECT_NEAR(source->time(), 0.25, 1e-3);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    for (int i = 0; i < 60; ++i) rt.Frame(1 / 60.f);
+    EXPECT_FALSE(source->isPlaying()) << "a stopped wait must not start later";
+    EXPECT_EQ(audio.BusyVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, AStartPastTheEndPlaysNothingUnlessTheClipLoops) {
+    source->clip = SineClip("tone", 0.5);
+    source->PlayFrom(0.75);
+    rt.Frame(1 / 60.f);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio.BusyVoices(), 0);
+    source->loop = true;
+    source->PlayFrom(0.75);
+    EXPECT_NEAR(source->time(), 0.25, 1e-3);
+}
+
 TEST_F(AudioSourceTest, LoopingClipsKeepPlayingAndWrap) {
     source->clip = SineClip("tone", 0.5);
     source->loop = true;

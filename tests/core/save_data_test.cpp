@@ -177,4 +177,54 @@ TEST_F(SaveDataTest, WrappersWithoutAManagerLogAndReturnNothing) {
     EXPECT_TRUE(store().All().empty());
 }
 
+TEST_F(SaveDataTest, TheSettingsOfANewSaveAreTheDefaultsAndNothingIsWritten) {
+    Boot();
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::STEERING_SENSITIVITY_PERCENT), 100);
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::AUDIO_OFFSET_MS), 0);
+    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::MUSIC_MUTED));
+    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::SOUND_MUTED));
+    EXPECT_FALSE(store().Has("STEERING_SENSITIVITY_PERCENT"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "outside"));
+}
+
+TEST_F(SaveDataTest, ASettingOutsideItsBoundsIsClampedWithAWarning) {
+    struct Case {
+        INT_Data id;
+        int stored;
+        int read;
+        const char* warning;  // null: within bounds, no warning
+    };
+    const Case cases[] = {
+        {INT_Data::AUDIO_OFFSET_MS, 900, 500,
+         "Warning: AUDIO_OFFSET_MS = 900 in the save is outside -500..500; using 500"},
+        {INT_Data::AUDIO_OFFSET_MS, -2000000000, -500,
+         "Warning: AUDIO_OFFSET_MS = -2000000000 in the save is outside -500..500; using -500"},
+        {INT_Data::AUDIO_OFFSET_MS, -500, -500, nullptr},
+        {INT_Data::STEERING_SENSITIVITY_PERCENT, 0, 50,
+         "Warning: STEERING_SENSITIVITY_PERCENT = 0 in the save is outside 50..200; using 50"},
+        {INT_Data::STEERING_SENSITIVITY_PERCENT, 200, 200, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store().Set(EnumName(c.id), c.stored);
+        log.Clear();
+        Boot();
+        EXPECT_EQ(SaveDataManager::GetData(c.id), c.read);
+        if (c.warning)
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning));
+        else
+            EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "outside"));
+        // Loading only reads: the player's own value stays until they set another.
+        EXPECT_EQ(store().Get(EnumName(c.id)), c.stored);
+        save->Clear();
+    }
+    Boot();
+    log.Clear();
+    SaveDataManager::SetData(INT_Data::AUDIO_OFFSET_MS, 750);
+    EXPECT_EQ(store().Get("AUDIO_OFFSET_MS"), 500);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "Warning: AUDIO_OFFSET_MS = 750 asked for is outside -500..500; using 500"));
+}
+
 }  // namespace

@@ -74,7 +74,8 @@ std::optional<double> SongSecondsNow() {
     const AudioManager* audio = AudioManager::Instance();
     const engine::AudioSource* music = audio ? audio->musicAudioSource.Get() : nullptr;
     if (!music || !music->isPlaying()) return std::nullopt;
-    return music->time();
+    // As heard: a song started ahead of the run by the audio offset reaches the ear that late.
+    return music->time() - audio->MusicLeadSongSeconds();
 }
 
 // The half beats of the level's song: its rows' moments on a level laid out on the beat, else

@@ -14,6 +14,7 @@ StereoBuffer ZoomOut(uint64_t seed);
 StereoBuffer Transition(uint64_t seed);
 StereoBuffer Countdown(uint64_t seed);
 StereoBuffer PanelShow(uint64_t seed);
+StereoBuffer CalibrationClick(uint64_t seed);
 
 // Coins, progress and rewards.
 StereoBuffer PurchaseItem(uint64_t seed);

@@ -60,6 +60,8 @@ Renderer RendererFor(SoundID id) {
             return sfx::Puf;
         case SoundID::POOL_SPLASH:
             return sfx::PoolSplash;
+        case SoundID::CALIBRATION_CLICK:
+            return sfx::CalibrationClick;
     }
     return nullptr;
 }
