@@ -131,7 +131,7 @@ void CameraController::LateUpdate() {
     if (player->onLoopingBlock) {
         FollowSingleLoop(dt);
     } else if (player->onJumpingBlock || player->onJumpingPool) {
-        FollowJump();
+        FollowJump(!jumping_);
     } else if (player->onVerticalLoopBlock) {
         RideVerticalLoop(dt);
     } else if (comingBackFromVerticalLoop) {
@@ -139,6 +139,7 @@ void CameraController::LateUpdate() {
     } else {
         FollowRunning(dt, ny, nz);
     }
+    jumping_ = player->onJumpingBlock || player->onJumpingPool;
     fovCounter += dt * fovSpeed;
 }
 
@@ -151,15 +152,16 @@ void CameraController::FollowSingleLoop(float dt) {
     cameraLoopingChangeCounter += dt * cameraLoopingLerpSpeed;
 }
 
-void CameraController::FollowJump() {
+void CameraController::FollowJump(bool takingOff) {
     // The animated parent's first child is the body that flies; without one, its
     // parent.
     engine::Transform& p = player->transform();
     engine::Transform* body = p.childCount() > 0 ? p.GetChild(0) : &p;
     if (body->childCount() > 0) body = body->GetChild(0);
-    glm::vec3 c = body->position();
-    glm::vec3 own = transform().position();
-    transform().SetPosition({own.x, c.y + yOffset, c.z + zOffset});
+    const glm::vec3 c = body->position();
+    if (takingOff) bodyAtTakeOff_ = c.y - p.position().y;
+    const glm::vec3 own = transform().position();
+    transform().SetPosition({own.x, c.y - bodyAtTakeOff_ + yOffset, c.z + zOffset});
 }
 
 void CameraController::RideVerticalLoop(float dt) {

@@ -73,10 +73,14 @@ private:
     // tilt it), in degrees.
     float NormalPitch() const;
     void FollowSingleLoop(float dt);
-    void FollowJump();
+    void FollowJump(bool takingOff);
     void RideVerticalLoop(float dt);
     void ComeBackFromVerticalLoop(float dt);
     void FollowRunning(float dt, float ny, float nz);
 
     engine::Ref<PlayerController> playerRef_;
+    // On a jump: how high the flying body stood above the player as it took off, so the camera
+    // rises and falls with the flight alone and is back where running puts it on landing.
+    float bodyAtTakeOff_ = 0.f;
+    bool jumping_ = false;
 };

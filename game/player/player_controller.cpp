@@ -648,7 +648,10 @@ void PlayerController::TriggerToJump(engine::Collider& trigger) {
     Block* block = BlockOfTrigger(trigger);
     if (!block || !block->isAnimatedBlock) return;
     if (block->blockType == BlockType::JUMP) {
-        if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->SetTrigger("Jump");
+        if (jelboAnimatedParentAnimator) {
+            jelboAnimatedParentAnimator->SetTrigger("Jump");
+            TimeTheFlight(*block);
+        }
         onJumpingBlock = true;
     } else {
         // The jump into the pool.
@@ -673,9 +676,22 @@ void PlayerController::TriggerToJump(engine::Collider& trigger) {
     }));
 }
 
+void PlayerController::TimeTheFlight(const Block& block) {
+    // The jump lasts as long as the block keeps the player in the air: the animation plays at the
+    // speed that lands it where steering comes back, and the first coins after it lie there.
+    double flight = 0;
+    for (int i = 0; i < block.ride.StretchCount(); ++i)
+        if (block.ride.Stretch(i).phase == RidePhase::Flight) flight += block.ride.Stretch(i).seconds;
+    const auto& controller = jelboAnimatedParentAnimator->controller();
+    const engine::AnimatorStateDef* jump =
+        controller && !controller->layers.empty() ? controller->layers[0].Find(kJumpState) : nullptr;
+    if (jump && flight > 0) jelboAnimatedParentAnimator->speed = static_cast<float>(jump->length / flight);
+}
+
 void PlayerController::TriggerJumpExit(engine::Collider&) {
     if (!onJumpingBlock) return;
     onJumpingBlock = false;
+    if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->speed = 1.f;
     const BlockLevel* level = CurrentLevel();
     engine::Time::SetTimeScale(
         SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY).timeScale);

@@ -29,6 +29,7 @@ class MeshRenderer;
 class Collider;
 }  // namespace engine
 
+class Block;
 class Spawner;
 class Combo;
 class GameUI;
@@ -127,6 +128,8 @@ public:
     void OnVerticalLoopEnter(engine::Collider& trigger);
     void OnVerticalLoopExit(engine::Collider& trigger);
     void CheckToTurnUpsideDownAnim();
+    // The jump's animation state, whose length the flight is timed against.
+    static constexpr std::string_view kJumpState = "Jelbo_jump";
 
     // The end of the run in the pool; gives up waiting for the pool animation after this long.
     engine::Routine WaitToStopAtTheEnd();
@@ -148,6 +151,7 @@ private:
     void DressFromSave();
     void ReportFlags();
     void PoolArrival();
+    void TimeTheFlight(const Block& block);
     void EmitPickup(const char* tag, const glm::vec3& at) const;
 
     // Where the previous pickup cast began, so the next one sweeps all the way moved since.
