@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/content/one_line_text.hpp"
+#include "engine/core/message_text.hpp"
 
 struct LevelContentProblem {
     std::string file;
@@ -15,7 +15,7 @@ struct LevelContentProblem {
 
     // One line, whatever the reason quotes from the file.
     std::string Text() const {
-        return content::OneLineText(where.empty() ? file + ": " + reason
+        return engine::OneLineText(where.empty() ? file + ": " + reason
                                                   : file + ": " + where + ": " + reason);
     }
 };
