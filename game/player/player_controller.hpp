@@ -20,6 +20,7 @@
 #include "engine/render/material.hpp"
 #include "game/content/jelbo_dressing.hpp"
 #include "game/level/block_types.hpp"
+#include "game/player/lateral_reach.hpp"
 
 namespace engine {
 class SequenceTween;
@@ -55,7 +56,7 @@ public:
     float screenFactor = 0.6f;
     float distanceTranspolation = 0;
     float displacementFactor = 80;  // forced to 100 on every moving frame
-    float lateralDisplacement = 20;
+    float lateralDisplacement = kDefaultLateralDisplacement;
     float lateralRotation = 35;
     float loopingRotationSpeed = 10;  // authored in the scene
     float playerPosX = 0;
