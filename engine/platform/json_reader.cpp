@@ -15,8 +15,8 @@ using Json = nlohmann::json;
 
 // Builds the document as the parser reads it. The library's own parse with a callback, which we
 // would need to watch the nesting and the keys, looks back over a whole list each time one of
-// its objects ends: a list of 300000 steps took seconds, a long list of levels minutes. Here
-// every event costs the same whatever came before it.
+// its objects ends, so its time grows with the square of the list: a script of 300000 steps took
+// 13 seconds. Here every event costs the same whatever came before it.
 class CheckedBuilder final : public nlohmann::json_sax<Json> {
 public:
     explicit CheckedBuilder(bool refuseRepeatedKeys) : refuseRepeatedKeys_(refuseRepeatedKeys) {}

@@ -56,7 +56,7 @@ private:
     // A measure of the block (a width, a depth) no larger than the block is long.
     void AtMostLength(const std::string& field, float v) {
         if (!(std::abs(v) <= length_))
-            Fail(field, fmt::format("{} is more than the block's length ({})", Number(v),
+            Fail(field, fmt::format("{} measures more than the block's length ({})", Number(v),
                                     Number(length_)));
     }
 

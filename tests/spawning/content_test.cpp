@@ -255,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "blocks/loop_vertical.json: field riderSpeed: 1e-30 lies outside"},
         BadDesign{"SlideLongerThanItsBlock", "diseno_5.json",
                   [](auto& j) { j["slide"]["length"] = 3e38; },
-                  "blocks/diseno_5.json: field slide.length: 3e+38 is more than the block's "
-                  "length (300)"},
+                  "blocks/diseno_5.json: field slide.length: 3e+38 measures more than the "
+                  "block's length (300)"},
         BadDesign{"PropsPastTheBlock", "diseno_5.json",
                   [](auto& j) { j["decorations"][0]["every"] = 1e30; },
                   "blocks/diseno_5.json: field decorations[0].every: 1e+30 lies outside"},
