@@ -14,7 +14,8 @@ namespace content {
 // Its message is one line whatever text of the file it quotes.
 class ContentError : public std::runtime_error {
 public:
-    explicit ContentError(const std::string& message) : std::runtime_error(engine::OneLineText(message)) {}
+    explicit ContentError(const std::string& message)
+        : std::runtime_error(engine::OneLineText(message)) {}
 };
 
 // Parses a whole file; throws ContentError "FILE: reason" when it is missing, a folder, larger

@@ -121,8 +121,7 @@ TEST(ScriptDrill, EveryDamagedScriptIsReadAsWrittenOrRefusedWithOneMessage) {
         } catch (const std::invalid_argument& e) {
             const std::string message = e.what();
             // One short line, whatever the script holds: its value is quoted in 80 characters.
-            if (message.empty() || message.find('\n') != std::string::npos ||
-                message.size() > 1000)
+            if (message.empty() || message.find('\n') != std::string::npos || message.size() > 1000)
                 problem = "the message is not one short line: " + message.substr(0, 300);
             ++refused;
         } catch (const std::exception& e) {
