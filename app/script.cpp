@@ -3,26 +3,24 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/scene_paths.hpp"
 #include "engine/core/event_log.hpp"
+#include "engine/core/message_text.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "game/services/local_ad_service.hpp"
 
 using nlohmann::json;
 
 namespace {
 
-// Far deeper than any step is written; a copy of a value recurses once per level, so a deeper
-// one (a file of 100000 brackets) would overflow the stack.
-constexpr int kMaxDepth = 64;
+// A recording of a window run writes each frame's length and pointer, under 400 KB a minute: this
+// holds over forty minutes of play, and its steps stay a few hundred megabytes as they are read.
+constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
 constexpr double kMostDragSeconds = 3600;
-
-struct TooDeep {};
 
 [[noreturn]] void Bad(int number, const std::string& why) {
     throw std::invalid_argument("script step " + std::to_string(number) + ": " + why);
@@ -90,7 +88,8 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
             }
             if (key == "at" || key == "id") continue;  // read with their pointer or touch
             if (!action.empty())
-                Bad(number, "has two actions (\"" + action + "\" and \"" + key + "\")");
+                Bad(number, "has two actions (\"" + engine::Excerpt(action) + "\" and \"" +
+                                engine::Excerpt(key) + "\")");
             action = key;
             if (key == "wait_frames") {
                 const auto frames = WholeNumber(value);
@@ -183,7 +182,7 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
             } else if (key == "quit") {
                 s.kind = ScriptStep::Kind::Quit;
             } else {
-                Bad(number, "unknown step \"" + key + "\"");
+                Bad(number, "unknown step \"" + engine::Excerpt(key) + "\"");
             }
         }
         if (action.empty()) Bad(number, "has no action");
@@ -216,24 +215,11 @@ std::optional<uint64_t> SeedOf(const json& doc, const std::string& path) {
 }  // namespace
 
 Script LoadScriptFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::invalid_argument("script: cannot read " + path);
-    std::stringstream text;
-    text << in.rdbuf();
     json doc;
     try {
-        doc = json::parse(text.str(), [](int depth, json::parse_event_t event, json&) {
-            const bool opens = event == json::parse_event_t::object_start ||
-                               event == json::parse_event_t::array_start;
-            if (opens && depth >= kMaxDepth) throw TooDeep{};
-            return true;
-        });
-    } catch (const TooDeep&) {
-        throw std::invalid_argument("script: " + path + " nests lists or objects more than " +
-                                    std::to_string(kMaxDepth) + " deep");
-    } catch (const json::exception& e) {
-        // Any parser failure, a number too large for any type (1e999) included.
-        throw std::invalid_argument("script: " + path + " is not valid JSON (" + e.what() + ")");
+        doc = engine::ReadJsonFile(path, {kMaxScriptBytes, "a script", false});
+    } catch (const engine::JsonFileError& e) {
+        throw std::invalid_argument("script: " + path + ": " + e.what());
     }
     try {
         Script script;

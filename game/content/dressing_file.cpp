@@ -1,5 +1,6 @@
 #include "game/content/dressing_file.hpp"
 
+#include "engine/core/message_text.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/json_file.hpp"
 
@@ -49,7 +50,8 @@ std::string ReadLook(const Fields& item, const KindInfo& info,
         if (optional) return {};
         item.Fail(info.look, "is empty; every item of this kind needs one");
     }
-    if (known && !known(name)) item.Fail(info.look, "\"" + name + "\" is not a known look");
+    if (known && !known(name))
+        item.Fail(info.look, "\"" + engine::Excerpt(name) + "\" is not a known look");
     return name;
 }
 
@@ -89,8 +91,8 @@ std::vector<DressingItemDescription> LoadDressingFile(const std::string& path, D
         const std::string id = e.String("_id");
         auto parsed = Rivulon::Configs::ParseDressingID(id);
         if (!parsed || *parsed != expected)
-            e.Fail("_id", "\"" + id + "\" does not match its position; entry " + std::to_string(i) +
-                              " must be " + std::string(EnumName(expected)));
+            e.Fail("_id", "\"" + engine::Excerpt(id) + "\" does not match its position; entry " +
+                              std::to_string(i) + " must be " + std::string(EnumName(expected)));
         d._id = expected;
         switch (kind) {
             case DressingKind::SHOES:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/message_text.hpp"
 #include "engine/core/number_text.hpp"
 #include "game/content/json_file.hpp"
 
@@ -34,7 +35,8 @@ BlockPartData ReadPlanEntry(const content::Fields& entry) {
     BlockPartData data;
     const std::string kind = entry.String("blockType");
     const auto parsed = ParseBlockType(kind);
-    if (!parsed) entry.Fail("blockType", fmt::format("unknown block kind '{}'", kind));
+    if (!parsed)
+        entry.Fail("blockType", fmt::format("unknown block kind '{}'", engine::Excerpt(kind)));
     data.blockType = *parsed;
     data.hasRandomness = entry.BoolOr("hasRandomness", false);
     data.probability = entry.IntOr("probability", 0);
@@ -55,13 +57,15 @@ BlockLevelDescription ReadLevel(const content::Fields& level) {
     BlockLevelDescription d;
     const std::string song = level.String("song");
     const auto id = ParseMusicID(song);
-    if (!id) level.Fail("song", fmt::format("'{}' is not a song of the game", song));
+    if (!id)
+        level.Fail("song", fmt::format("'{}' is not a song of the game", engine::Excerpt(song)));
     d.song = *id;
     d.songName = level.StringOr("songName", "");
     const std::string difficult = level.String("blockDifficult");
     const auto parsedDifficult = ParseBlockDifficult(difficult);
     if (!parsedDifficult)
-        level.Fail("blockDifficult", fmt::format("unknown difficulty '{}'", difficult));
+        level.Fail("blockDifficult",
+                   fmt::format("unknown difficulty '{}'", engine::Excerpt(difficult)));
     d.blockDifficult = *parsedDifficult;
     d.waterMaterials = ReadNames(level, "waterMaterials");
     d.toboganMaterials = ReadNames(level, "toboganMaterials");
@@ -94,11 +98,12 @@ void CheckLooks(const std::vector<std::string>& names, LookKind kind, std::strin
         const LevelLook* look = FindLevelLook(names[i]);
         if (!look)
             problems.push_back({shownFile, fmt::format("{}.{}[{}]", where, key, i),
-                                fmt::format("unknown look '{}'", names[i])});
+                                fmt::format("unknown look '{}'", engine::Excerpt(names[i]))});
         else if (look->kind != kind)
-            problems.push_back({shownFile, fmt::format("{}.{}[{}]", where, key, i),
-                                fmt::format("'{}' is a {} look, not a {} look", names[i],
-                                            LookKindName(look->kind), LookKindName(kind))});
+            problems.push_back(
+                {shownFile, fmt::format("{}.{}[{}]", where, key, i),
+                 fmt::format("'{}' is a {} look, not a {} look", engine::Excerpt(names[i]),
+                             LookKindName(look->kind), LookKindName(kind))});
     }
 }
 

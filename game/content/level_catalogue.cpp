@@ -114,8 +114,8 @@ bool LoadLevelCatalogueForGame(const std::string& contentDir, const LevelLookLib
         problems.push_back({contentDir, {}, e.what()});
     }
     if (problems.empty()) return true;
-    for (const LevelContentProblem& problem : problems)
-        engine::Log::Error("Error: level content: " + problem.Text());
+    for (const std::string& line : ProblemLines(problems))
+        engine::Log::Error("Error: level content: " + line);
     engine::Log::Error("Error: the level content has " + std::to_string(problems.size()) +
                        " problem(s); the game cannot start");
     return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/message_text.hpp"
 #include "game/content/json_file.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/level_song_items_config.hpp"
@@ -50,8 +51,8 @@ bool ReadGrid(const nlohmann::json& node, int number, const std::string& shownFi
         }
         const std::string cells = text.get<std::string>();
         if (cells.size() != static_cast<size_t>(kSectionLanes)) {
-            report(line, fmt::format("'{}' has {} cells; a line has {} (lanes 0 to 4)", cells,
-                                     cells.size(), kSectionLanes));
+            report(line, fmt::format("'{}' has {} cells; a line has {} (lanes 0 to 4)",
+                                     engine::Excerpt(cells), cells.size(), kSectionLanes));
             good = false;
             continue;
         }
@@ -126,13 +127,14 @@ std::shared_ptr<LevelSongItemsConfig> LoadLevelSongGrids(const std::string& path
         const content::Fields top(root, shownFile);
         const std::string song = top.String("song");
         if (!ParseMusicID(song))
-            top.Fail("song", fmt::format("'{}' is not a song of the game", song));
+            top.Fail("song", fmt::format("'{}' is not a song of the game", engine::Excerpt(song)));
         if (expectedSong && song != EnumName(*expectedSong))
-            top.Fail("song", fmt::format("names '{}' but the file belongs to {}", song,
-                                         EnumName(*expectedSong)));
+            top.Fail("song", fmt::format("names '{}' but the file belongs to {}",
+                                         engine::Excerpt(song), EnumName(*expectedSong)));
         const std::string placement = top.StringOr("placement", "lines");
         if (placement != "lines" && placement != "beats")
-            top.Fail("placement", fmt::format("'{}' is neither \"lines\" nor \"beats\"", placement));
+            top.Fail("placement", fmt::format("'{}' is neither \"lines\" nor \"beats\"",
+                                              engine::Excerpt(placement)));
         const bool onBeats = placement == "beats";
         const std::optional<BeatTiming> timing =
             onBeats ? std::optional<BeatTiming>(ReadBeatTiming(top)) : std::nullopt;

@@ -1,5 +1,6 @@
 #include "game/content/level_song_catalogue.hpp"
 
+#include "engine/core/message_text.hpp"
 #include "game/content/json_file.hpp"
 
 namespace {
@@ -21,9 +22,10 @@ std::vector<LevelSongInfo> LoadLevelSongCatalogue(const std::string& songsJsonPa
             LevelSongInfo song;
             const std::string id = entry.String("id");
             const auto parsed = ParseMusicID(id);
-            if (!parsed) entry.Fail("id", "'" + id + "' is not a song of the game");
+            if (!parsed)
+                entry.Fail("id", "'" + engine::Excerpt(id) + "' is not a song of the game");
             if (static_cast<size_t>(*parsed) != i)
-                entry.Fail("id", "'" + id + "' is out of MusicID order");
+                entry.Fail("id", "'" + engine::Excerpt(id) + "' is out of MusicID order");
             song.id = *parsed;
             song.title = entry.String("title");
             song.fileName = entry.String("fileName");

@@ -21,6 +21,7 @@
 #include "game/content/jelbo_dressing.hpp"
 #include "game/level/block_types.hpp"
 #include "game/level/run_geometry.hpp"
+#include "game/player/lateral_reach.hpp"
 
 namespace engine {
 class SequenceTween;
@@ -59,7 +60,7 @@ public:
     float displacementFactor = 80;  // forced to 100 on every moving frame
     // The player's steering setting, taken from the save as each press begins.
     float steeringSensitivity = 1;
-    float lateralDisplacement = 20;
+    float lateralDisplacement = kDefaultLateralDisplacement;
     float lateralRotation = 35;
     float loopingRotationSpeed = 10;  // authored in the scene
     float playerPosX = 0;

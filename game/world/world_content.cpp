@@ -54,7 +54,7 @@ bool LoadAllContent(const WorldOptions& options) {
         SetDressingCatalogues(content::LoadDressing(options.contentDir, DressingLookNames()));
     } catch (const std::exception& e) {
         // ContentError names the file; anything else still ends here as one line, not an abort.
-        engine::Log::Error("Error: " + content::OneLineText(e.what()));
+        engine::Log::Error("Error: " + engine::OneLineText(e.what()));
         return false;
     }
     if (!content::LoadAudioContentForGame(options.contentDir)) return false;

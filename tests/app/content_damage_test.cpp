@@ -13,6 +13,7 @@
 #include "app/game_app.hpp"
 #include "app/script.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/message_text.hpp"
 #include "game/world/game_world.hpp"
 
 namespace fs = std::filesystem;
@@ -106,6 +107,22 @@ std::vector<Damage> Cases() {
              "levels/block_levels.json: field easyBlockLevels[0].blockPartsDatas[0].probability: "
              "is "
              "outside"},
+            // A value is quoted in its first 80 characters, however long it is (here 4 million).
+            {"sounds.json", Replace("\"UI_BACK\"", "\"" + std::string(4000000, 'B') + "\""),
+             "sounds.json: field sounds[1].id: '" + std::string(80, 'B') +
+                 "...' is not a sound of the game"},
+            {"settings.json",
+             Replace("\"https://floatwell.example.org/terms\"",
+                     "\"https://" + std::string(4000000, 't')),
+             "settings.json: not valid JSON ("},
+            // Thousands of problems: the first twenty, then how many more.
+            {"levels/sunny_splash.json",
+             [](std::string& text) {
+                 std::string grids;
+                 for (int i = 0; i < 5000; ++i) grids += "[\"0\"], ";
+                 text.insert(text.find("\"grids\": [") + 10, grids);
+             },
+             "Error: level content: ... and "},
         });
     return cases;
 }
@@ -129,14 +146,37 @@ TEST(ContentDamage, EveryDamagedFileStopsTheGameWithLinesNamingIt) {
         options.resourcesDir = FLOATWELL_BINARY_DIR "/resources";
         EXPECT_FALSE(world::LoadContent(options));
         bool named = false;
+        // The first problem is never buried: a screenful of short lines at most.
+        EXPECT_LE(log.Lines().size(), engine::kMostProblemsShown + 2);
         for (const engine::LogLine& line : log.Lines()) {
-            EXPECT_EQ(line.level, engine::LogLevel::Error) << line.text;
-            EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+            EXPECT_EQ(line.level, engine::LogLevel::Error) << line.text.substr(0, 300);
+            EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text.substr(0, 300);
+            EXPECT_LE(line.text.size(), 600u) << line.text.substr(0, 300);
             named = named || line.text.find(c.line) != std::string::npos;
         }
         EXPECT_TRUE(named) << (log.Lines().empty() ? std::string("no line")
                                                    : log.Lines().front().text);
     }
+    fs::remove_all(dir);
+}
+
+// A file far larger than any content is refused by its size, before a byte of it is read (947 MB
+// of shoes once took minutes to parse before its error).
+TEST(ContentDamage, AFileLargerThanAnyContentIsRefusedBeforeItIsRead) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-large-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(FLOATWELL_SOURCE_DIR "/content", dir, fs::copy_options::recursive);
+    // Sparse: the test writes nothing like that much.
+    fs::resize_file(dir / "dressing/shoes.json", 993001472);
+    engine::LogCapture log;
+    world::WorldOptions options;
+    options.contentDir = dir.string();
+    options.resourcesDir = FLOATWELL_BINARY_DIR "/resources";
+    EXPECT_FALSE(world::LoadContent(options));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Error: " + (dir / "dressing/shoes.json").string() +
+                                       ": is 993001472 bytes; a content file may be at most 8 MiB");
     fs::remove_all(dir);
 }
 
@@ -214,6 +254,15 @@ TEST(ContentDamage, ADamagedScriptIsItsOwnError) {
         << "[{\"wait_event\": {\"kind\": " << std::string(100000, '[') << std::string(100000, ']')
         << "}}]";
     EXPECT_THROW(LoadScriptFile(file.string()), std::invalid_argument);
+    // Far longer than any recording: refused by its size, unread.
+    fs::resize_file(file, 17u << 20);
+    try {
+        LoadScriptFile(file.string());
+        ADD_FAILURE() << "a script of 17 MiB was read";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "script: " + file.string() +
+                                             ": is 17825792 bytes; a script may be at most 16 MiB");
+    }
     fs::remove(file);
 }
 

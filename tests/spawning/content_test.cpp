@@ -210,7 +210,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "blocks/jump.json: field triggers: has no \"EndJumpTrigger\""},
         BadDesign{"UnknownProp", "diseno_5.json",
                   [](auto& j) { j["decorations"][0]["shape"] = "tree"; },
-                  "blocks/diseno_5.json: field decorations[0].shape: unknown shape 'tree'"}),
+                  "blocks/diseno_5.json: field decorations[0].shape: unknown shape 'tree'"},
+        // Finite but absurd: each would leave a block unrecycled (a run without end) or its
+        // coins out of reach.
+        BadDesign{"TriggerTallerThanAnyRoom", "jump.json",
+                  [](auto& j) { j["triggers"][2]["size"][1] = 1e30; },
+                  "blocks/jump.json: field triggers[2].size[1]: 1e+30 is larger than the block's "
+                  "room (1794)"},
+        BadDesign{"TriggerFarAside", "jump.json",
+                  [](auto& j) { j["triggers"][2]["at"][0] = 1.8e19; },
+                  "blocks/jump.json: field triggers[2].at[0]: 1.8e+19 lies outside the block's "
+                  "room (-897 to 897)"},
+        BadDesign{"TriggerPastTheBlock", "diseno_1.json",
+                  [](auto& j) { j["triggers"][1]["at"][2] = 2147483648.0; },
+                  "blocks/diseno_1.json: field triggers[1].at[2]: 2147483648 lies outside the "
+                  "block's length (0 to 300)"},
+        BadDesign{"TriggerBeforeTheBlock", "diseno_1.json",
+                  [](auto& j) { j["triggers"][1]["at"][2] = -2147483648.0; },
+                  "blocks/diseno_1.json: field triggers[1].at[2]: -2147483648 lies outside"},
+        BadDesign{"TriggerThePlayerPassesBeside", "diseno_3.json",
+                  [](auto& j) { j["triggers"][1]["size"][0] = 1e-30; },
+                  "blocks/diseno_3.json: field triggers[1].size[0]: \"MoveTrigger\" spans x"},
+        BadDesign{"TriggerThePlayerPassesUnder", "diseno_3.json",
+                  [](auto& j) { j["triggers"][1]["at"][1] = 100; },
+                  "blocks/diseno_3.json: field triggers[1].size[1]: \"MoveTrigger\" spans y 55 "
+                  "to 145, clear of the height the player rides at (0)"},
+        BadDesign{"LoopPointFarAside", "loop_simple.json",
+                  [](auto& j) { j["path"][3][0] = -2147483649.0; },
+                  "blocks/loop_simple.json: field path[3][0]: -2147483648 lies outside the "
+                  "block's room"},
+        BadDesign{"ItemsHolderFarBelow", "diseno_3.json",
+                  [](auto& j) { j["items"]["at"][1] = -2147483648.0; },
+                  "blocks/diseno_3.json: field items.at[1]: -2147483648 lies outside the player's "
+                  "reach (-2 to 2)"},
+        BadDesign{"ItemsHolderBelow", "diseno_3.json",
+                  [](auto& j) { j["items"]["at"][1] = -100000; },
+                  "blocks/diseno_3.json: field items.at[1]: -1e+05 lies outside the player's "
+                  "reach"},
+        BadDesign{"ItemsHolderAside", "diseno_3.json", [](auto& j) { j["items"]["at"][0] = 30; },
+                  "blocks/diseno_3.json: field items.at[0]: 30 lies outside where every item lane "
+                  "lies on the slide within the player's steering (-8 to 8)"},
+        BadDesign{"RiderThatNeverEndsItsLoop", "loop_vertical.json",
+                  [](auto& j) { j["riderSpeed"] = 1e-30; },
+                  "blocks/loop_vertical.json: field riderSpeed: 1e-30 lies outside"},
+        BadDesign{"SlideLongerThanItsBlock", "diseno_5.json",
+                  [](auto& j) { j["slide"]["length"] = 3e38; },
+                  "blocks/diseno_5.json: field slide.length: 3e+38 measures more than the "
+                  "block's length (300)"},
+        BadDesign{"PropsPastTheBlock", "diseno_5.json",
+                  [](auto& j) { j["decorations"][0]["every"] = 1e30; },
+                  "blocks/diseno_5.json: field decorations[0].every: 1e+30 lies outside"},
+        BadDesign{"SplashOutsideThePool", "pool.json", [](auto& j) { j["pool"]["splashZ"] = 1e9; },
+                  "blocks/pool.json: field pool.splashZ: 1e+09 lies outside the pool (110 to "
+                  "880)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A whole content folder with one file changed, started as the game starts.

@@ -25,7 +25,7 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     const LevelLookLibrary looks;
     LevelContentProblems problems;
     const LevelCatalogue catalogue = LoadLevelCatalogue(contentDir, looks, problems);
-    for (const LevelContentProblem& problem : problems) err << problem.Text() << "\n";
+    for (const std::string& line : ProblemLines(problems)) err << line << "\n";
     // Problems found in complete content (a plan whose runs are too long or too short) still let
     // the designer see the run they describe.
     const bool complete =

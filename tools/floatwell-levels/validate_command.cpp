@@ -10,7 +10,7 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
     const LevelLookLibrary looks;
     LevelContentProblems problems;
     const LevelCatalogue catalogue = LoadLevelCatalogue(contentDir, looks, problems);
-    for (const LevelContentProblem& problem : problems) out << problem.Text() << "\n";
+    for (const std::string& line : ProblemLines(problems)) out << line << "\n";
     if (!problems.empty()) {
         err << fmt::format("{} problem(s) in {}\n", problems.size(), contentDir);
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
