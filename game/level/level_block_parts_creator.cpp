@@ -190,13 +190,31 @@ BlockType LevelBlockPartsCreator::GetNextBlockByWeightProbability() {
 }
 
 int LevelBlockPartsCreator::BeatUnits() const {
-    // Straight blocks enough to reach the splash from the first block, and a few to spare: the
-    // run's special blocks only add time, and the pool cuts what is left.
-    constexpr int kSpareBlocks = 4;
-    const float reach = static_cast<float>(blocksManager->SplashTarget()) * run_geometry::kRunSpeed +
-                        blocksManager->Environment().PlayerStartZ() -
-                        blocksManager->BeatFirstBlockZ();
-    return static_cast<int>(std::ceil(reach / run_geometry::kBlockOffSet)) + kSpareBlocks;
+    // As many units as make the run reach its splash: the time from the first block to the
+    // splash, less what the plan's set pieces take to ride, in straight blocks; then the units
+    // the base gives up to forced loops and jumps, and those timed pieces take from its draws.
+    // A couple to spare, which the pool cuts.
+    constexpr int kSpareBlocks = 2;
+    const LevelRunEnvironment& env = blocksManager->Environment();
+    const int level = blocksManager->currentLevelIndex;
+    const double straight = env.RideOf(level, BlockType::NORMAL).Seconds();
+    double needed = blocksManager->SplashTarget() +
+                    (env.PlayerStartZ() - blocksManager->BeatFirstBlockZ()) / run_geometry::kRunSpeed;
+    int takenFromDraws = 0, reserved = 0;
+    for (const BlockPartData& entry : Plan()) {
+        if (!IsPlaceableBlockType(entry.blockType) || entry.blockType == BlockType::POOL) continue;
+        const int times = entry.forceToAppear && !entry.hasSpecificTime
+                              ? std::max(entry.timesToAppear, 0)
+                              : (entry.hasSpecificTime ? 1 : 0);
+        if (times == 0) continue;
+        needed -= times * env.RideOf(level, entry.blockType).Seconds();
+        const bool loopOrJump =
+            entry.blockType == BlockType::LOOP_SINGLE || entry.blockType == BlockType::JUMP;
+        if (entry.forceToAppear && loopOrJump) reserved += times;
+        if (!entry.forceToAppear) takenFromDraws += times;
+    }
+    const int straightBlocks = static_cast<int>(std::ceil(std::max(0.0, needed) / straight));
+    return straightBlocks + takenFromDraws + 3 * reserved + kSpareBlocks;
 }
 
 float LevelBlockPartsCreator::ExpectedBeatShift() const {

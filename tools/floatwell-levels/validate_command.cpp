@@ -5,6 +5,7 @@
 #include "commands.hpp"
 #include "engine/platform/exit_code.hpp"
 #include "game/content/level_catalogue.hpp"
+#include "game/level/level_song_items_config.hpp"
 
 int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
     const LevelLookLibrary looks;
@@ -15,9 +16,15 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
         err << fmt::format("{} problem(s) in {}\n", problems.size(), contentDir);
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
-    size_t levels = 0;
+    size_t levels = 0, grids = 0, onBeats = 0;
     for (const auto& list : catalogue.blockLevels) levels += list.size();
-    out << fmt::format("{}: {} songs, {} item grids, {} block levels, no problems\n", contentDir,
-                       catalogue.songs.size(), catalogue.songs.size() * kSectionsPerSong, levels);
+    for (const auto& song : catalogue.songGrids) {
+        if (!song) continue;
+        grids += song->tobogans.size();
+        onBeats += song->placement == ItemPlacement::Beats;
+    }
+    out << fmt::format("{}: {} songs ({} laid out on the beat), {} item grids, {} block levels, "
+                       "no problems\n",
+                       contentDir, catalogue.songs.size(), onBeats, grids, levels);
     return 0;
 }
