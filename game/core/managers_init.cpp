@@ -17,7 +17,6 @@ void ManagersInit::Start() {
 }
 
 void ManagersInit::InitializeAllManagers() {
-    if (managersAreReady) return;
     StartRoutine(Boot());
 }
 

@@ -29,11 +29,6 @@ public:
     int operationCounter = 0;
     int totalAmountOfOperations = 0;
 
-    // Declared for listeners; the boot does not raise them (nothing in the game needs them).
-    static inline std::vector<std::function<void()>> OnManagersInitiated;
-    static inline std::vector<std::function<void()>> OnAfterManagersInit;
-    static inline bool managersAreReady = false;
-
     void Start() override;
     void InitializeAllManagers();
     void SubscribeToEvents();

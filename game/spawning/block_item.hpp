@@ -19,11 +19,6 @@ class BlockItem : public Unit {
 public:
     FLOATWELL_COPYABLE(BlockItem)
 
-    // Not read by the game; kept for designers.
-    glm::vec3 currentPosition{0.f};
-    int32_t horizontalLinePos = 0;
-    engine::Animator* animator = nullptr;
-
     // Before the item goes back to its pool.
     virtual void ResetItem();
 };
