@@ -127,6 +127,7 @@ void GameUI::Start() {
         score->coinsToDisplay = 0;
         score->CurrentScore = 0;
         score->scoreToDisplay = 0;
+        score->crashProgress.reset();
     }
     if (PlayerController::instance) PlayerController::instance->gameUI = this;
 }
