@@ -177,17 +177,18 @@ void MainMenu::CloseLevels() {
 
 void MainMenu::OpenCustomization() {
     if (menuAnimationIsRunning || loadingScene) return;
-    loadingScene = true;
-    AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    AdsManager::onVRLoaded.RemoveAllListeners();
     auto* scenes = sceneTransitionsManager ? sceneTransitionsManager.Get()
                                            : Core::ScenesTransitionsManager::Instance();
     if (!scenes) {
         engine::Log::Error(
             "Error: ScenesTransitionsManager is null; the customisation cannot open");
-        loadingScene = false;
         return;
     }
+    // A level chosen a moment ago (or any load under way) keeps the menu's exit to itself.
+    if (scenes->IsBusy()) return;
+    loadingScene = true;
+    AudioManager::PlaySound(SoundID::UI_CLICK, false);
+    AdsManager::onVRLoaded.RemoveAllListeners();
     scenes->StartRoutine(scenes->LoadScene(scenes->Config(Core::SceneNames::Customization),
                                            Core::SceneLoadOptions{}));
 }
