@@ -304,4 +304,21 @@ TEST_F(AdsManagerTest, PauseStopsTheLocalServiceAndFillFollowsItsTimings) {
     EXPECT_EQ(rewards, 1);
 }
 
+TEST_F(AdsManagerTest, AfterAFailedOrClosedVideoTheNextOneFillsAfterItsWait) {
+    content::AdFill fill;
+    fill.videoReadySeconds = 2.f;
+    SetAdService(std::make_shared<LocalAdService>(fill, false));
+    MakeAds();
+    Seconds(2.1f);
+    for (const char* answer : {"fail", "close"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(AdsManager::IsVideoRewardLoaded());
+        AdsManager::ShowVideoReward(nullptr);
+        ASSERT_TRUE(service->Answer(answer));
+        EXPECT_FALSE(AdsManager::IsVideoRewardLoaded());
+        Seconds(2.1f);
+        EXPECT_TRUE(AdsManager::IsVideoRewardLoaded());
+    }
+}
+
 }  // namespace
