@@ -18,6 +18,7 @@
 #include "game/ui/ui_trail.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/art/palette.hpp"
+#include "game/world/banner_clearance.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "game/world/jelbo.hpp"
 #include "game/world/scene_builders.hpp"
@@ -133,9 +134,9 @@ UIAnimator* BuildTopBar(engine::GameObject* root, FinishLevelUI& screen) {
     return animator;
 }
 
-// The result cards stand clear of the tallest banner (90 screen points, twice that in canvas
-// units), so "Collect" and the next song are never under an ad.
-constexpr float kCardBottom = 210.f;
+// The result cards stand clear of the banner, so "Collect" and the next song are never under an
+// ad.
+constexpr float kCardBottom = kBannerClearance;
 constexpr float kCardHeight = 860.f;
 
 UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {

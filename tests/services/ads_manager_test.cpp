@@ -10,9 +10,12 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/ads_manager.hpp"
 #include "game/services/local_ad_service.hpp"
+#include "game/world/ad_overlay.hpp"
 #include "game/world/transition_overlay.hpp"
 
 using Floatwell::Core::SceneLoadingConfig;
@@ -319,6 +322,30 @@ TEST_F(AdsManagerTest, AfterAFailedOrClosedVideoTheNextOneFillsAfterItsWait) {
         Seconds(2.1f);
         EXPECT_TRUE(AdsManager::IsVideoRewardLoaded());
     }
+}
+
+TEST_F(AdsManagerTest, APaidVideoSaysSoOnItsTitleAndTicksItsCountdown) {
+    rt.app().screenWidth = 540;
+    rt.app().screenHeight = 960;
+    content::AdFill fill;
+    fill.videoReadySeconds = 0.5f;
+    fill.videoSeconds = 1.f;
+    SetAdService(std::make_shared<LocalAdService>(fill, false));
+    world::MakeAdsManager();
+    service = LocalAdService::Current();
+    auto* overlay = engine::GameObject::Find("AdOverlay")->GetComponent<world::AdOverlay>();
+    Seconds(0.6f);
+    AdsManager::ShowVideoReward(nullptr);
+    Seconds(0.5f);
+    EXPECT_EQ(overlay->titleText->text, "Watch to earn your reward");
+    EXPECT_EQ(overlay->countdownText->text, "1");
+    EXPECT_FALSE(overlay->earnedMark->gameObject().activeSelf());
+    Seconds(0.6f);
+    EXPECT_EQ(overlay->titleText->text, "Reward earned!");
+    EXPECT_EQ(overlay->titleText->Layout().lineCount, 1);
+    EXPECT_EQ(overlay->countdownText->text, "") << "the circle holds no words";
+    EXPECT_TRUE(overlay->earnedMark->gameObject().activeSelf());
+    service->Close();
 }
 
 }  // namespace
