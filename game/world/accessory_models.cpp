@@ -24,7 +24,6 @@ namespace palette = art::palette;
 constexpr float kHead = 0.78f;
 // The head's centre: the anchor sits on top of the head.
 constexpr glm::vec3 kHeadCentre{0.f, -kHead * 0.92f, 0.f};
-constexpr float kFaceZ = kHead * 0.93f;  // how far the face stands out in front
 constexpr Color kInkDark{0.08f, 0.08f, 0.12f, 1.f};
 constexpr Color kSnow{0.97f, 0.97f, 0.98f, 1.f};
 constexpr Color kHorn{0.96f, 0.92f, 0.80f, 1.f};
@@ -107,10 +106,16 @@ void Cap(GameObject* m) {
 }
 
 void Snorkel(GameObject* m) {
-    Part(m, meshes::Box({0.86f, 0.34f, 0.08f}), palette::kPoolLight,
-         {0.f, kHeadCentre.y, kFaceZ + 0.02f});
-    Part(m, meshes::Box({1.7f, 0.08f, 0.08f}), palette::kYellow, {0.f, kHeadCentre.y, 0.02f},
-         {1.f, 1.f, 1.f});
+    namespace atlas = art::jelbo_atlas;
+    // One window over both eyes, standing off the skin far enough to clear the nose, held by a
+    // strap round the head at the eyes' height.
+    const glm::vec3 radii{(atlas::kEyeCentre.x + atlas::kEyeRadii.x) * kHead + 0.04f,
+                          atlas::kEyeRadii.y * kHead + 0.06f, 0.06f};
+    const glm::vec3 window = OnFace({0.f, atlas::kEyeCentre.y}, radii.z + 0.08f);
+    Part(m, meshes::Sphere(1.f, 32, 12), palette::kPoolLight, window, radii, FacingOut(window));
+    const float strapY = atlas::kEyeCentre.y * kHead;
+    Part(m, meshes::Torus(std::sqrt(kHead * kHead - strapY * strapY) + 0.045f, 0.04f),
+         palette::kYellow, kHeadCentre + glm::vec3(0.f, strapY, 0.f));
     Part(m, meshes::Cylinder(0.07f, 1.3f), palette::kYellow, {0.86f, -0.35f, 0.25f});
     Part(m, meshes::Sphere(0.1f), palette::kOrange, {0.86f, 0.32f, 0.25f});
 }

@@ -1,5 +1,5 @@
-// The sunglasses against the painted face: each lens covers its eye's rim, and no part of them
-// lies inside the head, where the skin would show through it.
+// What Jelbo wears over its eyes against the painted face: the eyes' rims are covered, and no
+// part lies inside the head, where the skin would show through it.
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,13 @@ struct Box2 {
     }
 };
 
-TEST(AccessoryFit, TheSunglassesCoverThePaintedEyesAndStayClearOfTheSkin) {
-    engine::Runtime rt;
-    engine::GameObject* glasses = world::AccessoryModel("sunglasses");
-    ASSERT_NE(glasses, nullptr);
+void ExpectOverTheEyes(engine::GameObject& worn) {
     // The model is made for the anchor on top of the head.
     const glm::vec3 centre{0.f, -kHeadRadius * 0.92f, 0.f};
-    const glm::mat4 toModel = glasses->transform().worldToLocalMatrix();
+    const glm::mat4 toModel = worn.transform().worldToLocalMatrix();
     std::vector<Box2> fronts;  // each part as seen from the front
     float closest = std::numeric_limits<float>::max();
-    for (auto* r : glasses->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    for (auto* r : worn.GetComponentsInChildren<engine::MeshRenderer>(true)) {
         const glm::mat4 m = toModel * r->transform().localToWorldMatrix();
         Box2 front;
         for (const glm::vec3& p : r->mesh->positions) {
@@ -60,6 +57,16 @@ TEST(AccessoryFit, TheSunglassesCoverThePaintedEyesAndStayClearOfTheSkin) {
                                [&](glm::vec2 p) { return b.Contains(p); });
         });
         EXPECT_TRUE(covered) << "the eye at " << side;
+    }
+}
+
+TEST(AccessoryFit, WhatGoesOverTheEyesCoversThemAndStaysClearOfTheSkin) {
+    engine::Runtime rt;
+    for (const char* model : {"sunglasses", "snorkel"}) {
+        SCOPED_TRACE(model);
+        engine::GameObject* worn = world::AccessoryModel(model);
+        ASSERT_NE(worn, nullptr);
+        ExpectOverTheEyes(*worn);
     }
 }
 
