@@ -150,6 +150,7 @@ void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
 void StateManager::CommonReset() {
     ResetGameIndexes();
     if (powerUpTimer.IsRunning()) StopRoutine(powerUpTimer);
+    if (returnToGame.IsRunning()) StopRoutine(returnToGame);
     if (!returnBlocksToPool || !returnBlocksToPool())
         engine::Log::Info("Error: SpanwerManager.spawner is null");
 }

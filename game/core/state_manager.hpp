@@ -118,7 +118,8 @@ public:
 
     void OnSceneLoaded(const SceneLoadingConfig& sceneConfig);
     void ResetGameIndexes();
-    // The reset every state entry begins with: the counters, the power-up timer, the blocks.
+    // The reset every state entry begins with: the counters, the power-up's timer and its
+    // return to the game state, the blocks.
     void CommonReset();
     void SetPowerUpsAmount();
     // Makes `state` current and tells the event log.
@@ -136,6 +137,8 @@ public:
     std::unique_ptr<StatePowerUp> statePowerUp;
     std::vector<StatePowerUp::PowerUpData> powerUpsData;
     engine::RoutineHandle powerUpTimer;
+    // The second after a power-up ends, before the game state is current again.
+    engine::RoutineHandle returnToGame;
 
     // The run's parts that join with the player and spawning code: each reset step and the first
     // layout of a run call through these when they are set.

@@ -46,10 +46,11 @@ void StatePowerUp::SetState() {
 void StatePowerUp::DisableState() {
     if (StateManager::showPowerUpOnHud) StateManager::showPowerUpOnHud(false, std::string());
     if (StateManager::disablePowerUpEffect) StateManager::disablePowerUpEffect();
-    // Not the power-up timer: the common reset leaves this second alone.
+    // The common reset stops this second too: a run left meanwhile must not come back as
+    // the current state in the menu.
     if (StateManager* manager = StateManager::Instance()) {
         // The routine runs on the manager, so the manager outlives it.
-        manager->StartRoutine(manager->DoActionAfterDelay(1.f, [manager] {
+        manager->returnToGame = manager->StartRoutine(manager->DoActionAfterDelay(1.f, [manager] {
             if (manager->stateGame) manager->MakeCurrent(manager->stateGame.get());
         }));
     }

@@ -29,17 +29,21 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
 }  // namespace
 
 void LineFollower::OnEnable() {
-    if (lineToFollow) {
-        wayPoints.clear();
-        const int n = std::min(lineToFollow->positionCount(), kMaxWayPoints);
-        wayPoints.reserve(static_cast<size_t>(n));
-        const engine::Transform& lineTr = lineToFollow->transform();
-        for (int k = 0; k < n; ++k) {
-            const glm::vec3 p = lineToFollow->GetPosition(k);
-            wayPoints.push_back(lineToFollow->useWorldSpace ? p : lineTr.TransformPoint(p));
-        }
-    }
+    CopyLine();
     completed = false;
+}
+
+void LineFollower::CopyLine() {
+    copiedFrom_ = lineToFollow;
+    if (!lineToFollow) return;
+    wayPoints.clear();
+    const int n = std::min(lineToFollow->positionCount(), kMaxWayPoints);
+    wayPoints.reserve(static_cast<size_t>(n));
+    const engine::Transform& lineTr = lineToFollow->transform();
+    for (int k = 0; k < n; ++k) {
+        const glm::vec3 p = lineToFollow->GetPosition(k);
+        wayPoints.push_back(lineToFollow->useWorldSpace ? p : lineTr.TransformPoint(p));
+    }
 }
 
 void LineFollower::OnCloned(const engine::CloneMap& map) {
@@ -71,6 +75,12 @@ void LineFollower::IncreaseIndex() {
 }
 
 void LineFollower::Update() {
+    // A line given once the follower was enabled (a spawned follower wired up after it) is
+    // taken up here, and walked from its start.
+    if (lineToFollow != copiedFrom_) {
+        CopyLine();
+        completed = false;
+    }
     if (completed || wayPoints.empty()) return;
     if (smooth)
         FollowSmooth();

@@ -24,6 +24,7 @@
 #include "game/player/combo.hpp"
 #include "game/player/curved_changer.hpp"
 #include "game/player/loop_skywalker.hpp"
+#include "game/player/run_progress.hpp"
 #include "game/player/vertical_loop_skywalker.hpp"
 #include "game/scenes/short_tween.hpp"
 #include "game/services/analytics_manager.hpp"
@@ -382,7 +383,8 @@ void PlayerController::CheckComboBreak() {
     const int old = counterOfFramesToCheckCombo++;
     if (old < numberOfFramesToCheckCombo) return;
     counterOfFramesToCheckCombo = 0;
-    if (spawner && !spawner->ThereWasCoinsBefore(lastCoinPos)) comboNumber = 1;
+    // Before the run's first coin there is no combo to break (and lastCoinPos means nothing).
+    if (comboNumber > 0 && spawner && !spawner->ThereWasCoinsBefore(lastCoinPos)) comboNumber = 1;
 }
 
 // --- the hit ----------------------------------------------------------------------------------
@@ -390,6 +392,9 @@ void PlayerController::CheckComboBreak() {
 void PlayerController::HitSequence() {
     SendRunEvent("DIE_LEVEL");
     canMove = false;
+    // Taken at the hit, before anything winds the song down.
+    if (auto* score = Floatwell::Core::ScoreManager::Instance())
+        score->crashProgress = RunProgress();
     if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger("Dead");
 
     engine::Transform& tr = transform();

@@ -143,8 +143,24 @@ engine::Routine ScenesTransitionsManager::UncoveringHalf() {
     co_await engine::Until{[anim] { return !anim || anim->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f; }};
 }
 
+ScenesTransitionsManager::LoadReservation ScenesTransitionsManager::ReserveLoad() {
+    ++reservations_;
+    engine::Ref<ScenesTransitionsManager> self = this;
+    // The pointer only marks the reservation as held; the deleter is what counts.
+    return LoadReservation(this, [self](void*) {
+        if (self) --self->reservations_;
+    });
+}
+
+bool ScenesTransitionsManager::MayStartLoad(const std::string& sceneName) const {
+    if (reservations_ == 0) return true;
+    engine::Log::Warning("Warning: a level start is pending; \"" + sceneName + "\" is not loaded");
+    return false;
+}
+
 engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene,
                                                     SceneLoadOptions options) {
+    if (!MayStartLoad(scene.sceneName)) co_return;
     LoadInFlight inFlight(loadsRunning_);
     const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
     const bool showLoaderObj = options.showLoaderObj;
@@ -192,6 +208,7 @@ engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene,
 
 engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(
     SceneLoadingConfig scene, SceneLoadingConfig sceneToUnload, SceneLoadOptions options) {
+    if (!MayStartLoad(scene.sceneName)) co_return;
     LoadInFlight inFlight(loadsRunning_);
     const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
     const bool hasTransition = options.hasTransition;

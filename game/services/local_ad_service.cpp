@@ -155,8 +155,12 @@ void LocalAdService::Close() {
         Raise("interstitial_closed", &AdServiceListener::OnInterstitialAdClosed);
     } else if (was == Showing::REWARDED_VIDEO) {
         Raise("rewarded_video_closed", &AdServiceListener::OnRewardedVideoAdClosed);
-        if (!scripted_ && fill_.videoReadySeconds >= 0) videoWait_ = fill_.videoReadySeconds;
+        WaitForNextVideo();
     }
+}
+
+void LocalAdService::WaitForNextVideo() {
+    if (!scripted_ && fill_.videoReadySeconds >= 0) videoWait_ = fill_.videoReadySeconds;
 }
 
 bool LocalAdService::IsAnswer(const std::string& what) {
@@ -182,6 +186,8 @@ bool LocalAdService::Answer(const std::string& what) {
         showing_ = Showing::NONE;
         if (was == Showing::REWARDED_VIDEO) {
             Raise("rewarded_video_show_failed", &AdServiceListener::OnRewardedVideoAdShowFailed);
+            // The video it took is gone as if it had closed: the next one is on its way.
+            WaitForNextVideo();
         } else {
             Raise("interstitial_show_failed", &AdServiceListener::OnInterstitialAdShowFailed);
         }

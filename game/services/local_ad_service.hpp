@@ -63,6 +63,8 @@ private:
     void BannerAnswer(bool loaded);
     void MakeInterstitialReady();
     void EndVideo();
+    // Fills the next rewarded video after its wait (a scripted service waits for the script).
+    void WaitForNextVideo();
 
     content::AdFill fill_;
     bool scripted_;

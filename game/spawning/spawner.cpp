@@ -169,10 +169,10 @@ void Spawner::ParkBlock(Block& block) {
 }
 
 void Spawner::MoveBlockToPool() {
-    if (swimPoolShown) return;
+    // No block to recycle places no pool either, so the pool is still to come.
+    if (swimPoolShown || blocks.empty()) return;
     auto* levels = BlockLevelsManager::Instance();
     if (levels && levels->showSwimPool) swimPoolShown = true;
-    if (blocks.empty()) return;
     Block* oldest = blocks.front();
     blocks.erase(blocks.begin());
     const bool wasPool = oldest->blockType == BlockType::POOL;

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/save_data_manager.hpp"
@@ -87,6 +88,7 @@ void FinishLevelUI::Start() {
     bind(multiplyCoinsButton, &FinishLevelUI::MultiPlyCoins);
     bind(track_Button, &FinishLevelUI::PlayButtonFunc);
     SetScoreInfo();
+    SetRunEndInfo();
     SetCoinsInfo();
     SetSongInfo();
     SetDressing();
@@ -116,6 +118,28 @@ void FinishLevelUI::SetScoreInfo() {
     const int best =
         score ? score->GetRecordScorePerLevel(level) : SaveDataManager::GetLevelScore(level);
     if (bestScoreText) bestScoreText->text = "BEST: " + std::to_string(best);
+}
+
+std::string FinishLevelUI::CrashedLabel(float progress) {
+    // How far it got, never rounded up to a finished song.
+    const int percent = std::clamp(static_cast<int>(std::floor(progress * 100.f)), 0, 99);
+    return fmt::format("Crashed!  {} %", percent);
+}
+
+void FinishLevelUI::SetRunEndInfo() {
+    const auto* score = ScoreManager::Instance();
+    const bool crashed = score && score->crashProgress;
+    if (crashedRibbon) crashedRibbon->SetActive(crashed);
+    if (!crashed) return;
+    if (crashedText) crashedText->text = CrashedLabel(*score->crashProgress);
+    // After a crash the likeliest wish is another go: the replay takes the home button's place,
+    // first in the row.
+    if (!replayButton || !homeButton) return;
+    engine::RectTransform* replay = replayButton->GetComponent<engine::RectTransform>();
+    engine::RectTransform* home = homeButton->GetComponent<engine::RectTransform>();
+    if (!replay || !home || replay->anchoredPosition.x <= home->anchoredPosition.x) return;
+    std::swap(replay->anchoredPosition, home->anchoredPosition);
+    replayButton->gameObject().SetSiblingIndex(homeButton->gameObject().GetSiblingIndex());
 }
 
 void FinishLevelUI::SetCoinsInfo() {
@@ -208,7 +232,8 @@ void FinishLevelUI::SetMultiplyButton() {
     multiplyCoinsButton->interactable = false;
     engine::Ref<FinishLevelUI> self = this;
     videoHandler_ = AdsManager::onVRLoaded.AddListener([self] {
-        if (self && !self->multiplyHasBeenApplied && self->multiplyCoinsButton)
+        if (self && !self->multiplyHasBeenApplied && !self->coinsCollected &&
+            self->multiplyCoinsButton)
             self->multiplyCoinsButton->interactable = true;
     });
 }
@@ -220,7 +245,7 @@ void FinishLevelUI::ClearVideoHandler() {
 
 void FinishLevelUI::MultiPlyCoins() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    if (!AdsManager::IsVideoRewardLoaded() || multiplyHasBeenApplied) return;
+    if (!AdsManager::IsVideoRewardLoaded() || multiplyHasBeenApplied || coinsCollected) return;
     if (AdsManager* ads = AdsManager::GetInstance()) ads->StopWatchingInterstitialForAWhile();
     engine::Ref<FinishLevelUI> self = this;
     AdsManager::ShowVideoReward([self] {
@@ -234,6 +259,8 @@ void FinishLevelUI::ApplyMultiplyCoinsReward() {
         engine::Log::Error("Error: score manager is null");
         return;
     }
+    // Banked coins stay banked: a reward arriving after the collect doubles nothing.
+    if (coinsCollected) return;
     if (multiplyCoinsButton) multiplyCoinsButton->interactable = false;
     multiplyHasBeenApplied = true;
     const int from = score->CurrentCoins;
@@ -246,6 +273,11 @@ void FinishLevelUI::ApplyMultiplyCoinsReward() {
 
 void FinishLevelUI::ShowNextPanel() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
+    // The coins are banked once, and no video offers to double them afterwards.
+    if (coinsCollected) return;
+    coinsCollected = true;
+    if (videoHandler_) AdsManager::onVRLoaded.RemoveListener(videoHandler_);
+    videoHandler_ = 0;
     GoUpCoins();
     if (auto* states = StateManager::Instance(); states && states->stateFinish)
         states->stateFinish->UpdateCoins();

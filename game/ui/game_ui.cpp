@@ -50,6 +50,19 @@ float GameUI::Progress(float timeRunning, float songLength) {
     return songLength > 0 ? timeRunning / songLength : 0.f;
 }
 
+std::string GameUI::BuyLabel(int price) {
+    return "+1  <sprite=0>" + std::to_string(price);
+}
+
+std::optional<int> GameUI::BuyPrice() {
+    auto* states = StateManager::Instance();
+    if (!states || !states->statePowerUp) return std::nullopt;
+    const auto& byType = states->statePowerUp->powerUpsDataByType;
+    auto it = byType.find(StatePowerUp::PowerUpType::DESTROY_OBJECTS);
+    if (it == byType.end()) return std::nullopt;
+    return it->second.buyPrice;
+}
+
 void GameUI::Awake() {
     if (!instance) instance = this;
 
@@ -82,6 +95,10 @@ void GameUI::Awake() {
         buyPowerUpListener_ = buyPowerUpButton->onClick.AddListener([self] {
             if (self) self->BuyPowerUp();
         });
+    }
+    if (buyPowerUpPriceText) {
+        const std::optional<int> price = BuyPrice();
+        buyPowerUpPriceText->text = price ? BuyLabel(*price) : std::string();
     }
 
     if (plusCoinsParent) {
@@ -127,6 +144,7 @@ void GameUI::Start() {
         score->coinsToDisplay = 0;
         score->CurrentScore = 0;
         score->scoreToDisplay = 0;
+        score->crashProgress.reset();
     }
     if (PlayerController::instance) PlayerController::instance->gameUI = this;
 }
@@ -240,12 +258,9 @@ void GameUI::ShowPlusCoinsFrame() {
 }
 
 void GameUI::BuyPowerUp() {
-    auto* states = StateManager::Instance();
-    if (!states || !states->statePowerUp) return;
-    const auto& byType = states->statePowerUp->powerUpsDataByType;
-    auto it = byType.find(StatePowerUp::PowerUpType::DESTROY_OBJECTS);
-    if (it == byType.end()) return;
-    const int price = it->second.buyPrice;
+    const std::optional<int> found = BuyPrice();
+    if (!found) return;
+    const int price = *found;
     const int coins = SaveDataManager::GetData(INT_Data::COINS);
     if (coins < price) return;
     SaveDataManager::SetData(INT_Data::COINS, coins - price, "BUY POWERUP", false, nullptr);
@@ -301,7 +316,8 @@ void GameUI::OnApplicationFocus(bool hasFocus) {
     if (pausePanel && pausePanel->activeSelf()) return;
     if (!RunUnderWay()) return;
     engine::Log::Info("Focus lost: the run is paused");
-    ShowPausePanel();
+    // No click: nobody tapped.
+    PauseRun();
 }
 
 void GameUI::OnApplicationPause(bool paused) {

@@ -105,10 +105,16 @@ void MainMenu::FoldUnfoldMenu() {
     const float targetY = unfolding ? finalPosOptionsButton.y : initialPosForButtons.y;
     const float targetHeight = unfolding ? finishFoldPanelHeight : initialFoldPanelHeight;
     const float speed = 1.f + foldingSpeed;
+    const float arrowFrom = unfolding ? kArrowFolded : kArrowUnfolded;
+    const float arrowTo = unfolding ? kArrowUnfolded : kArrowFolded;
     engine::Ref<MainMenu> self = this;
     fold_ = StartRoutine(Utils::ShortTween::Play(kFoldSeconds, [self, p0, targetY, targetHeight,
-                                                                speed, unfolding](float t) {
+                                                                speed, unfolding, arrowFrom,
+                                                                arrowTo](float t) {
         if (!self) return;
+        if (self->foldingArrow)
+            self->foldingArrow->transform().SetLocalEulerAngles(
+                {0.f, 0.f, Lerp(arrowFrom, arrowTo, std::min(t, 1.f))});
         if (self->settingsButtonRectransform) {
             // The button travels faster than the panel and waits at its place for the rest.
             const float k = std::min(speed * t, 1.f);
@@ -177,17 +183,18 @@ void MainMenu::CloseLevels() {
 
 void MainMenu::OpenCustomization() {
     if (menuAnimationIsRunning || loadingScene) return;
-    loadingScene = true;
-    AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    AdsManager::onVRLoaded.RemoveAllListeners();
     auto* scenes = sceneTransitionsManager ? sceneTransitionsManager.Get()
                                            : Core::ScenesTransitionsManager::Instance();
     if (!scenes) {
         engine::Log::Error(
             "Error: ScenesTransitionsManager is null; the customisation cannot open");
-        loadingScene = false;
         return;
     }
+    // A level chosen a moment ago (or any load under way) keeps the menu's exit to itself.
+    if (scenes->IsBusy()) return;
+    loadingScene = true;
+    AudioManager::PlaySound(SoundID::UI_CLICK, false);
+    AdsManager::onVRLoaded.RemoveAllListeners();
     scenes->StartRoutine(scenes->LoadScene(scenes->Config(Core::SceneNames::Customization),
                                            Core::SceneLoadOptions{}));
 }

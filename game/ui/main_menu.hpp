@@ -41,6 +41,11 @@ public:
     engine::Ref<engine::Button> customButton;
     engine::Ref<engine::Button> closeCustomButtom;
     engine::Ref<engine::Button> foldingButton;
+    // The arrow on the folding button: it turns with each fold, to point where the next tap
+    // takes the menu.
+    engine::Ref<engine::RectTransform> foldingArrow;
+    static constexpr float kArrowFolded = -90.f;   // degrees: pointing down
+    static constexpr float kArrowUnfolded = 90.f;  // pointing up
     engine::Ref<engine::Text> coinsText;
     float foldingSpeed = 0.5f;
     engine::Ref<engine::Image> foldablePanel;

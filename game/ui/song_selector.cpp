@@ -7,7 +7,6 @@
 #include "engine/core/log.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
@@ -177,14 +176,7 @@ void SongSlot::SetScore(int _score) {
 }
 
 void SongSlot::SetName(const std::string& _name) {
-    if (!songTitle) return;
-    songTitle->text = _name;
-    // A long title shrinks to its box rather than running under the button.
-    if (titleFontSize_ <= 0.f) titleFontSize_ = songTitle->fontSize;
-    songTitle->fontSize = titleFontSize_;
-    const float width = songTitle->GetComponent<engine::RectTransform>()->rect().width;
-    const float wanted = songTitle->PreferredSize(0).x;
-    if (width > 0.f && wanted > width) songTitle->fontSize = titleFontSize_ * width / wanted;
+    if (songTitle) songTitle->text = _name;
 }
 
 void SongSlot::Unlock() {

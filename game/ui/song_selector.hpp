@@ -69,7 +69,6 @@ public:
 private:
     int vrListener_ = 0;
     int tapListener_ = 0;
-    float titleFontSize_ = 0.f;
     engine::SequencePtr unlockSequence_;
 };
 

@@ -26,6 +26,7 @@ public:
     engine::RectTransform* floatRing = nullptr;
     engine::Text* titleText = nullptr;
     engine::Text* countdownText = nullptr;
+    engine::Image* earnedMark = nullptr;  // in the countdown's circle once a video has paid
     engine::Button* closeButton = nullptr;
 
 private:

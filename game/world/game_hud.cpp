@@ -67,6 +67,7 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     ui::Rect(scoreBack)->Place({0.5f, 1.f}, {-20, -44}, {380, 170});
     hud.scoreText =
         Label(&scoreBack->gameObject(), "scoreText", "0", 110, TextAnchor::MiddleCenter);
+    hud.scoreText->minFontSize = 60;  // a long run's score stays on its pill
 
     engine::GameObject* track = ui::MakeObject(bar, "TrackParent");
     ui::Rect(track)->Place({0.5f, 1.f}, {0, -236}, {560, 40});
@@ -91,6 +92,7 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     ui::Rect(coinIcon)->Place({0.f, 0.5f}, {14, 0}, {92, 92});
     hud.playerCoinsText =
         Label(&coinsBack->gameObject(), "playerCoinsText", "0", 64, TextAnchor::MiddleRight);
+    hud.playerCoinsText->minFontSize = 40;
     ui::Rect(hud.playerCoinsText.Get())->StretchToParent(110, 0, 28, 0);
 
     // The "50" flash: background, then child 0 the text and child 1 the coin, all transparent
@@ -151,10 +153,12 @@ void BuildDownBar(engine::GameObject* root, GameUI& hud) {
     auto* buyIcon = ui::MakeImage(&buy->gameObject(), "Bolt", art::GetSprite("bolt"));
     buyIcon->raycastTarget = false;
     ui::Rect(buyIcon)->Place({0.f, 0.5f}, {26, 8}, {80, 80});
-    auto* price =
-        Label(&buy->gameObject(), "Price", "+1  <sprite=0>50", 48, TextAnchor::MiddleCenter);
+    // The HUD writes the price it charges.
+    auto* price = Label(&buy->gameObject(), "Price", "", 48, TextAnchor::MiddleCenter);
+    price->minFontSize = 30;
     ui::Rect(price)->StretchToParent(90, 16, 14, 0);
     hud.buyPowerUpButton = buy;
+    hud.buyPowerUpPriceText = price;
 }
 
 void BuildStartPanel(engine::GameObject* root, GameUI& hud) {

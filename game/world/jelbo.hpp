@@ -12,6 +12,8 @@
 //                    LowPivot > JelboLow            lowAnimator: "Jelbo_Shock", "Jelbo_Shock_2"
 //                       [0] Hips (legs, pants, shoes)
 //                       [1] Torso (arms, head with the face, AccessoryAnchor)
+//                       [2] HipsStanding (the same standing; hidden unless a screen shows
+//                           Jelbo on its feet)
 //     NormalPos, VerticalLoopPos                    the two camera poses
 //
 // The body pieces share one material (shader "character") whose "_Shoes" and "_Pants" textures
@@ -46,6 +48,10 @@ inline constexpr std::string_view kDownsideTrigger = "Downside";
 inline constexpr std::string_view kDownsideState = "Float_Downside";
 inline constexpr std::string_view kShockState = "Jelbo_Shock";
 inline constexpr std::string_view kShockPoweredState = "Jelbo_Shock_2";
+// The lower body's two poses, as the animated parent reaches them.
+inline constexpr const char* kSeatedHips = "Hips";
+inline constexpr const char* kStandingHips = "HipsStanding";
+inline constexpr const char* kLowBodyPath = "JelboBody/FloatPivot/JelboFloat/LowPivot/JelboLow";
 
 // The character's normal uniform scale (the power-up grows it and brings it back to this).
 inline constexpr float kNormalScale = run_geometry::kPlayerScale;

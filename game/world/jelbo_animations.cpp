@@ -1,5 +1,7 @@
 #include "game/world/jelbo_animations.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <memory>
 
@@ -244,24 +246,36 @@ engine::AnimatorControllerPtr LowBody() {
 
 engine::AnimatorControllerPtr Showcase() {
     const glm::vec3 rest{0.f, kPivotHeight, 0.f};
-    // Without the float the character stands a little lower, where the ring's seat was.
-    const glm::vec3 standing = rest - glm::vec3(0.f, 0.25f * jelbo_meshes::kModelScale, 0.f);
+    // Without the float the character stands on its feet, its soles on the floor, so the pants
+    // show whole instead of under the thighs of the seated pose.
+    const float lift = jelbo_meshes::kStandingSole - jelbo_meshes::kHipsAt.y;
+    const glm::vec3 standing = rest + glm::vec3(0.f, lift * jelbo_meshes::kModelScale, 0.f);
+    auto pose = [](bool onFeet) {
+        auto shown = [](const char* hips, bool on) {
+            return Track(fmt::format("{}/{}", jelbo::kLowBodyPath, hips), "active",
+                         {Key(0, glm::vec3(on ? 1.f : 0.f))});
+        };
+        return std::vector<AnimationTrack>{shown(jelbo::kSeatedHips, !onFeet),
+                                           shown(jelbo::kStandingHips, onFeet)};
+    };
     AnimatorLayerDef layer;
     layer.defaultState = "Idle_B";
-    layer.states.push_back(
-        State("Idle_SinFlotador", 4.f, true,
-              {Track("", "localPosition",
-                     {Key(0, standing), Key(1, standing + glm::vec3(0, 0.03f, 0)), Key(2, standing),
-                      Key(3, standing + glm::vec3(0, 0.03f, 0)), Key(4, standing)}),
-               Track("", "localEulerAngles",
-                     {Key(0, {0, -14, 0}), Key(2, {0, 14, 0}), Key(4, {0, -14, 0})}),
-               Track("", "localScale", {Key(0, kOne)})}));
-    layer.states.push_back(State(
-        "Idle_B", 2.f, true,
-        {Track("", "localPosition",
-               {Key(0, rest), Key(1, rest + glm::vec3(0, 0.06f, 0)), Key(2, rest)}),
-         Track("", "localEulerAngles", {Key(0, {0, 0, -3}), Key(1, {0, 0, 3}), Key(2, {0, 0, -3})}),
-         Track("", "localScale", {Key(0, kOne)})}));
+    std::vector<AnimationTrack> showing{
+        Track("", "localPosition",
+              {Key(0, standing), Key(1, standing + glm::vec3(0, 0.03f, 0)), Key(2, standing),
+               Key(3, standing + glm::vec3(0, 0.03f, 0)), Key(4, standing)}),
+        Track("", "localEulerAngles",
+              {Key(0, {0, -14, 0}), Key(2, {0, 14, 0}), Key(4, {0, -14, 0})}),
+        Track("", "localScale", {Key(0, kOne)})};
+    for (AnimationTrack& t : pose(true)) showing.push_back(std::move(t));
+    layer.states.push_back(State("Idle_SinFlotador", 4.f, true, std::move(showing)));
+    std::vector<AnimationTrack> seated{
+        Track("", "localPosition",
+              {Key(0, rest), Key(1, rest + glm::vec3(0, 0.06f, 0)), Key(2, rest)}),
+        Track("", "localEulerAngles", {Key(0, {0, 0, -3}), Key(1, {0, 0, 3}), Key(2, {0, 0, -3})}),
+        Track("", "localScale", {Key(0, kOne)})};
+    for (AnimationTrack& t : pose(false)) seated.push_back(std::move(t));
+    layer.states.push_back(State("Idle_B", 2.f, true, std::move(seated)));
     return One(std::move(layer));
 }
 

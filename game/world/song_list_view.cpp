@@ -18,6 +18,8 @@ constexpr float kRowHeight = 210.f;
 constexpr float kPanelWidth = 960.f;
 constexpr float kPanelHeight = 1500.f;
 constexpr float kHeaderHeight = 200.f;
+// The smallest a long title shrinks to before it is cut: still easy to read on a phone.
+constexpr float kTitleMinFontSize = 34.f;
 
 // A row's slot in one layer group: the full width of the list, one row high.
 engine::GameObject* RowObject(engine::GameObject* group, const std::string& name, int r) {
@@ -101,6 +103,7 @@ void AddSongRows(engine::GameObject* content, int rows) {
         auto* title = Label(tx, "SongTitle", 50, engine::TextAnchor::MiddleLeft, art::palette::kInk,
                             left, {210, 34}, {420, 80}, true);
         title->wrap = false;
+        title->minFontSize = kTitleMinFontSize;
         Label(tx, "Record Text", 40, engine::TextAnchor::MiddleLeft, art::palette::kDeep, left,
               {476, -48}, {160, 60}, true);
         Label(tx, "Price Text", 44, engine::TextAnchor::MiddleCenter, engine::Color::White(), right,

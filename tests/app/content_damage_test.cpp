@@ -97,6 +97,17 @@ std::vector<Damage> Cases() {
              "sounds.json: field sounds[1].id: 'UI_\\nBACK' is not a sound of the game"},
             {"levels/sunny_splash.json", Replace("\"00010\"", "\"0001\\r\""),
              "levels/sunny_splash.json: grid 1 line 9: lane 4 holds '\\r'; a cell is 0 to 3"},
+            // Two levels of the song list swapped: each index would show another level's badge.
+            {"music.json",
+             [](std::string& t) {
+                 const std::string easy = R"("SUNNY_SPLASH", "difficulty": "EASY")";
+                 const std::string hard = R"("SUNNY_SPLASH", "difficulty": "HARD")";
+                 const size_t e = t.find(easy);
+                 t.replace(e, easy.size(), hard);
+                 t.replace(t.find(hard, e + hard.size()), hard.size(), easy);
+             },
+             "music.json: field music[0]: is SUNNY_SPLASH at HARD, but level 0 of "
+             "levels/block_levels.json (easyBlockLevels[0]) plays SUNNY_SPLASH at EASY"},
             // Every flight is planned as the level starts: this many would ask for gigabytes.
             {"levels/block_levels.json",
              Replace("\"timesToOvnisAppearInLevel\": 1",

@@ -143,6 +143,26 @@ TEST_F(TransitionsTest, AGameLoadReportsHidesCoversLoadsUncoversThenShowsTheBann
     EXPECT_FALSE(scenes->PreviousScene) << "nothing came before the first load";
 }
 
+TEST_F(TransitionsTest, AnAnnouncedLoadRefusesEveryOtherUntilItIsReleased) {
+    auto reservation = scenes->ReserveLoad();
+    auto second = reservation;  // copies hold it as one
+    EXPECT_TRUE(scenes->IsBusy());
+    EXPECT_FALSE(scenes->IsLoading());
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("FinalLevel")));
+    scenes->StartRoutine(
+        scenes->LoadAdditiveSceneForTransition(scenes->Config("MainMenu"), scenes->Config("Core")));
+    Frames(120);
+    EXPECT_TRUE(Trace().empty()) << "nothing reported, covered or loaded";
+    reservation.reset();
+    EXPECT_TRUE(scenes->IsBusy());
+    second.reset();
+    EXPECT_FALSE(scenes->IsBusy());
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("GamePruebaLoop")));
+    EXPECT_TRUE(scenes->IsBusy());
+    Until([&] { return Active("GamePruebaLoop"); });
+    EXPECT_TRUE(Active("GamePruebaLoop"));
+}
+
 TEST_F(TransitionsTest, WithoutTransitionTheBannerComesRightAfterTheLoad) {
     Floatwell::Core::SceneLoadOptions options;
     options.hasTransition = false;

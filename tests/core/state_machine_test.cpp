@@ -366,6 +366,20 @@ TEST_F(StateMachineTest, LeavingTheRunDuringAPowerUpStopsItsTimer) {
     EXPECT_EQ(Current(), StateType::MENU);
 }
 
+TEST_F(StateMachineTest, LeavingTheRunInThePowerUpsLastSecondKeepsTheMenuCurrent) {
+    states->stateGame->SetState();
+    audio->CurrentSongLenght = 120;
+    timeRunning = 130;  // the power-up is over at once, and its second begins
+    states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
+    states->statePowerUp->SetState();
+    ASSERT_TRUE(states->returnToGame.IsRunning());
+    Frames(30);
+    states->OnSceneLoaded(scenes->Config("MainMenu"));
+    EXPECT_FALSE(states->returnToGame.IsRunning());
+    Frames(120);
+    EXPECT_EQ(Current(), StateType::MENU);
+}
+
 // --- score -------------------------------------------------------------------------------------
 
 TEST_F(StateMachineTest, TheScoreRoundsHalvesToEven) {

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "engine/anim/animator.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/world/jelbo.hpp"
 #include "tests/custom/custom_fixture.hpp"
 
 namespace custom_test {
@@ -257,6 +260,34 @@ TEST_F(CustomizationTest, TheBackButtonLoadsTheMainMenuOnce) {
     for (const auto& e : events.OfKind(engine::events::EventKind::SCENE))
         menus += e.value("event", "") == "loaded" && e.value("name", "") == "MainMenu";
     EXPECT_EQ(menus, 1);
+}
+
+TEST_F(CustomizationTest, EveryButtonStandsAboveTheTallestBanner) {
+    ASSERT_NE(Open(), nullptr);
+    adService->Answer("banner_loaded");
+    const float banner = static_cast<float>(AdsManager::GetBannerHeight());
+    ASSERT_EQ(banner, 90.f) << "the tallest banner, on this 960-pixel-high screen";
+    const auto buttons = screen->gameObject().GetComponentsInChildren<engine::Button>(true);
+    ASSERT_GE(buttons.size(), 8u);
+    for (engine::Button* b : buttons)
+        EXPECT_GE(b->GetComponent<engine::RectTransform>()->ScreenRect().y, banner)
+            << b->gameObject().name();
+}
+
+TEST_F(CustomizationTest, ShoesAndPantsAreShownStandingFloatsAndHatsSeated) {
+    ASSERT_NE(Open(), nullptr);
+    engine::GameObject& jelbo = screen->jelboAnimator->gameObject();
+    engine::GameObject* seated = jelbo.FindDescendant(world::jelbo::kSeatedHips);
+    engine::GameObject* standing = jelbo.FindDescendant(world::jelbo::kStandingHips);
+    ASSERT_TRUE(seated && standing);
+    for (int i : {2, 1, 3, 0}) {  // floats, pants, accessories, shoes
+        const Kind& kind = kKinds[i];
+        kind.select(*screen);
+        Frames(2);
+        const bool onFeet = i < 2;  // the clothes stand, the float and the hats sit
+        EXPECT_EQ(standing->activeSelf(), onFeet) << kind.name;
+        EXPECT_EQ(seated->activeSelf(), !onFeet) << kind.name;
+    }
 }
 
 }  // namespace

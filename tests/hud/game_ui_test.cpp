@@ -112,6 +112,27 @@ TEST_F(GameUITest, BuyingAPowerUpNeedsThePriceAndSpendsIt) {
     }
 }
 
+TEST_F(GameUITest, TheBuyButtonShowsThePriceItCharges) {
+    for (int price : {50, 80, 1250}) {
+        SCOPED_TRACE(price);
+        states->statePowerUp->powerUpsDataByType[StatePowerUp::PowerUpType::DESTROY_OBJECTS]
+            .buyPrice = price;
+        engine::Destroy(&hud->gameObject());
+        Frames(1);
+        rt.BeginBuild();
+        hud = world::BuildGameHud();
+        rt.EndBuild();
+        Frames(1);
+        EXPECT_EQ(hud->buyPowerUpPriceText->text, GameUI::BuyLabel(price));
+        EXPECT_EQ(engine::StripRichText(hud->buyPowerUpPriceText->text),
+                  "+1  " + std::to_string(price));
+        EXPECT_FALSE(hud->buyPowerUpPriceText->Layout().truncated) << "the whole price shows";
+        SaveDataManager::SetData(INT_Data::COINS, price + 20);
+        Press("buyPowerUpButton");
+        EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 20);
+    }
+}
+
 TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
     Press("powerUpButton");
     EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
@@ -237,9 +258,16 @@ TEST_F(GameUITest, LosingFocusPausesARunUnderWayAndNotTheStartPanel) {
     rt.SetApplicationFocus(true);
 
     hud->countDownObj->SetActive(true);  // the drag is done, the countdown runs
+    audio->sounds[SoundID::UI_CLICK] =
+        std::make_shared<engine::AudioClip>("click", 1, 44100, std::vector<int16_t>(441, 0));
+    const size_t soundsBefore = events.OfKind(engine::events::EventKind::SOUND).size();
     rt.SetApplicationFocus(false);
     EXPECT_TRUE(hud->pausePanel->activeSelf());
+    EXPECT_EQ(events.OfKind(engine::events::EventKind::SOUND).size(), soundsBefore)
+        << "no click: nobody tapped";
     hud->ClosePausePanel();
+    EXPECT_GT(events.OfKind(engine::events::EventKind::SOUND).size(), soundsBefore)
+        << "a tap clicks";
 
     player->canMove = true;
     rt.SetApplicationPaused(true);

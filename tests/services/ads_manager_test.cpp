@@ -10,9 +10,12 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/ads_manager.hpp"
 #include "game/services/local_ad_service.hpp"
+#include "game/world/ad_overlay.hpp"
 #include "game/world/transition_overlay.hpp"
 
 using Floatwell::Core::SceneLoadingConfig;
@@ -302,6 +305,47 @@ TEST_F(AdsManagerTest, PauseStopsTheLocalServiceAndFillFollowsItsTimings) {
     EXPECT_EQ(rewards, 0);  // still on screen until closed
     service->Close();
     EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdsManagerTest, AfterAFailedOrClosedVideoTheNextOneFillsAfterItsWait) {
+    content::AdFill fill;
+    fill.videoReadySeconds = 2.f;
+    SetAdService(std::make_shared<LocalAdService>(fill, false));
+    MakeAds();
+    Seconds(2.1f);
+    for (const char* answer : {"fail", "close"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(AdsManager::IsVideoRewardLoaded());
+        AdsManager::ShowVideoReward(nullptr);
+        ASSERT_TRUE(service->Answer(answer));
+        EXPECT_FALSE(AdsManager::IsVideoRewardLoaded());
+        Seconds(2.1f);
+        EXPECT_TRUE(AdsManager::IsVideoRewardLoaded());
+    }
+}
+
+TEST_F(AdsManagerTest, APaidVideoSaysSoOnItsTitleAndTicksItsCountdown) {
+    rt.app().screenWidth = 540;
+    rt.app().screenHeight = 960;
+    content::AdFill fill;
+    fill.videoReadySeconds = 0.5f;
+    fill.videoSeconds = 1.f;
+    SetAdService(std::make_shared<LocalAdService>(fill, false));
+    world::MakeAdsManager();
+    service = LocalAdService::Current();
+    auto* overlay = engine::GameObject::Find("AdOverlay")->GetComponent<world::AdOverlay>();
+    Seconds(0.6f);
+    AdsManager::ShowVideoReward(nullptr);
+    Seconds(0.5f);
+    EXPECT_EQ(overlay->titleText->text, "Watch to earn your reward");
+    EXPECT_EQ(overlay->countdownText->text, "1");
+    EXPECT_FALSE(overlay->earnedMark->gameObject().activeSelf());
+    Seconds(0.6f);
+    EXPECT_EQ(overlay->titleText->text, "Reward earned!");
+    EXPECT_EQ(overlay->titleText->Layout().lineCount, 1);
+    EXPECT_EQ(overlay->countdownText->text, "") << "the circle holds no words";
+    EXPECT_TRUE(overlay->earnedMark->gameObject().activeSelf());
+    service->Close();
 }
 
 }  // namespace

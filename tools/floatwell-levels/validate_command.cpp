@@ -6,11 +6,18 @@
 #include "engine/platform/exit_code.hpp"
 #include "game/content/level_catalogue.hpp"
 #include "game/level/level_song_items_config.hpp"
+#include "game/content/level_index_check.hpp"
+#include "game/content/music_list_file.hpp"
 
 int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
     const LevelLookLibrary looks;
     LevelContentProblems problems;
     const LevelCatalogue catalogue = LoadLevelCatalogue(contentDir, looks, problems);
+    // The song list's order is checked against the block levels only once both have loaded.
+    const size_t before = problems.size();
+    const auto music = LoadMusicList(contentDir, problems);
+    if (music && problems.size() == before)
+        CheckLevelIndexes(*music, catalogue.description, problems);
     for (const std::string& line : ProblemLines(problems)) out << line << "\n";
     if (!problems.empty()) {
         err << fmt::format("{} problem(s) in {}\n", problems.size(), contentDir);
