@@ -7,8 +7,9 @@
 // without what they bought, never a purchase without its coins.
 //
 // FLOATWELL_DRILL_KILLS sets the number of kills: one pass over every kill point unless set.
-// Each further pass starts the game with its save's write-ahead log closer to full, so that the
-// checkpoint that empties it (many writes and syncs of its own) falls among the operations.
+// Each further pass starts the game with its save's write-ahead log so full that the checkpoint
+// that empties it (many writes and syncs of its own) falls among the operations, one page of
+// the log later with each pass.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -32,10 +33,7 @@ constexpr const char* kWriter = FLOATWELL_BINARY_DIR "/bin/floatwell_money_write
 // The line the game logs as each change of the balance begins.
 constexpr const char* kBalanceChange = "Jelbo: Sending Analytics";
 // The log's size at which the game's connection folds it into the file.
-constexpr int kCheckpointPages = 1000;
-// Pages the log fills by per pass: small enough that some pass puts the checkpoint inside each
-// stretch of the operations.
-constexpr int kPagesPerPass = 3;
+constexpr long kCheckpointPages = 1000;
 constexpr int kStartCoins = 1000;
 // Killed games at a time.
 constexpr int kAtOnce = 2;
@@ -99,7 +97,7 @@ struct SaveBytes {
 };
 
 // The notice accepted and some coins, with `logPages` pages of writes still in the log.
-SaveBytes StartingSave(const std::string& path, int logPages) {
+SaveBytes StartingSave(const std::string& path, long logPages) {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
     {
         auto store = engine::SqliteStore::Open(path);
@@ -109,12 +107,24 @@ SaveBytes StartingSave(const std::string& path, int logPages) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+    // The hook hears the log's page count after each commit, and takes the place of the
+    // checkpoint that would empty it.
+    long pages = 0;
+    sqlite3_wal_hook(
+        db,
+        [](void* out, sqlite3*, const char*, int n) {
+            *static_cast<long*>(out) = n;
+            return SQLITE_OK;
+        },
+        &pages);
     // A key of the drill's own, changed once per page; the game never reads it.
-    for (int i = 0; i < logPages; ++i) {
+    for (int i = 0; pages < logPages; ++i) {
         const std::string sql = "INSERT INTO prefs VALUES('DRILL_LOG_PAGES', " + std::to_string(i) +
                                 ") ON CONFLICT(key) DO UPDATE SET value = excluded.value;";
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(db);
+            break;
+        }
     }
     sqlite3_close(db);
     SaveBytes bytes{durability::Bytes(path),
@@ -146,10 +156,13 @@ protected:
 };
 
 // What a run without a kill did: where each change of the balance began among the counted
-// writes, how many there were, and the state before each operation and after the last.
+// writes, how many there were, the pages of the log at the first change and at the end, and the
+// state before each operation and after the last.
 struct DryRun {
     std::vector<long> starts;
     long writes = 0;
+    long logAtFirst = 0, logAtEnd = 0;
+    bool checkpointed = false;  // the log was folded into the file among the operations
     std::vector<State> states;
 };
 
@@ -157,8 +170,19 @@ DryRun ReadDryRun(const Scenario& s, const std::string& events, const std::strin
     DryRun run;
     std::istringstream errLines(err);
     for (std::string line; std::getline(errLines, line);) {
-        if (line.rfind("money ", 0) == 0) run.starts.push_back(std::atol(line.c_str() + 6));
-        if (line.rfind("writes ", 0) == 0) run.writes = std::atol(line.c_str() + 7);
+        std::istringstream words(line);
+        std::string word, logWord;
+        long n = 0, pages = 0;
+        words >> word >> n;
+        if (word == "money" && words >> logWord >> pages) {
+            if (run.starts.empty()) run.logAtFirst = pages;
+            run.starts.push_back(n);
+        }
+        if (word == "log" && words >> logWord >> pages) {
+            run.logAtEnd = n;
+            run.checkpointed = pages > 0;
+        }
+        if (word == "writes") run.writes = n;
     }
     State state(s.watched.size(), -1);
     state[0] = kStartCoins;
@@ -185,11 +209,22 @@ TEST_F(MoneyDrillTest, AKillAtAnyWriteLeavesEachMoneyOperationWholeOrNotBegun) {
     ASSERT_TRUE(fs::exists(kWriter)) << kWriter;
     const int wanted = FromEnv("FLOATWELL_DRILL_KILLS", 0);
     std::map<std::string, Tally> tallies;
-    int kills = 0, missed = 0, passes = 0;
+    // Per scenario, the log's pages at the first change of the balance and at the end of a pass
+    // that began with an empty log: the stretch the checkpoint is moved along.
+    std::map<std::string, std::pair<long, long>> stretch;
+    int kills = 0, missed = 0, passes = 0, checkpointsInside = 0;
     for (int pass = 0; wanted > 0 ? kills < wanted : pass == 0; ++pass) {
         ++passes;
-        const int logPages = pass == 0 ? 0 : std::max(0, kCheckpointPages - kPagesPerPass * pass);
         for (const Scenario& s : kScenarios) {
+            // A log one page short of the checkpoint when the balance first changes, then one
+            // page shorter with each pass: the checkpoint follows the first commit of the
+            // operations, then the second, and so on.
+            long logPages = 0;
+            if (pass > 0) {
+                const auto [first, end] = stretch[s.name];
+                logPages = std::max(
+                    0L, kCheckpointPages - 1 - first - (pass - 1) % std::max(1L, end - first));
+            }
             SCOPED_TRACE(std::string(s.name) + ", pass " + std::to_string(pass) + ", " +
                          std::to_string(logPages) + " pages in the log");
             const std::string scriptFile = (dir / (std::string(s.name) + ".json")).string();
@@ -205,6 +240,8 @@ TEST_F(MoneyDrillTest, AKillAtAnyWriteLeavesEachMoneyOperationWholeOrNotBegun) {
             ASSERT_EQ(durability::Reap(dry), 0) << durability::Bytes(errFile);
             const DryRun run = ReadDryRun(s, events, durability::Bytes(errFile));
             ASSERT_EQ(run.starts.size(), s.operations.size()) << durability::Bytes(errFile);
+            if (pass == 0) stretch[s.name] = {run.logAtFirst, run.logAtEnd};
+            checkpointsInside += run.checkpointed;
             ASSERT_EQ(run.states.size(), s.operations.size() + 1);
             // Each operation really moved coins and granted what it was for.
             for (size_t op = 0; op < s.operations.size(); ++op) {
@@ -274,8 +311,9 @@ TEST_F(MoneyDrillTest, AKillAtAnyWriteLeavesEachMoneyOperationWholeOrNotBegun) {
     }
 
     std::ostringstream summary;
-    summary << kills << " kills in " << passes << " passes (" << missed
-            << " past the end of a shorter run)";
+    summary << kills << " kills in " << passes << " passes (" << checkpointsInside
+            << " runs checkpointed among the operations, " << missed
+            << " kills past the end of a shorter run)";
     for (const auto& [operation, t] : tallies)
         summary << "; " << operation << ": " << t.kills << " kills, " << t.paidButMissing
                 << " paid but missing, " << t.inconsistent << " other";

@@ -3,7 +3,10 @@
 // without warning at the KILL_AT-th write, truncation or sync of the save's files counted from
 // the first change of the coin balance. KILL_AT 0 kills nothing: the run goes to its end, and
 // stderr then says where each change of the balance began and how many writes there were in all:
-// "money K" (once per change, K writes counted before it) and "writes N".
+// "money K log F" (once per change: K writes counted before it, F pages in the save's
+// write-ahead log then), "log F checkpointed C" (when the game is done, before the save is
+// closed: the pages of the log, and the counted writes that went into the save file itself,
+// which only a checkpoint of the log makes) and "writes N".
 //
 // The writes are counted in a file layer of our own between the SQLite library and the disk, so
 // the kill lands exactly before a given write reaches the file, as a crash of the player's
@@ -15,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,20 +36,23 @@ struct Counter {
     bool armed = false;
     long counted = 0;
     long killAt = 0;
+    long intoSaveFile = 0;
 };
 Counter counter;
-
-// Called before each write, truncation and sync of a save file.
-void BeforeWrite() {
-    if (!counter.armed) return;
-    if (++counter.counted == counter.killAt) ::kill(::getpid(), SIGKILL);
-}
 
 // The file layer: the library's own files with each writing call counted first.
 struct CountedFile {
     sqlite3_file base;
     sqlite3_file* real;  // the library's file, kept right behind this one
+    bool saveFile;       // the database itself, not its log
 };
+
+// Called before each write, truncation and sync of a save file.
+void BeforeWrite(sqlite3_file* f) {
+    if (!counter.armed) return;
+    if (reinterpret_cast<CountedFile*>(f)->saveFile) ++counter.intoSaveFile;
+    if (++counter.counted == counter.killAt) ::kill(::getpid(), SIGKILL);
+}
 
 sqlite3_vfs* realVfs = nullptr;
 
@@ -60,15 +67,15 @@ int Read(sqlite3_file* f, void* data, int n, sqlite3_int64 at) {
     return Real(f)->pMethods->xRead(Real(f), data, n, at);
 }
 int Write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
-    BeforeWrite();
+    BeforeWrite(f);
     return Real(f)->pMethods->xWrite(Real(f), data, n, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-    BeforeWrite();
+    BeforeWrite(f);
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
-    BeforeWrite();
+    BeforeWrite(f);
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -136,6 +143,7 @@ sqlite3_io_methods methods = {3,
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* counted = reinterpret_cast<CountedFile*>(f);
     counted->real = reinterpret_cast<sqlite3_file*>(counted + 1);
+    counted->saveFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     const int rc = realVfs->xOpen(realVfs, name, counted->real, flags, outFlags);
     // A file the library could not open has no methods, and is never closed.
     counted->base.pMethods = rc == SQLITE_OK && counted->real->pMethods ? &methods : nullptr;
@@ -173,16 +181,32 @@ void Say(const std::string& line) {
     if (::write(STDERR_FILENO, text.data(), text.size()) < 0) std::_Exit(1);
 }
 
+// The pages the save's write-ahead log holds, from its size (until a checkpoint starts it over):
+// how far the log is from the checkpoint that empties it.
+long LogPages(const std::string& save) {
+    std::ifstream log(save + "-wal", std::ios::binary | std::ios::ate);
+    const long size = static_cast<long>(log.tellg());
+    unsigned char header[32] = {};
+    log.seekg(0);
+    if (size < 32 || !log.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    const long page =
+        long{header[8]} << 24 | long{header[9]} << 16 | long{header[10]} << 8 | long{header[11]};
+    return page > 0 ? (size - 32) / (page + 24) : 0;  // each page with its 24-byte frame header
+}
+
 // Arms the counter at the first change of the balance and marks where each change begins.
 class BalanceWatch : public engine::LogSink {
 public:
-    BalanceWatch() { engine::Log::AddSink(this); }
+    explicit BalanceWatch(std::string save) : save_(std::move(save)) { engine::Log::AddSink(this); }
     ~BalanceWatch() override { engine::Log::RemoveSink(this); }
     void Write(engine::LogLevel, std::string_view text) override {
         if (text != kBalanceChange) return;
         counter.armed = true;
-        Say("money " + std::to_string(counter.counted));
+        Say("money " + std::to_string(counter.counted) + " log " + std::to_string(LogPages(save_)));
     }
+
+private:
+    std::string save_;
 };
 
 }  // namespace
@@ -201,7 +225,7 @@ int main(int argc, char** argv) {
         return engine::ToInt(*code);
     if (!options.headless || !InstallCountedFiles()) return 2;
 
-    BalanceWatch watch;
+    BalanceWatch watch(options.save);
     int code = 0;
     {
         GameApp app(options);
@@ -210,6 +234,8 @@ int main(int argc, char** argv) {
         while (app.Frame(dt)) {
         }
         code = engine::ToInt(app.Finish());
+        Say("log " + std::to_string(LogPages(options.save)) + " checkpointed " +
+            std::to_string(counter.intoSaveFile));
     }
     Say("writes " + std::to_string(counter.counted));
     return code;
