@@ -71,11 +71,6 @@ const Scenario kScenarios[] = {
      {"COINS", "POWER_UP_1_AMOUNT", "TIDE_POOL_TANGO_EASY_PURCHASED"}},
 };
 
-int FromEnv(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::atoi(text) : fallback;
-}
-
 // The watched entries of a save, in the scenario's order (-1 for an absent one).
 using State = std::vector<int>;
 
@@ -207,7 +202,7 @@ struct Tally {
 
 TEST_F(MoneyDrillTest, AKillAtAnyWriteLeavesEachMoneyOperationWholeOrNotBegun) {
     ASSERT_TRUE(fs::exists(kWriter)) << kWriter;
-    const int wanted = FromEnv("FLOATWELL_DRILL_KILLS", 0);
+    const int wanted = durability::FromEnv("FLOATWELL_DRILL_KILLS", 0);
     std::map<std::string, Tally> tallies;
     // Per scenario, the log's pages at the first change of the balance and at the end of a pass
     // that began with an empty log: the stretch the checkpoint is moved along.

@@ -223,8 +223,9 @@ TEST_F(SqliteStoreTest, ADamagedSaveIsSalvagedIntoTheNewOne) {
     ASSERT_TRUE(wiped);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 
-    auto store =
-        SqliteStore::Open(path, [](std::string_view key, int64_t) { return key != "REFUSED"; });
+    SqliteStore::SalvageRules rules;
+    rules.keep = [](std::string_view key, int64_t) { return key != "REFUSED"; };
+    auto store = SqliteStore::Open(path, rules);
     ASSERT_NE(store, nullptr);
     const auto moved = MovedAside(dir);
     ASSERT_EQ(moved.size(), 1u);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -198,32 +199,39 @@ Values ReadAll(sqlite3* db) {
     return values;
 }
 
-// What a damaged file still gives: the entries worth keeping, in the order of its rows, and how
-// many rows could be read at all.
-struct Salvage {
-    std::vector<std::pair<std::string, int>> kept;
+// What a damaged file still gives: the entries worth keeping, in key order, and how many
+// entries could be read at all.
+struct Salvaged {
+    std::map<std::string, int> kept;
     int read = 0;
 };
 
 // Damage partway through the table stops a scan of it there, while the rows beyond are often
-// still reachable: from the table's other end, and one by one through the key index, which
-// visits only the few pages on the way to each row. A row counts once however it was reached.
-Salvage ReadWhatIsLeft(sqlite3* db, const SqliteStore::EntryCheck& keep) {
+// still reachable: from the table's other end, or each by its own number, which visits only the
+// few pages on the way to that row. The key index holds a second copy of every key, and is how
+// the game finds a value: where a lookup by key through the index still reaches a row, that row
+// is the entry, even if its own copy of the key was damaged. Rows the index has lost keep their
+// own keys.
+Salvaged ReadWhatIsLeft(sqlite3* db, const SqliteStore::SalvageRules& rules) {
     // Without it the library refuses a file shorter than its header says (one cut off by a full
     // disk or a copy that stopped), though most of its pages are still there. Nothing is
     // written through this connection.
     Exec(db, "PRAGMA writable_schema=ON;");
-    std::map<sqlite3_int64, std::optional<std::pair<std::string, int>>> rows;
-    auto take = [&](sqlite3_stmt* row) {
-        auto& entry = rows[sqlite3_column_int64(row, 0)];
-        if (sqlite3_column_type(row, 1) != SQLITE_TEXT ||
-            sqlite3_column_type(row, 2) != SQLITE_INTEGER)
-            return;
-        const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
-                        static_cast<size_t>(sqlite3_column_bytes(row, 1)));
-        if (value < INT_MIN || value > INT_MAX || (keep && !keep(key, value))) return;
-        entry.emplace(std::move(key), static_cast<int>(value));
+    struct Row {
+        std::optional<std::string> key;      // when it is text
+        std::optional<sqlite3_int64> value;  // when it is a whole number
+    };
+    std::map<sqlite3_int64, Row> rows;
+    std::set<std::string> keys(rules.keys.begin(), rules.keys.end());
+    auto text = [](sqlite3_stmt* q, int column) -> std::optional<std::string> {
+        if (sqlite3_column_type(q, column) != SQLITE_TEXT) return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, column)),
+                           static_cast<size_t>(sqlite3_column_bytes(q, column)));
+    };
+    auto take = [&](sqlite3_stmt* q) {
+        Row& row = rows[sqlite3_column_int64(q, 0)];
+        row.key = text(q, 1);
+        if (sqlite3_column_type(q, 2) == SQLITE_INTEGER) row.value = sqlite3_column_int64(q, 2);
     };
     auto each = [&](const char* sql, auto&& onRow) {
         sqlite3_stmt* query = nullptr;
@@ -234,37 +242,70 @@ Salvage ReadWhatIsLeft(sqlite3* db, const SqliteStore::EntryCheck& keep) {
     };
     for (const char* sql : {"SELECT rowid, key, value FROM prefs;",
                             "SELECT rowid, key, value FROM prefs ORDER BY rowid DESC;"}) {
-        each(sql, [&](sqlite3_stmt* row) {
-            if (rows.count(sqlite3_column_int64(row, 0))) return false;  // the scans have met
-            take(row);
+        each(sql, [&](sqlite3_stmt* q) {
+            if (rows.count(sqlite3_column_int64(q, 0))) return false;  // the scans have met
+            take(q);
             return true;
         });
     }
-    std::vector<sqlite3_int64> unread;
-    for (const char* sql :
-         {"SELECT rowid FROM prefs ORDER BY key;", "SELECT rowid FROM prefs ORDER BY key DESC;"}) {
-        each(sql, [&](sqlite3_stmt* row) {
-            const sqlite3_int64 id = sqlite3_column_int64(row, 0);
-            if (!rows.count(id)) unread.push_back(id);
-            return true;
-        });
-    }
+    // Rows are numbered from 1 as keys are first written, with gaps where keys were deleted:
+    // every number up to a little past the last row read is tried (a damaged row may carry any
+    // number, so no further than a few times the rows seen).
+    const auto seen = static_cast<sqlite3_int64>(rows.size());
+    const sqlite3_int64 lastRead = rows.empty() ? 0 : rows.rbegin()->first;
     sqlite3_stmt* one = nullptr;
-    if (!unread.empty() &&
-        sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM prefs WHERE rowid = ?1;", -1, &one,
+    if (sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM prefs WHERE rowid = ?1;", -1, &one,
                            nullptr) == SQLITE_OK) {
-        for (sqlite3_int64 id : unread) {
+        for (sqlite3_int64 id = 1; id <= std::min(lastRead, 4 * seen) + 16; ++id) {
+            if (rows.count(id)) continue;
             sqlite3_bind_int64(one, 1, id);
-            if (!rows.count(id) && sqlite3_step(one) == SQLITE_ROW) take(one);
+            if (sqlite3_step(one) == SQLITE_ROW) take(one);
             sqlite3_reset(one);
         }
     }
     sqlite3_finalize(one);
-    Salvage salvage;
-    salvage.read = static_cast<int>(rows.size());
-    for (auto& [row, entry] : rows)
-        if (entry) salvage.kept.push_back(std::move(*entry));
-    return salvage;
+
+    // Every entry read, by key: the rows' own keys first, then what a lookup by each key known
+    // (from the rules, the rows and the index) reaches through the index.
+    std::map<std::string, std::optional<sqlite3_int64>> entries;
+    int unnamed = 0;  // rows without a text key
+    for (const auto& [id, row] : rows) {
+        if (row.key) {
+            entries[*row.key] = row.value;
+            keys.insert(*row.key);
+        } else {
+            ++unnamed;
+        }
+    }
+    for (const char* sql :
+         {"SELECT key FROM prefs ORDER BY key;", "SELECT key FROM prefs ORDER BY key DESC;"}) {
+        each(sql, [&](sqlite3_stmt* q) {
+            if (auto key = text(q, 0)) keys.insert(*key);
+            return true;
+        });
+    }
+    sqlite3_stmt* byKey = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1;", -1, &byKey, nullptr) ==
+        SQLITE_OK) {
+        for (const std::string& key : keys) {
+            sqlite3_bind_text(byKey, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(byKey) == SQLITE_ROW)
+                entries[key] = sqlite3_column_type(byKey, 0) == SQLITE_INTEGER
+                                   ? std::optional(sqlite3_column_int64(byKey, 0))
+                                   : std::nullopt;
+            sqlite3_reset(byKey);
+        }
+    }
+    sqlite3_finalize(byKey);
+
+    Salvaged salvaged;
+    salvaged.read = static_cast<int>(entries.size()) + unnamed;
+    for (const auto& [key, value] : entries) {
+        if (value && *value >= INT_MIN && *value <= INT_MAX &&
+            (!rules.keep || rules.keep(key, *value)))
+            salvaged.kept.emplace(key, static_cast<int>(*value));
+    }
+    return salvaged;
 }
 
 // "<path>.corrupt-<unix time>", numbered when that name (with `suffix`) is taken already.
@@ -414,11 +455,11 @@ sqlite3* CreateFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const EntryCheck& keep) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const SalvageRules& rules) {
     if (!paths::EnsureDirectory(paths::ParentDir(path))) return nullptr;
     sqlite3* db = nullptr;
-    std::optional<Salvage> salvage;
-    auto sayKept = [&](int kept, const char* where) {
+    std::optional<Salvaged> salvage;
+    auto sayKept = [&](size_t kept, const char* where) {
         Log::Info("Salvaged the damaged save file " + path + ": kept " + std::to_string(kept) +
                   " of " + std::to_string(salvage->read) + " readable entries " + where);
     };
@@ -449,7 +490,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const En
         if (verdict.health == Health::Damaged) {
             // Read through the same connection the checks used: reading changes nothing in a
             // file that has already been read once.
-            salvage = ReadWhatIsLeft(db, keep);
+            salvage = ReadWhatIsLeft(db, rules);
             sqlite3_close(db);
             db = nullptr;
             std::string movedTo;
@@ -457,9 +498,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const En
                 Log::Error("Error: the save file " + path + " is damaged (" + verdict.words +
                            ") and cannot be moved aside" + kPlayingOn);
                 auto store = std::unique_ptr<SqliteStore>(new SqliteStore(nullptr, path));
-                for (const auto& [key, value] : salvage->kept)
-                    store->session_.insert_or_assign(key, value);
-                sayKept(static_cast<int>(store->session_.size()), "for this session");
+                store->session_.insert(salvage->kept.begin(), salvage->kept.end());
+                sayKept(salvage->kept.size(), "for this session");
                 return store;
             }
             Log::Error("Error: the save file " + path + " is damaged (" + verdict.words +
@@ -495,7 +535,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const En
         entries.reserve(salvage->kept.size());
         for (const auto& [key, value] : salvage->kept) entries.push_back({key, value});
         const bool kept = store->SetAll(entries) != WriteOutcome::Failed;
-        sayKept(kept ? static_cast<int>(store->All().size()) : 0, "in the new save");
+        sayKept(kept ? entries.size() : 0, "in the new save");
     }
     return store;
 }

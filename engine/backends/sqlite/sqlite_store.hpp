@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/store/key_value_store.hpp"
 
@@ -29,10 +30,17 @@ public:
     // without writing to it. Null only when no file exists and none can be made.
     //
     // What a damaged file still holds is salvaged first: every entry that can still be read, is a
-    // whole number under a text key, fits an int and passes `keep` (when given), goes into the
-    // new file in one commit, and one line says how many were kept of those read.
-    using EntryCheck = std::function<bool(std::string_view key, int64_t value)>;
-    static std::unique_ptr<SqliteStore> Open(const std::string& path, const EntryCheck& keep = {});
+    // whole number under a text key, fits an int and passes the rules' check, goes into the new
+    // file in one commit, and one line says how many were kept of those read.
+    struct SalvageRules {
+        // Whether an entry is worth keeping; none given keeps every one.
+        std::function<bool(std::string_view key, int64_t value)> keep;
+        // Keys to look for by name as well: a lookup through the key index reaches a row that
+        // damage hides from every scan.
+        std::vector<std::string> keys;
+    };
+    static std::unique_ptr<SqliteStore> Open(const std::string& path,
+                                             const SalvageRules& salvage = {});
     ~SqliteStore() override;
 
     std::optional<int> Get(std::string_view key) const override;

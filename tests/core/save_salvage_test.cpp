@@ -1,15 +1,16 @@
 // Which entries of a damaged save are carried into the new one: only those the game could have
-// written itself.
+// written itself, looked for among every key it writes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
-#include "game/core/save_entry_range.hpp"
+#include "game/core/save_salvage.hpp"
 
 namespace {
 
-TEST(SaveEntryRange, KeepsOnlyWhatTheGameCouldHaveWritten) {
+TEST(SaveSalvage, KeepsOnlyWhatTheGameCouldHaveWritten) {
     struct Case {
         const char* key;
         int64_t value;
@@ -45,6 +46,15 @@ TEST(SaveEntryRange, KeepsOnlyWhatTheGameCouldHaveWritten) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSaveEntryInRange(c.key, c.value), c.kept) << c.key << " = " << c.value;
+}
+
+// The keys looked for are the keys kept: a key missing from either would be lost to a salvage.
+TEST(SaveSalvage, EveryKeyTheGameWritesIsLookedForAndKept) {
+    const std::vector<std::string> keys = SaveKeys();
+    EXPECT_EQ(keys.size(), 69u + 127u + 25u * 3u * 2u);
+    for (const std::string& key : keys) EXPECT_TRUE(IsSaveEntryInRange(key, 0)) << key;
+    for (const char* key : {"COINS", "PRIVACY_POLICY_SHOWN", "TIDAL_TURBO_HARD_PURCHASED"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
 }
 
 }  // namespace

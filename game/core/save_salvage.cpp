@@ -1,9 +1,10 @@
-#include "game/core/save_entry_range.hpp"
+#include "game/core/save_salvage.hpp"
 
 #include <climits>
 
 #include "game/audio/music_id.hpp"
 #include "game/core/money.hpp"
+#include "game/core/save_data_manager.hpp"
 #include "game/core/save_keys.hpp"
 #include "game/level/block_types.hpp"
 
@@ -76,4 +77,20 @@ bool IsSaveEntryInRange(std::string_view key, int64_t value) {
     else if (!PerSongRange(key, range))
         return false;
     return value >= range.low && value <= range.high;
+}
+
+std::vector<std::string> SaveKeys() {
+    std::vector<std::string> keys;
+    for (int i = 0; i < static_cast<int>(INT_Data::MAX); ++i)
+        keys.emplace_back(EnumName(static_cast<INT_Data>(i)));
+    for (int i = 0; i < static_cast<int>(BOOL_Data::MAX); ++i)
+        keys.emplace_back(EnumName(static_cast<BOOL_Data>(i)));
+    for (int song = 0; song < kMusicIdCount; ++song) {
+        for (BlockDifficult d :
+             {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
+            keys.push_back(SaveDataManager::ScoreKey(static_cast<MusicID>(song), d));
+            keys.push_back(SaveDataManager::PurchasedKey(static_cast<MusicID>(song), d));
+        }
+    }
+    return keys;
 }
