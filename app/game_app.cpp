@@ -13,6 +13,7 @@
 #include "engine/platform/paths.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/content/settings.hpp"
+#include "game/core/save_salvage.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/local_ad_service.hpp"
@@ -115,7 +116,8 @@ std::optional<engine::ExitCode> GameApp::Start() {
                                           : options_.headless ? engine::AudioOutputKind::Null
                                                               : engine::AudioOutputKind::Device;
     engine::InstallAudio(*runtime_, audio, options_.audioWave);
-    if (auto store = engine::SqliteStore::Open(options_.save)) {
+    // A damaged save gives up what is still readable of the game's own keys.
+    if (auto store = engine::SqliteStore::Open(options_.save, {IsSaveEntryInRange, SaveKeys()})) {
         runtime_->SetStore(std::move(store));
     } else {
         engine::Log::Error("Error: playing without a save file; nothing will be kept");

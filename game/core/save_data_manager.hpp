@@ -11,6 +11,7 @@
 
 #include "game/audio/music_id.hpp"
 #include "game/core/initializable.hpp"
+#include "game/core/save_batch.hpp"
 #include "game/core/save_keys.hpp"
 #include "game/level/block_types.hpp"
 #include "game/services/analytics_manager.hpp"
@@ -35,6 +36,11 @@ public:
                         const ParameterList* _extraParamters = nullptr);
     static void SetData(BOOL_Data _dataID, bool _value);
     static void SaveData();
+    // Writes the whole batch in one commit, a write of COINS sending its balance event first as
+    // SetData does. False, with the caches as they were, when the save refused it.
+    static bool Commit(const SaveBatch& batch, const std::string& reasonID = {},
+                       bool _hasMoreParameters = false,
+                       const ParameterList* _extraParamters = nullptr);
 
     // Per-song entries, by level index or directly.
     static bool IsLevelPurchased(int _index);
@@ -56,6 +62,8 @@ public:
     void CustomSetINTData(INT_Data id, int value, const std::string& reasonID, bool hasMore, const ParameterList* extra);
     void CustomSetBOOLData(BOOL_Data id, bool value);
     void CustomSaveData();
+    bool CustomCommit(const SaveBatch& batch, const std::string& reasonID, bool hasMore,
+                      const ParameterList* extra);
     bool CustomIsLevelPurchased(int index) const;
     void CustomSetLevelPurchased(int index, bool value);
     int CustomGetLevelScore(int index) const;
@@ -73,6 +81,8 @@ public:
 
 private:
     void Load();
+    // The one way entries reach the store: the batch in one commit, then the caches.
+    bool Write(const SaveBatch& batch);
     void ConvertLegacy();
     const SongKey* Song(int index) const;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 
@@ -37,7 +38,7 @@ void ScoreManager::AddCoins(const std::string& itemTagName) {
             }
         }
     }
-    CurrentCoins += it->second * multiplier;
+    CurrentCoins = Floatwell::Core::AddCoins(CurrentCoins, MultiplyCoins(it->second, multiplier));
 }
 
 int ScoreManager::GetRecordScorePerLevel(int levelIndex) const { return SaveDataManager::GetLevelScore(levelIndex); }

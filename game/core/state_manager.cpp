@@ -6,6 +6,7 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/difficulty_speed.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
@@ -106,8 +107,7 @@ void StateFinish::UpdateCoins() {
                                            std::string(EnumName(SaveDataManager::selectedSongID))),
         AnalyticsManager::ParameterWrapper(
             "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty)))};
-    SaveDataManager::SetData(INT_Data::COINS, SaveDataManager::GetData(INT_Data::COINS) + earned,
-                             "LEVEL REWARD", true, &extra);
+    Wallet::Earn(earned, "LEVEL REWARD", &extra);
 }
 
 void StateManager::AfterManagersInit() {

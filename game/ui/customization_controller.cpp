@@ -12,7 +12,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
 #include "game/services/ads_manager.hpp"
@@ -407,21 +409,20 @@ void CustomizationController::SelectDressing() {
             self->RewardedVideo();
             self->PopInPurchaseButton();
         });
-    } else if (SaveDataManager::GetData(INT_Data::COINS) >= price) {
+    } else if (const int from = SaveDataManager::GetData(INT_Data::COINS);
+               Floatwell::Core::Wallet::Spend(price, "CUSTOMIZATION " + clothName,
+                                              SaveBatch().Set(clothID, true))) {
         PopInPurchaseButton();
-        const int from = SaveDataManager::GetData(INT_Data::COINS);
-        const int to = from - price;
-        SaveDataManager::SetData(INT_Data::COINS, to, "CUSTOMIZATION " + clothName);
-        SaveDataManager::SetData(clothID, true);
+        const int to = SaveDataManager::GetData(INT_Data::COINS);
         if (priceText) priceText->text = "OK";
         UpdateClothData();
         // Counts the balance down; a label write only when the shown number changes.
         engine::Ref<engine::Text> label = coinsText;
         auto shown = std::make_shared<int>(from);
-        StartRoutine(Floatwell::Utils::ShortTween::Play(
-            kCoinsCountTime, static_cast<float>(from), static_cast<float>(std::max(to, 0)),
-            [label, shown](float v) {
-                const int value = static_cast<int>(std::lround(v));
+        StartRoutine(
+            Floatwell::Utils::ShortTween::Play(kCoinsCountTime, [label, shown, from, to](float t) {
+                const int value =
+                    static_cast<int>(std::lround(Floatwell::Core::CountCoins(from, to, t)));
                 if (value == *shown || !label) return;
                 *shown = value;
                 label->text = std::to_string(value);

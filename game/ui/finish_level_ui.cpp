@@ -14,9 +14,11 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
@@ -34,13 +36,8 @@ using Floatwell::Monos::MainMenu;
 
 namespace {
 
-int Round(float value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 int Lerp(int from, int to, float t) {
-    return Round(static_cast<float>(from) +
-                 static_cast<float>(to - from) * std::clamp(t, 0.f, 1.f));
+    return static_cast<int>(std::nearbyint(Floatwell::Core::CountCoins(from, to, t)));
 }
 
 void SetActiveIfDifferent(engine::Component* widget, bool active) {
@@ -148,7 +145,8 @@ void FinishLevelUI::SetCoinsInfo() {
     if (totalCoinsText)
         totalCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
     if (earnedCoinsText) earnedCoinsText->text = "+ " + std::to_string(earned);
-    if (videoRewardText) videoRewardText->text = fmt::format("+{0}", earned * 2);
+    if (videoRewardText)
+        videoRewardText->text = fmt::format("+{0}", Floatwell::Core::MultiplyCoins(earned, 2));
 }
 
 int FinishLevelUI::NextSongCandidate(int sel, int n, const std::function<bool(int)>& purchased) {
@@ -264,10 +262,11 @@ void FinishLevelUI::ApplyMultiplyCoinsReward() {
     if (multiplyCoinsButton) multiplyCoinsButton->interactable = false;
     multiplyHasBeenApplied = true;
     const int from = score->CurrentCoins;
-    score->CurrentCoins = from * 2;
+    const int doubled = Floatwell::Core::MultiplyCoins(from, 2);
+    score->CurrentCoins = doubled;
     engine::Ref<engine::Text> text = earnedCoinsText;
-    StartRoutine(Floatwell::Utils::ShortTween::Play(1.f, [text, from](float t) {
-        if (text) text->text = "+ " + std::to_string(Lerp(from, 2 * from, t));
+    StartRoutine(Floatwell::Utils::ShortTween::Play(1.f, [text, from, doubled](float t) {
+        if (text) text->text = "+ " + std::to_string(Lerp(from, doubled, t));
     }));
 }
 
@@ -299,8 +298,9 @@ void FinishLevelUI::GoUpCoins() {
     StartRoutine(GoUpCoinsRoutine());
     const auto* score = ScoreManager::Instance();
     const int balance = SaveDataManager::GetData(INT_Data::COINS);
-    StartRoutine(IncreateTopBarCoins(kTopBarCountTime, kTopBarCountDelay, balance,
-                                     balance + (score ? score->CurrentCoins : 0)));
+    StartRoutine(
+        IncreateTopBarCoins(kTopBarCountTime, kTopBarCountDelay, balance,
+                            Floatwell::Core::AddCoins(balance, score ? score->CurrentCoins : 0)));
 }
 
 engine::Routine FinishLevelUI::GoUpCoinsRoutine() {
@@ -391,13 +391,15 @@ void FinishLevelUI::PlayButtonFunc() {
         return;
     }
     const int have = SaveDataManager::GetData(INT_Data::COINS);
-    const int left = have - musicInfo->price;
     AudioManager::PlaySound(SoundID::UI_CLICK, true);
-    if (left < 0) return;
-    SaveDataManager::SetData(INT_Data::COINS, left,
-                             fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
-                                         EnumName(musicInfo->id), EnumName(musicInfo->difficulty)),
-                             false, nullptr);
+    if (!Floatwell::Core::Wallet::Spend(
+            musicInfo->price,
+            fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
+                        EnumName(musicInfo->id), EnumName(musicInfo->difficulty)),
+            SaveBatch().SetLevelPurchased(levelIndex, true)))
+        return;
+    const int left = SaveDataManager::GetData(INT_Data::COINS);
+    // The unlock writes the level's flag once more; the purchase has committed it already.
     UnlockLevel();
     engine::Ref<engine::Text> total = totalCoinsText;
     StartRoutine(Floatwell::Utils::ShortTween::Play(0.5f, [total, have, left](float t) {

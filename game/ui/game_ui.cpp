@@ -15,9 +15,11 @@
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/settings.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/difficulty_speed.hpp"
 #include "game/player/player_controller.hpp"
@@ -258,17 +260,16 @@ void GameUI::ShowPlusCoinsFrame() {
 }
 
 void GameUI::BuyPowerUp() {
-    const std::optional<int> found = BuyPrice();
-    if (!found) return;
-    const int price = *found;
-    const int coins = SaveDataManager::GetData(INT_Data::COINS);
-    if (coins < price) return;
-    SaveDataManager::SetData(INT_Data::COINS, coins - price, "BUY POWERUP", false, nullptr);
+    const std::optional<int> price = BuyPrice();
+    if (!price) return;
+    // The stock is bounded as a balance is, so buying never wraps it.
+    const int stock =
+        Floatwell::Core::AddCoins(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT), 1);
+    if (!Floatwell::Core::Wallet::Spend(*price, "BUY POWERUP",
+                                        SaveBatch().Set(INT_Data::POWER_UP_1_AMOUNT, stock)))
+        return;
     if (playerCoinsText)
         playerCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
-    SaveDataManager::SetData(INT_Data::POWER_UP_1_AMOUNT,
-                             SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT) + 1, "", false,
-                             nullptr);
     if (powerUpAmountText)
         powerUpAmountText->text =
             std::to_string(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT));

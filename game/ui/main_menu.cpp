@@ -13,6 +13,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
@@ -215,10 +216,10 @@ void MainMenu::CoinsAnimation(int _previousValue, int _currentValue) {
     StopRoutine(coins_);
     engine::Ref<MainMenu> self = this;
     auto last = std::make_shared<int>(0);
-    const float from = static_cast<float>(_previousValue), to = static_cast<float>(_currentValue);
+    const int from = _previousValue, to = _currentValue;
     coins_ = StartRoutine(Utils::ShortTween::Play(kCoinsSeconds, [self, last, from, to](float t) {
         if (!self || !self->coinsText) return;
-        const int v = static_cast<int>(std::trunc(Lerp(from, to, t)));
+        const int v = static_cast<int>(std::trunc(Core::CountCoins(from, to, t)));
         if (v == *last) return;
         *last = v;
         self->coinsText->text = CoinsLabel(v);

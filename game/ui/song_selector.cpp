@@ -11,6 +11,7 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/core/save_data_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
@@ -327,10 +328,12 @@ void SongSelector::BuyOrSelectSong(MusicID _musicID, SongSlot* _songSlot,
         return;
     }
     const int have = SaveDataManager::GetData(INT_Data::COINS);
-    if (have < _songSlot->price) return;
-    SaveDataManager::SetData(INT_Data::COINS, have - _songSlot->price,
-                             PurchaseReason(_musicID, _songSlot->difficulty), false, nullptr);
-    if (mainMenu) mainMenu->CoinsAnimation(have, have - _songSlot->price);
+    if (!Floatwell::Core::Wallet::Spend(_songSlot->price,
+                                        PurchaseReason(_musicID, _songSlot->difficulty),
+                                        SaveBatch().SetLevelPurchased(_songSlot->index, true)))
+        return;
+    if (mainMenu) mainMenu->CoinsAnimation(have, SaveDataManager::GetData(INT_Data::COINS));
+    // The unlock writes the level's flag once more; the purchase has committed it already.
     _songSlot->Unlock();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_builder.hpp"
 #include "game/scenes/options.hpp"
+#include "game/core/money.hpp"
 #include "game/scenes/ui_animator.hpp"
 #include "game/ui/finish_level_ui.hpp"
 #include "game/world/options_panel.hpp"
@@ -205,6 +206,23 @@ TEST_F(FinishLevelTest, TheArrowPlaysTheNextSongAndTheGearOpensTheSettings) {
     Press("nextSongButton");
     EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
+}
+
+// A balance from before money was bounded, and a run worth more than half of the most there
+// is: the doubling and the collection saturate at 999,999,999 instead of wrapping below 0.
+TEST_F(FinishLevelTest, DoublingAndCollectingNearTheMostABalanceHoldsSaturate) {
+    Own({0, 1});
+    Open(0, 0, 600'000'000, 2'147'483'600);
+    EXPECT_EQ(TextOf("videoRewardText"), "+999999999");
+    adService->Answer("available");
+    Press("multiplyCoinsButton");
+    adService->Answer("reward");
+    EXPECT_EQ(score->CurrentCoins, kMaxCoins);
+    Press("noThanksButton");
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), kMaxCoins);
+    EXPECT_EQ(engine::Prefs::GetInt("COINS"), kMaxCoins);
+    Seconds(2.5f);
+    EXPECT_EQ(TextOf("totalCoinsText"), "999999999");
 }
 
 TEST_F(FinishLevelTest, AZeroCoinRunStillFliesAndCountsToTheSameBalance) {
