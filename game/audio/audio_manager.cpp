@@ -305,6 +305,16 @@ void AudioManager::CustomPlaySound(SoundID _id) {
     if (source->isPlaying()) EmitSound(_id);
 }
 
+AudioManager::SongClock AudioManager::RunSongClock(float runClock) const {
+    SongClock clock{runClock, CurrentSongLenght};
+    // Only the run's song is ever held, and it is held whether the music is on or not.
+    if (!music.empty() && music.begin()->second) clock.length = music.begin()->second->length();
+    const engine::AudioSource* source = musicAudioSource.Get();
+    if (source && source->clip && (source->isPlaying() || source->isPaused()))
+        clock.played = source->time();
+    return clock;
+}
+
 bool AudioManager::IsPlaying() const {
     return soundAudioSource && soundAudioSource->isPlaying();
 }

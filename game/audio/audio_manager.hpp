@@ -66,6 +66,16 @@ public:
     int maxSpecificSounds = 5;
     // Seconds of the song last started (the HUD's progress and the power-up timing read it).
     float CurrentSongLenght = 0;
+
+    // How far the run's song has got, in the song's own seconds, and its whole length: for
+    // timing what must not outlast it. The music source's position counts, as the device keeps
+    // it; the frame clock may have run ahead (it counts twice during jumps) or behind. With no
+    // song sounding (music switched off, or the song over) `runClock` stands in for it.
+    struct SongClock {
+        float played = 0;
+        float length = 0;
+    };
+    SongClock RunSongClock(float runClock) const;
     // The sound source is playing.
     bool IsPlaying() const;
 
