@@ -75,6 +75,37 @@ float CameraController::VerticalLoopRotationOffset(const engine::Transform& vert
     return 2.f * (PitchOf(verticalLoopPos.rotation()) - PitchOf(normalPos.rotation()));
 }
 
+glm::vec3 CameraController::OffsetInsideLoop(const glm::vec3& offset, const glm::vec3& up,
+                                             float radius) {
+    if (radius <= 0.f) return offset;
+    // The rider sits on the loop with the centre `radius` along `up`; a camera at t x offset is
+    // (radius - t a) from the centre along up and t b across, which must stay within `inside`.
+    const float a = glm::dot(offset, up);
+    const float b = glm::length(offset - up * a);
+    const float inside = kLoopInsideShare * radius;
+    const auto fits = [&](float t) {
+        const float along = radius - t * a, across = t * b;
+        return along * along + across * across <= inside * inside * (1.f + 1e-4f);
+    };
+    if (fits(1.f)) return offset;
+    const float qa = a * a + b * b;
+    if (qa <= 0.f) return offset;
+    const float qb = -2.f * radius * a;
+    const float qc = radius * radius - inside * inside;
+    const float disc = qb * qb - 4.f * qa * qc;
+    // No share of the offset reaches inside: take the one that comes closest to the centre.
+    const float t = disc < 0.f ? -qb / (2.f * qa) : (-qb + std::sqrt(disc)) / (2.f * qa);
+    return offset * std::clamp(t, 0.f, 1.f);
+}
+
+glm::vec3 CameraController::VerticalLoopPosition() const {
+    engine::Transform& p = player->transform();
+    if (!player->verticalLoopPos) return transform().position();
+    const glm::vec3 at = p.position();
+    return at +
+           OffsetInsideLoop(player->verticalLoopPos->position() - at, p.up(), verticalLoopRadius);
+}
+
 engine::Transform* CameraController::PlayerTransform() const {
     PlayerController* p = playerRef_.Get();
     return p ? &p->transform() : nullptr;
@@ -167,7 +198,7 @@ void CameraController::RideVerticalLoop(float dt) {
     const float k = verticalLoopCounter;
     glm::vec3 own = transform().position();
     glm::vec3 base{own.x, p.position().y + yOffset, p.position().z + zOffset};
-    glm::vec3 pose = player->verticalLoopPos ? player->verticalLoopPos->position() : base;
+    glm::vec3 pose = player->verticalLoopPos ? VerticalLoopPosition() : base;
     transform().SetPosition(Lerp(base, pose, k));
     if (k < 1.f) {
         float pitch = NormalPitch() + Lerp(0.f, verticalLoopRotationOffset, k);
@@ -182,7 +213,7 @@ void CameraController::ComeBackFromVerticalLoop(float dt) {
     verticalLoopCounter += dt;
     const float k = verticalLoopCounter;
     glm::vec3 target{0.f, p.position().y + yOffset, p.position().z + zOffset};
-    glm::vec3 pose = player->verticalLoopPos ? player->verticalLoopPos->position() : target;
+    glm::vec3 pose = player->verticalLoopPos ? VerticalLoopPosition() : target;
     transform().SetPosition(Lerp(pose, target, k));
     float pitch = NormalPitch() + Lerp(verticalLoopRotationOffset, 0.f, k);
     transform().SetRotation(engine::EulerToQuat({pitch, 0.f, 0.f}));

@@ -48,6 +48,8 @@ public:
     glm::vec3 endRot{17.3f, 0.f, 0.f};
     float verticalLoopCounter = 0.f;
     float verticalLoopRotationOffset = 0.f;
+    // The radius of the vertical loop being ridden (0: none known), set by the loop's entry.
+    float verticalLoopRadius = 0.f;
     bool comingBackFromVerticalLoop = false;
     bool cameraAnimation = true;
 
@@ -60,6 +62,13 @@ public:
     // ordinary pose (the pitch of each pose's forward direction, so roll and yaw do not count).
     static float VerticalLoopRotationOffset(const engine::Transform& verticalLoopPos,
                                             const engine::Transform& normalPos);
+    // The camera's offset from a rider in a vertical loop of `radius`, whose up (`up`, a unit
+    // vector) points at the loop's centre: `offset` itself when that keeps the camera well
+    // inside the loop, else `offset` shortened until it does. Outside the loop the slide itself
+    // stands between the camera and the rider. A radius of 0 leaves the offset alone.
+    static glm::vec3 OffsetInsideLoop(const glm::vec3& offset, const glm::vec3& up, float radius);
+    // How far from the loop's centre the camera may ride, as a share of the loop's radius.
+    static constexpr float kLoopInsideShare = 0.9f;
 
     void Awake() override;
     void Start() override;
@@ -74,6 +83,9 @@ private:
     float NormalPitch() const;
     void FollowSingleLoop(float dt);
     void FollowJump();
+    // Where the camera rides in a vertical loop: the pose the player carries, kept inside the
+    // loop whatever the player's size (the power-up doubles it, and its pose with it).
+    glm::vec3 VerticalLoopPosition() const;
     void RideVerticalLoop(float dt);
     void ComeBackFromVerticalLoop(float dt);
     void FollowRunning(float dt, float ny, float nz);

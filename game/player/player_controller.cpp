@@ -591,7 +591,10 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
     updatePosDisabled = true;
     hasEnteredInLoop = true;
     onVerticalLoopBlock = true;
-    if (CameraController::instance) CameraController::instance->SetParent(&transform());
+    if (CameraController* cam = CameraController::instance) {
+        cam->SetParent(&transform());
+        cam->verticalLoopRadius = walker->LoopRadius();
+    }
     walker->isActive = true;
     walker->SetEnabled(true);
     walker->loopObjectTransform = &transform();

@@ -48,6 +48,9 @@ inline constexpr std::string_view kShockPoweredState = "Jelbo_Shock_2";
 
 // The character's normal uniform scale (the power-up grows it and brings it back to this).
 inline constexpr float kNormalScale = 4.5f;
+// Jelbo grows to a little over twice its size with the power-up: big enough to feel mighty and
+// to sweep obstacles aside, small enough that the slide ahead stays in view from the camera.
+inline constexpr float kPowerUpScale = 10.f;
 // How far (world units, at the normal scale) the dive into the pool ends below the slide's
 // surface where the jump begins, and how long the dive lasts (seconds of game time).
 inline constexpr float kPoolDiveDrop = 30.f;
