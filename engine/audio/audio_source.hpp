@@ -31,8 +31,9 @@ public:
 
     // Plays `clip` from its start, replacing what Play started before.
     void Play();
-    // Plays `oneShot` once over whatever plays, at volume × `volumeScale`.
-    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1);
+    // Plays `oneShot` once over whatever plays, at volume × `volumeScale` and pitch ×
+    // `pitchScale`: overlapping one-shots of one source can each sound at their own pitch.
+    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1, float pitchScale = 1);
     // Stops the clip and every one-shot of this source.
     void Stop();
     void Pause();
@@ -53,7 +54,7 @@ public:
 
 private:
     friend class AudioSystem;
-    VoiceSettings CurrentSettings(float volumeScale = 1) const;
+    VoiceSettings CurrentSettings(float volumeScale = 1, float pitchScale = 1) const;
     bool MainVoicePlaying() const;
     bool Usable(const char* what) const;
 
