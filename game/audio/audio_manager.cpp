@@ -31,6 +31,12 @@ void EmitSound(SoundID id) {
     engine::events::Emit(engine::events::EventKind::SOUND, {{"id", std::string(EnumName(id))}});
 }
 
+void EmitSound(SoundID id, float pitch) {
+    if (!engine::events::Enabled()) return;
+    engine::events::Emit(engine::events::EventKind::SOUND,
+                         {{"id", std::string(EnumName(id))}, {"pitch", pitch}});
+}
+
 }  // namespace
 
 // --- SoundsData ------------------------------------------------------------------------------
@@ -104,6 +110,16 @@ void AudioManager::PlaySound(SoundID _id, bool /*canPlayWithExternalPanel*/) {
     Instance()->CustomPlaySound(_id);
 }
 
+void AudioManager::PlaySoundInTune(SoundID _id, float pitch) {
+    if (!IsInitialized()) {
+        engine::Log::Warning("AudioManager is not initialized");
+        return;
+    }
+    AudioManager* m = Instance();
+    const float inTune = pitch * (m->musicAudioSource ? m->musicAudioSource->pitch : 1.f);
+    if (m->StartSound(_id, inTune)) EmitSound(_id, inTune);
+}
+
 void AudioManager::PlaySoundFadeIn(SoundID _id, bool /*_loop*/, bool /*_fadeIn*/,
                                    float /*_fadeInTime*/) {
     AudioManager* m = Instance();
@@ -163,6 +179,34 @@ void AudioManager::StopMusic() {
         return;
     }
     m->StartRoutine(m->FadeOutMusic());
+}
+
+void AudioManager::WindDownMusic() {
+    AudioManager* m = Instance();
+    if (!m) {
+        engine::Log::Error("Error: Audiomanager instance is null");
+        return;
+    }
+    if (!m->musicAudioSource || !m->musicAudioSource->isPlaying()) return;
+    m->StopRoutine(m->windDown_);
+    m->windDown_ = m->StartRoutine(m->MusicWindDown(m->nextFade_++));
+}
+
+engine::Routine AudioManager::MusicWindDown(uint64_t fade) {
+    engine::Ref<engine::AudioSource> source = musicAudioSource;
+    const float startPitch = source->pitch, startVolume = source->volume;
+    if (song_ && engine::events::Enabled())
+        engine::events::Emit(
+            engine::events::EventKind::MUSIC,
+            {{"event", "wind_down"}, {"id", std::string(EnumName(*song_))}, {"pitch", startPitch}});
+    co_await Floatwell::Utils::ShortTween::Play(kWindDownSeconds, [&](float v) {
+        if (!source) return;
+        // Quick to sag at first, then groaning down to a crawl.
+        const float sag = v * (2.f - v);
+        source->pitch = startPitch * Lerp(1.f, kWindDownPitch, sag);
+        if (MayWriteVolume(musicFades_, fade))
+            source->volume = startVolume * Lerp(1.f, kWindDownVolume, sag);
+    });
 }
 
 void AudioManager::PauseMusic() {
@@ -295,14 +339,22 @@ engine::AudioClipPtr AudioManager::GetAudioByMusicId(MusicID _id) const {
 }
 
 void AudioManager::CustomPlaySound(SoundID _id) {
-    if (!soundEnabled) return;
+    if (StartSound(_id, 1.f)) EmitSound(_id);
+}
+
+bool AudioManager::StartSound(SoundID _id, float pitch) {
+    if (!soundEnabled) return false;
     engine::AudioClipPtr clip = GetAudioBySoundId(_id);
-    if (!clip) return;
+    if (!clip) return false;
     const bool other = _id == SoundID::UI_LEVEL_UP || _id == SoundID::UI_TRANSITION;
     engine::AudioSource* source = other ? otherAudioSource.Get() : soundAudioSource.Get();
-    if (!source) return;
-    source->PlayOneShot(clip);
-    if (source->isPlaying()) EmitSound(_id);
+    if (!source) return false;
+    source->PlayOneShot(clip, 1.f, pitch);
+    return source->isPlaying();
+}
+
+MusicalKey AudioManager::CurrentSongKey() const {
+    return music.empty() ? MusicalKey{} : songKeys[static_cast<size_t>(music.begin()->first)];
 }
 
 AudioManager::SongClock AudioManager::RunSongClock(float runClock) const {
@@ -419,6 +471,7 @@ void AudioManager::SongStopped() {
 
 void AudioManager::CustomPlayMusic(MusicID _id, bool restart) {
     if (!musicEnabled || !musicAudioSource) return;
+    StopRoutine(windDown_);
     engine::AudioClipPtr clip = GetAudioByMusicId(_id);
     if (!clip) return;
     if (restart) {
@@ -443,6 +496,7 @@ engine::Routine AudioManager::MusicFadeIn(MusicID id) {
 }
 
 engine::Routine AudioManager::FadeOutMusic() {
+    StopRoutine(windDown_);
     const uint64_t fade = nextFade_++;
     const float startVolume = musicAudioSource ? musicAudioSource->volume : 0.f;
     co_await MusicVolumeSteps(fade, startVolume, 0.f);

@@ -8,6 +8,7 @@
 // time, so the volume a frame sees is the one the stepped fade would have set by then. When two
 // fades of one source overlap, the one started later wins at each step.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "game/audio/audio_assets.hpp"
+#include "game/audio/musical_key.hpp"
 #include "game/core/initializable.hpp"
 
 class AudioManager : public Floatwell::Utils::InitializableSingleton<AudioManager> {
@@ -60,6 +62,10 @@ public:
 
     std::map<SoundID, engine::AudioClipPtr> sounds;
     std::map<MusicID, engine::AudioClipPtr> music;
+    // The key of every song, by MusicID (content/songs.json); authored.
+    std::array<MusicalKey, kMusicIdCount> songKeys{};
+    // The key of the song held for the run (C major while none is).
+    MusicalKey CurrentSongKey() const;
     std::map<SoundID, std::unique_ptr<SoundsData>> specificAudioSources;
 
     float maxVolumen = 1;
@@ -81,11 +87,21 @@ public:
 
     // Static entry points.
     static void PlaySound(SoundID _id, bool canPlayWithExternalPanel);
+    // Plays a sound once at `pitch` times the music's pitch: a sound pitched into the song's key
+    // stays in tune when the difficulty plays the song faster. Logged with its pitch.
+    static void PlaySoundInTune(SoundID _id, float pitch);
     static void PlaySoundFadeIn(SoundID _id, bool _loop, bool _fadeIn, float _fadeInTime);
     static void FadeOutSound(SoundID _id, float _timeToFadeOut);
     static void StopSounds();
     static void PlayMusic(MusicID _id, bool restart);
     static void StopMusic();
+    // A crash: the song winds down, its pitch sagging and its volume falling over
+    // kWindDownSeconds, as a record player pulled from the wall. Stopping or starting music
+    // ends it; the next song plays at the pitch its run sets.
+    static void WindDownMusic();
+    static constexpr float kWindDownSeconds = 1.5f;
+    static constexpr float kWindDownPitch = 0.35f;   // of the pitch it started from
+    static constexpr float kWindDownVolume = 0.45f;  // likewise
     static void PauseMusic();
     static void ResumeMusic();
     static bool IsInitialized();
@@ -122,10 +138,13 @@ private:
         uint64_t writer = 0;
     };
 
+    // Plays a sound once at `pitch` over what plays; whether it sounds.
+    bool StartSound(SoundID _id, float pitch);
     static engine::Routine SpecificSoundFade(AudioManager* manager, SoundID id,
                                              engine::Ref<engine::AudioSource> source, float from,
                                              float to, bool fadingIn);
     engine::Routine MusicFadeIn(MusicID id);
+    engine::Routine MusicWindDown(uint64_t fade);
     engine::Routine MusicChange(MusicID id);
     engine::Routine MusicVolumeSteps(uint64_t fade, float from, float to);
     engine::Routine SoundSourceFadeOut(uint64_t fade);
@@ -134,6 +153,7 @@ private:
     void SongStopped();
 
     FadeOrder musicFades_;
+    engine::RoutineHandle windDown_;
     FadeOrder soundFades_;
     uint64_t nextFade_ = 1;
     // The song the music source is playing, for the event log.

@@ -73,8 +73,16 @@ bool LoadAllContent(const WorldOptions& options) {
     return LoadSpawnerContentForGame(options.contentDir, KindsByLevel(Catalogue()), Spawning());
 }
 
-const SpawnerContent& SpawningContent() { return Spawning(); }
+const SpawnerContent& SpawningContent() {
+    return Spawning();
+}
 
-void InstallLevels(BlockLevelsManager& manager) { InstallLevelCatalogue(Catalogue(), Looks(), manager); }
+std::array<MusicalKey, kMusicIdCount> SongKeys() {
+    return SongKeysById(Catalogue().songs);
+}
+
+void InstallLevels(BlockLevelsManager& manager) {
+    InstallLevelCatalogue(Catalogue(), Looks(), manager);
+}
 
 }  // namespace world

@@ -1,6 +1,10 @@
 #pragma once
 // The content every scene builder draws on, loaded once at start-up.
 
+#include <array>
+
+#include "game/audio/music_id.hpp"
+#include "game/audio/musical_key.hpp"
 #include "game/world/game_world.hpp"
 
 class BlockLevelsManager;
@@ -16,5 +20,7 @@ void InstallLevels(BlockLevelsManager& manager);
 LevelLookLibrary& Looks();
 // The block designs and per-level design lists (valid once LoadAllContent succeeded).
 const SpawnerContent& SpawningContent();
+// The key of every song, by MusicID (valid once LoadAllContent succeeded).
+std::array<MusicalKey, kMusicIdCount> SongKeys();
 
 }  // namespace world
