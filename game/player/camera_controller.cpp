@@ -154,7 +154,26 @@ void CameraController::SetParent(engine::Transform* parent) {
     transform().SetParent(parent, true);
 }
 
+void CameraController::Shake(float seconds, float amplitude) {
+    shakeSeconds_ = seconds;
+    shakeElapsed_ = 0.f;
+    shakeAmplitude_ = amplitude;
+}
+
+glm::vec3 CameraController::ShakeOffset(float elapsed, float seconds, float amplitude) {
+    if (seconds <= 0.f || elapsed >= seconds) return glm::vec3(0.f);
+    // Two unrelated frequencies, so the jolt wanders instead of swinging on a line; the square
+    // of what is left makes it die away quickly.
+    const float left = 1.f - elapsed / seconds;
+    const float a = amplitude * left * left;
+    constexpr float kTwoPi = 6.2831853f;
+    return {a * std::sin(kTwoPi * 13.f * elapsed), a * std::sin(kTwoPi * 17.f * elapsed + 1.3f),
+            0.f};
+}
+
 void CameraController::LateUpdate() {
+    transform().SetPosition(transform().position() - shakeOffset_);
+    shakeOffset_ = glm::vec3(0.f);
     if (cameraAnimation || !PlayerTransform()) return;
     const float dt = DeltaTime();
     const float ny = Lerp(yOffsetStarWhenCollectStar, 0.f, fovCounter);
@@ -171,6 +190,11 @@ void CameraController::LateUpdate() {
         FollowRunning(dt, ny, nz);
     }
     fovCounter += dt * fovSpeed;
+    if (shakeElapsed_ < shakeSeconds_) {
+        shakeOffset_ = ShakeOffset(shakeElapsed_, shakeSeconds_, shakeAmplitude_);
+        transform().SetPosition(transform().position() + shakeOffset_);
+        shakeElapsed_ += dt;
+    }
 }
 
 void CameraController::FollowSingleLoop(float dt) {

@@ -57,6 +57,11 @@ public:
     void ReturnToOriginalRotation();
     // Rides along under `parent` (world pose kept); null puts the camera back at the top.
     void SetParent(engine::Transform* parent);
+    // Shakes the camera about where it follows (a hit): `amplitude` world units at first, dying
+    // away over `seconds` of game time.
+    void Shake(float seconds, float amplitude);
+    // The shake's offset `elapsed` seconds into a shake of `seconds` and `amplitude`.
+    static glm::vec3 ShakeOffset(float elapsed, float seconds, float amplitude);
 
     // Twice the pitch, in degrees, by which the vertical-loop pose looks further down than the
     // ordinary pose (the pitch of each pose's forward direction, so roll and yaw do not count).
@@ -91,4 +96,8 @@ private:
     void FollowRunning(float dt, float ny, float nz);
 
     engine::Ref<PlayerController> playerRef_;
+    float shakeSeconds_ = 0.f, shakeElapsed_ = 0.f, shakeAmplitude_ = 0.f;
+    // What the shake added last frame, taken off before the camera is placed again: the rules
+    // above place it from where it is.
+    glm::vec3 shakeOffset_{0.f};
 };

@@ -1,5 +1,6 @@
 // The follow camera: its countdown hold, the swing into the running pose, the coin nudge, the
-// rules for single loops, jumps and vertical loops, and the glide back after each of them.
+// rules for single loops, jumps and vertical loops, the glide back after each of them, and the
+// shake of a hit.
 
 #include <cmath>
 
@@ -261,6 +262,26 @@ TEST_P(VerticalLoopView, JelboAndTheLoopStayInViewAllTheWayRound) {
 INSTANTIATE_TEST_SUITE_P(Sizes, VerticalLoopView,
                          ::testing::Values(world::jelbo::kNormalScale,
                                            world::jelbo::kPowerUpScale));
+
+TEST_F(CameraFixture, AShakeDiesAwayAndLeavesTheCameraWhereItFollows) {
+    StartRun();
+    RunFor(4.f);
+    const glm::vec3 offset = Offset();
+    camera->Shake(0.45f, 3.f);
+    float furthest = 0.f;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        furthest = std::max(furthest, glm::distance(Offset(), offset));
+    }
+    EXPECT_GT(furthest, 1.f) << "felt";
+    EXPECT_LE(furthest, 3.f + 1e-3f);
+    Frame();
+    EXPECT_NEAR(glm::distance(Offset(), offset), 0.f, 1e-3f) << "and gone without a drift";
+    // The jolt itself: strongest at once, nothing once it is over.
+    EXPECT_EQ(CameraController::ShakeOffset(0.45f, 0.45f, 3.f), glm::vec3(0.f));
+    EXPECT_GT(glm::length(CameraController::ShakeOffset(0.02f, 0.45f, 3.f)),
+              glm::length(CameraController::ShakeOffset(0.32f, 0.45f, 3.f)));
+}
 
 TEST_F(CameraFixture, CameraAnimationStopsTheFollowWhereItIs) {
     StartRun();
