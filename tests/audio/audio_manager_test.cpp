@@ -15,7 +15,18 @@ std::vector<std::string> MusicEvents(const engine::events::Capture& events) {
     return out;
 }
 
-using AudioManagerTest = AudioManagerFixture;
+class AudioManagerTest : public AudioManagerFixture {
+protected:
+    // The pitch of every voice playing now.
+    std::vector<float> PlayingPitches() {
+        auto& out = static_cast<engine::NullAudioOutput&>(audio.output());
+        std::vector<float> pitches;
+        for (int v = 0; v < out.VoiceCount(); ++v)
+            if (out.State(v) == engine::VoiceState::Playing)
+                pitches.push_back(out.Settings(v).pitch);
+        return pitches;
+    }
+};
 
 TEST_F(AudioManagerTest, InitMakesTheSourcesAndTheSoundTable) {
     Boot();
@@ -188,14 +199,7 @@ TEST_F(AudioManagerTest, PitchReachesTheMusicSourceAndShortensTheSong) {
     manager->musicAudioSource->pitch = 1.326f;
     AudioManager::PlayMusic(MusicID::SUNNY_SPLASH, true);
     rt.Frame(1 / 60.f);
-    auto& out = static_cast<engine::NullAudioOutput&>(audio.output());
-    int playing = 0;
-    for (int v = 0; v < out.VoiceCount(); ++v) {
-        if (out.State(v) != engine::VoiceState::Playing) continue;
-        ++playing;
-        EXPECT_FLOAT_EQ(out.Settings(v).pitch, 1.326f);
-    }
-    EXPECT_EQ(playing, 1);
+    EXPECT_EQ(PlayingPitches(), (std::vector<float>{1.326f}));
     ASSERT_EQ(events.OfKind(engine::events::EventKind::MUSIC).size(), 1u);
     EXPECT_FLOAT_EQ(events.OfKind(engine::events::EventKind::MUSIC)[0]["pitch"].get<float>(),
                     1.326f);
@@ -215,14 +219,9 @@ TEST_F(AudioManagerTest, ASoundInTuneFollowsTheMusicsPitchAndIsLoggedWithIt) {
     manager->musicAudioSource->pitch = 1.1087f;  // a medium song
     AudioManager::PlaySoundInTune(SoundID::PUF, 1.5f);
     rt.Frame(1 / 60.f);
-    auto& out = static_cast<engine::NullAudioOutput&>(audio.output());
-    int playing = 0;
-    for (int v = 0; v < out.VoiceCount(); ++v) {
-        if (out.State(v) != engine::VoiceState::Playing) continue;
-        ++playing;
-        EXPECT_FLOAT_EQ(out.Settings(v).pitch, 1.5f * 1.1087f);
-    }
-    EXPECT_EQ(playing, 1);
+    const std::vector<float> pitches = PlayingPitches();
+    ASSERT_EQ(pitches.size(), 1u);
+    EXPECT_FLOAT_EQ(pitches[0], 1.5f * 1.1087f);
     const auto sounds = events.OfKind(engine::events::EventKind::SOUND);
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0]["id"], "PUF");
