@@ -100,13 +100,15 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
         ui::MakeImage(bar, "RunCoinsBack", art::GetSprite("pill"), art::palette::kGoldDark);
     runBack->type = engine::Image::Type::Sliced;
     runBack->raycastTarget = false;
-    ui::Rect(runBack)->Place({1.f, 1.f}, {-36, -192}, {220, 96});
+    // Clear of the progress bar's end on its left.
+    ui::Rect(runBack)->Place({1.f, 1.f}, {-20, -192}, {236, 96});
     auto* runCoin = ui::MakeImage(&runBack->gameObject(), "RunCoinIcon", art::GetSprite("coin"));
     runCoin->raycastTarget = false;
-    ui::Rect(runCoin)->Place({0.f, 0.5f}, {20, 0}, {70, 70});
+    ui::Rect(runCoin)->Place({0.f, 0.5f}, {16, 0}, {66, 66});
     auto* runCoins =
-        Label(&runBack->gameObject(), "runCoinsText", "+0", 58, TextAnchor::MiddleRight);
-    ui::Rect(runCoins)->StretchToParent(100, 0, 28, 0);
+        Label(&runBack->gameObject(), "runCoinsText", "+0", 52, TextAnchor::MiddleRight);
+    runCoins->wrap = false;
+    ui::Rect(runCoins)->StretchToParent(84, 0, 18, 0);
     runBack->gameObject().AddComponent<RunCoinsCounter>()->coinsText = runCoins;
 
     // The "50" flash: background, then child 0 the text and child 1 the coin, all transparent
