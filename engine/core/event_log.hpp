@@ -25,6 +25,7 @@ namespace engine::events {
     X(BLOCK, "block")            \
     X(PICKUP, "pickup")          \
     X(PLAYER, "player")          \
+    X(RUMBLE, "rumble")          \
     X(DUMP, "dump")
 
 #define FLOATWELL_EVENT_KIND_ENTRY_(name, text) name,
@@ -39,7 +40,6 @@ constexpr std::string_view EventKindName(EventKind kind) {
 #undef FLOATWELL_EVENT_KIND_CASE_
     return {};
 }
-
 
 // Ordered, so an event's fields read in the order they were given (frame, kind, then the rest).
 using Json = nlohmann::ordered_json;

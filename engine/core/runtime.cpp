@@ -15,7 +15,9 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 
-bool Runnable(const Component* c) { return RunnableComponent(c); }
+bool Runnable(const Component* c) {
+    return RunnableComponent(c);
+}
 }  // namespace
 
 bool RunnableComponent(const Component* c) {
@@ -44,6 +46,10 @@ Runtime::Runtime() : scenes_(std::make_unique<SceneManager>()) {
     destroyObjects_.reserve(64);
 }
 
+void Runtime::SetHaptics(std::unique_ptr<Haptics> haptics) {
+    haptics_ = haptics ? std::move(haptics) : std::make_unique<LoggedHaptics>();
+}
+
 Runtime::~Runtime() {
     // Routines first: their frames refer to components that are about to go.
     for (auto& st : routines_) st->stopped = true;
@@ -63,7 +69,9 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // --- lifecycle -------------------------------------------------------------------------------
 
@@ -97,7 +105,9 @@ void Runtime::CallDisable(Component* c) {
     c->OnDisable();
 }
 
-void Runtime::BeginBuild() { ++buildDepth_; }
+void Runtime::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Runtime::EndBuild() {
     assert(buildDepth_ > 0);
@@ -163,7 +173,8 @@ void Runtime::TearDown(Component* c) {
     c->registered_ = false;
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c),
+                        pendingStart_.end());
     // A Start that destroys another component at once must not leave it in the running batch.
     std::replace(startBatch_.begin(), startBatch_.end(), c, static_cast<Component*>(nullptr));
     componentsDirty_ = true;
@@ -194,10 +205,9 @@ void Runtime::DestroyNow(GameObject* o) {
     };
     destroyObjects_.erase(std::remove_if(destroyObjects_.begin(), destroyObjects_.end(), inTree),
                           destroyObjects_.end());
-    destroyComponents_.erase(
-        std::remove_if(destroyComponents_.begin(), destroyComponents_.end(),
-                       [&](Component* c) { return inTree(&c->gameObject()); }),
-        destroyComponents_.end());
+    destroyComponents_.erase(std::remove_if(destroyComponents_.begin(), destroyComponents_.end(),
+                                            [&](Component* c) { return inTree(&c->gameObject()); }),
+                             destroyComponents_.end());
     owned.reset();
 }
 
@@ -220,7 +230,8 @@ void Runtime::FlushDestroys() {
 
 void Runtime::CompactComponents() {
     if (!componentsDirty_) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
     componentsDirty_ = false;
 }
 
@@ -286,9 +297,8 @@ void Runtime::StopRoutinesOf(Component* owner) {
 }
 
 int Runtime::RunningRoutineCount() const {
-    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [](auto& s) {
-        return !s->finished && !s->stopped;
-    }));
+    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(),
+                                          [](auto& s) { return !s->finished && !s->stopped; }));
 }
 
 void Runtime::RunRoutines() {
@@ -303,11 +313,21 @@ void Runtime::RunRoutines() {
         bool ready = false;
         switch (st->wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameTime: ready = time_.time >= st->waitUntilTime; break;
-            case WaitKind::RealTime: ready = time_.unscaledTime >= st->waitUntilTime; break;
-            case WaitKind::Until: ready = !st->predicate || st->predicate(); break;
-            case WaitKind::Routine: ready = st->awaited.IsDone(); break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameTime:
+                ready = time_.time >= st->waitUntilTime;
+                break;
+            case WaitKind::RealTime:
+                ready = time_.unscaledTime >= st->waitUntilTime;
+                break;
+            case WaitKind::Until:
+                ready = !st->predicate || st->predicate();
+                break;
+            case WaitKind::Routine:
+                ready = st->awaited.IsDone();
+                break;
         }
         if (ready && !st->stopped) {
             st->predicate = nullptr;
@@ -411,12 +431,24 @@ void Runtime::SetApplicationFocus(bool focused) {
 // --- app-facing helpers ----------------------------------------------------------------------
 
 namespace Application {
-const std::string& version() { return Runtime::Current().app().version; }
-int screenWidth() { return Runtime::Current().app().screenWidth; }
-int screenHeight() { return Runtime::Current().app().screenHeight; }
-SafeArea safeArea() { return Runtime::Current().app().safeArea; }
-void SetTargetFrameRate(int fps) { Runtime::Current().app().targetFrameRate = fps; }
-int targetFrameRate() { return Runtime::Current().app().targetFrameRate; }
+const std::string& version() {
+    return Runtime::Current().app().version;
+}
+int screenWidth() {
+    return Runtime::Current().app().screenWidth;
+}
+int screenHeight() {
+    return Runtime::Current().app().screenHeight;
+}
+SafeArea safeArea() {
+    return Runtime::Current().app().safeArea;
+}
+void SetTargetFrameRate(int fps) {
+    Runtime::Current().app().targetFrameRate = fps;
+}
+int targetFrameRate() {
+    return Runtime::Current().app().targetFrameRate;
+}
 bool OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
         Log::Warning("Not opening a link that is not a web address: " + url);
@@ -428,9 +460,15 @@ bool OpenURL(const std::string& url) {
 }  // namespace Application
 
 namespace Input {
-InputState& State() { return Runtime::Current().input(); }
-void SetMultiTouchEnabled(bool enabled) { State().multiTouchEnabled = enabled; }
-bool multiTouchEnabled() { return State().multiTouchEnabled; }
+InputState& State() {
+    return Runtime::Current().input();
+}
+void SetMultiTouchEnabled(bool enabled) {
+    State().multiTouchEnabled = enabled;
+}
+bool multiTouchEnabled() {
+    return State().multiTouchEnabled;
+}
 }  // namespace Input
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/haptics.hpp"
 #include "engine/store/key_value_store.hpp"
 
 namespace engine {
@@ -28,12 +29,12 @@ class GameObject;
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
-    virtual void AfterInput() {}     // after input is read: UI pointer handling
-    virtual void FixedStep() {}      // after each round of FixedUpdate: trigger detection
-    virtual void Tweens() {}         // after routines
+    virtual void AfterInput() {}  // after input is read: UI pointer handling
+    virtual void FixedStep() {}   // after each round of FixedUpdate: trigger detection
+    virtual void Tweens() {}      // after routines
     virtual void AfterLateUpdate() {}
     virtual void Render() {}
-    virtual void EndFrame() {}       // after deferred destruction
+    virtual void EndFrame() {}  // after deferred destruction
 };
 
 class Runtime {
@@ -83,6 +84,10 @@ public:
 
     // Opens an address; the default opener starts the desktop's one without a shell.
     std::function<bool(const std::string&)> urlOpener;
+    // Rumble in the player's hands; the logged one until a host gives its own (null: back to
+    // the logged one).
+    Haptics& haptics() { return *haptics_; }
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
     // App pause and focus, from the host.
     void SetApplicationPaused(bool paused);
     void SetApplicationFocus(bool focused);
@@ -126,6 +131,7 @@ private:
     bool applicationPaused_ = false;
     bool applicationFocused_ = true;
     std::unique_ptr<KeyValueStore> store_ = std::make_unique<MemoryStore>();
+    std::unique_ptr<Haptics> haptics_ = std::make_unique<LoggedHaptics>();
     std::vector<std::unique_ptr<FrameSystem>> systems_;
 
     std::vector<Component*> components_;  // every live component, in creation order

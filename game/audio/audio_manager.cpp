@@ -33,6 +33,12 @@ void EmitSound(SoundID id) {
     engine::events::Emit(engine::events::EventKind::SOUND, {{"id", std::string(EnumName(id))}});
 }
 
+void EmitSound(SoundID id, float pitch) {
+    if (!engine::events::Enabled()) return;
+    engine::events::Emit(engine::events::EventKind::SOUND,
+                         {{"id", std::string(EnumName(id))}, {"pitch", pitch}});
+}
+
 }  // namespace
 
 // --- SoundsData ------------------------------------------------------------------------------
@@ -106,6 +112,16 @@ void AudioManager::PlaySound(SoundID _id, bool /*canPlayWithExternalPanel*/) {
     Instance()->CustomPlaySound(_id);
 }
 
+void AudioManager::PlaySoundInTune(SoundID _id, float pitch) {
+    if (!IsInitialized()) {
+        engine::Log::Warning("AudioManager is not initialized");
+        return;
+    }
+    AudioManager* m = Instance();
+    const float inTune = pitch * (m->musicAudioSource ? m->musicAudioSource->pitch : 1.f);
+    if (m->StartSound(_id, inTune)) EmitSound(_id, inTune);
+}
+
 void AudioManager::PlaySoundFadeIn(SoundID _id, bool /*_loop*/, bool /*_fadeIn*/,
                                    float /*_fadeInTime*/) {
     AudioManager* m = Instance();
@@ -170,6 +186,34 @@ void AudioManager::StopMusic() {
         return;
     }
     m->StartRoutine(m->FadeOutMusic());
+}
+
+void AudioManager::WindDownMusic() {
+    AudioManager* m = Instance();
+    if (!m) {
+        engine::Log::Error("Error: Audiomanager instance is null");
+        return;
+    }
+    if (!m->musicAudioSource || !m->musicAudioSource->isPlaying()) return;
+    m->StopRoutine(m->windDown_);
+    m->windDown_ = m->StartRoutine(m->MusicWindDown(m->nextFade_++));
+}
+
+engine::Routine AudioManager::MusicWindDown(uint64_t fade) {
+    engine::Ref<engine::AudioSource> source = musicAudioSource;
+    const float startPitch = source->pitch, startVolume = source->volume;
+    if (song_ && engine::events::Enabled())
+        engine::events::Emit(
+            engine::events::EventKind::MUSIC,
+            {{"event", "wind_down"}, {"id", std::string(EnumName(*song_))}, {"pitch", startPitch}});
+    co_await Floatwell::Utils::ShortTween::Play(kWindDownSeconds, [&](float v) {
+        if (!source) return;
+        // Quick to sag at first, then groaning down to a crawl.
+        const float sag = v * (2.f - v);
+        source->pitch = startPitch * Lerp(1.f, kWindDownPitch, sag);
+        if (MayWriteVolume(musicFades_, fade))
+            source->volume = startVolume * Lerp(1.f, kWindDownVolume, sag);
+    });
 }
 
 void AudioManager::PauseMusic() {
@@ -305,14 +349,32 @@ engine::AudioClipPtr AudioManager::GetAudioByMusicId(MusicID _id) const {
 }
 
 void AudioManager::CustomPlaySound(SoundID _id) {
-    if (!soundEnabled) return;
+    if (StartSound(_id, 1.f)) EmitSound(_id);
+}
+
+bool AudioManager::StartSound(SoundID _id, float pitch) {
+    if (!soundEnabled) return false;
     engine::AudioClipPtr clip = GetAudioBySoundId(_id);
-    if (!clip) return;
+    if (!clip) return false;
     const bool other = _id == SoundID::UI_LEVEL_UP || _id == SoundID::UI_TRANSITION;
     engine::AudioSource* source = other ? otherAudioSource.Get() : soundAudioSource.Get();
-    if (!source) return;
-    source->PlayOneShot(clip);
-    if (source->isPlaying()) EmitSound(_id);
+    if (!source) return false;
+    source->PlayOneShot(clip, 1.f, pitch);
+    return source->isPlaying();
+}
+
+MusicalKey AudioManager::CurrentSongKey() const {
+    return music.empty() ? MusicalKey{} : songKeys[static_cast<size_t>(music.begin()->first)];
+}
+
+AudioManager::SongClock AudioManager::RunSongClock(float runClock) const {
+    SongClock clock{runClock, CurrentSongLenght};
+    // Only the run's song is ever held, and it is held whether the music is on or not.
+    if (!music.empty() && music.begin()->second) clock.length = music.begin()->second->length();
+    const engine::AudioSource* source = musicAudioSource.Get();
+    if (source && source->clip && (source->isPlaying() || source->isPaused()))
+        clock.played = source->time();
+    return clock;
 }
 
 bool AudioManager::IsPlaying() const {
@@ -419,6 +481,7 @@ void AudioManager::SongStopped() {
 
 void AudioManager::CustomPlayMusic(MusicID _id, bool restart, double leadSeconds) {
     if (!musicEnabled || !musicAudioSource) return;
+    StopRoutine(windDown_);
     engine::AudioClipPtr clip = GetAudioByMusicId(_id);
     if (!clip) return;
     if (restart) {
@@ -450,6 +513,7 @@ engine::Routine AudioManager::MusicFadeIn(MusicID id, double leadSeconds) {
 }
 
 engine::Routine AudioManager::FadeOutMusic() {
+    StopRoutine(windDown_);
     const uint64_t fade = nextFade_++;
     const float startVolume = musicAudioSource ? musicAudioSource->volume : 0.f;
     co_await MusicVolumeSteps(fade, startVolume, 0.f);

@@ -37,6 +37,11 @@ std::vector<LevelSongInfo> LoadLevelSongCatalogue(const std::string& songsJsonPa
             song.beatsPerBar = entry.Int("beatsPerBar");
             song.bars = entry.Int("bars");
             song.seconds = entry.Float("seconds");
+            const std::string key = entry.String("key");
+            const std::optional<MusicalKey> parsedKey = ParseMusicalKey(key);
+            if (!parsedKey)
+                entry.Fail("key", "'" + key + "' is not a key such as \"C major\" or \"F# minor\"");
+            song.key = *parsedKey;
             if (!(song.bpm > 0.f)) entry.Fail("bpm", "must be above 0");
             if (song.beatsPerBar <= 0) entry.Fail("beatsPerBar", "must be above 0");
             if (!(song.seconds > 0.f)) entry.Fail("seconds", "must be above 0");
@@ -53,4 +58,10 @@ std::array<float, kMusicIdCount> SongSecondsById(const std::vector<LevelSongInfo
     std::array<float, kMusicIdCount> seconds{};
     for (const LevelSongInfo& song : songs) seconds[static_cast<size_t>(song.id)] = song.seconds;
     return seconds;
+}
+
+std::array<MusicalKey, kMusicIdCount> SongKeysById(const std::vector<LevelSongInfo>& songs) {
+    std::array<MusicalKey, kMusicIdCount> keys{};
+    for (const LevelSongInfo& song : songs) keys[static_cast<size_t>(song.id)] = song.key;
+    return keys;
 }

@@ -99,8 +99,11 @@ public:
     void SetState() override;
     void DisableState() override;
 
-    // (1 - r / L) x (L - 2) clamped to 0 .. timeToDisable: a power-up never outlasts the song.
-    static float Duration(float timeToDisable, float songLength, float timeRunning);
+    // (1 - p / L) x (L - 2) clamped to 0 .. timeToDisable, with p the seconds of the song
+    // played and L its length: a power-up never outlasts the song.
+    static float Duration(float timeToDisable, float songLength, float songPlayed);
+    // The seconds at the song's end that no power-up reaches into.
+    static constexpr float kSongTail = 2.f;
 
     std::map<PowerUpType, PowerUpData> powerUpsDataByType;
     PowerUpType currentPowerUpType = PowerUpType::NONE;

@@ -12,8 +12,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/platform/haptics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/audio/sounds_in_key.hpp"
 #include "game/core/player_settings.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
@@ -97,6 +99,12 @@ VerticalLoopSkywalker* VerticalWalkerAbove(engine::Collider& trigger) {
     for (engine::GameObject* o = &trigger.gameObject(); o; o = o->parent())
         if (auto* w = o->GetComponent<VerticalLoopSkywalker>()) return w;
     return nullptr;
+}
+
+// A sound pitched onto a degree of the song's key (see sounds_in_key.hpp).
+void PlayInKey(SoundID id, int degree) {
+    if (AudioManager* audio = AudioManager::Instance())
+        AudioManager::PlaySoundInTune(id, PitchInKey(audio->CurrentSongKey(), degree));
 }
 
 void SetMusicPitch(float pitch) {
@@ -349,6 +357,9 @@ void PlayerController::PickUps() {
                 comboNumber = 1;
             else if (!sameLine)
                 comboNumber += 1;
+            // On the frame of the pickup: the coins lie on the song's beat, and so must their
+            // sound.
+            PlayInKey(SoundID::COIN, CoinDegree(comboNumber));
             EmitPickup("collectableItem", itemPos);
         } else if (item.CompareTag("damageItem")) {
             if (InPowerUpState()) {
@@ -357,6 +368,7 @@ void PlayerController::PickUps() {
                 auto* obstacle = item.GetComponent<DamagingItem>();
                 if (obstacle && obstacle->globoObj && !obstacle->globoObj->activeSelf()) continue;
                 if (obstacle) BurstItem(obstacle->globoObj, obstacle->globoPart);
+                AudioManager::PlaySound(SoundID::PUF, false);
                 EmitPickup("damageItem", itemPos);
             } else if (distance <= distanceToPickUp && !invincible && canMove) {
                 // One hit per run: a second obstacle in the same cast finds the player stopped.
@@ -396,6 +408,7 @@ void PlayerController::HitSequence() {
     if (auto* score = Floatwell::Core::ScoreManager::Instance())
         score->crashProgress = RunProgress();
     if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger("Dead");
+    FeelTheHit();
 
     engine::Transform& tr = transform();
     const glm::quat identity{1, 0, 0, 0};
@@ -435,11 +448,21 @@ void PlayerController::HitSequence() {
     }));
 }
 
+void PlayerController::FeelTheHit() {
+    AudioManager::PlaySound(SoundID::CRASH, false);
+    AudioManager::WindDownMusic();
+    if (CameraController* cam = CameraController::instance)
+        cam->Shake(kHitShakeSeconds, kHitShakeAmplitude);
+    if (showHitFlash) showHitFlash();
+    engine::Handheld::Rumble(kHitRumbleStrength, kHitRumbleSeconds);
+}
+
 // --- the power-up -----------------------------------------------------------------------------
 
 void PlayerController::ApplyPowerUpEffect() {
     if (powerUpApplied_) return;
     powerUpApplied_ = true;
+    PlayInKey(SoundID::POWER_UP, 0);
     defaultFloatMaterial = meshRenderer_float ? meshRenderer_float->sharedMaterial() : nullptr;
     if (StateManager* sm = States();
         sm && sm->statePowerUp && sm->currentState != sm->statePowerUp.get())
@@ -623,7 +646,10 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
     updatePosDisabled = true;
     hasEnteredInLoop = true;
     onVerticalLoopBlock = true;
-    if (CameraController::instance) CameraController::instance->SetParent(&transform());
+    if (CameraController* cam = CameraController::instance) {
+        cam->SetParent(&transform());
+        cam->verticalLoopRadius = walker->LoopRadius();
+    }
     walker->isActive = true;
     walker->SetEnabled(true);
     walker->loopObjectTransform = &transform();
@@ -709,6 +735,11 @@ void PlayerController::PoolArrival() {
     poolReached = true;
     StartRoutine(WaitToStopAtTheEnd());
     if (InPowerUpState()) States()->statePowerUp->DisableState();
+}
+
+void PlayerController::LandInPool() {
+    if (jelboLowAnimator && jelboLowAnimator->enabled())
+        jelboLowAnimator->Play("Jelbo_Happy", 0, 0.f);
 }
 
 engine::Routine PlayerController::WaitToStopAtTheEnd() {

@@ -43,6 +43,8 @@ public:
     // The HUD's plus-coins frame, shown each time the coins reach a multiple of 25. The HUD sets
     // it when it is created; until there is one, nothing is shown.
     static inline std::function<void()> showPlusCoinsFrame;
+    // The HUD's white flash of a hit; nothing is shown until a HUD sets it.
+    static inline std::function<void()> showHitFlash;
 
     GameUI* gameUI = nullptr;
     Combo* combo = nullptr;
@@ -51,7 +53,7 @@ public:
     engine::Animator* jelboAnimatedParentAnimator =
         nullptr;                                     // "Jump", "JumpPool"; "Jelbo_jump_Piscina"
     engine::Animator* jelboFloatAnimator = nullptr;  // "Dead", "Upside", "Downside"
-    engine::Animator* jelboLowAnimator = nullptr;    // "Jelbo_Shock", "Jelbo_Shock_2"
+    engine::Animator* jelboLowAnimator = nullptr;  // "Jelbo_Shock", "Jelbo_Shock_2", "Jelbo_Happy"
 
     float movementSpeed = 250;
     float speed = 1;
@@ -132,6 +134,16 @@ public:
     // The jump's animation state, whose length the flight is timed against.
     static constexpr std::string_view kJumpState = "Jelbo_jump";
 
+    // Jelbo has come down in the pool's water: it cheers on its float until the run ends.
+    void LandInPool();
+
+    // A hit is heard, seen and felt: the crash, the song winding down, a camera shake, a white
+    // flash and a rumble in the player's hands, while Jelbo tumbles off the float.
+    static constexpr float kHitShakeSeconds = 0.45f;
+    static constexpr float kHitShakeAmplitude = 3.f;  // world units
+    static constexpr float kHitRumbleStrength = 0.85f;
+    static constexpr float kHitRumbleSeconds = 0.35f;
+
     // The end of the run in the pool; gives up waiting for the pool animation after this long.
     engine::Routine WaitToStopAtTheEnd();
     static constexpr float kPoolAnimationTimeout = 5.f;
@@ -149,6 +161,7 @@ private:
     void PickUps();
     void CheckComboBreak();
     void HitSequence();
+    void FeelTheHit();
     void DressFromSave();
     void ReportFlags();
     void PoolArrival();

@@ -36,10 +36,6 @@ constexpr float kRevealBehind = 20.f;
 constexpr float kRevealWidth = 80.f;
 constexpr float kRevealHeight = 400.f;
 
-// Jelbo grows to a little over twice its size with the power-up: big enough to feel mighty and
-// to sweep obstacles aside, small enough that the slide ahead stays in view from the camera.
-constexpr float kPowerUpScale = 10.f;
-
 PlayerController* BuildPlayer() {
     engine::GameObject* player = engine::GameObject::Create("Player");
     player->SetTag("Player");
@@ -60,7 +56,7 @@ PlayerController* BuildPlayer() {
     controller->floatMaterials = &FloatCatalogue();
     controller->accesoryInfo = &AccessoryCatalogue();
     controller->powerUpFloatMaterial = art::GetMaterial("float_powerup");
-    controller->maxPowerScale = kPowerUpScale;
+    controller->maxPowerScale = jelbo::kPowerUpScale;
     controller->loopingRotationSpeed = kRollBlendRate;
     return controller;
 }

@@ -456,12 +456,17 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
                     art::GetMaterial("pool"));
         auto* splash = root->AddComponent<PoolSplash>();
         splash->splashZ = d.splashZ;
-        splash->splash = AddBurst(root, "Splash", {0.85f, 0.96f, 1.f, 0.95f}, 90, 55.f, 4.f);
+        // A tall white crown of water: drawn over the water rather than added to its light
+        // blue, or it would barely show.
+        splash->splash = AddBurst(root, "Splash", {0.95f, 0.99f, 1.f, 0.95f}, 160, 62.f, 5.f);
         splash->splash->transform().SetLocalPosition({0.f, -d.poolDepth, d.splashZ});
-        splash->splash->main.startLifetime = 1.2f;
+        splash->splash->main.startLifetime = 1.3f;
+        splash->splash->main.maxParticles = 160;
         splash->splash->direction = {0.f, 1.f, 0.f};
-        splash->splash->spreadAngle = 35.f;
-        splash->splash->main.gravity = 70.f;
+        splash->splash->spreadAngle = 40.f;
+        splash->splash->shapeRadius = 4.f;
+        splash->splash->main.gravity = 85.f;
+        splash->splash->additive = false;
     }
 
     GameObject* items = GameObject::Create("items", root);

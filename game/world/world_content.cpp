@@ -75,10 +75,18 @@ bool LoadAllContent(const WorldOptions& options) {
     return disagreements.empty();
 }
 
-const SpawnerContent& SpawningContent() { return Spawning(); }
+const SpawnerContent& SpawningContent() {
+    return Spawning();
+}
 
 const std::vector<LevelSongInfo>& LevelSongs() { return Catalogue().songs; }
 
-void InstallLevels(BlockLevelsManager& manager) { InstallLevelCatalogue(Catalogue(), Looks(), manager); }
+std::array<MusicalKey, kMusicIdCount> SongKeys() {
+    return SongKeysById(Catalogue().songs);
+}
+
+void InstallLevels(BlockLevelsManager& manager) {
+    InstallLevelCatalogue(Catalogue(), Looks(), manager);
+}
 
 }  // namespace world

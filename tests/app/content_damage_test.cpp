@@ -67,6 +67,9 @@ std::vector<Damage> Cases() {
              "music.json: field music[1].price: is outside the whole numbers the game holds"},
             {"songs.json", Replace("\"bpm\": 118", "\"bpm\": 1e39"),
              "songs.json: field songs[0].bpm: is not a finite number the game can hold"},
+            {"songs.json", Replace("\"C major\"", "\"H major\""),
+             "songs.json: field songs[0].key: 'H major' is not a key such as \"C major\" or "
+             "\"F# minor\""},
             {"music.json", Replace("\"price\": 100}", "\"price\": 100, \"price\": 5}"),
              "music.json: field music[1].price: is given twice in one object"},
             {"settings.json",

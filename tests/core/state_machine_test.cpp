@@ -297,9 +297,9 @@ TEST_F(StateMachineTest, APowerUpNeverOutlastsTheSong) {
     struct Case {
         float timeToDisable, songLength, timeRunning, expected;
     };
-    for (Case c :
-         {Case{10, 120, 0, 10}, Case{200, 120, 0, 118}, Case{10, 120, 119, 118.f / 120.f},
-          Case{10, 120, 120, 0}, Case{10, 120, 150, 0}, Case{10, 0, 0, 0}, Case{10, 1.5f, 0, 0}})
+    for (Case c : {Case{10, 120, 0, 10}, Case{200, 120, 0, 118}, Case{10, 120, 119, 118.f / 120.f},
+                   Case{10, 120, 120, 0}, Case{10, 120, 150, 0}, Case{10, 0, 0, 0},
+                   Case{10, 1.5f, 0, 0}, Case{10, 2, 0, 0}, Case{10, 1.5f, 3, 0}})
         EXPECT_NEAR(StatePowerUp::Duration(c.timeToDisable, c.songLength, c.timeRunning),
                     c.expected, 1e-5)
             << c.timeToDisable << " " << c.songLength << " " << c.timeRunning;
@@ -323,6 +323,37 @@ TEST_F(StateMachineTest,
     EXPECT_EQ(Current(), StateType::POWER_UP) << "still the power-up during the second after it";
     const int frames = FramesUntil([&] { return Current() == StateType::GAME; });
     EXPECT_NEAR(frames / 60.0, 1.0, 1.5 / 60);
+}
+
+TEST_F(StateMachineTest, APowerUpIsTimedByTheSongNotByTheRunClock) {
+    // A song of 120 s, played fast so that 119 s of it pass in a few frames.
+    const int rate = 100;
+    auto song = std::make_shared<engine::AudioClip>(
+        "song", 1, rate, std::vector<int16_t>(static_cast<size_t>(120 * rate), 0));
+    audio->music[MusicID::SUNNY_SPLASH] = song;
+    audio->musicAudioSource->clip = song;
+    audio->musicAudioSource->pitch = 119.f;
+    audio->musicAudioSource->Play();
+    Frames(60);
+    audio->musicAudioSource->pitch = 1.f;
+    ASSERT_NEAR(audio->musicAudioSource->time(), 119.f, 0.05f);
+    struct Case {
+        float timeRunning;  // the jumps count twice, or the clock lags the device
+        const char* why;
+    };
+    for (Case c : {Case{130, "the run clock has passed the song's end"},
+                   Case{20, "the run clock lags far behind the song"}}) {
+        states->stateGame->SetState();
+        timeRunning = c.timeRunning;
+        const float played = audio->musicAudioSource->time();
+        states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
+        states->statePowerUp->SetState();
+        Frames(1);
+        // About a second of song left: (1 - p / 120) x 118 s, less the frame just run.
+        EXPECT_NEAR(states->statePowerUp->powerUpCountDown,
+                    (1.f - played / 120.f) * 118.f - 1.f / 60.f, 1e-3f)
+            << c.why;
+    }
 }
 
 TEST_F(StateMachineTest, APowerUpPastTheSongsEndIsLeftAtOnce) {

@@ -1,6 +1,6 @@
 // The run's HUD on its real layout: one-shot home and replay, buying a power-up, the pause per
 // difficulty, the progress bar past the song's end, the bottom bar and a late banner, the coin
-// flash, focus loss, and the connectivity probe.
+// flash, the run's coins ticking up, the flash of a hit, focus loss, and the connectivity probe.
 
 #include <cmath>
 
@@ -10,6 +10,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/content/settings.hpp"
 #include "game/ui/game_ui.hpp"
+#include "game/ui/hit_flash.hpp"
+#include "game/ui/run_coins_counter.hpp"
 #include "game/world/game_hud.hpp"
 #include "tests/hud/hud_fixture.hpp"
 
@@ -208,6 +210,58 @@ TEST_F(GameUITest, TheScoreShowsTheNearestWholeNumber) {
         Frames(1);
         EXPECT_EQ(hud->scoreText->text, text);
     }
+}
+
+TEST(RunCoinsTicks, EachCoinIsATickAndABigGapClosesFast) {
+    struct Case {
+        int gap;
+        float dt;
+        float carryBefore;
+        int ticks;
+    };
+    for (Case c : {Case{0, 1 / 60.f, 0.f, 0},          // nothing to show
+                   Case{1, 1 / 60.f, 0.f, 0},          // half a tick: carried to the next frame
+                   Case{1, 1 / 60.f, 0.5f, 1},         // and there it is
+                   Case{3, 1 / 60.f, 0.9f, 1},         // a triple coin ticks up one at a time
+                   Case{60, 1 / 60.f, 0.f, 6},         // far behind: a tenth of the gap a frame
+                   Case{-40, 1 / 60.f, 0.3f, -40}}) {  // a new run's zero, at once
+        float carry = c.carryBefore;
+        EXPECT_EQ(RunCoinsCounter::Ticks(c.gap, c.dt, carry), c.ticks)
+            << c.gap << " to go, " << c.carryBefore << " carried";
+        EXPECT_GE(carry, 0.f);
+        EXPECT_LT(carry, 1.f);
+    }
+}
+
+TEST_F(GameUITest, TheRunsCoinsTickUpBesideTheBalanceAndPop) {
+    ASSERT_EQ(TextOf("runCoinsText"), "+0");
+    engine::Text* text = Widget<engine::Text>("runCoinsText");
+    score->CurrentCoins = 3;
+    Frames(1);
+    EXPECT_EQ(TextOf("runCoinsText"), "+0") << "half a tick so far";
+    Frames(1);
+    EXPECT_EQ(TextOf("runCoinsText"), "+1");
+    EXPECT_GT(text->transform().localScale().x, 1.2f) << "each tick pops the number";
+    Frames(4);
+    EXPECT_EQ(TextOf("runCoinsText"), "+3");
+    Seconds(0.2f);
+    EXPECT_FLOAT_EQ(text->transform().localScale().x, 1.f);
+    EXPECT_EQ(score->coinsToDisplay, 3);
+    EXPECT_EQ(TextOf("playerCoinsText"), std::to_string(SaveDataManager::GetData(INT_Data::COINS)))
+        << "the balance stays beside it";
+}
+
+TEST_F(GameUITest, AHitWhitensTheScreenForAnInstant) {
+    ASSERT_TRUE(PlayerController::showHitFlash);
+    engine::Image* flash = Widget<engine::Image>("HitFlash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_FLOAT_EQ(flash->color.a, 0.f);
+    EXPECT_FALSE(flash->raycastTarget) << "it must not take the finger";
+    PlayerController::showHitFlash();
+    Frames(1);
+    EXPECT_GT(flash->color.a, 0.6f);
+    Seconds(HitFlash::kSeconds);
+    EXPECT_FLOAT_EQ(flash->color.a, 0.f);
 }
 
 TEST_F(GameUITest, ABannerLoadingAfterTheHudLiftsTheBottomBarOnce) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/player/player_controller.hpp"
@@ -189,8 +190,21 @@ TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
                          ->AddComponent<engine::ParticleSystem>();
     splash->splash->bursts = {{0.f, 10}};
     engine::GameObject* player = engine::GameObject::Create("Player");
-    player->AddComponent<PlayerController>();
+    auto* controller = player->AddComponent<PlayerController>();
     ASSERT_NE(PlayerController::instance, nullptr);
+    // The lower body, which cheers once Jelbo is in the water.
+    auto body = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorLayerDef layer;
+    layer.defaultState = "Idle";
+    for (const char* name : {"Idle", "Jelbo_Happy"}) {
+        engine::AnimatorStateDef state;
+        state.name = name;
+        layer.states.push_back(state);
+    }
+    body->layers.push_back(layer);
+    controller->jelboLowAnimator =
+        engine::GameObject::Create("JelboLow", player)->AddComponent<engine::Animator>();
+    controller->jelboLowAnimator->SetController(body);
 
     player->transform().SetPosition({4.f, 0.f, 1320.f});
     rt.Frame(1.f / 60.f);
@@ -200,6 +214,7 @@ TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
     EXPECT_TRUE(splash->hasSplashed);
     EXPECT_TRUE(splash->splash->IsAlive());
     EXPECT_FLOAT_EQ(splash->splash->transform().position().x, 4.f);
+    EXPECT_TRUE(controller->jelboLowAnimator->GetCurrentAnimatorStateInfo(0).IsName("Jelbo_Happy"));
     // Placed again, it splashes again.
     pool->IsInPool(true);
     pool->IsInPool(false);
