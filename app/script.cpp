@@ -57,8 +57,15 @@ std::string Text(const json& v, int number, const char* what) {
     return v.get<std::string>();
 }
 
-// Every field of `pattern` is in `event` with an equal value (numbers compare by value: 1 == 1.0).
-bool Holds(const json& event, const json& pattern) {
+// Every field of `pattern` is in the event with an equal value (numbers compare by value:
+// 1 == 1.0). An event of another kind than the pattern names is turned down unread, so waiting
+// for one kind does not parse every line of the others.
+bool Holds(const engine::events::Logged& logged, const json& pattern) {
+    const auto kind = pattern.find("kind");
+    if (kind != pattern.end() && kind->is_string() &&
+        kind->get_ref<const std::string&>() != engine::events::EventKindName(logged.kind))
+        return false;
+    const engine::events::Json event = logged.Parse();
     for (auto& [key, value] : pattern.items()) {
         auto it = event.find(key);
         if (it == event.end() || *it != value) return false;
@@ -249,9 +256,8 @@ Script LoadScriptFile(const std::string& path) {
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int fps)
     : steps_(std::move(steps)), hooks_(std::move(hooks)), fps_(fps) {
     engine::Log::AddSink(this);
-    eventSink_ = engine::events::AddSink([this](const engine::events::Json& e) {
-        if (e.value("kind", "") == engine::events::EventKindName(engine::events::EventKind::STATE))
-            lastState_ = e.value("name", "");
+    eventSink_ = engine::events::AddSink([this](const engine::events::Logged& e) {
+        if (e.kind == engine::events::EventKind::STATE) lastState_ = e.Parse().value("name", "");
         if (!eventMatched_ && !Finished() && steps_[index_].kind == ScriptStep::Kind::WaitEvent) {
             eventMatched_ = Holds(e, steps_[index_].fields);
         }
@@ -326,8 +332,10 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
         case K::WaitEvent:
             return eventMatched_;
         case K::Dump:
-            engine::events::Emit(engine::events::EventKind::DUMP,
-                                 {{"what", "scene"}, {"objects", DumpLoadedScenes()}});
+            engine::events::Event(engine::events::EventKind::DUMP)
+                .Field("what", "scene")
+                .Field("objects", DumpLoadedScenes())
+                .Emit();
             return true;
         case K::Press: {
             // Down in one frame, up in the next, at the button's centre: the way a finger taps.

@@ -6,8 +6,10 @@
 // realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
 // whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
 // the mean frame time). Levels 0 (a 104 s song) and 4 (120 s) are played; `--level N` plays
-// only level N. With a display, the run is also drawn by the GL renderer at 540 x 960 (Mesa's
-// software rasteriser under xvfb-run). On one core, as the figures are meant:
+// only level N. BM_RunWithEvents plays the same run with `--events`, its lines written to
+// /dev/null through the same standard output a tool would read. With a display, the run is also
+// drawn by the GL renderer at 540 x 960 (Mesa's software rasteriser under xvfb-run). On one core,
+// as the figures are meant:
 //
 //   taskset -c 3 build/bin/bench_run_frame
 //   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bin/bench_run_frame
@@ -16,6 +18,7 @@
 // stderr (see support/allocation_counter.hpp).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +84,30 @@ bool TracingAllocations() {
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
-RunFigures PlayLevel(int level, bool gl) {
+// Standard output pointed at /dev/null while it lives, so the event log of a run costs what it
+// costs a reader's pipe without flooding the benchmark's own report.
+class QuietStdout {
+public:
+    QuietStdout() : saved_(::dup(STDOUT_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
+            ::close(null);
+        }
+    }
+    ~QuietStdout() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved_;
+};
+
+RunFigures PlayLevel(int level, bool gl, bool events = false) {
     const fs::path dir =
         fs::temp_directory_path() / ("floatwell-bench-run-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -97,6 +124,7 @@ RunFigures PlayLevel(int level, bool gl) {
     options.content = FLOATWELL_SOURCE_DIR "/content";
     options.resources = FLOATWELL_BINARY_DIR "/resources";
     options.save = (dir / "save.db").string();
+    options.events = events;
 
     RunFigures figures;
     figures.frameMicros.reserve(20000);
@@ -105,6 +133,8 @@ RunFigures PlayLevel(int level, bool gl) {
     const bool tracing = TracingAllocations();
     const auto wholeStart = std::chrono::steady_clock::now();
     {
+        std::optional<QuietStdout> quiet;
+        if (events) quiet.emplace();
         GameApp app(options);
         if (app.Start()) return figures;
         engine::RenderSystem* renderer = nullptr;
@@ -211,6 +241,13 @@ void BM_RunSimulated(benchmark::State& state) {
     }
 }
 
+void BM_RunWithEvents(benchmark::State& state) {
+    for (auto _ : state) {
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), false, true);
+        Report(state, f);
+    }
+}
+
 void BM_RunSoftwareGl(benchmark::State& state) {
     for (auto _ : state) {
         RunFigures f = PlayLevel(static_cast<int>(state.range(0)), true);
@@ -254,6 +291,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (int level : levels)
         benchmark::RegisterBenchmark("BM_RunSimulated", BM_RunSimulated)
+            ->Arg(level)
+            ->ArgName("level")
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    for (int level : levels)
+        benchmark::RegisterBenchmark("BM_RunWithEvents", BM_RunWithEvents)
             ->Arg(level)
             ->ArgName("level")
             ->Iterations(1)

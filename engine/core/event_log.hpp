@@ -1,12 +1,23 @@
 #pragma once
 // The event log: one JSON object per line, each with the frame number and its kind. Headless
 // runs print it with --events so scripts and tests can read what the game did.
+//
+// An event is written field by field into a buffer the log keeps, and the sinks get the finished
+// line: a run with the log attached allocates nothing for it once the buffers have grown.
+//
+//   events::Event(EventKind::PICKUP).Field("tag", tag).Field("x", x).Emit();
+//
+// Nobody listening, an Event writes nothing.
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/json_writer.hpp"
 
 namespace engine::events {
 
@@ -43,18 +54,65 @@ constexpr std::string_view EventKindName(EventKind kind) {
 
 // Ordered, so an event's fields read in the order they were given (frame, kind, then the rest).
 using Json = nlohmann::ordered_json;
-using Sink = std::function<void(const Json&)>;
 
-// True when anyone listens; lets callers skip building an event nobody reads.
+// One event as the sinks get it. The views last for the call only.
+struct Logged {
+    EventKind kind;
+    std::string_view line;        // the JSON object
+    std::string_view terminated;  // the same with its newline, for writing out in one go
+    // The fields, for a reader that needs more than the kind (this allocates).
+    Json Parse() const;
+};
+using Sink = std::function<void(const Logged&)>;
+
+// True when anyone listens; lets callers skip gathering what only an event would show.
 bool Enabled();
-// Adds "frame" and "kind" to `fields` and hands the object to every sink.
-void Emit(EventKind kind, Json fields = Json::object());
 
-// One event as one line of JSON. Text that is not valid UTF-8 (a damaged file's bytes quoted in
-// an error line) is written with U+FFFD in place of the bad bytes, never refused.
-std::string Line(const Json& event);
+// One event being written: "frame" and "kind" first, then the fields in the order given; Emit()
+// hands the line to every sink. Text that is not valid UTF-8 (a damaged file's bytes quoted in an
+// error line) is written with U+FFFD in place of the bad bytes, never refused.
+class Event {
+public:
+    explicit Event(EventKind kind);
+    ~Event();
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
 
-// Returns an id for RemoveSink.
+    Event& Field(std::string_view key, std::string_view text);
+    Event& Field(std::string_view key, const char* text) {
+        return Field(key, std::string_view(text));
+    }
+    Event& Field(std::string_view key, const std::string& text) {
+        return Field(key, std::string_view(text));
+    }
+    Event& Field(std::string_view key, bool value);
+    template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Event& Field(std::string_view key,
+                                                                             T value) {
+        if (!writer_) return *this;
+        writer_->Key(key);
+        if constexpr (std::is_signed_v<T>) {
+            writer_->Int(value);
+        } else {
+            writer_->UInt(value);
+        }
+        return *this;
+    }
+    Event& Field(std::string_view key, double value);
+    Event& Field(std::string_view key, std::nullptr_t);
+    // A whole JSON value (a list of objects, a table of parameters).
+    Event& Field(std::string_view key, const Json& value);
+    Event& Field(std::string_view key, const nlohmann::json& value);
+
+    void Emit();
+
+private:
+    EventKind kind_;
+    JsonWriter* writer_ = nullptr;  // none while nobody listens
+};
+
+// Returns an id for RemoveSink. Sinks may be added and removed from inside a sink; a sink added
+// there hears from the next event on.
 int AddSink(Sink sink);
 void RemoveSink(int id);
 
@@ -66,10 +124,13 @@ public:
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
     const std::vector<Json>& Events() const { return events_; }
+    // The events as they were written, one line each.
+    const std::vector<std::string>& Lines() const { return lines_; }
     std::vector<Json> OfKind(EventKind kind) const;
 
 private:
     std::vector<Json> events_;
+    std::vector<std::string> lines_;
     int id_;
 };
 

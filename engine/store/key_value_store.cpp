@@ -30,15 +30,14 @@ KeyValueStore& Store() { return Runtime::Current().store(); }
 int GetInt(std::string_view key, int fallback) { return Store().GetInt(key, fallback); }
 bool SetInt(std::string_view key, int value) {
     bool ok = Store().Set(key, value);
-    if (events::Enabled())
-        events::Emit(events::EventKind::STORE, {{"key", std::string(key)}, {"value", value}});
+    events::Event(events::EventKind::STORE).Field("key", key).Field("value", value).Emit();
     return ok;
 }
 bool HasKey(std::string_view key) { return Store().Has(key); }
 bool DeleteKey(std::string_view key) {
     bool existed = Store().Delete(key);
-    if (existed && events::Enabled())
-        events::Emit(events::EventKind::STORE, {{"key", std::string(key)}, {"value", nullptr}});
+    if (existed)
+        events::Event(events::EventKind::STORE).Field("key", key).Field("value", nullptr).Emit();
     return existed;
 }
 }  // namespace Prefs

@@ -27,8 +27,7 @@ engine::GameObject* RootOf(engine::GameObject* o) {
 }
 
 void EmitSound(SoundID id) {
-    if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::SOUND, {{"id", std::string(EnumName(id))}});
+    engine::events::Event(engine::events::EventKind::SOUND).Field("id", EnumName(id)).Emit();
 }
 
 }  // namespace
@@ -174,11 +173,12 @@ void AudioManager::PauseMusic() {
     if (!m->musicAudioSource) return;
     const bool wasPlaying = m->musicAudioSource->isPlaying();
     m->musicAudioSource->Pause();
-    if (wasPlaying && m->song_ && engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", "pause"},
-                              {"id", std::string(EnumName(*m->song_))},
-                              {"pitch", m->musicAudioSource->pitch}});
+    if (wasPlaying && m->song_)
+        engine::events::Event(engine::events::EventKind::MUSIC)
+            .Field("event", "pause")
+            .Field("id", EnumName(*m->song_))
+            .Field("pitch", m->musicAudioSource->pitch)
+            .Emit();
 }
 
 void AudioManager::ResumeMusic() {
@@ -190,11 +190,12 @@ void AudioManager::ResumeMusic() {
     if (!m->musicAudioSource) return;
     const bool wasPaused = m->musicAudioSource->isPaused();
     m->musicAudioSource->UnPause();
-    if (wasPaused && m->song_ && engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", "resume"},
-                              {"id", std::string(EnumName(*m->song_))},
-                              {"pitch", m->musicAudioSource->pitch}});
+    if (wasPaused && m->song_)
+        engine::events::Event(engine::events::EventKind::MUSIC)
+            .Field("event", "resume")
+            .Field("id", EnumName(*m->song_))
+            .Field("pitch", m->musicAudioSource->pitch)
+            .Emit();
 }
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -389,22 +390,22 @@ engine::Routine AudioManager::MusicVolumeSteps(uint64_t fade, float from, float 
 
 void AudioManager::SongStarted(MusicID id, std::string_view event) {
     song_ = id;
-    if (engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", std::string(event)},
-                              {"id", std::string(EnumName(id))},
-                              {"pitch", musicAudioSource->pitch}});
+    engine::events::Event(engine::events::EventKind::MUSIC)
+        .Field("event", event)
+        .Field("id", EnumName(id))
+        .Field("pitch", musicAudioSource->pitch)
+        .Emit();
 }
 
 void AudioManager::SongStopped() {
     if (!song_) return;
     const MusicID id = *song_;
     song_.reset();
-    if (engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", "stop"},
-                              {"id", std::string(EnumName(id))},
-                              {"pitch", musicAudioSource ? musicAudioSource->pitch : 1.f}});
+    engine::events::Event(engine::events::EventKind::MUSIC)
+        .Field("event", "stop")
+        .Field("id", EnumName(id))
+        .Field("pitch", musicAudioSource ? musicAudioSource->pitch : 1.f)
+        .Emit();
 }
 
 void AudioManager::CustomPlayMusic(MusicID _id, bool restart) {

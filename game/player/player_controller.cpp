@@ -708,21 +708,23 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
 void PlayerController::EmitPickup(const char* tag, const glm::vec3& at) const {
     if (!engine::events::Enabled()) return;
     auto* score = Floatwell::Core::ScoreManager::Instance();
-    engine::events::Emit(engine::events::EventKind::PICKUP,
-                         {{"tag", tag},
-                          {"x", at.x},
-                          {"z", at.z},
-                          {"combo", comboNumber},
-                          {"coins", score ? score->CurrentCoins : 0}});
+    engine::events::Event(engine::events::EventKind::PICKUP)
+        .Field("tag", tag)
+        .Field("x", at.x)
+        .Field("z", at.z)
+        .Field("combo", comboNumber)
+        .Field("coins", score ? score->CurrentCoins : 0)
+        .Emit();
 }
 
 void PlayerController::ReportFlags() {
     const auto report = [](bool& last, bool now, const char* flag) {
         if (last == now) return;
         last = now;
-        if (engine::events::Enabled())
-            engine::events::Emit(engine::events::EventKind::PLAYER,
-                                 {{"flag", flag}, {"value", now}});
+        engine::events::Event(engine::events::EventKind::PLAYER)
+            .Field("flag", flag)
+            .Field("value", now)
+            .Emit();
     };
     report(reported_.canMove, canMove, "canMove");
     report(reported_.onLoopingBlock, onLoopingBlock, "onLoopingBlock");

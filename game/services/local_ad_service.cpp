@@ -24,7 +24,7 @@ LocalAdService::LocalAdService(content::AdFill fill, bool scripted)
     : fill_(fill), scripted_(scripted) {}
 
 void LocalAdService::Raise(const char* event, Handler handler) {
-    engine::events::Emit(engine::events::EventKind::AD, {{"event", event}});
+    engine::events::Event(engine::events::EventKind::AD).Field("event", event).Emit();
     if (listener_) (listener_->*handler)();
 }
 
@@ -87,9 +87,10 @@ void LocalAdService::ShowRewardedVideo() {
 void LocalAdService::SetVideoAvailable(bool available) {
     if (videoAvailable_ == available) return;
     videoAvailable_ = available;
-    engine::events::Emit(
-        engine::events::EventKind::AD,
-        {{"event", "rewarded_video_availability_changed"}, {"available", available}});
+    engine::events::Event(engine::events::EventKind::AD)
+        .Field("event", "rewarded_video_availability_changed")
+        .Field("available", available)
+        .Emit();
     if (listener_) listener_->OnRewardedVideoAvailabilityChanged(available);
 }
 

@@ -25,10 +25,11 @@ protected:
     // The events a replay must repeat, as lines with their frames.
     std::vector<std::string> Trace() const {
         std::vector<std::string> lines;
-        for (const auto& e : events->Events()) {
-            const std::string kind = e.value("kind", "");
+        const auto& all = events->Events();
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::string kind = all[i].value("kind", "");
             if (kind == "pickup" || kind == "block" || kind == "store" || kind == "analytics")
-                lines.push_back(engine::events::Line(e));
+                lines.push_back(events->Lines()[i]);
         }
         return lines;
     }

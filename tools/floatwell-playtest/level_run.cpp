@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::events::EventKind;
-using engine::events::EventKindName;
 using engine::events::Json;
 
 // The end of a run is reported a little before its score settles (the brake into the pool, the
@@ -52,12 +51,6 @@ public:
 private:
     std::string text_;
 };
-
-bool Is(const Json& e, EventKind kind) {
-    const auto it = e.find("kind");
-    return it != e.end() && it->is_string() &&
-           it->get_ref<const std::string&>() == EventKindName(kind);
-}
 
 // The coins a freshly placed block carries, found among the spawner's blocks by its place.
 void CountCoins(PlacedBlock& placed) {
@@ -173,17 +166,23 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     std::vector<glm::vec2> track;  // (z, x) a frame
     track.reserve(1 << 16);
 
-    const int sink = engine::events::AddSink([&](const Json& e) {
-        if (Is(e, EventKind::PICKUP)) {
+    const int sink = engine::events::AddSink([&](const engine::events::Logged& logged) {
+        // Only the kinds read here are parsed: the report times the frames that emit them.
+        const EventKind kind = logged.kind;
+        if (kind != EventKind::PICKUP && kind != EventKind::BLOCK && kind != EventKind::PLAYER &&
+            kind != EventKind::ANALYTICS)
+            return;
+        const Json e = logged.Parse();
+        if (kind == EventKind::PICKUP) {
             if (e.value("tag", "") == "collectableItem") ++result.coinsTaken;
             result.longestCombo = std::max(result.longestCombo, e.value("combo", 0));
-        } else if (Is(e, EventKind::BLOCK)) {
+        } else if (kind == EventKind::BLOCK) {
             if (e.value("event", "") == "placed")
                 placed.push_back({e.value("counter", 0), e.value("design", ""), e.value("z", 0.f)});
-        } else if (Is(e, EventKind::PLAYER)) {
+        } else if (kind == EventKind::PLAYER) {
             if (e.value("flag", "") == "canMove" && e.value("value", false) && !ended)
                 running = true;
-        } else if (Is(e, EventKind::ANALYTICS) && !ended) {
+        } else if (!ended) {
             const std::string name = e.value("name", "");
             if (name != "END_LEVEL" && name != "DIE_LEVEL") return;
             ended = true;
