@@ -65,6 +65,7 @@ struct ScriptStep {
     glm::vec2 from{0}, to{0};
     float seconds = 0;
     bool flag = false;
+    bool seen = false;  // wait_log: its line was logged
     int timeoutFrames = 3600;
     nlohmann::json fields;  // wait_event: what the event must hold
 };
@@ -118,8 +119,8 @@ private:
     std::optional<float> frameTime_;
     bool quit_ = false;
     bool timedOut_ = false;
-    std::vector<std::string> logLines_;
-    size_t logCursor_ = 0;
+    size_t NextWaitLog(size_t from) const;
+    size_t nextWaitLog_ = 0;  // the wait_log step the next lines are matched for
     std::string lastState_;
     // Set when an event matching the current wait_event step arrives after the step began.
     bool eventMatched_ = false;

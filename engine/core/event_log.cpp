@@ -65,6 +65,20 @@ void Deliver(const Logged& event) {
 
 }  // namespace
 
+std::optional<std::string_view> Logged::Raw(std::string_view key) const {
+    for (const FieldText& f : fields)
+        if (f.key == key) return line.substr(f.begin, f.end - f.begin);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> Logged::Text(std::string_view key) const {
+    const auto raw = Raw(key);
+    if (!raw || raw->size() < 2 || raw->front() != '"') return std::nullopt;
+    const std::string_view text = raw->substr(1, raw->size() - 2);
+    if (text.find('\\') != std::string_view::npos) return std::nullopt;
+    return text;
+}
+
 Json Logged::Parse() const {
     return Json::parse(line);
 }
@@ -79,10 +93,9 @@ Event::Event(EventKind kind) : kind_(kind) {
     if (!Enabled()) return;
     writer_ = TakeWriter();
     writer_->BeginObject();
-    writer_->Key("frame");
-    writer_->UInt(Runtime::HasCurrent() ? Runtime::Current().time().frameCount : 0);
-    writer_->Key("kind");
-    writer_->String(EventKindName(kind));
+    const uint64_t frame = Runtime::HasCurrent() ? Runtime::Current().time().frameCount : 0;
+    Put("frame", [frame](JsonWriter& w) { w.UInt(frame); });
+    Put("kind", [kind](JsonWriter& w) { w.String(EventKindName(kind)); });
 }
 
 Event::~Event() {
@@ -90,45 +103,27 @@ Event::~Event() {
 }
 
 Event& Event::Field(std::string_view key, std::string_view text) {
-    if (!writer_) return *this;
-    writer_->Key(key);
-    writer_->String(text);
-    return *this;
+    return Put(key, [text](JsonWriter& w) { w.String(text); });
 }
 
 Event& Event::Field(std::string_view key, bool value) {
-    if (!writer_) return *this;
-    writer_->Key(key);
-    writer_->Bool(value);
-    return *this;
+    return Put(key, [value](JsonWriter& w) { w.Bool(value); });
 }
 
 Event& Event::Field(std::string_view key, double value) {
-    if (!writer_) return *this;
-    writer_->Key(key);
-    writer_->Double(value);
-    return *this;
+    return Put(key, [value](JsonWriter& w) { w.Double(value); });
 }
 
 Event& Event::Field(std::string_view key, std::nullptr_t) {
-    if (!writer_) return *this;
-    writer_->Key(key);
-    writer_->Null();
-    return *this;
+    return Put(key, [](JsonWriter& w) { w.Null(); });
 }
 
 Event& Event::Field(std::string_view key, const Json& value) {
-    if (!writer_) return *this;
-    writer_->Key(key);
-    writer_->Value(value);
-    return *this;
+    return Put(key, [&value](JsonWriter& w) { w.Value(value); });
 }
 
 Event& Event::Field(std::string_view key, const nlohmann::json& value) {
-    if (!writer_) return *this;
-    writer_->Key(key);
-    writer_->Value(value);
-    return *this;
+    return Put(key, [&value](JsonWriter& w) { w.Value(value); });
 }
 
 void Event::Emit() {
@@ -136,7 +131,8 @@ void Event::Emit() {
     writer_->EndObject();
     writer_->Raw("\n");
     const std::string_view terminated = writer_->Text();
-    Deliver({kind_, terminated.substr(0, terminated.size() - 1), terminated});
+    Deliver({kind_, terminated.substr(0, terminated.size() - 1), terminated,
+             std::span<const FieldText>(fields_, noted_)});
     // Emitted once: fields written after this go nowhere.
     GiveBack(writer_);
     writer_ = nullptr;

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -55,12 +57,24 @@ constexpr std::string_view EventKindName(EventKind kind) {
 // Ordered, so an event's fields read in the order they were given (frame, kind, then the rest).
 using Json = nlohmann::ordered_json;
 
+// Where one field's value lies in an event's line.
+struct FieldText {
+    std::string_view key;
+    size_t begin = 0, end = 0;
+};
+
 // One event as the sinks get it. The views last for the call only.
 struct Logged {
     EventKind kind;
     std::string_view line;        // the JSON object
     std::string_view terminated;  // the same with its newline, for writing out in one go
-    // The fields, for a reader that needs more than the kind (this allocates).
+    std::span<const FieldText> fields;
+    // A field's text as written: "GAME" with its quotes, 42, true. None when the event has no
+    // such field (or more fields than are noted: then Parse).
+    std::optional<std::string_view> Raw(std::string_view key) const;
+    // A text field's text, unquoted; none unless it is a text that needed no escapes.
+    std::optional<std::string_view> Text(std::string_view key) const;
+    // The fields, for a reader that needs more (this allocates).
     Json Parse() const;
 };
 using Sink = std::function<void(const Logged&)>;
@@ -89,14 +103,13 @@ public:
     template <typename T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Event& Field(std::string_view key,
                                                                              T value) {
-        if (!writer_) return *this;
-        writer_->Key(key);
-        if constexpr (std::is_signed_v<T>) {
-            writer_->Int(value);
-        } else {
-            writer_->UInt(value);
-        }
-        return *this;
+        return Put(key, [value](JsonWriter& w) {
+            if constexpr (std::is_signed_v<T>) {
+                w.Int(value);
+            } else {
+                w.UInt(value);
+            }
+        });
     }
     Event& Field(std::string_view key, double value);
     Event& Field(std::string_view key, std::nullptr_t);
@@ -107,8 +120,22 @@ public:
     void Emit();
 
 private:
+    template <typename Write>
+    Event& Put(std::string_view key, Write&& write) {
+        if (!writer_) return *this;
+        writer_->Key(key);
+        const size_t begin = writer_->Text().size();
+        write(*writer_);
+        if (noted_ < kNoted) fields_[noted_++] = {key, begin, writer_->Text().size()};
+        return *this;
+    }
+
+    // Enough for every event the game writes; a longer one is still written whole.
+    static constexpr size_t kNoted = 16;
     EventKind kind_;
     JsonWriter* writer_ = nullptr;  // none while nobody listens
+    FieldText fields_[kNoted];
+    size_t noted_ = 0;
 };
 
 // Returns an id for RemoveSink. Sinks may be added and removed from inside a sink; a sink added
