@@ -137,9 +137,14 @@ std::optional<engine::ExitCode> GameApp::Start() {
         engine::Log::Error("Error: playing without a save file; nothing will be kept");
     }
 
-    // Our local ad service: filled on its own timings in a window, by the script headless.
-    SetAdService(
-        std::make_shared<LocalAdService>(content::CurrentSettings().adFill, options_.headless));
+    // Our local ad service: filled on its own timings in a window, by the script headless or when
+    // the script is a recording that carries the service's answers.
+    auto ads = std::make_shared<LocalAdService>(
+        content::CurrentSettings().adFill, options_.headless || script.AnswersForTheAdService());
+    ads->onOwnAnswer = [this](ServiceAnswer answer) {
+        recorder_.AdServiceAnswer(frames_, ServiceAnswerName(answer));
+    };
+    SetAdService(std::move(ads));
     world::Start(*runtime_, wo);
 
     if (!options_.script.empty()) {
@@ -148,6 +153,10 @@ std::optional<engine::ExitCode> GameApp::Start() {
         hooks.answerAd = [](const std::string& what) {
             LocalAdService* ads = LocalAdService::Current();
             return !ads || ads->Answer(what);
+        };
+        hooks.serviceAnswer = [](const std::string& what) {
+            LocalAdService* ads = LocalAdService::Current();
+            if (const auto answer = ParseServiceAnswer(what); ads && answer) ads->Deliver(*answer);
         };
         script_ =
             std::make_unique<ScriptRunner>(std::move(script.steps), std::move(hooks), options_.fps);

@@ -1,5 +1,6 @@
 #include "app/script.hpp"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -218,6 +219,14 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
                     Bad(number,
                         "ad must be \"reward\", \"close\", \"fail\", \"available\", "
                         "\"banner_loaded\" or \"banner_failed\"");
+            } else if (key == "ad_service") {
+                s.kind = ScriptStep::Kind::AdService;
+                s.text = Text(value, number, key.c_str());
+                if (!ParseServiceAnswer(s.text))
+                    Bad(number,
+                        "ad_service must be \"banner_loaded\", \"banner_failed\", "
+                        "\"interstitial_ready\", \"interstitial_failed\", \"video_available\" "
+                        "or \"video_ended\"");
             } else if (key == "quit") {
                 s.kind = ScriptStep::Kind::Quit;
             } else {
@@ -252,6 +261,11 @@ std::optional<uint64_t> SeedOf(const json& doc, const std::string& path) {
 }
 
 }  // namespace
+
+bool Script::AnswersForTheAdService() const {
+    return std::any_of(steps.begin(), steps.end(),
+                       [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::AdService; });
+}
 
 Script LoadScriptFile(const std::string& path) {
     std::ifstream in(path);
@@ -453,6 +467,9 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             // Waits until an ad is showing, then answers it.
             if (!hooks_.answerAd(s.text)) return false;
             if (onAdAnswered) onAdAnswered(s.text);
+            return true;
+        case K::AdService:
+            if (hooks_.serviceAnswer) hooks_.serviceAnswer(s.text);
             return true;
         case K::Quit:
             quit_ = true;

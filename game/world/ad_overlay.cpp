@@ -65,10 +65,14 @@ void AdOverlay::Update() {
     floatRing->transform().SetLocalRotation(
         glm::angleAxis(0.12f * std::sin(t * 1.9f), glm::vec3(0, 0, 1)));
 
+    // Counted down to 0; a video's reward is announced once the video has really ended (a
+    // scripted one ends when the script says so, whatever its clock shows).
     const int left = static_cast<int>(std::ceil(ads->SecondsLeft()));
-    if (left != shownSecondsLeft_) {
+    const bool earned = ads->VideoEnded();
+    if (left != shownSecondsLeft_ || earned != shownEarned_) {
         shownSecondsLeft_ = left;
-        countdownText->text = left > 0 ? std::to_string(left) : (video ? "Reward earned!" : "");
+        shownEarned_ = earned;
+        countdownText->text = left > 0 ? std::to_string(left) : (earned ? "Reward earned!" : "");
     }
     const bool closable = ads->CanClose();
     if (closeButton->gameObject().activeSelf() != closable)
