@@ -13,11 +13,9 @@
 // FLOATWELL_LONG_SESSION_RUNS=1 also prints each run's mean and allocations to stderr.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -25,14 +23,13 @@
 #include <vector>
 
 #include "app/game_app.hpp"
-#include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/core/save_data_manager.hpp"
-#include "game/player/player_controller.hpp"
-#include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
+#include "support/autoplay_run.hpp"
+#include "support/flag_values.hpp"
 
 namespace {
 
@@ -54,13 +51,6 @@ double ThreadCpuMicros() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-bool InRunProper() {
-    const PlayerController* player = PlayerController::instance;
-    const Spawner* spawner = Spawner::instance.Get();
-    return player && spawner && player->canMove && !player->poolReached &&
-           spawner->blocksCounter > spawner->initialNumberOfBlocks;
-}
-
 // Each finish screen: the coins collected, and once the next-song panel is in, its slot tapped.
 std::string SessionScript(int runs) {
     std::string steps = "[";
@@ -74,24 +64,9 @@ std::string SessionScript(int runs) {
 }
 
 std::vector<RunCost> PlaySession(int firstLevel, int runs) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("floatwell-bench-session-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
-        auto store = engine::SqliteStore::Open((dir / "save.db").string());
-        if (store) store->Set("PRIVACY_POLICY_SHOWN", 1);
-    }
+    const fs::path dir = bench::FreshSaveFolder("session");
     std::ofstream(dir / "session.json") << SessionScript(runs);
-
-    AppOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.level = firstLevel;
-    options.autoplay = true;
-    options.content = FLOATWELL_SOURCE_DIR "/content";
-    options.resources = FLOATWELL_BINARY_DIR "/resources";
-    options.save = (dir / "save.db").string();
+    AppOptions options = bench::AutoplayOptions(dir, firstLevel);
     options.script = (dir / "session.json").string();
 
     std::vector<RunCost> costs;
@@ -109,7 +84,7 @@ std::vector<RunCost> PlaySession(int firstLevel, int runs) {
             const double before = ThreadCpuMicros();
             if (!app.Frame(kFrameSeconds)) break;
             const double micros = ThreadCpuMicros() - before;
-            const bool nowInRun = InRunProper();
+            const bool nowInRun = bench::InRunProper();
             if (nowInRun && !inRun) costs.emplace_back();
             // The frame that starts the run proper is not one of it (nor the one that ends it).
             if (nowInRun && inRun) {
@@ -156,28 +131,16 @@ void BM_LongSession(benchmark::State& state) {
     }
 }
 
-// Takes `--runs N` (or `--runs=N`) out of the arguments, for Google Benchmark to see the rest.
+// `--runs N` (or `--runs=N`): the number of levels to play, 2 or more.
 void TakeRuns(int& argc, char** argv) {
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const char* value = nullptr;
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            value = argv[++i];
-        } else if (std::strncmp(argv[i], "--runs=", 7) == 0) {
-            value = argv[i] + 7;
-        } else {
-            argv[kept++] = argv[i];
-            continue;
-        }
-        const int n = std::atoi(value);
+    for (const std::string& value : bench::TakeFlagValues(argc, argv, "--runs")) {
+        const int n = std::atoi(value.c_str());
         if (n >= 2) {
             g_runs = n;
         } else {
             std::fprintf(stderr, "bench_long_session: --runs takes a count of 2 or more\n");
         }
     }
-    argc = kept;
-    argv[argc] = nullptr;
 }
 
 }  // namespace

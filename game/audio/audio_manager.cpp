@@ -30,6 +30,14 @@ void EmitSound(SoundID id) {
     engine::events::Event(engine::events::EventKind::SOUND).Field("id", EnumName(id)).Emit();
 }
 
+void EmitMusic(std::string_view event, MusicID id, float pitch) {
+    engine::events::Event(engine::events::EventKind::MUSIC)
+        .Field("event", event)
+        .Field("id", EnumName(id))
+        .Field("pitch", pitch)
+        .Emit();
+}
+
 }  // namespace
 
 // --- SoundsData ------------------------------------------------------------------------------
@@ -173,12 +181,7 @@ void AudioManager::PauseMusic() {
     if (!m->musicAudioSource) return;
     const bool wasPlaying = m->musicAudioSource->isPlaying();
     m->musicAudioSource->Pause();
-    if (wasPlaying && m->song_)
-        engine::events::Event(engine::events::EventKind::MUSIC)
-            .Field("event", "pause")
-            .Field("id", EnumName(*m->song_))
-            .Field("pitch", m->musicAudioSource->pitch)
-            .Emit();
+    if (wasPlaying && m->song_) EmitMusic("pause", *m->song_, m->musicAudioSource->pitch);
 }
 
 void AudioManager::ResumeMusic() {
@@ -190,12 +193,7 @@ void AudioManager::ResumeMusic() {
     if (!m->musicAudioSource) return;
     const bool wasPaused = m->musicAudioSource->isPaused();
     m->musicAudioSource->UnPause();
-    if (wasPaused && m->song_)
-        engine::events::Event(engine::events::EventKind::MUSIC)
-            .Field("event", "resume")
-            .Field("id", EnumName(*m->song_))
-            .Field("pitch", m->musicAudioSource->pitch)
-            .Emit();
+    if (wasPaused && m->song_) EmitMusic("resume", *m->song_, m->musicAudioSource->pitch);
 }
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -390,22 +388,14 @@ engine::Routine AudioManager::MusicVolumeSteps(uint64_t fade, float from, float 
 
 void AudioManager::SongStarted(MusicID id, std::string_view event) {
     song_ = id;
-    engine::events::Event(engine::events::EventKind::MUSIC)
-        .Field("event", event)
-        .Field("id", EnumName(id))
-        .Field("pitch", musicAudioSource->pitch)
-        .Emit();
+    EmitMusic(event, id, musicAudioSource->pitch);
 }
 
 void AudioManager::SongStopped() {
     if (!song_) return;
     const MusicID id = *song_;
     song_.reset();
-    engine::events::Event(engine::events::EventKind::MUSIC)
-        .Field("event", "stop")
-        .Field("id", EnumName(id))
-        .Field("pitch", musicAudioSource ? musicAudioSource->pitch : 1.f)
-        .Emit();
+    EmitMusic("stop", id, musicAudioSource ? musicAudioSource->pitch : 1.f);
 }
 
 void AudioManager::CustomPlayMusic(MusicID _id, bool restart) {

@@ -137,6 +137,8 @@ struct PhysicsSystem::Impl {
     // Re-inserts a few of the broadphase's leaves, as Bullet's own pair search would, so the
     // tree stays balanced however colliders come and go.
     void Rebalance();
+    // Has Bullet make and give back what colliders joining the world need.
+    void Warm();
 
     // Queries (bullet_queries.cpp).
     std::span<const RaycastHit> SphereCast(const glm::vec3& origin, float radius,
