@@ -1,5 +1,8 @@
 #include "app/game_app.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -29,11 +32,25 @@ public:
     LogToEvents() { engine::Log::AddSink(this); }
     ~LogToEvents() override { engine::Log::RemoveSink(this); }
     void Write(engine::LogLevel level, std::string_view text) override {
-        engine::events::Emit(
-            engine::events::EventKind::LOG,
-            {{"level", std::string(engine::LogLevelName(level))}, {"text", std::string(text)}});
+        engine::events::Event(engine::events::EventKind::LOG)
+            .Field("level", engine::LogLevelName(level))
+            .Field("text", text)
+            .Emit();
     }
 };
+
+// One write(2) per event, the whole line at once: a tool reading the pipe live, or the file after
+// the game was killed, sees every event up to the last one and never half a line.
+void WriteLine(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;  // the reader went away; the game goes on without it
+        }
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+}
 
 }  // namespace
 
@@ -46,13 +63,12 @@ GameApp::~GameApp() {
     SetAdService(nullptr);
     logEvents_.reset();
     if (stdoutSink_) engine::events::RemoveSink(stdoutSink_);
-    std::cout.flush();
 }
 
 std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.events) {
         stdoutSink_ = engine::events::AddSink(
-            [](const engine::events::Json& e) { std::cout << engine::events::Line(e) << '\n'; });
+            [](const engine::events::Logged& e) { WriteLine(STDOUT_FILENO, e.terminated); });
         logEvents_ = std::make_unique<LogToEvents>();
     }
 
@@ -102,7 +118,7 @@ std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.headless) {
         // Headless runs open nothing on the desktop; the request is reported instead.
         runtime_->urlOpener = [](const std::string& url) {
-            engine::events::Emit(engine::events::EventKind::OPEN_URL, {{"url", url}});
+            engine::events::Event(engine::events::EventKind::OPEN_URL).Field("url", url).Emit();
             engine::Log::Info("Opening " + url);
             return true;
         };
@@ -123,9 +139,14 @@ std::optional<engine::ExitCode> GameApp::Start() {
         engine::Log::Error("Error: playing without a save file; nothing will be kept");
     }
 
-    // Our local ad service: filled on its own timings in a window, by the script headless.
-    SetAdService(
-        std::make_shared<LocalAdService>(content::CurrentSettings().adFill, options_.headless));
+    // Our local ad service: filled on its own timings in a window, by the script headless or when
+    // the script is a recording that carries the service's answers.
+    auto ads = std::make_shared<LocalAdService>(
+        content::CurrentSettings().adFill, options_.headless || script.AnswersForTheAdService());
+    ads->onOwnAnswer = [this](ServiceAnswer answer) {
+        recorder_.AdServiceAnswer(frames_, ServiceAnswerName(answer));
+    };
+    SetAdService(std::move(ads));
     world::Start(*runtime_, wo);
 
     if (!options_.script.empty()) {
@@ -134,6 +155,10 @@ std::optional<engine::ExitCode> GameApp::Start() {
         hooks.answerAd = [](const std::string& what) {
             LocalAdService* ads = LocalAdService::Current();
             return !ads || ads->Answer(what);
+        };
+        hooks.serviceAnswer = [](const std::string& what) {
+            LocalAdService* ads = LocalAdService::Current();
+            if (const auto answer = ParseServiceAnswer(what); ads && answer) ads->Deliver(*answer);
         };
         script_ =
             std::make_unique<ScriptRunner>(std::move(script.steps), std::move(hooks), options_.fps);

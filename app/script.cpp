@@ -1,6 +1,8 @@
 #include "app/script.hpp"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -55,12 +57,49 @@ std::string Text(const json& v, int number, const char* what) {
     return v.get<std::string>();
 }
 
-// Every field of `pattern` is in `event` with an equal value (numbers compare by value: 1 == 1.0).
-bool Holds(const json& event, const json& pattern) {
-    for (auto& [key, value] : pattern.items()) {
-        auto it = event.find(key);
-        if (it == event.end() || *it != value) return false;
+// Whether the event's field holds `value`, read from the field's text as written: numbers
+// compare by value (1 == 1.0). Only a list or an object is parsed.
+bool FieldHolds(const engine::events::Logged& logged, const std::string& key, const json& value) {
+    const auto raw = logged.Raw(key);
+    if (!raw) return false;
+    switch (value.type()) {
+        case json::value_t::string: {
+            if (const auto text = logged.Text(key))
+                return *text == value.get_ref<const std::string&>();
+            break;  // escaped: compared below
+        }
+        case json::value_t::boolean:
+            return *raw == (value.get<bool>() ? "true" : "false");
+        case json::value_t::null:
+            return *raw == "null";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float: {
+            const char* end = raw->data() + raw->size();
+            // Whole numbers exactly, as the JSON library compares them; the rest as doubles.
+            int64_t whole = 0;
+            const auto asWhole = std::from_chars(raw->data(), end, whole);
+            if (asWhole.ec == std::errc() && asWhole.ptr == end && !value.is_number_float())
+                return value.is_number_unsigned()
+                           ? whole >= 0 && static_cast<uint64_t>(whole) == value.get<uint64_t>()
+                           : whole == value.get<int64_t>();
+            double number = 0;
+            const auto read = std::from_chars(raw->data(), end, number);
+            return read.ec == std::errc() && read.ptr == end && number == value.get<double>();
+        }
+        default:
+            break;
     }
+    const engine::events::Json event = logged.Parse();
+    const auto it = event.find(key);
+    return it != event.end() && *it == value;
+}
+
+// Every field of `pattern` is in the event with an equal value. Read from the line as written, so
+// waiting for an event costs no allocation a frame.
+bool Holds(const engine::events::Logged& logged, const json& pattern) {
+    for (auto& [key, value] : pattern.items())
+        if (!FieldHolds(logged, key, value)) return false;
     return true;
 }
 
@@ -179,6 +218,14 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
                     Bad(number,
                         "ad must be \"reward\", \"close\", \"fail\", \"available\", "
                         "\"banner_loaded\" or \"banner_failed\"");
+            } else if (key == "ad_service") {
+                s.kind = ScriptStep::Kind::AdService;
+                s.text = Text(value, number, key.c_str());
+                if (!ParseServiceAnswer(s.text))
+                    Bad(number,
+                        "ad_service must be \"banner_loaded\", \"banner_failed\", "
+                        "\"interstitial_ready\", \"interstitial_failed\", \"video_available\" "
+                        "or \"video_ended\"");
             } else if (key == "quit") {
                 s.kind = ScriptStep::Kind::Quit;
             } else {
@@ -214,6 +261,11 @@ std::optional<uint64_t> SeedOf(const json& doc, const std::string& path) {
 
 }  // namespace
 
+bool Script::AnswersForTheAdService() const {
+    return std::any_of(steps.begin(), steps.end(),
+                       [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::AdService; });
+}
+
 Script LoadScriptFile(const std::string& path) {
     json doc;
     try {
@@ -234,10 +286,14 @@ Script LoadScriptFile(const std::string& path) {
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int fps)
     : steps_(std::move(steps)), hooks_(std::move(hooks)), fps_(fps) {
+    nextWaitLog_ = NextWaitLog(0);
     engine::Log::AddSink(this);
-    eventSink_ = engine::events::AddSink([this](const engine::events::Json& e) {
-        if (e.value("kind", "") == engine::events::EventKindName(engine::events::EventKind::STATE))
-            lastState_ = e.value("name", "");
+    eventSink_ = engine::events::AddSink([this](const engine::events::Logged& e) {
+        if (e.kind == engine::events::EventKind::STATE) {
+            // A state's name is an enumerator's: plain text, read without parsing the line.
+            const auto name = e.Text("name");
+            lastState_.assign(name ? *name : std::string_view());
+        }
         if (!eventMatched_ && !Finished() && steps_[index_].kind == ScriptStep::Kind::WaitEvent) {
             eventMatched_ = Holds(e, steps_[index_].fields);
         }
@@ -250,8 +306,18 @@ ScriptRunner::~ScriptRunner() {
     engine::events::RemoveSink(eventSink_);
 }
 
+size_t ScriptRunner::NextWaitLog(size_t from) const {
+    while (from < steps_.size() && steps_[from].kind != ScriptStep::Kind::WaitLog) ++from;
+    return from;
+}
+
 void ScriptRunner::Write(engine::LogLevel, std::string_view text) {
-    logLines_.emplace_back(text);
+    // Each wait_log step takes the first line with its text after the one its predecessor took,
+    // whenever the step itself comes up: matched as the lines pass, nothing is kept.
+    if (nextWaitLog_ < steps_.size() && steps_[nextWaitLog_].text == text) {
+        steps_[nextWaitLog_].seen = true;
+        nextWaitLog_ = NextWaitLog(nextWaitLog_ + 1);
+    }
 }
 
 void ScriptRunner::Next() {
@@ -300,20 +366,16 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             return active && active->name() == s.text;
         }
         case K::WaitLog:
-            for (size_t i = logCursor_; i < logLines_.size(); ++i) {
-                if (logLines_[i] == s.text) {
-                    logCursor_ = i + 1;
-                    return true;
-                }
-            }
-            return false;
+            return s.seen;
         case K::WaitState:
             return lastState_ == s.text;
         case K::WaitEvent:
             return eventMatched_;
         case K::Dump:
-            engine::events::Emit(engine::events::EventKind::DUMP,
-                                 {{"what", "scene"}, {"objects", DumpLoadedScenes()}});
+            engine::events::Event(engine::events::EventKind::DUMP)
+                .Field("what", "scene")
+                .Field("objects", DumpLoadedScenes())
+                .Emit();
             return true;
         case K::Press: {
             // Down in one frame, up in the next, at the button's centre: the way a finger taps.
@@ -391,6 +453,9 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             // Waits until an ad is showing, then answers it.
             if (!hooks_.answerAd(s.text)) return false;
             if (onAdAnswered) onAdAnswered(s.text);
+            return true;
+        case K::AdService:
+            if (hooks_.serviceAnswer) hooks_.serviceAnswer(s.text);
             return true;
         case K::Quit:
             quit_ = true;

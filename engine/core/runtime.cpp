@@ -77,8 +77,8 @@ bool Runtime::HasCurrent() {
 
 void Runtime::OnComponentAttached(Component* c) {
     c->registered_ = true;
+    c->order_ = ++componentsTaken_;
     components_.push_back(c);
-    pendingStart_.push_back(c);
     if (buildDepth_ > 0) {
         pendingBuild_.push_back(c);
         return;
@@ -96,12 +96,17 @@ void Runtime::Wake(Component* c) {
 void Runtime::CallEnable(Component* c) {
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
+    enabled_.Add(c);
+    if (!c->started_) awaitingStart_.Add(c);
     c->OnEnable();
 }
 
 void Runtime::CallDisable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    enabled_.Remove(c);
+    // Its Start waits for it to be enabled again.
+    awaitingStart_.Remove(c);
     c->OnDisable();
 }
 
@@ -173,10 +178,6 @@ void Runtime::TearDown(Component* c) {
     c->registered_ = false;
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c),
-                        pendingStart_.end());
-    // A Start that destroys another component at once must not leave it in the running batch.
-    std::replace(startBatch_.begin(), startBatch_.end(), c, static_cast<Component*>(nullptr));
     componentsDirty_ = true;
 }
 
@@ -342,29 +343,20 @@ void Runtime::RunRoutines() {
 // --- the frame -------------------------------------------------------------------------------
 
 void Runtime::RunStarts() {
-    // Components made by a Start start in the same pass, before anyone's first Update.
-    while (!pendingStart_.empty()) {
-        // The batch takes the waiting list; the list takes the batch's emptied storage, so both
-        // keep their capacity from frame to frame.
-        startBatch_.clear();
-        startBatch_.swap(pendingStart_);
-        startKeep_.clear();
-        bool any = false;
-        for (Component* c : startBatch_) {
-            if (!c || !c->registered_ || c->started_) continue;
-            if (c->awoken_ && c->isActiveAndEnabled() && !c->destroyRequested_) {
-                c->started_ = true;
-                any = true;
-                c->Start();
-            } else {
-                startKeep_.push_back(c);
-            }
-        }
-        // Those still waiting go before any that a Start has just queued.
-        pendingStart_.insert(pendingStart_.begin(), startKeep_.begin(), startKeep_.end());
-        if (!any) break;
+    // Components enabled by a Start start in the same pass, before anyone's first Update: those
+    // made after the one starting in this walk, earlier ones in the next.
+    bool started = true;
+    while (started && !awaitingStart_.empty()) {
+        started = false;
+        awaitingStart_.Walk([&](Component* c) {
+            // One whose destruction is asked for never starts; it goes at the end of the frame.
+            if (c->destroyRequested_) return;
+            awaitingStart_.Remove(c);
+            c->started_ = true;
+            started = true;
+            c->Start();
+        });
     }
-    startBatch_.clear();
 }
 
 void Runtime::Frame(float realDelta) {
@@ -383,32 +375,22 @@ void Runtime::Frame(float realDelta) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+        enabled_.Walk([](Component* c) {
             if (Runnable(c)) c->FixedUpdate();
-        }
+        });
         for (auto& s : systems_) s->FixedStep();
     }
     if (steps == 8) fixedAccumulator_ = 0;
 
     RunStarts();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (Runnable(c)) c->Update();
-        }
-    }
+    enabled_.Walk([](Component* c) {
+        if (Runnable(c)) c->Update();
+    });
     RunRoutines();
     for (auto& s : systems_) s->Tweens();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (Runnable(c)) c->LateUpdate();
-        }
-    }
+    enabled_.Walk([](Component* c) {
+        if (Runnable(c)) c->LateUpdate();
+    });
     for (auto& s : systems_) s->AfterLateUpdate();
     scenes_->Step();
     for (auto& s : systems_) s->Render();

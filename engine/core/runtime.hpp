@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/app_info.hpp"
+#include "engine/core/component_walk.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
@@ -135,11 +136,11 @@ private:
     std::vector<std::unique_ptr<FrameSystem>> systems_;
 
     std::vector<Component*> components_;  // every live component, in creation order
-    std::vector<Component*> pendingStart_;
-    // RunStarts' working lists, kept between frames so that components waiting on inactive
-    // objects cost no allocation per frame.
-    std::vector<Component*> startBatch_;
-    std::vector<Component*> startKeep_;
+    uint64_t componentsTaken_ = 0;
+    // Of those, the ones enabled on an active object (OnEnable delivered), and of these the ones
+    // still waiting for Start: what the frame walks. Parked pieces are in neither.
+    ComponentWalk enabled_{1024};
+    ComponentWalk awaitingStart_{256};
     std::vector<Component*> pendingBuild_;
     int buildDepth_ = 0;
     bool componentsDirty_ = false;

@@ -8,8 +8,10 @@
 namespace engine {
 
 void LogRumble(float strength, float seconds) {
-    if (!events::Enabled()) return;
-    events::Emit(events::EventKind::RUMBLE, {{"strength", strength}, {"seconds", seconds}});
+    events::Event(events::EventKind::RUMBLE)
+        .Field("strength", strength)
+        .Field("seconds", seconds)
+        .Emit();
 }
 
 void LoggedHaptics::Rumble(float strength, float seconds) {

@@ -34,17 +34,15 @@ bool SetInt(std::string_view key, int value) {
 }
 WriteOutcome SetInts(std::span<const KeyValue> entries) {
     const WriteOutcome outcome = Store().SetAll(entries);
-    if (events::Enabled())
-        for (const KeyValue& e : entries)
-            events::Emit(events::EventKind::STORE,
-                         {{"key", std::string(e.key)}, {"value", e.value}});
+    for (const KeyValue& e : entries)
+        events::Event(events::EventKind::STORE).Field("key", e.key).Field("value", e.value).Emit();
     return outcome;
 }
 bool HasKey(std::string_view key) { return Store().Has(key); }
 bool DeleteKey(std::string_view key) {
     bool existed = Store().Delete(key);
-    if (existed && events::Enabled())
-        events::Emit(events::EventKind::STORE, {{"key", std::string(key)}, {"value", nullptr}});
+    if (existed)
+        events::Event(events::EventKind::STORE).Field("key", key).Field("value", nullptr).Emit();
     return existed;
 }
 }  // namespace Prefs

@@ -29,14 +29,22 @@ engine::GameObject* RootOf(engine::GameObject* o) {
 }
 
 void EmitSound(SoundID id) {
-    if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::SOUND, {{"id", std::string(EnumName(id))}});
+    engine::events::Event(engine::events::EventKind::SOUND).Field("id", EnumName(id)).Emit();
+}
+
+void EmitMusic(std::string_view event, MusicID id, float pitch) {
+    engine::events::Event(engine::events::EventKind::MUSIC)
+        .Field("event", event)
+        .Field("id", EnumName(id))
+        .Field("pitch", pitch)
+        .Emit();
 }
 
 void EmitSound(SoundID id, float pitch) {
-    if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::SOUND,
-                         {{"id", std::string(EnumName(id))}, {"pitch", pitch}});
+    engine::events::Event(engine::events::EventKind::SOUND)
+        .Field("id", EnumName(id))
+        .Field("pitch", pitch)
+        .Emit();
 }
 
 }  // namespace
@@ -202,10 +210,7 @@ void AudioManager::WindDownMusic() {
 engine::Routine AudioManager::MusicWindDown(uint64_t fade) {
     engine::Ref<engine::AudioSource> source = musicAudioSource;
     const float startPitch = source->pitch, startVolume = source->volume;
-    if (song_ && engine::events::Enabled())
-        engine::events::Emit(
-            engine::events::EventKind::MUSIC,
-            {{"event", "wind_down"}, {"id", std::string(EnumName(*song_))}, {"pitch", startPitch}});
+    if (song_) EmitMusic("wind_down", *song_, startPitch);
     co_await Floatwell::Utils::ShortTween::Play(kWindDownSeconds, [&](float v) {
         if (!source) return;
         // Quick to sag at first, then groaning down to a crawl.
@@ -225,11 +230,7 @@ void AudioManager::PauseMusic() {
     if (!m->musicAudioSource) return;
     const bool wasPlaying = m->musicAudioSource->isPlaying();
     m->musicAudioSource->Pause();
-    if (wasPlaying && m->song_ && engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", "pause"},
-                              {"id", std::string(EnumName(*m->song_))},
-                              {"pitch", m->musicAudioSource->pitch}});
+    if (wasPlaying && m->song_) EmitMusic("pause", *m->song_, m->musicAudioSource->pitch);
 }
 
 void AudioManager::ResumeMusic() {
@@ -241,11 +242,7 @@ void AudioManager::ResumeMusic() {
     if (!m->musicAudioSource) return;
     const bool wasPaused = m->musicAudioSource->isPaused();
     m->musicAudioSource->UnPause();
-    if (wasPaused && m->song_ && engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", "resume"},
-                              {"id", std::string(EnumName(*m->song_))},
-                              {"pitch", m->musicAudioSource->pitch}});
+    if (wasPaused && m->song_) EmitMusic("resume", *m->song_, m->musicAudioSource->pitch);
 }
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -461,22 +458,14 @@ engine::Routine AudioManager::MusicVolumeSteps(uint64_t fade, float from, float 
 
 void AudioManager::SongStarted(MusicID id, std::string_view event) {
     song_ = id;
-    if (engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", std::string(event)},
-                              {"id", std::string(EnumName(id))},
-                              {"pitch", musicAudioSource->pitch}});
+    EmitMusic(event, id, musicAudioSource->pitch);
 }
 
 void AudioManager::SongStopped() {
     if (!song_) return;
     const MusicID id = *song_;
     song_.reset();
-    if (engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", "stop"},
-                              {"id", std::string(EnumName(id))},
-                              {"pitch", musicAudioSource ? musicAudioSource->pitch : 1.f}});
+    EmitMusic("stop", id, musicAudioSource ? musicAudioSource->pitch : 1.f);
 }
 
 void AudioManager::CustomPlayMusic(MusicID _id, bool restart, double leadSeconds) {

@@ -130,10 +130,9 @@ void StateManager::RiseEvents() {
 
 void StateManager::MakeCurrent(State* state) {
     currentState = state;
-    // A power-up enters and leaves states mid-run: build the event only when someone reads it.
-    if (engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::STATE,
-                             {{"name", std::string(EnumName(state->GetStateType()))}});
+    engine::events::Event(engine::events::EventKind::STATE)
+        .Field("name", EnumName(state->GetStateType()))
+        .Emit();
 }
 
 void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {

@@ -41,6 +41,12 @@ namespace {
 
 constexpr float kRunSpeed = run_geometry::kRunSpeed;
 constexpr float kPickUpReach = run_geometry::kPickUpReach;
+// A loop ends the pickups, but only once a fixed step has seen the player enter it, so a frame's
+// cast may have reached past the entry by up to a frame and a step of travel: 11 units at 30
+// frames a second on the hardest level, its centre then 7 past the front of the entry volume.
+// The pickups are therefore completed up to there as the loop begins, and what the sphere
+// touches before a loop is the same at every frame rate.
+constexpr float kPickUpsPastLoopEntry = 7.f;
 // The value of `displacementFactor` in effect on every moving frame.
 constexpr float kDisplacementInEffect = 100.f;
 constexpr float kAccessoryScale = 0.9f;
@@ -251,10 +257,7 @@ void PlayerController::Update() {
         // steering comes back: the press then counts as beginning anew.
         hasReceiveClickEvent = false;
     PickUps();
-    if (itemPickedUp) {
-        if (combo) combo->PlayCombo(comboNumber);
-        itemPickedUp = false;
-    }
+    ShowPickUps();
     CheckComboBreak();
     ReportFlags();
 }
@@ -325,12 +328,40 @@ void PlayerController::PickUps() {
     // nothing between two frames escapes it at any frame rate or speed. At 60 frames a second
     // that is the one-unit cast from the player's position, grown by one frame's travel.
     const glm::vec3 from = hasCastOrigin_ ? lastCastOrigin_ : here;
-    const glm::vec3 to = here + tr.forward() * kPickUpReach;
-    const glm::vec3 way = to - from;
-    const float length = glm::length(way);
-    const glm::vec3 direction = length > 1e-6f ? way / length : tr.forward();
     lastCastOrigin_ = here;
     hasCastOrigin_ = true;
+    PickUpsAlong(from, here + tr.forward() * kPickUpReach, here);
+}
+
+void PlayerController::PickUpsBeforeLoop(const engine::Collider& entry) {
+    if (!hasCastOrigin_ || !canMove) return;
+    const auto* box = dynamic_cast<const engine::BoxCollider*>(&entry);
+    if (!box) return;
+    const engine::Transform& volume = box->transform();
+    const float front = volume.position().z + box->center.z * volume.lossyScale().z -
+                        0.5f * std::abs(box->size().z * volume.lossyScale().z);
+    const engine::Transform& tr = transform();
+    const glm::vec3 forward = tr.forward();
+    if (forward.z <= 1e-6f) return;
+    const glm::vec3 from = lastCastOrigin_;
+    const float length = (front + kPickUpsPastLoopEntry - from.z) / forward.z;
+    // The last frame's cast already reached one reach past where this one starts.
+    if (length <= kPickUpReach) return;
+    PickUpsAlong(from, from + forward * length, tr.position());
+    ShowPickUps();
+}
+
+void PlayerController::ShowPickUps() {
+    if (!itemPickedUp) return;
+    if (combo) combo->PlayCombo(comboNumber);
+    itemPickedUp = false;
+}
+
+void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
+                                    const glm::vec3& here) {
+    const glm::vec3 way = to - from;
+    const float length = glm::length(way);
+    const glm::vec3 direction = length > 1e-6f ? way / length : transform().forward();
     const auto hits = engine::Physics::SphereCastAll(from, radiusSphereCast, direction, length);
     if (hits.empty()) return;
 
@@ -569,6 +600,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
     walker->playerPreviousPosition = transform().position();
     walker->speed = LoopSkywalker::kRideSpeed;
     if (block->isAnimatedBlock) {
+        PickUpsBeforeLoop(trigger);
         if (CameraController* cam = CameraController::instance) {
             cam->cameraLoopingChangeCounter = 0.f;
             if (!cam->playerPositionBeforeLoop) {
@@ -643,6 +675,7 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
                            " has no VerticalLoopSkywalker above it; ridden as a straight block");
         return;
     }
+    PickUpsBeforeLoop(trigger);
     updatePosDisabled = true;
     hasEnteredInLoop = true;
     onVerticalLoopBlock = true;
@@ -787,21 +820,23 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
 void PlayerController::EmitPickup(const char* tag, const glm::vec3& at) const {
     if (!engine::events::Enabled()) return;
     auto* score = Floatwell::Core::ScoreManager::Instance();
-    engine::events::Emit(engine::events::EventKind::PICKUP,
-                         {{"tag", tag},
-                          {"x", at.x},
-                          {"z", at.z},
-                          {"combo", comboNumber},
-                          {"coins", score ? score->CurrentCoins : 0}});
+    engine::events::Event(engine::events::EventKind::PICKUP)
+        .Field("tag", tag)
+        .Field("x", at.x)
+        .Field("z", at.z)
+        .Field("combo", comboNumber)
+        .Field("coins", score ? score->CurrentCoins : 0)
+        .Emit();
 }
 
 void PlayerController::ReportFlags() {
     const auto report = [](bool& last, bool now, const char* flag) {
         if (last == now) return;
         last = now;
-        if (engine::events::Enabled())
-            engine::events::Emit(engine::events::EventKind::PLAYER,
-                                 {{"flag", flag}, {"value", now}});
+        engine::events::Event(engine::events::EventKind::PLAYER)
+            .Field("flag", flag)
+            .Field("value", now)
+            .Emit();
     };
     report(reported_.canMove, canMove, "canMove");
     report(reported_.onLoopingBlock, onLoopingBlock, "onLoopingBlock");

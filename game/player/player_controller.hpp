@@ -159,6 +159,12 @@ private:
     float KeepToTheSong(float step, float dt) const;
     void Steer();
     void PickUps();
+    // The rest of the way to a fixed point past a loop's entry volume, as the loop begins.
+    void PickUpsBeforeLoop(const engine::Collider& entry);
+    // The items the sphere touches on its way from `from` to `to`, the player being at `here`.
+    void PickUpsAlong(const glm::vec3& from, const glm::vec3& to, const glm::vec3& here);
+    // The combo badge for a coin taken.
+    void ShowPickUps();
     void CheckComboBreak();
     void HitSequence();
     void FeelTheHit();

@@ -23,14 +23,14 @@ namespace {
 constexpr float kPoolFinishSeconds = 4.f;
 
 void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
-    if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::BLOCK,
-                         {{"event", what},
-                          {"design", block.spawnId},
-                          {"type", std::string(EnumName(block.blockType))},
-                          {"animated", block.isAnimatedBlock},
-                          {"z", block.transform().position().z},
-                          {"counter", counter}});
+    engine::events::Event(engine::events::EventKind::BLOCK)
+        .Field("event", what)
+        .Field("design", block.spawnId)
+        .Field("type", EnumName(block.blockType))
+        .Field("animated", block.isAnimatedBlock)
+        .Field("z", block.transform().position().z)
+        .Field("counter", counter)
+        .Emit();
 }
 
 }  // namespace

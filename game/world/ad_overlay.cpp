@@ -65,17 +65,21 @@ void AdOverlay::Update() {
     floatRing->transform().SetLocalRotation(
         glm::angleAxis(0.12f * std::sin(t * 1.9f), glm::vec3(0, 0, 1)));
 
+    // Counted down to 0; a video's reward is announced once the video has really ended (a
+    // scripted one ends when the script says so, whatever its clock shows).
     const int left = static_cast<int>(std::ceil(ads->SecondsLeft()));
-    if (left != shownSecondsLeft_) {
+    const bool earned = ads->VideoEnded();
+    if (left != shownSecondsLeft_ || earned != shownEarned_) {
         shownSecondsLeft_ = left;
+        shownEarned_ = earned;
         // A paid video says so on the title's line (the circle holds only a number) and marks
         // the circle with a tick.
-        const bool earned = video && left <= 0;
+        const bool paid = video && earned;
         countdownText->text = left > 0 ? std::to_string(left) : "";
-        titleText->text = earned ? "Reward earned!"
-                                 : (video ? "Watch to earn your reward" : "A word from the pool");
-        if (earnedMark->gameObject().activeSelf() != earned)
-            earnedMark->gameObject().SetActive(earned);
+        titleText->text = paid ? "Reward earned!"
+                               : (video ? "Watch to earn your reward" : "A word from the pool");
+        if (earnedMark->gameObject().activeSelf() != paid)
+            earnedMark->gameObject().SetActive(paid);
     }
     const bool closable = ads->CanClose();
     if (closeButton->gameObject().activeSelf() != closable)

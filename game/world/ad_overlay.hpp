@@ -31,6 +31,7 @@ public:
 
 private:
     int shownSecondsLeft_ = -1;
+    bool shownEarned_ = false;
     int shownKind_ = -1;
 };
 

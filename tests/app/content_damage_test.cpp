@@ -1,14 +1,13 @@
 // Damaged content files, as a mutation drill makes them: whatever is in a file, the game stops
 // with lines naming that file, never with an abort, and never reads a value it cannot hold.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
-#include <sstream>
 
 #include "app/game_app.hpp"
 #include "app/script.hpp"
@@ -223,13 +222,20 @@ TEST(ContentDamage, TheEventLogWritesLinesQuotingBytesThatAreNotUtf8) {
     options.save = (dir / "save.db").string();
     engine::LogCapture log;
     std::optional<engine::ExitCode> code;
-    std::stringstream out;
-    std::streambuf* console = std::cout.rdbuf(out.rdbuf());
+    // The event log goes straight to the standard output's file descriptor, line by line.
+    const fs::path written_to = dir / "events.jsonl";
+    const int console = ::dup(STDOUT_FILENO);
+    const int file = ::open(written_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDOUT_FILENO);
+    ::close(file);
     {
         GameApp app(options);
         EXPECT_NO_THROW(code = app.Start());
     }
-    std::cout.rdbuf(console);
+    ::dup2(console, STDOUT_FILENO);
+    ::close(console);
+    std::ifstream out(written_to);
     EXPECT_EQ(code, std::optional<engine::ExitCode>(engine::ExitCode::BROKEN_CONTENT));
     // The parser quotes what it last read, bad bytes and all.
     bool quoted = false;
@@ -242,7 +248,7 @@ TEST(ContentDamage, TheEventLogWritesLinesQuotingBytesThatAreNotUtf8) {
     while (std::getline(out, event))
         written = written || (event.find("sounds.json: not valid JSON") != std::string::npos &&
                               event.find("\xef\xbf\xbd") != std::string::npos);
-    EXPECT_TRUE(written) << out.str();
+    EXPECT_TRUE(written) << ReadText(written_to);
     fs::remove_all(dir);
 }
 

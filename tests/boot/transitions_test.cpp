@@ -93,7 +93,7 @@ protected:
         LogBridge() { engine::Log::AddSink(this); }
         ~LogBridge() override { engine::Log::RemoveSink(this); }
         void Write(engine::LogLevel, std::string_view text) override {
-            engine::events::Emit(engine::events::EventKind::LOG, {{"text", std::string(text)}});
+            engine::events::Event(engine::events::EventKind::LOG).Field("text", text).Emit();
         }
     } bridge;
     engine::GameObject* managers = nullptr;

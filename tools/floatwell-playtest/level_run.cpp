@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::events::EventKind;
-using engine::events::EventKindName;
 using engine::events::Json;
 
 // The end of a run is reported a little before its score settles (the brake into the pool, the
@@ -106,12 +105,6 @@ double OffsetFromNearestRow(const SongBeats& beats, double seconds) {
     if (after > 0 && std::abs(beats.RowSeconds(after - 1) - seconds) < std::abs(best))
         best = beats.RowSeconds(after - 1) - seconds;
     return -best;
-}
-
-bool Is(const Json& e, EventKind kind) {
-    const auto it = e.find("kind");
-    return it != e.end() && it->is_string() &&
-           it->get_ref<const std::string&>() == EventKindName(kind);
 }
 
 // The coins a freshly placed block carries, found among the spawner's blocks by its place.
@@ -232,10 +225,16 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     bool poweredUp = false;
     SongBeats beats;
     bool knowBeats = false;
-    const int sink = engine::events::AddSink([&](const Json& e) {
-        if (Is(e, EventKind::STATE)) {
+    const int sink = engine::events::AddSink([&](const engine::events::Logged& logged) {
+        // Only the kinds read here are parsed: the report times the frames that emit them.
+        const EventKind kind = logged.kind;
+        if (kind != EventKind::PICKUP && kind != EventKind::BLOCK && kind != EventKind::PLAYER &&
+            kind != EventKind::ANALYTICS && kind != EventKind::STATE)
+            return;
+        const Json e = logged.Parse();
+        if (kind == EventKind::STATE) {
             poweredUp = e.value("name", "") == "POWER_UP";
-        } else if (Is(e, EventKind::PICKUP)) {
+        } else if (kind == EventKind::PICKUP) {
             if (e.value("tag", "") == "collectableItem") {
                 ++result.coinsTaken;
                 // A power-up's wide reach takes coins early: the beat is measured without it.
@@ -250,10 +249,10 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                 }
             }
             result.longestCombo = std::max(result.longestCombo, e.value("combo", 0));
-        } else if (Is(e, EventKind::BLOCK)) {
+        } else if (kind == EventKind::BLOCK) {
             if (e.value("event", "") == "placed")
                 placed.push_back({e.value("counter", 0), e.value("design", ""), e.value("z", 0.f)});
-        } else if (Is(e, EventKind::PLAYER)) {
+        } else if (kind == EventKind::PLAYER) {
             if (e.value("flag", "") == "canMove" && e.value("value", false) && !ended) {
                 running = true;
                 beats = HalfBeats();
@@ -263,7 +262,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                 const engine::AudioSource* music = audio ? audio->musicAudioSource.Get() : nullptr;
                 if (music && music->clip) result.musicSeconds = music->clip->length();
             }
-        } else if (Is(e, EventKind::ANALYTICS) && !ended) {
+        } else if (kind == EventKind::ANALYTICS && !ended) {
             const std::string name = e.value("name", "");
             if (name != "END_LEVEL" && name != "DIE_LEVEL") return;
             ended = true;
