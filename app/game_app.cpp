@@ -91,7 +91,7 @@ std::optional<engine::ExitCode> GameApp::Start() {
     // Content first: a bad file must stop the app before the save is touched.
     if (!world::LoadContent(wo)) return engine::ExitCode::BROKEN_CONTENT;
     if (options_.level) {
-        if (auto problem = Floatwell::Monos::LevelIndexProblem(*options_.level)) {
+        if (auto problem = Floatwell::Menus::LevelIndexProblem(*options_.level)) {
             std::cerr << "--level " << *options_.level << ": " << *problem << '\n';
             return engine::ExitCode::BAD_ARGUMENTS;
         }
@@ -102,9 +102,9 @@ std::optional<engine::ExitCode> GameApp::Start() {
         engine::Log::Warning("The script was recorded with seed " + std::to_string(*script.seed) +
                              "; playing with --seed " + std::to_string(*options_.seed) +
                              ", so it may not replay the same run");
-    uint64_t seed = options_.seed         ? *options_.seed
-                    : script.seed         ? *script.seed
-                                          : std::random_device{}();
+    uint64_t seed = options_.seed ? *options_.seed
+                    : script.seed ? *script.seed
+                                  : std::random_device{}();
     engine::Random::Seed(seed);
     engine::Log::Info("Random seed: " + std::to_string(seed));
     if (!options_.record.empty() && !recorder_.Open(options_.record, seed, options_.fps))
@@ -219,6 +219,6 @@ void GameApp::ChooseLevelWhenMenuShows() {
     levelChosen_ = true;
     engine::Log::Info("Choosing level " + std::to_string(*options_.level) + " (--level)");
     // Through the song list's row, as a tap would; straight to the level choice without one.
-    if (!Floatwell::Monos::SongSelector::PlayRow(*options_.level))
-        Floatwell::Monos::ChooseLevel(*options_.level);
+    if (!Floatwell::Menus::SongSelector::PlayRow(*options_.level))
+        Floatwell::Menus::ChooseLevel(*options_.level);
 }

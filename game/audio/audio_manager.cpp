@@ -73,7 +73,7 @@ void AudioManager::SoundsData::FadeIn() {
     }
     isFadeIn = true;
     fadeInRoutine = audioManager->StartRoutine(SpecificSoundFade(
-        audioManager, soundID, audioSource, start, audioManager->maxVolumen, true));
+        audioManager, soundID, audioSource, start, audioManager->maxVolume, true));
 }
 
 void AudioManager::SoundsData::FadeOut() {
@@ -258,13 +258,13 @@ void AudioManager::Init() {
     musicAudioSource = makeSource("Music");
     musicAudioSource->loop = false;
     soundAudioSource = makeSource("Sounds");
-    soundAudioSource->volume = maxVolumen;
+    soundAudioSource->volume = maxVolume;
     otherAudioSource = makeSource("Other");
     otherAudioSource->loop = false;
-    otherAudioSource->volume = maxVolumen;
+    otherAudioSource->volume = maxVolume;
     clickTrackSource = makeSource("ClickTrack");
     clickTrackSource->loop = true;
-    clickTrackSource->volume = maxVolumen;
+    clickTrackSource->volume = maxVolume;
 
     specificAudioSources.clear();
     specificSounds.clear();
@@ -365,7 +365,7 @@ MusicalKey AudioManager::CurrentSongKey() const {
 }
 
 AudioManager::SongClock AudioManager::RunSongClock(float runClock) const {
-    SongClock clock{runClock, CurrentSongLenght};
+    SongClock clock{runClock, CurrentSongLength};
     // Only the run's song is ever held, and it is held whether the music is on or not.
     if (!music.empty() && music.begin()->second) clock.length = music.begin()->second->length();
     const engine::AudioSource* source = musicAudioSource.Get();
@@ -425,7 +425,7 @@ engine::Routine AudioManager::SoundSourceFadeOut(uint64_t fade) {
     });
     if (source) {
         source->Stop();
-        source->volume = maxVolumen;
+        source->volume = maxVolume;
     }
     isFadingOut = false;
 }
@@ -482,7 +482,7 @@ void AudioManager::CustomPlayMusic(MusicID _id, bool restart, double leadSeconds
         return;
     }
     musicAudioSource->clip = clip;
-    CurrentSongLenght = clip->length();
+    CurrentSongLength = clip->length();
     StartRoutine(MusicFadeIn(_id, leadSeconds));
 }
 
@@ -498,7 +498,7 @@ engine::Routine AudioManager::MusicFadeIn(MusicID id, double leadSeconds) {
     musicAudioSource->volume = 0;
     StartSong(leadSeconds);
     if (musicAudioSource->isPlaying()) SongStarted(id, "play");
-    co_await MusicVolumeSteps(fade, 0.f, maxVolumen);
+    co_await MusicVolumeSteps(fade, 0.f, maxVolume);
 }
 
 engine::Routine AudioManager::FadeOutMusic() {
@@ -513,7 +513,7 @@ engine::Routine AudioManager::FadeOutMusic() {
 
 engine::Routine AudioManager::MusicChange(MusicID id, double leadSeconds) {
     const uint64_t fade = nextFade_++;
-    co_await MusicVolumeSteps(fade, maxVolumen, 0.f);
+    co_await MusicVolumeSteps(fade, maxVolume, 0.f);
     if (!musicAudioSource) co_return;
     musicAudioSource->Stop();
     engine::AudioClipPtr clip = GetAudioByMusicId(id);
@@ -523,8 +523,8 @@ engine::Routine AudioManager::MusicChange(MusicID id, double leadSeconds) {
         SongStarted(id, "change");
     else
         SongStopped();
-    co_await MusicVolumeSteps(fade, 0.f, maxVolumen);
-    if (clip) CurrentSongLenght = clip->length();
+    co_await MusicVolumeSteps(fade, 0.f, maxVolume);
+    if (clip) CurrentSongLength = clip->length();
 }
 
 // --- the calibration's click track -----------------------------------------------------------

@@ -74,10 +74,10 @@ public:
     MusicalKey CurrentSongKey() const;
     std::map<SoundID, std::unique_ptr<SoundsData>> specificAudioSources;
 
-    float maxVolumen = 1;
+    float maxVolume = 1;
     int maxSpecificSounds = 5;
     // Seconds of the song last started (the HUD's progress and the power-up timing read it).
-    float CurrentSongLenght = 0;
+    float CurrentSongLength = 0;
 
     // How far the run's song has got, in the song's own seconds, and its whole length: for
     // timing what must not outlast it. The music source's position counts, as the device keeps

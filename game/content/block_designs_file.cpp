@@ -89,19 +89,14 @@ BlockTriggerDescription ReadTrigger(const content::Fields& t) {
 }
 
 std::string DesignFileName(BlockName name) {
-    // File names stay plain ASCII: DISEÑO_3 is blocks/diseno_3.json.
+    // File names are plain English and ASCII: "DISEÑO_3" (the design's name in the content) is
+    // blocks/design_3.json, "META_1" blocks/meta_1.json.
     std::string text(EnumName(name));
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "Ñ") == 0) {
-            out += 'n';
-            ++i;
-            continue;
-        }
-        const char c = text[i];
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return out + ".json";
+    constexpr std::string_view kSpanishDesign = "DISEÑO_";
+    if (text.rfind(kSpanishDesign, 0) == 0) text = "DESIGN_" + text.substr(kSpanishDesign.size());
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text + ".json";
 }
 
 std::string Shown(std::string_view fileName) {

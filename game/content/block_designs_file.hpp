@@ -51,7 +51,7 @@ inline constexpr std::array<std::string_view, 4> kRailStyles{"none", "tube", "fe
 
 struct BlockDesignDescription {
     std::string file;  // as shown in messages
-    BlockName name = BlockName::DISEÑO_1;
+    BlockName name = BlockName::DESIGN_1;
     BlockType blockType = BlockType::NORMAL;
     bool isAnimatedBlock = false;
     float length = 300.f;

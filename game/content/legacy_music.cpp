@@ -17,7 +17,7 @@ std::vector<SaveDataManager::SongKey> LoadLegacyMusic(const std::string& content
         Fields e = list.At(i);
         auto id = ParseMusicID(e.String("id"));
         if (!id) e.Fail("id", "unknown song \"" + engine::Excerpt(e.String("id")) + "\"");
-        auto difficulty = ParseBlockDifficult(e.String("difficulty"));
+        auto difficulty = ParseBlockDifficulty(e.String("difficulty"));
         if (!difficulty) e.Fail("difficulty", "expected EASY, MEDIUM or HARD");
         out.push_back({*id, *difficulty});
     }

@@ -17,13 +17,13 @@ void CheckLevelIndexes(const ScriptableMusic& music, const BlockLevelsDescriptio
             if (index >= music.music.size()) continue;
             const MusicInfo& entry = music.music[index];
             const BlockLevelDescription& level = levels[k];
-            if (entry.id == level.song && entry.difficulty == level.blockDifficult) continue;
+            if (entry.id == level.song && entry.difficulty == level.blockDifficulty) continue;
             problems.push_back(
                 {musicFile, fmt::format("field music[{}]", index),
                  fmt::format("is {} at {}, but level {} of {} ({}[{}]) plays {} at {}",
                              EnumName(entry.id), EnumName(entry.difficulty), index, blocksFile,
-                             BlockLevelsListName(level.blockDifficult), k, EnumName(level.song),
-                             EnumName(level.blockDifficult))});
+                             BlockLevelsListName(level.blockDifficulty), k, EnumName(level.song),
+                             EnumName(level.blockDifficulty))});
         }
     }
     if (index != music.music.size())

@@ -24,7 +24,7 @@ MusicInfo ReadEntry(const content::Fields& entry) {
     if (!song) entry.Fail("id", "'" + engine::Excerpt(id) + "' is not a song of the game");
     info.id = *song;
     const std::string difficulty = entry.String("difficulty");
-    const auto level = ParseBlockDifficult(difficulty);
+    const auto level = ParseBlockDifficulty(difficulty);
     if (!level)
         entry.Fail("difficulty",
                    "'" + engine::Excerpt(difficulty) + "' is not EASY, MEDIUM or HARD");
@@ -79,7 +79,7 @@ std::shared_ptr<ScriptableMusic> LoadMusicList(const std::string& contentDir,
                 problems.push_back(
                     {kFile, "field music",
                      fmt::format("no level plays {} at {}", EnumName(static_cast<MusicID>(song)),
-                                 EnumName(static_cast<BlockDifficult>(d)))});
+                                 EnumName(static_cast<BlockDifficulty>(d)))});
             }
         }
     } catch (const content::ContentError& e) {

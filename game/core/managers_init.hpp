@@ -22,7 +22,8 @@ class ManagersInit : public engine::Component {
 public:
     // Authored on the boot object; replaced at boot by every manager found below it. Absent
     // means the boot does nothing at all.
-    std::optional<std::vector<engine::Ref<InitializableBehaviour>>> Managers = std::vector<engine::Ref<InitializableBehaviour>>{};
+    std::optional<std::vector<engine::Ref<InitializableBehaviour>>> Managers =
+        std::vector<engine::Ref<InitializableBehaviour>>{};
     bool needToUnloadPrivacyScene = false;
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::Text> text;
@@ -32,7 +33,7 @@ public:
     void Start() override;
     void InitializeAllManagers();
     void SubscribeToEvents();
-    void RiseEvents();
+    void RaiseEvents();
 
     // The working list of the running boot (live managers in hierarchy order).
     const std::vector<InitializableBehaviour*>& WorkingList() const { return working_; }

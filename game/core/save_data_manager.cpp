@@ -6,8 +6,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/key_value_store.hpp"
-#include "game/core/player_settings.hpp"
 #include "game/core/money.hpp"
+#include "game/core/player_settings.hpp"
 #include "game/core/song_list_source.hpp"
 
 using engine::Log::Error;
@@ -19,8 +19,12 @@ namespace {
 constexpr int kIntCount = static_cast<int>(INT_Data::MAX);
 constexpr int kBoolCount = static_cast<int>(BOOL_Data::MAX);
 
-std::string Key(INT_Data id) { return std::string(EnumName(id)); }
-std::string Key(BOOL_Data id) { return std::string(EnumName(id)); }
+std::string Key(INT_Data id) {
+    return std::string(EnumName(id));
+}
+std::string Key(BOOL_Data id) {
+    return std::string(EnumName(id));
+}
 
 // `value` within the entry's bounds; a value outside them is named in a warning.
 int WithinBounds(INT_Data id, int value, const char* from) {
@@ -45,18 +49,19 @@ int LoadedBalance(int stored) {
 }
 }  // namespace
 
-std::string SaveDataManager::ScoreKey(MusicID id, BlockDifficult difficulty) {
+std::string SaveDataManager::ScoreKey(MusicID id, BlockDifficulty difficulty) {
     return std::string(EnumName(id)) + "_" + std::string(EnumName(difficulty)) + "_MAX_SCORE";
 }
 
-std::string SaveDataManager::PurchasedKey(MusicID id, BlockDifficult difficulty) {
+std::string SaveDataManager::PurchasedKey(MusicID id, BlockDifficulty difficulty) {
     return std::string(EnumName(id)) + "_" + std::string(EnumName(difficulty)) + "_PURCHASED";
 }
 
 void SaveDataManager::Init() {
     if (!Register()) return;
     // The audio manager's level list; without one (tests, tools) the list set on this manager.
-    if (auto list = SongListFromAudioManager(); !list.empty()) normalMusicScriptable = std::move(list);
+    if (auto list = SongListFromAudioManager(); !list.empty())
+        normalMusicScriptable = std::move(list);
     if (musicScriptableToConvertData.empty()) musicScriptableToConvertData = LegacySongList();
     Load();
     PlayerSettings::ApplyStoredSwitches();
@@ -82,8 +87,9 @@ void SaveDataManager::Load() {
     // Starting gifts: the first song and the first piece of each kind of clothing. The clothing
     // and the legacy level gift live in the cache until something writes them.
     (*booleansData)[BOOL_Data::LEVEL_1_PURCHASED] = true;
-    if (!normalMusicScriptable.empty() && !CustomIsLevelPurchased(0)) CustomSetLevelPurchased(0, true);
-    (*booleansData)[BOOL_Data::ACCESORY_1_PURCHASED] = true;
+    if (!normalMusicScriptable.empty() && !CustomIsLevelPurchased(0))
+        CustomSetLevelPurchased(0, true);
+    (*booleansData)[BOOL_Data::ACCESSORY_1_PURCHASED] = true;
     (*booleansData)[BOOL_Data::SHOES_1_PURCHASED] = true;
     (*booleansData)[BOOL_Data::PANTS_1_PURCHASED] = true;
     (*booleansData)[BOOL_Data::FLOAT_1_PURCHASED] = true;
@@ -173,8 +179,8 @@ bool SaveDataManager::CustomGetBOOL(BOOL_Data id) const {
     return it == booleansData->end() ? false : it->second;
 }
 
-void SaveDataManager::CustomSetINTData(INT_Data id, int value, const std::string& reasonID, bool hasMore,
-                                       const ParameterList* extra) {
+void SaveDataManager::CustomSetINTData(INT_Data id, int value, const std::string& reasonID,
+                                       bool hasMore, const ParameterList* extra) {
     CustomCommit(SaveBatch().Set(id, WithinBounds(id, value, "asked for")), reasonID, hasMore,
                  extra);
 }
@@ -308,7 +314,7 @@ void SaveDataManager::SetLevelScore(int index, int value) {
     Instance()->CustomSetLevelScore(index, value);
 }
 
-bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficult difficulty) {
+bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficulty difficulty) {
     if (!Instance()) {
         Error("Error: saveDataManager is null");
         return false;
@@ -317,7 +323,7 @@ bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficult difficulty) {
     return Prefs::HasKey(key) && Prefs::GetInt(key, 0) == 1;
 }
 
-void SaveDataManager::SetLevelPurchased(MusicID id, BlockDifficult difficulty, bool value) {
+void SaveDataManager::SetLevelPurchased(MusicID id, BlockDifficulty difficulty, bool value) {
     if (!Instance()) {
         Error("Error: saveDataManager is null");
         return;
@@ -325,7 +331,7 @@ void SaveDataManager::SetLevelPurchased(MusicID id, BlockDifficult difficulty, b
     Prefs::SetInt(PurchasedKey(id, difficulty), value ? 1 : 0);
 }
 
-int SaveDataManager::GetLevelScore(MusicID id, BlockDifficult difficulty) {
+int SaveDataManager::GetLevelScore(MusicID id, BlockDifficulty difficulty) {
     if (!Instance()) {
         Error("Error: saveDataManager is null");
         return 0;
@@ -333,7 +339,7 @@ int SaveDataManager::GetLevelScore(MusicID id, BlockDifficult difficulty) {
     return Prefs::GetInt(ScoreKey(id, difficulty), 0);
 }
 
-void SaveDataManager::SetLevelScore(MusicID id, BlockDifficult difficulty, int value) {
+void SaveDataManager::SetLevelScore(MusicID id, BlockDifficulty difficulty, int value) {
     if (!Instance()) {
         Error("Error: saveDataManager is null");
         return;

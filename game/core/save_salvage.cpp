@@ -34,8 +34,8 @@ Range Of(INT_Data id) {
             return Worn(BOOL_Data::PANTS_1_PURCHASED, BOOL_Data::PANTS_10_PURCHASED);
         case INT_Data::FLOAT_PART_INDEX:
             return Worn(BOOL_Data::FLOAT_1_PURCHASED, BOOL_Data::FLOAT_10_PURCHASED);
-        case INT_Data::ACCESORY_PART_INDEX:
-            return Worn(BOOL_Data::ACCESORY_1_PURCHASED, BOOL_Data::ACCESORY_29_PURCHASED);
+        case INT_Data::ACCESSORY_PART_INDEX:
+            return Worn(BOOL_Data::ACCESSORY_1_PURCHASED, BOOL_Data::ACCESSORY_29_PURCHASED);
         case INT_Data::COINS:
         case INT_Data::POWER_UP_1_AMOUNT:
         case INT_Data::POWER_UP_2_AMOUNT:
@@ -64,7 +64,7 @@ bool PerSongRange(std::string_view key, Range& range) {
         return false;
     }
     const size_t split = key.rfind('_');
-    return split != std::string_view::npos && ParseBlockDifficult(key.substr(split + 1)) &&
+    return split != std::string_view::npos && ParseBlockDifficulty(key.substr(split + 1)) &&
            ParseMusicID(key.substr(0, split));
 }
 
@@ -88,8 +88,8 @@ std::vector<std::string> SaveKeys() {
     for (int i = 0; i < static_cast<int>(BOOL_Data::MAX); ++i)
         keys.emplace_back(EnumName(static_cast<BOOL_Data>(i)));
     for (int song = 0; song < kMusicIdCount; ++song) {
-        for (BlockDifficult d :
-             {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
+        for (BlockDifficulty d :
+             {BlockDifficulty::EASY, BlockDifficulty::MEDIUM, BlockDifficulty::HARD}) {
             keys.push_back(SaveDataManager::ScoreKey(static_cast<MusicID>(song), d));
             keys.push_back(SaveDataManager::PurchasedKey(static_cast<MusicID>(song), d));
         }

@@ -65,12 +65,13 @@ void StatePlayAgain::AfterGameSceneLoaded() {
     auto* levels = BlockLevelsManager::Instance();
     BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
     if (!level) return;
-    const DifficultySpeed speed = SpeedOf(level->blockDifficult);
+    const DifficultySpeed speed = SpeedOf(level->blockDifficulty);
     SetMusicPitch(speed.musicPitch);
     if (StateManager::setPlayerMovementSpeed)
         StateManager::setPlayerMovementSpeed(kReplayMovementSpeed);
     // An easy replay leaves the time scale to the player's own difficulty set-up.
-    if (level->blockDifficult != BlockDifficult::EASY) engine::Time::SetTimeScale(speed.timeScale);
+    if (level->blockDifficulty != BlockDifficulty::EASY)
+        engine::Time::SetTimeScale(speed.timeScale);
 }
 
 void StateFinish::SetState() {
@@ -124,7 +125,7 @@ void StateManager::AfterManagersInit() {
     }
 }
 
-void StateManager::RiseEvents() {
+void StateManager::RaiseEvents() {
     SetPowerUpsAmount();
 }
 

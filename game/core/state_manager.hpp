@@ -117,7 +117,7 @@ public:
     static constexpr size_t kMaxPowerUps = 4;
 
     void AfterManagersInit() override;
-    void RiseEvents() override;
+    void RaiseEvents() override;
 
     void OnSceneLoaded(const SceneLoadingConfig& sceneConfig);
     void ResetGameIndexes();

@@ -76,7 +76,7 @@ int LevelBlockPartsCreator::GetTotalAmountOfUnits() {
     if (blocksManager->PlacesOnBeats()) return BeatUnits();
     const BlockLevel* level = blocksManager->CurrentBlockLevel();
     const std::vector<const ItemGrid*>* grids =
-        level ? blocksManager->blockDifficultContainerEasy.Find(level) : nullptr;
+        level ? blocksManager->blockDifficultyContainerEasy.Find(level) : nullptr;
     if (grids == nullptr || grids->empty()) {
         engine::Log::Error("Error: the current level has no easy item grids");
         return 0;
@@ -89,7 +89,7 @@ int LevelBlockPartsCreator::TotalAmountOfUnits(const std::vector<const ItemGrid*
     const int count = static_cast<int>(grids.size());
     auto hasItems = [&](int i) {
         const ItemGrid* grid = grids[static_cast<size_t>(i)];
-        return grid != nullptr && BlockLevelsLogic::ToboganHasItems(*grid);
+        return grid != nullptr && BlockLevelsLogic::SlideHasItems(*grid);
     };
 
     int lastFilled = -1;
@@ -198,8 +198,9 @@ int LevelBlockPartsCreator::BeatUnits() const {
     const LevelRunEnvironment& env = blocksManager->Environment();
     const int level = blocksManager->currentLevelIndex;
     const double straight = env.RideOf(level, BlockType::NORMAL).Seconds();
-    double needed = blocksManager->SplashTarget() +
-                    (env.PlayerStartZ() - blocksManager->BeatFirstBlockZ()) / run_geometry::kRunSpeed;
+    double needed =
+        blocksManager->SplashTarget() +
+        (env.PlayerStartZ() - blocksManager->BeatFirstBlockZ()) / run_geometry::kRunSpeed;
     int takenFromDraws = 0, reserved = 0;
     for (const BlockPartData& entry : Plan()) {
         if (!IsPlaceableBlockType(entry.blockType) || entry.blockType == BlockType::POOL) continue;
@@ -226,13 +227,14 @@ float LevelBlockPartsCreator::ExpectedBeatShift() const {
         const int count = forcedBlocks[static_cast<size_t>(k)] +
                           forcedBlocksWithSpecificTime[static_cast<size_t>(k)] +
                           randomBlocks[static_cast<size_t>(k)];
-        kinds.insert(kinds.end(), static_cast<size_t>(std::max(count, 0)), static_cast<BlockType>(k));
+        kinds.insert(kinds.end(), static_cast<size_t>(std::max(count, 0)),
+                     static_cast<BlockType>(k));
     }
     const LevelRunEnvironment& env = blocksManager->Environment();
     const int level = blocksManager->currentLevelIndex;
     auto rideOf = [&](int i) {
-        const BlockType kind = i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)]
-                                                                   : BlockType::NORMAL;
+        const BlockType kind =
+            i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)] : BlockType::NORMAL;
         return env.RideOf(level, kind);
     };
     const float first = blocksManager->BeatFirstBlockZ();

@@ -50,7 +50,7 @@ void LineFollower::OnCloned(const engine::CloneMap& map) {
     lineToFollow = map.Remap(lineToFollow);
 }
 
-glm::vec3 LineFollower::Prevoius(int index) const {
+glm::vec3 LineFollower::Previous(int index) const {
     const int n = static_cast<int>(wayPoints.size());
     return wayPoints[static_cast<size_t>(index == 0 ? n - 1 : index - 1)];
 }
@@ -102,7 +102,7 @@ void LineFollower::FollowClumsy() {
 
 void LineFollower::FollowSmooth() {
     engine::Transform& tr = transform();
-    const glm::vec3 p = Prevoius(currentPoint), c = Current(currentPoint), n = Next(currentPoint);
+    const glm::vec3 p = Previous(currentPoint), c = Current(currentPoint), n = Next(currentPoint);
     const glm::vec3 m1 = Blend(p, c, 0.5f), m2 = Blend(c, n, 0.5f);
     if (i < iterations) {
         const float t = std::clamp(static_cast<float>(i) / iterations, 0.f, 1.f);

@@ -28,7 +28,7 @@ public:
     std::vector<glm::vec3> wayPoints;
     int currentPoint = 0;
 
-    glm::vec3 Prevoius(int index) const;
+    glm::vec3 Previous(int index) const;
     glm::vec3 Current(int index) const;
     glm::vec3 Next(int index) const;
     void IncreaseIndex();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/animator.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/anim/tween.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/app_info.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/find.hpp"
@@ -128,7 +128,7 @@ const BlockLevel* CurrentLevel() {
 struct BlocksInitiatedSubscription {
     engine::Ref<PlayerController> self;
     void operator()() const {
-        if (PlayerController* p = self.Get()) p->SetBlockDifficultParameters();
+        if (PlayerController* p = self.Get()) p->SetBlockDifficultyParameters();
     }
 };
 
@@ -141,8 +141,8 @@ void LeaveBlocksInitiated(const PlayerController* who) {
 }
 
 // Picks catalogue entry `index`, or entry 0 with a warning when the saved index lies outside.
-const Rivulon::Configs::DressInfo* DressEntry(
-    const Rivulon::Configs::JelboDressingScriptable* catalogue, int index, const char* what) {
+const Floatwell::Configs::DressInfo* DressEntry(
+    const Floatwell::Configs::JelboDressingScriptable* catalogue, int index, const char* what) {
     if (!catalogue || catalogue->info.empty()) {
         engine::Log::Warning(std::string("PlayerController: no ") + what +
                              " catalogue to dress from");
@@ -200,22 +200,22 @@ void PlayerController::DressFromSave() {
         if (const auto* entry = DressEntry(floatMaterials, floatIndex, "float"))
             if (entry->material) meshRenderer_float->SetSharedMaterial(entry->material);
     }
-    const int accessoryIndex = SaveDataManager::GetData(INT_Data::ACCESORY_PART_INDEX);
-    if (trToApplyAccesory) {
-        const auto* entry = DressEntry(accesoryInfo, accessoryIndex, "accessory");
+    const int accessoryIndex = SaveDataManager::GetData(INT_Data::ACCESSORY_PART_INDEX);
+    if (trToApplyAccessory) {
+        const auto* entry = DressEntry(accessoryInfo, accessoryIndex, "accessory");
         // An entry without a model dresses the character with no accessory.
-        if (entry && entry->accesoryObj) {
+        if (entry && entry->accessoryObj) {
             accessory_ =
-                engine::Instantiate(*entry->accesoryObj.Get(), &trToApplyAccesory->gameObject());
+                engine::Instantiate(*entry->accessoryObj.Get(), &trToApplyAccessory->gameObject());
             accessory_->transform().SetLocalScale(glm::vec3(kAccessoryScale));
         }
     }
 }
 
-void PlayerController::SetBlockDifficultParameters() {
+void PlayerController::SetBlockDifficultyParameters() {
     const BlockLevel* level = CurrentLevel();
     const DifficultySpeed speedOfLevel =
-        SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY);
+        SpeedOf(level ? level->blockDifficulty : BlockDifficulty::EASY);
     SetMusicPitch(speedOfLevel.musicPitch);
     engine::Time::SetTimeScale(speedOfLevel.timeScale);
     movementSpeed = kRunSpeed;
@@ -378,7 +378,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
             const int coins = score ? score->CurrentCoins : 0;
             if (coins % kPlusCoinsEvery == 0 && showPlusCoinsFrame) showPlusCoinsFrame();
             if (CameraController::instance) CameraController::instance->fovCounter = 0.f;
-            BurstItem(coin->globoObj, coin->globoPart);
+            BurstItem(coin->visibleBody, coin->burstEffect);
             if (jelboLowAnimator)
                 jelboLowAnimator->Play(InPowerUpState() ? "Jelbo_Shock_2" : "Jelbo_Shock", 0, 0.f);
             itemPickedUp = true;
@@ -397,8 +397,9 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
                 // Smashed once: the wide cast keeps touching it for several frames, and the
                 // burst should play out rather than restart each of them.
                 auto* obstacle = item.GetComponent<DamagingItem>();
-                if (obstacle && obstacle->globoObj && !obstacle->globoObj->activeSelf()) continue;
-                if (obstacle) BurstItem(obstacle->globoObj, obstacle->globoPart);
+                if (obstacle && obstacle->visibleBody && !obstacle->visibleBody->activeSelf())
+                    continue;
+                if (obstacle) BurstItem(obstacle->visibleBody, obstacle->burstEffect);
                 AudioManager::PlaySound(SoundID::PUF, false);
                 EmitPickup("damageItem", itemPos);
             } else if (distance <= distanceToPickUp && !invincible && canMove) {
@@ -745,11 +746,14 @@ void PlayerController::TimeTheFlight(const Block& block) {
     // speed that lands it where steering comes back, and the first coins after it lie there.
     double flight = 0;
     for (int i = 0; i < block.ride.StretchCount(); ++i)
-        if (block.ride.Stretch(i).phase == RidePhase::Flight) flight += block.ride.Stretch(i).seconds;
+        if (block.ride.Stretch(i).phase == RidePhase::Flight)
+            flight += block.ride.Stretch(i).seconds;
     const auto& controller = jelboAnimatedParentAnimator->controller();
-    const engine::AnimatorStateDef* jump =
-        controller && !controller->layers.empty() ? controller->layers[0].Find(kJumpState) : nullptr;
-    if (jump && flight > 0) jelboAnimatedParentAnimator->speed = static_cast<float>(jump->length / flight);
+    const engine::AnimatorStateDef* jump = controller && !controller->layers.empty()
+                                               ? controller->layers[0].Find(kJumpState)
+                                               : nullptr;
+    if (jump && flight > 0)
+        jelboAnimatedParentAnimator->speed = static_cast<float>(jump->length / flight);
 }
 
 void PlayerController::TriggerJumpExit(engine::Collider&) {
@@ -758,7 +762,7 @@ void PlayerController::TriggerJumpExit(engine::Collider&) {
     if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->speed = 1.f;
     const BlockLevel* level = CurrentLevel();
     engine::Time::SetTimeScale(
-        SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY).timeScale);
+        SpeedOf(level ? level->blockDifficulty : BlockDifficulty::EASY).timeScale);
     engine::Log::Info("Exit jump");
 }
 

@@ -97,10 +97,10 @@ public:
     engine::Transform* normalPos = nullptr;
     engine::Transform* verticalLoopPos = nullptr;
 
-    const Rivulon::Configs::JelboDressingScriptable* floatMaterials = nullptr;
-    const Rivulon::Configs::JelboDressingScriptable* accesoryInfo = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* floatMaterials = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* accessoryInfo = nullptr;
     engine::MeshRenderer* meshRenderer_float = nullptr;
-    engine::Transform* trToApplyAccesory = nullptr;
+    engine::Transform* trToApplyAccessory = nullptr;
     engine::MaterialPtr powerUpFloatMaterial;
     engine::MaterialPtr defaultFloatMaterial;
     float maxPowerScale = 50;
@@ -119,7 +119,7 @@ public:
     void ApplyPowerUpEffect();
     void DisablePowerUpEffect();
     // When the level's blocks are laid out: the run's speed, time scale and music pitch.
-    void SetBlockDifficultParameters();
+    void SetBlockDifficultyParameters();
 
     // Trigger handlers, each given the trigger volume entered (its object's parent is the block).
     void TriggerToEnter(engine::Collider& trigger);

@@ -7,6 +7,6 @@
 
 float RunProgress() {
     const AudioManager* audio = AudioManager::Instance();
-    if (!audio || !audio->musicAudioSource || audio->CurrentSongLenght <= 0) return 0.f;
-    return std::clamp(audio->musicAudioSource->time() / audio->CurrentSongLenght, 0.f, 1.f);
+    if (!audio || !audio->musicAudioSource || audio->CurrentSongLength <= 0) return 0.f;
+    return std::clamp(audio->musicAudioSource->time() / audio->CurrentSongLength, 0.f, 1.f);
 }

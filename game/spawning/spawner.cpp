@@ -60,7 +60,7 @@ void Spawner::InitBlocks() {
     if (!playerController) playerController = PlayerController::instance;
     blockTypeDataIndex = 0;
     if (auto* levels = BlockLevelsManager::Instance()) {
-        levels->currentLevelIndex = Floatwell::Monos::MainMenu::levelIndexSelected;
+        levels->currentLevelIndex = Floatwell::Menus::MainMenu::levelIndexSelected;
         levels->SetNextBlockStepIndex();
         levels->FillLevelBlocks();
         ChooseFirstBlocks();
@@ -144,8 +144,8 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
 
     for (engine::MeshRenderer* water : block->waterRenderers)
         if (water && entry.waterMaterial) water->SetSharedMaterial(entry.waterMaterial);
-    if (block->toboganRenderer && entry.toboganMaterial)
-        block->toboganRenderer->SetSharedMaterial(entry.toboganMaterial);
+    if (block->slideRenderer && entry.slideMaterial)
+        block->slideRenderer->SetSharedMaterial(entry.slideMaterial);
     if (CameraController* camera = CameraController::instance)
         if (camera->skyRenderer && entry.skyMaterial)
             camera->skyRenderer->materials.assign(1, entry.skyMaterial);

@@ -32,7 +32,7 @@
 using Floatwell::Core::ScenesTransitionsManager;
 using Floatwell::Core::ScoreManager;
 using Floatwell::Core::StateManager;
-using Floatwell::Monos::MainMenu;
+using Floatwell::Menus::MainMenu;
 
 namespace {
 
@@ -51,8 +51,8 @@ void SetActiveIfDifferent(const engine::Ref<W>& widget, bool active) {
 }
 
 // The worn index of a catalogue, or entry 0 (with a warning) when the save points past it.
-const Rivulon::Configs::DressInfo* Worn(const Rivulon::Configs::JelboDressingScriptable* catalogue,
-                                        INT_Data key) {
+const Floatwell::Configs::DressInfo* Worn(
+    const Floatwell::Configs::JelboDressingScriptable* catalogue, INT_Data key) {
     if (!catalogue || catalogue->info.empty()) return nullptr;
     const int index = SaveDataManager::GetData(key);
     if (index >= 0 && index < static_cast<int>(catalogue->info.size()))
@@ -82,7 +82,7 @@ void FinishLevelUI::Start() {
     bind(replayButton, &FinishLevelUI::ReplayLevel);
     bind(homeButton, &FinishLevelUI::GoMainMenu);
     bind(noThanksButton, &FinishLevelUI::ShowNextPanel);
-    bind(multiplyCoinsButton, &FinishLevelUI::MultiPlyCoins);
+    bind(multiplyCoinsButton, &FinishLevelUI::MultiplyCoins);
     bind(track_Button, &FinishLevelUI::PlayButtonFunc);
     SetScoreInfo();
     SetRunEndInfo();
@@ -216,9 +216,9 @@ void FinishLevelUI::SetDressing() {
     if (const auto* worn = Worn(floatMaterials, INT_Data::FLOAT_PART_INDEX);
         worn && worn->material && meshRenderer_float)
         meshRenderer_float->SetSharedMaterial(worn->material);
-    if (const auto* worn = Worn(accesoryInfo, INT_Data::ACCESORY_PART_INDEX);
-        worn && worn->accesoryObj && trToApplyAccesory)
-        engine::Instantiate(*worn->accesoryObj, trToApplyAccesory.Get());
+    if (const auto* worn = Worn(accessoryInfo, INT_Data::ACCESSORY_PART_INDEX);
+        worn && worn->accessoryObj && trToApplyAccessory)
+        engine::Instantiate(*worn->accessoryObj, trToApplyAccessory.Get());
 }
 
 void FinishLevelUI::SetMultiplyButton() {
@@ -241,7 +241,7 @@ void FinishLevelUI::ClearVideoHandler() {
     videoHandler_ = 0;
 }
 
-void FinishLevelUI::MultiPlyCoins() {
+void FinishLevelUI::MultiplyCoins() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
     if (!AdsManager::IsVideoRewardLoaded() || multiplyHasBeenApplied || coinsCollected) return;
     if (AdsManager* ads = AdsManager::GetInstance()) ads->StopWatchingInterstitialForAWhile();

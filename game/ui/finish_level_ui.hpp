@@ -60,10 +60,10 @@ public:
     std::vector<engine::Ref<BezierCurves>> bezierCurves;
     std::vector<engine::Ref<engine::GameObject>> coins;
     engine::Ref<UiBurst> coinsCollectedParticleSystem;  // the landing burst
-    const Rivulon::Configs::JelboDressingScriptable* floatMaterials = nullptr;
-    const Rivulon::Configs::JelboDressingScriptable* accesoryInfo = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* floatMaterials = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* accessoryInfo = nullptr;
     engine::Ref<engine::MeshRenderer> meshRenderer_float;
-    engine::Ref<engine::GameObject> trToApplyAccesory;
+    engine::Ref<engine::GameObject> trToApplyAccessory;
     bool sceneLoading = false;
     bool unlockAnimationIsRunning = false;
     bool multiplyHasBeenApplied = false;
@@ -83,7 +83,7 @@ public:
     void ReplayLevel();
     void GoMainMenu();
     void ShowNextPanel();
-    void MultiPlyCoins();
+    void MultiplyCoins();
     void PlayButtonFunc();
     void ApplyMultiplyCoinsReward();
 

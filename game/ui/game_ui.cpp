@@ -35,9 +35,9 @@ using Floatwell::Core::StatePowerUp;
 namespace {
 
 // The difficulty of the run under way: the level being played, or the song chosen for it.
-BlockDifficult RunDifficulty() {
+BlockDifficulty RunDifficulty() {
     if (auto* levels = BlockLevelsManager::Instance())
-        if (BlockLevel* level = levels->CurrentBlockLevel()) return level->blockDifficult;
+        if (BlockLevel* level = levels->CurrentBlockLevel()) return level->blockDifficulty;
     return SaveDataManager::selectedSongDifficulty;
 }
 
@@ -187,7 +187,7 @@ void GameUI::Update() {
     if (player->canMove && trackFillImg) {
         const auto* audio = AudioManager::Instance();
         trackFillImg->fillAmount =
-            Progress(player->timeRunning, audio ? audio->CurrentSongLenght : 0.f);
+            Progress(player->timeRunning, audio ? audio->CurrentSongLength : 0.f);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "game/scenes/short_tween.hpp"
 #include "game/ui/main_menu.hpp"
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 namespace {
 
@@ -59,11 +59,11 @@ bool ChooseLevel(int index) {
     }
     const MusicInfo& song = SongList()->music[static_cast<size_t>(index)];
     // The row shows, and the save keys use, the block level's difficulty where there is one.
-    BlockDifficult difficulty = song.difficulty;
+    BlockDifficulty difficulty = song.difficulty;
     if (auto* levels = BlockLevelsManager::Instance();
         levels && index < static_cast<int>(levels->blockLevels.size()) &&
         levels->blockLevels[static_cast<size_t>(index)]) {
-        difficulty = levels->blockLevels[static_cast<size_t>(index)]->blockDifficult;
+        difficulty = levels->blockLevels[static_cast<size_t>(index)]->blockDifficulty;
     }
     MainMenu::levelIndexSelected = index;
     SaveDataManager::selectedSongID = song.id;
@@ -90,4 +90,4 @@ bool ChooseLevel(int index) {
     return true;
 }
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

@@ -20,7 +20,7 @@
 #include "game/scenes/short_tween.hpp"
 #include "game/services/ads_manager.hpp"
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 namespace {
 
@@ -258,4 +258,4 @@ engine::Routine MainMenu::DownloadSong(std::string _url, std::function<void(floa
     }
 }
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

@@ -23,7 +23,7 @@ namespace Floatwell::Core {
 class ScenesTransitionsManager;
 }
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 class MainMenu : public engine::Component {
 public:
@@ -92,4 +92,4 @@ private:
     engine::TweenPtr levelsTween_;
 };
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

@@ -19,7 +19,7 @@
 #include "game/ui/level_choice.hpp"
 #include "game/ui/main_menu.hpp"
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 namespace {
 
@@ -49,11 +49,11 @@ engine::GameObject* Widget(engine::Transform* parent, const char* name, int& cac
     return found;
 }
 
-BlockDifficult LevelDifficulty(int index, const MusicInfo& song) {
+BlockDifficulty LevelDifficulty(int index, const MusicInfo& song) {
     if (auto* levels = BlockLevelsManager::Instance();
         levels && index < static_cast<int>(levels->blockLevels.size()) &&
         levels->blockLevels[static_cast<size_t>(index)]) {
-        return levels->blockLevels[static_cast<size_t>(index)]->blockDifficult;
+        return levels->blockLevels[static_cast<size_t>(index)]->blockDifficulty;
     }
     return song.difficulty;
 }
@@ -93,10 +93,10 @@ SongSlot::SongSlot(SongSelector* _songSelector, engine::Transform* _backgroundTr
     SetName(song.songName);
 
     switch (difficulty) {
-        case BlockDifficult::EASY:
+        case BlockDifficulty::EASY:
             difficultyIcon->sprite = songSelector->easyDifficultyIcon;
             break;
-        case BlockDifficult::MEDIUM:
+        case BlockDifficulty::MEDIUM:
             difficultyIcon->sprite = songSelector->mediumDifficultyIcon;
             break;
         default:
@@ -248,7 +248,7 @@ const ScriptableMusic* SongSelector::Songs() const {
     return content::CurrentAudioContent().music.get();
 }
 
-std::string SongSelector::PurchaseReason(MusicID id, BlockDifficult difficulty) {
+std::string SongSelector::PurchaseReason(MusicID id, BlockDifficulty difficulty) {
     return "BUY LEVEL " + std::string(EnumName(id)) + " WITH DIFFICULTY " +
            std::string(EnumName(difficulty));
 }
@@ -348,4 +348,4 @@ void SongSelector::PlayLevel(SongSlot* _songSlot) {
     if (ChooseLevel(_songSlot->index)) levelStartInProgress = true;
 }
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

@@ -17,7 +17,7 @@
 #include "game/services/analytics_manager.hpp"
 #include "game/world/ad_overlay.hpp"
 #include "game/world/art/palette.hpp"
-#include "game/world/ovni_templates.hpp"
+#include "game/world/flying_object_templates.hpp"
 #include "game/world/scene_builders.hpp"
 #include "game/world/spawn_templates.hpp"
 #include "game/world/transition_overlay.hpp"
@@ -126,7 +126,7 @@ void BuildCoreScene(engine::Scene&) {
     score->coinsData = content::CurrentRunRules().coins;
     auto* levels = Manager<BlockLevelsManager>(bootObject, "BlockLevelsManager");
     InstallLevels(*levels);
-    InstallOvnis(*levels);
+    InstallFlyingObjects(*levels);
     auto* states = Manager<Floatwell::Core::StateManager>(bootObject, "StateManager");
     states->powerUpsData = content::CurrentRunRules().powerUps;
 

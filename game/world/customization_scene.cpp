@@ -105,7 +105,7 @@ void BuildRoom(CustomizationController& screen) {
     screen.shoesPartInfo = &ShoesCatalogue();
     screen.pantsPartInfo = &PantsCatalogue();
     screen.floatsPartInfo = &FloatCatalogue();
-    screen.accesoryInfo = &AccessoryCatalogue();
+    screen.accessoryInfo = &AccessoryCatalogue();
 }
 
 engine::Text* Label(GameObject* parent, const char* name, std::string text, float size,
@@ -183,8 +183,8 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
          &CustomizationController::pantsButton},
         {"floatsButton", "FLOATS", &CustomizationController::SelectFloatsPart,
          &CustomizationController::floatsButton},
-        {"accesoryButton", "HATS", &CustomizationController::SelectAccesory,
-         &CustomizationController::accesoryButton},
+        {"accesoryButton", "HATS", &CustomizationController::SelectAccessory,
+         &CustomizationController::accessoryButton},
     };
     for (int i = 0; i < 4; ++i) {
         ui::ButtonStyle style = art::ButtonStyle("white");

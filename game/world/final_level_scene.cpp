@@ -90,10 +90,10 @@ engine::GameObject* BuildStage(FinishLevelUI& screen) {
     // Face the camera.
     jelbo->transform().SetEulerAngles({0, 200, 0});
     screen.meshRenderer_float = parts.floatRenderer;
-    screen.trToApplyAccesory =
+    screen.trToApplyAccessory =
         parts.accessoryAnchor ? &parts.accessoryAnchor->gameObject() : nullptr;
     screen.floatMaterials = &FloatCatalogue();
-    screen.accesoryInfo = &AccessoryCatalogue();
+    screen.accessoryInfo = &AccessoryCatalogue();
     return jelbo;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/level/run_geometry.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/dragging.hpp"
 #include "game/player/player_controller.hpp"
@@ -17,7 +18,6 @@
 #include "game/world/game_hud.hpp"
 #include "game/world/jelbo.hpp"
 #include "game/world/main_camera.hpp"
-#include "game/level/run_geometry.hpp"
 #include "game/world/scene_builders.hpp"
 #include "game/world/spawn_templates.hpp"
 
@@ -50,11 +50,11 @@ PlayerController* BuildPlayer() {
     controller->jelboFloatAnimator = parts.floatAnimator;
     controller->jelboLowAnimator = parts.lowAnimator;
     controller->meshRenderer_float = parts.floatRenderer;
-    controller->trToApplyAccesory = parts.accessoryAnchor;
+    controller->trToApplyAccessory = parts.accessoryAnchor;
     controller->normalPos = parts.normalPos;
     controller->verticalLoopPos = parts.verticalLoopPos;
     controller->floatMaterials = &FloatCatalogue();
-    controller->accesoryInfo = &AccessoryCatalogue();
+    controller->accessoryInfo = &AccessoryCatalogue();
     controller->powerUpFloatMaterial = art::GetMaterial("float_powerup");
     controller->maxPowerScale = jelbo::kPowerUpScale;
     controller->loopingRotationSpeed = kRollBlendRate;

@@ -16,7 +16,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-using Menu = Floatwell::Monos::MainMenu;
+using Menu = Floatwell::Menus::MainMenu;
 
 engine::Image* ButtonIcon(engine::Button* button, const char* sprite, glm::vec2 size,
                           engine::Color color) {

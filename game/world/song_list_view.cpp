@@ -114,7 +114,7 @@ void AddSongRows(engine::GameObject* content, int rows) {
     ui::Rect(content)->sizeDelta.y = kRowHeight * static_cast<float>(backgrounds->childCount());
 }
 
-void DressSongSelector(Floatwell::Monos::SongSelector& selector) {
+void DressSongSelector(Floatwell::Menus::SongSelector& selector) {
     selector.unlockedIcon = art::GetSprite("music");
     selector.lockedIcon = art::GetSprite("lock");
     selector.greenButtonSprite = art::GetSprite("button_green");
@@ -124,7 +124,7 @@ void DressSongSelector(Floatwell::Monos::SongSelector& selector) {
     selector.hardDifficultyIcon = art::GetSprite("button_red");
 }
 
-engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos::MainMenu* menu) {
+engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Menus::MainMenu* menu) {
     auto* shadeless = ui::MakePanel(root, "levelsScroll", art::palette::kPanelBlue, 64);
     engine::GameObject* panel = &shadeless->gameObject();
     ui::Rect(panel)->Place({0.5f, 0.5f}, {0, -60}, {kPanelWidth, kPanelHeight});
@@ -136,7 +136,7 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
 
     ui::ButtonStyle closeStyle = art::ButtonStyle("red");
     closeStyle.size = {130, 130};
-    engine::Ref<Floatwell::Monos::MainMenu> target = menu;
+    engine::Ref<Floatwell::Menus::MainMenu> target = menu;
     auto* close = ui::MakeButton(
         panel, "closeLevelsButton", "",
         [target] {
@@ -153,7 +153,7 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
     ui::Rect(viewport)->StretchToParent(10, 30, 10, kHeaderHeight);
     viewport->AddComponent<engine::RectMask>();
     engine::GameObject* content = MakeSongListContent(viewport);
-    AddSongRows(content, Floatwell::Monos::LevelCount());
+    AddSongRows(content, Floatwell::Menus::LevelCount());
 
     auto* scroll = panel->AddComponent<engine::ScrollRect>();
     scroll->viewport = ui::Rect(viewport);
@@ -161,7 +161,7 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
     scroll->vertical = true;
     scroll->horizontal = false;
 
-    auto* selector = panel->AddComponent<Floatwell::Monos::SongSelector>();
+    auto* selector = panel->AddComponent<Floatwell::Menus::SongSelector>();
     DressSongSelector(*selector);
     selector->trContent = content;
     selector->mainMenu = menu;

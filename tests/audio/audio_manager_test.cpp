@@ -182,15 +182,15 @@ TEST_F(AudioManagerTest, CurrentSongLengthFollowsPlayAndChange) {
     Boot();
     manager->LoadSong(0);
     AudioManager::PlayMusic(MusicID::SUNNY_SPLASH, false);
-    EXPECT_FLOAT_EQ(manager->CurrentSongLenght, 3.f);
+    EXPECT_FLOAT_EQ(manager->CurrentSongLength, 3.f);
     Run(1.0);
     manager->LoadSong(1);
     AudioManager::PlayMusic(MusicID::TIDE_POOL_TANGO, false);
     Run(0.8);  // the new song plays, its fade-in is not over
     EXPECT_EQ(MusicClip(), "song_b");
-    EXPECT_FLOAT_EQ(manager->CurrentSongLenght, 3.f);
+    EXPECT_FLOAT_EQ(manager->CurrentSongLength, 3.f);
     Run(0.5);
-    EXPECT_FLOAT_EQ(manager->CurrentSongLenght, 2.f);
+    EXPECT_FLOAT_EQ(manager->CurrentSongLength, 2.f);
 }
 
 TEST_F(AudioManagerTest, PitchReachesTheMusicSourceAndShortensTheSong) {

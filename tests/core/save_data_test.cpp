@@ -41,12 +41,12 @@ protected:
     }
     SaveDataManager* Boot() {
         save = engine::GameObject::Create("save")->AddComponent<SaveDataManager>();
-        save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficult::EASY},
-                                       {MusicID::TIDE_POOL_TANGO, BlockDifficult::EASY},
-                                       {MusicID::SUNNY_SPLASH, BlockDifficult::HARD}};
-        save->musicScriptableToConvertData = {{MusicID::LAZY_RIVER, BlockDifficult::EASY},
-                                              {MusicID::CANNONBALL, BlockDifficult::MEDIUM},
-                                              {MusicID::HIGH_DIVE, BlockDifficult::HARD}};
+        save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficulty::EASY},
+                                       {MusicID::TIDE_POOL_TANGO, BlockDifficulty::EASY},
+                                       {MusicID::SUNNY_SPLASH, BlockDifficulty::HARD}};
+        save->musicScriptableToConvertData = {{MusicID::LAZY_RIVER, BlockDifficulty::EASY},
+                                              {MusicID::CANNONBALL, BlockDifficulty::MEDIUM},
+                                              {MusicID::HIGH_DIVE, BlockDifficulty::HARD}};
         save->Init();
         return save;
     }
@@ -74,7 +74,7 @@ TEST_F(SaveDataTest, FirstLaunchGivesTheStartingGiftsOnly) {
     for (int i = 0; i < static_cast<int>(BOOL_Data::MAX); ++i) {
         auto id = static_cast<BOOL_Data>(i);
         bool gift = id == BOOL_Data::SHOES_1_PURCHASED || id == BOOL_Data::PANTS_1_PURCHASED ||
-                    id == BOOL_Data::FLOAT_1_PURCHASED || id == BOOL_Data::ACCESORY_1_PURCHASED ||
+                    id == BOOL_Data::FLOAT_1_PURCHASED || id == BOOL_Data::ACCESSORY_1_PURCHASED ||
                     id == BOOL_Data::LEVEL_1_PURCHASED;
         EXPECT_EQ(SaveDataManager::GetData(id), gift) << EnumName(id);
     }
@@ -96,7 +96,8 @@ TEST_F(SaveDataTest, LegacyEntriesMoveToTheirSongsOnceAndForAll) {
     EXPECT_FALSE(store().Has("LEVEL_3_PURCHASED"));
     EXPECT_FALSE(store().Has("LEVEL_1_MAX_SCORE"));
     SaveDataManager::SaveData();
-    for (const char* old : {"LEVEL_1_MAX_SCORE", "LEVEL_3_MAX_SCORE", "LEVEL_3_PURCHASED", "LEVEL_1_PURCHASED"})
+    for (const char* old :
+         {"LEVEL_1_MAX_SCORE", "LEVEL_3_MAX_SCORE", "LEVEL_3_PURCHASED", "LEVEL_1_PURCHASED"})
         EXPECT_FALSE(store().Has(old)) << old << " came back with the full save";
     EXPECT_TRUE(store().Has("SHOES_1_PURCHASED"));
     EXPECT_TRUE(store().Has("PRIVACY_POLICY_SHOWN"));
@@ -271,11 +272,12 @@ TEST_F(SaveDataTest, EarningSaturatesAtTheMostABalanceHolds) {
 TEST_F(SaveDataTest, PerSongEntriesByIndexAndByName) {
     Boot();
     SaveDataManager::SetLevelScore(2, 1234);
-    EXPECT_EQ(SaveDataManager::GetLevelScore(MusicID::SUNNY_SPLASH, BlockDifficult::HARD), 1234);
-    SaveDataManager::SetLevelPurchased(MusicID::TIDE_POOL_TANGO, BlockDifficult::EASY, true);
+    EXPECT_EQ(SaveDataManager::GetLevelScore(MusicID::SUNNY_SPLASH, BlockDifficulty::HARD), 1234);
+    SaveDataManager::SetLevelPurchased(MusicID::TIDE_POOL_TANGO, BlockDifficulty::EASY, true);
     EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
     EXPECT_EQ(SaveDataManager::GetLevelScore(7), 0) << "an index outside the list reads nothing";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: level index 7 is outside the song list"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Error: level index 7 is outside the song list"));
 }
 
 TEST_F(SaveDataTest, WrappersWithoutAManagerLogAndReturnNothing) {

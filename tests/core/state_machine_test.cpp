@@ -36,9 +36,9 @@ protected:
         audio = boot.Audio();
         boot.Analytics();
         save = boot.Add<SaveDataManager>("SaveDataManager");
-        save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficult::EASY},
-                                       {MusicID::SUNNY_SPLASH, BlockDifficult::MEDIUM},
-                                       {MusicID::SUNNY_SPLASH, BlockDifficult::HARD}};
+        save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficulty::EASY},
+                                       {MusicID::SUNNY_SPLASH, BlockDifficulty::MEDIUM},
+                                       {MusicID::SUNNY_SPLASH, BlockDifficulty::HARD}};
         save->Init();
         scenes = boot.Scenes({"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"},
                              {"PrivacyScene"});
@@ -193,15 +193,15 @@ TEST_F(StateMachineTest, TheCommonResetClearsTheRunAndReturnsTheBlocksWhenThereI
 
 TEST_F(StateMachineTest, AReplaySetsThePitchSpeedAndTimeScaleOfItsDifficulty) {
     struct Case {
-        BlockDifficult difficult;
+        BlockDifficulty difficult;
         float pitch;
         float timeScale;  // after the load
     };
     // An easy replay leaves the time scale where it was (the player's own set-up sets it).
     constexpr float kBefore = 0.75f;
-    for (Case c :
-         {Case{BlockDifficult::EASY, 1.f, kBefore}, Case{BlockDifficult::MEDIUM, 1.1087f, 1.1087f},
-          Case{BlockDifficult::HARD, 1.326f, 1.326f}}) {
+    for (Case c : {Case{BlockDifficulty::EASY, 1.f, kBefore},
+                   Case{BlockDifficulty::MEDIUM, 1.1087f, 1.1087f},
+                   Case{BlockDifficulty::HARD, 1.326f, 1.326f}}) {
         levels->currentLevelIndex = static_cast<int>(c.difficult);
         rt.time().timeScale = kBefore;
         audio->musicAudioSource->pitch = 0.5f;
@@ -227,7 +227,7 @@ TEST_F(StateMachineTest, TheBestScoreIsWrittenOnlyWhenItIsFirstOrBetter) {
         int expected;
         bool written;
     };
-    const std::string key = SaveDataManager::ScoreKey(MusicID::SUNNY_SPLASH, BlockDifficult::EASY);
+    const std::string key = SaveDataManager::ScoreKey(MusicID::SUNNY_SPLASH, BlockDifficulty::EASY);
     for (Case c : {Case{-1, 0, 0, true}, Case{-1, 40, 40, true}, Case{100, 100, 100, false},
                    Case{100, 101, 101, true}, Case{100, 99, 100, false}, Case{0, 0, 0, true}}) {
         if (c.stored >= 0) {
@@ -262,12 +262,12 @@ TEST_F(StateMachineTest, FinishingStoresTheScoreLoadsTheFinishSceneAndResetsUnde
 TEST_F(StateMachineTest, BankingTheCoinsAddsTheRunsCoinsWithTheSongAndDifficulty) {
     SaveDataManager::SetData(INT_Data::COINS, 120);
     SaveDataManager::selectedSongID = MusicID::TIDE_POOL_TANGO;
-    SaveDataManager::selectedSongDifficulty = BlockDifficult::HARD;
+    SaveDataManager::selectedSongDifficulty = BlockDifficulty::HARD;
     score->CurrentCoins = 30;
     states->stateFinish->UpdateCoins();
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 150);
     SaveDataManager::selectedSongID = MusicID::SUNNY_SPLASH;
-    SaveDataManager::selectedSongDifficulty = BlockDifficult::EASY;
+    SaveDataManager::selectedSongDifficulty = BlockDifficulty::EASY;
 }
 
 TEST_F(StateMachineTest, TheRefillGivesEachListedPowerUpWithNoStockItsInitialAmount) {
@@ -308,7 +308,7 @@ TEST_F(StateMachineTest, APowerUpNeverOutlastsTheSong) {
 TEST_F(StateMachineTest,
        APowerUpWithOneSecondOfSongLeftEndsAfterItsShortenedDurationThenTheGameReturns) {
     states->stateGame->SetState();
-    audio->CurrentSongLenght = 120;
+    audio->CurrentSongLength = 120;
     timeRunning = 119;
     states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
     states->statePowerUp->SetState();
@@ -358,7 +358,7 @@ TEST_F(StateMachineTest, APowerUpIsTimedByTheSongNotByTheRunClock) {
 
 TEST_F(StateMachineTest, APowerUpPastTheSongsEndIsLeftAtOnce) {
     states->stateGame->SetState();
-    audio->CurrentSongLenght = 120;
+    audio->CurrentSongLength = 120;
     timeRunning = 130;
     states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
     states->statePowerUp->SetState();
@@ -370,7 +370,7 @@ TEST_F(StateMachineTest, APowerUpPastTheSongsEndIsLeftAtOnce) {
 
 TEST_F(StateMachineTest, PausingFreezesThePowerUpCountdown) {
     states->stateGame->SetState();
-    audio->CurrentSongLenght = 120;
+    audio->CurrentSongLength = 120;
     states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
     states->statePowerUp->SetState();
     Frames(30);
@@ -385,7 +385,7 @@ TEST_F(StateMachineTest, PausingFreezesThePowerUpCountdown) {
 
 TEST_F(StateMachineTest, LeavingTheRunDuringAPowerUpStopsItsTimer) {
     states->stateGame->SetState();
-    audio->CurrentSongLenght = 120;
+    audio->CurrentSongLength = 120;
     states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
     states->statePowerUp->SetState();
     Frames(10);
@@ -399,7 +399,7 @@ TEST_F(StateMachineTest, LeavingTheRunDuringAPowerUpStopsItsTimer) {
 
 TEST_F(StateMachineTest, LeavingTheRunInThePowerUpsLastSecondKeepsTheMenuCurrent) {
     states->stateGame->SetState();
-    audio->CurrentSongLenght = 120;
+    audio->CurrentSongLength = 120;
     timeRunning = 130;  // the power-up is over at once, and its second begins
     states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
     states->statePowerUp->SetState();
@@ -451,14 +451,14 @@ TEST_F(StateMachineTest, TheScoreGrowsWithGameTimeAndTheComboOnlyWhileThePlayerM
 
 TEST_F(StateMachineTest, ACoinIsWorthItsAmountTimesTheDifficulty) {
     struct Case {
-        BlockDifficult difficult;
+        BlockDifficulty difficult;
         const char* name;
         int coins;
     };
     for (Case c :
-         {Case{BlockDifficult::EASY, "COIN", 1}, Case{BlockDifficult::MEDIUM, "COIN", 2},
-          Case{BlockDifficult::HARD, "COIN", 3}, Case{BlockDifficult::MEDIUM, "BIG_COIN", 10},
-          Case{BlockDifficult::HARD, "Obstacle", 0}, Case{BlockDifficult::EASY, "", 0}}) {
+         {Case{BlockDifficulty::EASY, "COIN", 1}, Case{BlockDifficulty::MEDIUM, "COIN", 2},
+          Case{BlockDifficulty::HARD, "COIN", 3}, Case{BlockDifficulty::MEDIUM, "BIG_COIN", 10},
+          Case{BlockDifficulty::HARD, "Obstacle", 0}, Case{BlockDifficulty::EASY, "", 0}}) {
         levels->currentLevelIndex = static_cast<int>(c.difficult);
         score->CurrentCoins = 0;
         const size_t lines = log.Lines().size();

@@ -21,7 +21,7 @@ using CC = CustomizationController;
 struct Kind {
     const char* name;
     void (*select)(CC&);
-    const Rivulon::Configs::JelboDressingScriptable& (*catalogue)();
+    const Floatwell::Configs::JelboDressingScriptable& (*catalogue)();
     INT_Data worn;
     int firstFlag;
 };
@@ -33,8 +33,8 @@ const Kind kKinds[] = {
      10},
     {"floats", [](CC& c) { c.SelectFloatsPart(); }, world::FloatCatalogue,
      INT_Data::FLOAT_PART_INDEX, 20},
-    {"accessories", [](CC& c) { c.SelectAccesory(); }, world::AccessoryCatalogue,
-     INT_Data::ACCESORY_PART_INDEX, 30},
+    {"accessories", [](CC& c) { c.SelectAccessory(); }, world::AccessoryCatalogue,
+     INT_Data::ACCESSORY_PART_INDEX, 30},
 };
 
 BOOL_Data Flag(const Kind& k, int index) {
@@ -132,21 +132,22 @@ TEST_F(CustomizationTest, BuyingItemThreeLeavesItemOneTheVideoItem) {
 TEST_F(CustomizationTest, AVideoUnlocksItemOneAfterItsEndAndTheNextLockedItemTakesItsPlace) {
     adService->Answer("available");
     Frames(1);
-    SaveDataManager::SetData(BOOL_Data::ACCESORY_3_PURCHASED, true);  // index 2 already owned
+    SaveDataManager::SetData(BOOL_Data::ACCESSORY_3_PURCHASED, true);  // index 2 already owned
     ASSERT_NE(Open(), nullptr);
-    screen->SelectAccesory();
+    screen->SelectAccessory();
     Right();
     ASSERT_EQ(Price(), "<sprite=1>");
     Buy();
-    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESORY_2_PURCHASED)) << "not before the end";
+    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESSORY_2_PURCHASED))
+        << "not before the end";
     CloseVideoEarly();  // closed early: no reward
-    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESORY_2_PURCHASED));
+    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESSORY_2_PURCHASED));
     adService->Answer("available");  // the next video
     Frames(1);
     Buy();
     WatchVideo();
-    EXPECT_TRUE(SaveDataManager::GetData(BOOL_Data::ACCESORY_2_PURCHASED));
-    EXPECT_EQ(SaveDataManager::GetData(INT_Data::ACCESORY_PART_INDEX), 1);
+    EXPECT_TRUE(SaveDataManager::GetData(BOOL_Data::ACCESSORY_2_PURCHASED));
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::ACCESSORY_PART_INDEX), 1);
     EXPECT_EQ(Price(), "OK");
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
     EXPECT_EQ(screen->videoButtonIndex, 3) << "index 2 is owned, so 3 is the next video item";
@@ -225,14 +226,14 @@ TEST_F(CustomizationTest, SelectingAnOwnedItemWearsItAndSaysOk) {
 TEST_F(CustomizationTest, AnAccessoryWithoutAModelShowsNoneAndShownOnesAreReused) {
     ASSERT_NE(Open(), nullptr);
     const auto& hats = world::AccessoryCatalogue();
-    ASSERT_FALSE(hats.info[0].accesoryObj) << "entry 0 wears nothing";
+    ASSERT_FALSE(hats.info[0].accessoryObj) << "entry 0 wears nothing";
     auto* anchor = screen->jelboHeadPlacerObj.Get();
     auto activeChildren = [anchor] {
         int n = 0;
         for (int i = 0; i < anchor->childCount(); ++i) n += anchor->GetChild(i)->activeSelf();
         return n;
     };
-    screen->SelectAccesory();
+    screen->SelectAccessory();
     EXPECT_EQ(activeChildren(), 0);
     Right();
     ASSERT_EQ(anchor->childCount(), 1);

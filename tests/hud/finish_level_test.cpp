@@ -7,8 +7,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_builder.hpp"
-#include "game/scenes/options.hpp"
 #include "game/core/money.hpp"
+#include "game/scenes/options.hpp"
 #include "game/scenes/ui_animator.hpp"
 #include "game/ui/finish_level_ui.hpp"
 #include "game/world/options_panel.hpp"
@@ -17,7 +17,7 @@
 namespace hud_test {
 namespace {
 
-using Floatwell::Monos::MainMenu;
+using Floatwell::Menus::MainMenu;
 namespace ui = engine::ui;
 
 class FinishLevelTest : public HudFixture {
@@ -154,7 +154,7 @@ TEST_F(FinishLevelTest, OnceCollectedNoVideoOffersOrGrantsADoubling) {
     ASSERT_TRUE(SaveDataManager::IsLevelPurchased(6));
     adService->Answer("available");
     EXPECT_FALSE(ButtonNamed("multiplyCoinsButton")->interactable) << "after the video unlock";
-    screen->MultiPlyCoins();
+    screen->MultiplyCoins();
     EXPECT_EQ(adService->NowShowing(), LocalAdService::Showing::NONE);
     screen->ApplyMultiplyCoinsReward();  // a reward that would arrive after all
     screen->ShowNextPanel();             // and a second collect

@@ -148,11 +148,11 @@ TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
 
 TEST_F(GameUITest, PauseFreezesClockTweensAndHandAndCloseRestoresTheDifficultysSpeed) {
     struct Case {
-        BlockDifficult difficulty;
+        BlockDifficulty difficulty;
         float timeScale;
     };
-    for (const Case c : {Case{BlockDifficult::EASY, 1.f}, Case{BlockDifficult::MEDIUM, 1.1087f},
-                         Case{BlockDifficult::HARD, 1.326f}}) {
+    for (const Case c : {Case{BlockDifficulty::EASY, 1.f}, Case{BlockDifficulty::MEDIUM, 1.1087f},
+                         Case{BlockDifficulty::HARD, 1.326f}}) {
         levels->currentLevelIndex = static_cast<int>(c.difficulty);
         float tweened = 0;
         engine::tween::To([&] { return tweened; }, [&](const float& v) { tweened = v; }, 1.f, 10.f);
@@ -194,7 +194,7 @@ TEST_F(GameUITest, ProgressIsTheClockOverTheSongAndKeepsTheBarFullPastItsEnd) {
     EXPECT_FLOAT_EQ(GameUI::Progress(30, 60), 0.5f);
     EXPECT_FLOAT_EQ(GameUI::Progress(90, 60), 1.5f);
     EXPECT_EQ(GameUI::Progress(5, 0), 0.f);
-    audio->CurrentSongLenght = 60;
+    audio->CurrentSongLength = 60;
     player->timeRunning = 90;
     Frames(1);
     EXPECT_EQ(hud->trackFillImg->fillAmount, 0.f) << "only while the player can move";

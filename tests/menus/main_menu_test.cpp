@@ -10,7 +10,7 @@
 
 namespace {
 
-float PanelHeight(Floatwell::Monos::MainMenu* menu) {
+float PanelHeight(Floatwell::Menus::MainMenu* menu) {
     return menu->foldablePanel->GetComponent<engine::RectTransform>()->sizeDelta.y;
 }
 

@@ -122,7 +122,7 @@ TEST_F(PickupsTest, WithThePowerUpAnObstacleIsSmashedAndTheRunGoesOn) {
     Start();
     RunTo(45.f);
     EXPECT_TRUE(player->canMove);
-    EXPECT_FALSE(obstacle->globoObj->activeSelf());
+    EXPECT_FALSE(obstacle->visibleBody->activeSelf());
     RunFor(3.f);
     EXPECT_TRUE(finish->entries.empty());
 }

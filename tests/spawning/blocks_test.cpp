@@ -44,7 +44,7 @@ TEST_F(BlockTest, TheFirstBlockOfATableShowsLines17To12AndTheNextStartsAtLine11)
     for (int line = 0; line < 18; ++line) Line(0, line, "10000");
     block->BackToPoolItemsAndShowNewItems();
     EXPECT_EQ(block->lineCounterCached, 17);
-    EXPECT_EQ(block->lineCounterByTobogan, 6);
+    EXPECT_EQ(block->lineCounterBySlide, 6);
     ASSERT_EQ(block->GetBlockItems().size(), 6u);
     for (size_t k = 0; k < 6; ++k) {
         const glm::vec3 at = block->GetBlockItems()[k]->transform().localPosition();
@@ -85,13 +85,13 @@ TEST_F(BlockTest, ThePowerUpRollComesOnEverySeventhBlockInTheMiddleLaneOnce) {
             block->GetBlockItems();
             const size_t before = block->GetBlockItems().size();
             // A limit of 0 always places: only the rule decides.
-            block->ChooseItemDependingOnDifficult(lane, 0);
+            block->ChooseItemDependingOnDifficulty(lane, 0);
             const bool rolls = counter >= 7 && counter % 7 == 0 && lane == 2;
             EXPECT_EQ(block->hasPowerUp, rolls) << "counter " << counter << " lane " << lane;
             EXPECT_EQ(block->GetBlockItems().size() - before, rolls ? 1u : 0u);
             if (rolls) {
                 // Once per block: a second chance on the same block does nothing.
-                block->ChooseItemDependingOnDifficult(2, 0);
+                block->ChooseItemDependingOnDifficulty(2, 0);
                 EXPECT_EQ(block->GetBlockItems().size() - before, 1u);
             }
         }
@@ -100,7 +100,7 @@ TEST_F(BlockTest, ThePowerUpRollComesOnEverySeventhBlockInTheMiddleLaneOnce) {
     states->MakeCurrent(states->statePowerUp.get());
     spawner->blocksCounter = 14;
     block->hasPowerUp = false;
-    block->ChooseItemDependingOnDifficult(2, 0);
+    block->ChooseItemDependingOnDifficulty(2, 0);
     EXPECT_FALSE(block->hasPowerUp);
 }
 

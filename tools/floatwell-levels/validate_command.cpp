@@ -5,9 +5,9 @@
 #include "commands.hpp"
 #include "engine/platform/exit_code.hpp"
 #include "game/content/level_catalogue.hpp"
-#include "game/level/level_song_items_config.hpp"
 #include "game/content/level_index_check.hpp"
 #include "game/content/music_list_file.hpp"
+#include "game/level/level_song_items_config.hpp"
 
 int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
     const LevelLookLibrary looks;
@@ -27,11 +27,12 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
     for (const auto& list : catalogue.blockLevels) levels += list.size();
     for (const auto& song : catalogue.songGrids) {
         if (!song) continue;
-        grids += song->tobogans.size();
+        grids += song->slides.size();
         onBeats += song->placement == ItemPlacement::Beats;
     }
-    out << fmt::format("{}: {} songs ({} laid out on the beat), {} item grids, {} block levels, "
-                       "no problems\n",
-                       contentDir, catalogue.songs.size(), onBeats, grids, levels);
+    out << fmt::format(
+        "{}: {} songs ({} laid out on the beat), {} item grids, {} block levels, "
+        "no problems\n",
+        contentDir, catalogue.songs.size(), onBeats, grids, levels);
     return 0;
 }

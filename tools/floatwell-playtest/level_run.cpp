@@ -9,22 +9,22 @@
 
 #include "app/autoplay_steering.hpp"
 #include "app/game_app.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/audio/audio_clip.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
-#include "game/audio/audio_manager.hpp"
-#include "game/level/block_levels_manager.hpp"
-#include "game/world/world_content.hpp"
 #include "game/audio/audio_assets.hpp"
+#include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/world/world_content.hpp"
 
 namespace {
 
@@ -85,9 +85,8 @@ SongBeats HalfBeats() {
     const BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
     for (const LevelSongInfo& song : world::LevelSongs())
         if (level && song.id == level->song) {
-            SongBeats steady = SongBeats::Steady(song.bpm, 0.0, static_cast<int>(song.seconds *
-                                                                                song.bpm / 60.f) +
-                                                                   2);
+            SongBeats steady = SongBeats::Steady(
+                song.bpm, 0.0, static_cast<int>(song.seconds * song.bpm / 60.f) + 2);
             steady.splashSeconds = (song.bars - 1) * song.beatsPerBar * 60.0 / song.bpm;
             return steady;
         }
@@ -146,7 +145,7 @@ std::string BlameForHit(float hitZ, float xBefore, bool couldSteer) {
                 continue;
             // One smashed under a power-up is no longer in the way.
             const auto* obstacle = dynamic_cast<const DamagingItem*>(item);
-            if (obstacle && obstacle->globoObj && !obstacle->globoObj->activeInHierarchy())
+            if (obstacle && obstacle->visibleBody && !obstacle->visibleBody->activeInHierarchy())
                 continue;
             const glm::vec3 at = item->transform().position();
             if (at.z < from || at.z > hitZ + settings.itemHalfDepth) continue;
@@ -165,9 +164,9 @@ double Percentile(std::vector<double> values, double q) {
 }
 
 fs::path FreshSaveFolder(int level) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("floatwell-playtest-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(level));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("floatwell-playtest-" + std::to_string(::getpid()) + "-" + std::to_string(level));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
@@ -179,8 +178,7 @@ fs::path FreshSaveFolder(int level) {
 void NameLevel(LevelResult& result) {
     if (!result.song.empty()) return;
     const auto& music = content::CurrentAudioContent().music;
-    if (!music || result.level < 0 || result.level >= static_cast<int>(music->music.size()))
-        return;
+    if (!music || result.level < 0 || result.level >= static_cast<int>(music->music.size())) return;
     const MusicInfo& info = music->music[static_cast<size_t>(result.level)];
     result.song = info.songName;
     result.difficulty = std::string(EnumName(info.difficulty));
@@ -278,10 +276,9 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     {
         GameApp game(app);
         if (auto code = game.Start()) {
-            result.why = firstError.text().empty()
-                             ? "the game did not start (exit " +
-                                   std::to_string(engine::ToInt(*code)) + ")"
-                             : firstError.text();
+            result.why = firstError.text().empty() ? "the game did not start (exit " +
+                                                         std::to_string(engine::ToInt(*code)) + ")"
+                                                   : firstError.text();
         } else {
             NameLevel(result);
             const int limitFrames = static_cast<int>(options.limitSeconds * options.fps);
@@ -324,11 +321,10 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
             }
             if (!ended) {
                 result.outcome = stopped ? "broken" : "stuck";
-                result.why = stopped ? (firstError.text().empty() ? "the game stopped"
-                                                                  : firstError.text())
-                                     : "neither the pool nor an obstacle within " +
-                                           std::to_string(static_cast<int>(options.limitSeconds)) +
-                                           " s";
+                result.why =
+                    stopped ? (firstError.text().empty() ? "the game stopped" : firstError.text())
+                            : "neither the pool nor an obstacle within " +
+                                  std::to_string(static_cast<int>(options.limitSeconds)) + " s";
             }
         }
     }

@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     engine::Log::SetConsoleEnabled(false);
-    const int count = Floatwell::Monos::LevelCount();
+    const int count = Floatwell::Menus::LevelCount();
     std::string why;
     const auto levels = levelsText.empty()
                             ? ParseLevels("0-" + std::to_string(count - 1), count, why)
