@@ -1,6 +1,8 @@
 #include "game/player/player_controller.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "engine/anim/animator.hpp"
 #include "engine/anim/tween.hpp"
@@ -21,10 +23,12 @@
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
+#include "game/level/block_trigger.hpp"
 #include "game/level/difficulty_speed.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/combo.hpp"
 #include "game/player/curved_changer.hpp"
+#include "game/player/jelbo_animator.hpp"
 #include "game/player/loop_skywalker.hpp"
 #include "game/player/run_progress.hpp"
 #include "game/player/vertical_loop_skywalker.hpp"
@@ -32,6 +36,7 @@
 #include "game/services/analytics_manager.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/block_item.hpp"
+#include "game/spawning/block_item_type.hpp"
 #include "game/spawning/spawner.hpp"
 
 using Floatwell::Core::StateManager;
@@ -89,10 +94,6 @@ glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::ve
     const float len2 = glm::dot(ab, ab);
     if (len2 <= 0.f) return a;
     return a + ab * std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f);
-}
-
-bool NameIs(const engine::GameObject& o, const char* name) {
-    return o.name() == name;
 }
 
 Block* BlockOfTrigger(engine::Collider& trigger) {
@@ -370,7 +371,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
         // The distance rules measure from the way the player covered since the last cast.
         const glm::vec3 itemPos = hit.transform().position();
         const float distance = glm::distance(ClosestOnSegment(from, here, itemPos), itemPos);
-        if (item.CompareTag("collectableItem")) {
+        if (item.CompareTag(kCollectableTag)) {
             auto* coin = item.GetComponent<CollectableItem>();
             if (!coin || coin->hasBeenCollected) continue;
             coin->Collect();
@@ -380,7 +381,9 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
             if (CameraController::instance) CameraController::instance->fovCounter = 0.f;
             BurstItem(coin->visibleBody, coin->burstEffect);
             if (jelboLowAnimator)
-                jelboLowAnimator->Play(InPowerUpState() ? "Jelbo_Shock_2" : "Jelbo_Shock", 0, 0.f);
+                jelboLowAnimator->Play(InPowerUpState() ? jelbo_animator::kShockPoweredState
+                                                        : jelbo_animator::kShockState,
+                                       0, 0.f);
             itemPickedUp = true;
             lastCoinPos = itemPos;
             bool sameLine = false;
@@ -391,8 +394,8 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
             // On the frame of the pickup: the coins lie on the song's beat, and so must their
             // sound.
             PlayInKey(SoundID::COIN, CoinDegree(comboNumber));
-            EmitPickup("collectableItem", itemPos);
-        } else if (item.CompareTag("damageItem")) {
+            EmitPickup(kCollectableTag, itemPos);
+        } else if (item.CompareTag(kDamageTag)) {
             if (InPowerUpState()) {
                 // Smashed once: the wide cast keeps touching it for several frames, and the
                 // burst should play out rather than restart each of them.
@@ -401,13 +404,13 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
                     continue;
                 if (obstacle) BurstItem(obstacle->visibleBody, obstacle->burstEffect);
                 AudioManager::PlaySound(SoundID::PUF, false);
-                EmitPickup("damageItem", itemPos);
+                EmitPickup(kDamageTag, itemPos);
             } else if (distance <= distanceToPickUp && !invincible && canMove) {
                 // One hit per run: a second obstacle in the same cast finds the player stopped.
-                EmitPickup("damageItem", itemPos);
+                EmitPickup(kDamageTag, itemPos);
                 HitSequence();
             }
-        } else if (item.CompareTag("powerup")) {
+        } else if (item.CompareTag(kPowerUpTag)) {
             if (distance > distanceToPickUp) continue;
             if (engine::GameObject* shown = item.GetChild(0)) shown->SetActive(false);
             if (!InPowerUpState()) {
@@ -417,7 +420,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
                     if (powerUp) sm->statePowerUp->currentPowerUpType = powerUp->powerUpType;
                     sm->statePowerUp->SetState();
                 }
-                EmitPickup("powerup", itemPos);
+                EmitPickup(kPowerUpTag, itemPos);
             }
         }
     }
@@ -439,7 +442,7 @@ void PlayerController::HitSequence() {
     // Taken at the hit, before anything winds the song down.
     if (auto* score = Floatwell::Core::ScoreManager::Instance())
         score->crashProgress = RunProgress();
-    if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger("Dead");
+    if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger(jelbo_animator::kDeadTrigger);
     FeelTheHit();
 
     engine::Transform& tr = transform();
@@ -540,24 +543,18 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     lastTrigger_ = &volume;
     colliderTransform = &other.transform();
 
-    if (NameIs(volume, "EnteringTrigger"))
-        TriggerToEnter(other);
-    else if (NameIs(volume, "MoveTrigger"))
-        TriggerToMove(other);
-    else if (NameIs(volume, "EndTrigger")) {
-        if (spawner) spawner->PrintTime();
-    } else if (NameIs(volume, "EnterLoopTrigger"))
-        TriggerToLoop(other);
-    else if (NameIs(volume, "ExitLoopTrigger"))
-        TriggerToExitLoop(other);
-    else if (NameIs(volume, "JumpTrigger"))
-        TriggerToJump(other);
-    else if (NameIs(volume, "EndJumpTrigger"))
-        TriggerJumpExit(other);
-    else if (NameIs(volume, "EnterVerticalLoopTrigger"))
-        OnVerticalLoopEnter(other);
-    else if (NameIs(volume, "ExitVerticalLoopTrigger"))
-        OnVerticalLoopExit(other);
+    // One handler per kind of volume, in the order of the kinds; other volumes are not ours.
+    using Handler = void (PlayerController::*)(engine::Collider&);
+    static constexpr std::array<Handler, kBlockTriggerCount> kHandlers{
+        &PlayerController::TriggerToEnter,     &PlayerController::TriggerToMove,
+        &PlayerController::TriggerToEnd,       &PlayerController::TriggerToLoop,
+        &PlayerController::TriggerToExitLoop,  &PlayerController::TriggerToJump,
+        &PlayerController::TriggerJumpExit,    &PlayerController::OnVerticalLoopEnter,
+        &PlayerController::OnVerticalLoopExit,
+    };
+    static_assert(static_cast<int>(BlockTrigger::EXIT_VERTICAL_LOOP) == kBlockTriggerCount - 1);
+    if (const std::optional<BlockTrigger> kind = ParseBlockTrigger(volume.name()))
+        (this->*kHandlers[static_cast<size_t>(*kind)])(other);
     ReportFlags();
 }
 
@@ -572,6 +569,10 @@ void PlayerController::TriggerToEnter(engine::Collider& trigger) {
     if (lastBlockType == BlockType::POOL) PoolArrival();
 }
 
+void PlayerController::TriggerToEnd(engine::Collider&) {
+    if (spawner) spawner->PrintTime();
+}
+
 void PlayerController::TriggerToMove(engine::Collider& trigger) {
     CheckToTurnUpsideDownAnim();
     if (BlockOfTrigger(trigger) && spawner) spawner->MoveBlockToPool();
@@ -579,7 +580,9 @@ void PlayerController::TriggerToMove(engine::Collider& trigger) {
 
 void PlayerController::CheckToTurnUpsideDownAnim() {
     if (++blocksCounter < 2) return;
-    if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger(downSide ? "Upside" : "Downside");
+    if (jelboFloatAnimator)
+        jelboFloatAnimator->SetTrigger(downSide ? jelbo_animator::kUpsideTrigger
+                                                : jelbo_animator::kDownsideTrigger);
     downSide = !downSide;
     blocksCounter = 0;
 }
@@ -714,13 +717,14 @@ void PlayerController::TriggerToJump(engine::Collider& trigger) {
     if (!block || !block->isAnimatedBlock) return;
     if (block->blockType == BlockType::JUMP) {
         if (jelboAnimatedParentAnimator) {
-            jelboAnimatedParentAnimator->SetTrigger("Jump");
+            jelboAnimatedParentAnimator->SetTrigger(jelbo_animator::kJumpTrigger);
             TimeTheFlight(*block);
         }
         onJumpingBlock = true;
     } else {
         // The jump into the pool.
-        if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->SetTrigger("JumpPool");
+        if (jelboAnimatedParentAnimator)
+            jelboAnimatedParentAnimator->SetTrigger(jelbo_animator::kJumpPoolTrigger);
         AudioManager::PlaySound(SoundID::UI_BACK, false);
         if (spawner) StartRoutine(spawner->StopMovingAfterSwimmingPool());
         onJumpingPool = true;
@@ -749,9 +753,10 @@ void PlayerController::TimeTheFlight(const Block& block) {
         if (block.ride.Stretch(i).phase == RidePhase::Flight)
             flight += block.ride.Stretch(i).seconds;
     const auto& controller = jelboAnimatedParentAnimator->controller();
-    const engine::AnimatorStateDef* jump = controller && !controller->layers.empty()
-                                               ? controller->layers[0].Find(kJumpState)
-                                               : nullptr;
+    const engine::AnimatorStateDef* jump =
+        controller && !controller->layers.empty()
+            ? controller->layers[0].Find(jelbo_animator::kJumpState)
+            : nullptr;
     if (jump && flight > 0)
         jelboAnimatedParentAnimator->speed = static_cast<float>(jump->length / flight);
 }
@@ -776,14 +781,14 @@ void PlayerController::PoolArrival() {
 
 void PlayerController::LandInPool() {
     if (jelboLowAnimator && jelboLowAnimator->enabled())
-        jelboLowAnimator->Play("Jelbo_Happy", 0, 0.f);
+        jelboLowAnimator->Play(jelbo_animator::kHappyState, 0, 0.f);
 }
 
 engine::Routine PlayerController::WaitToStopAtTheEnd() {
     const auto inDive = [this] {
         return jelboAnimatedParentAnimator &&
                jelboAnimatedParentAnimator->GetCurrentAnimatorStateInfo(0).IsName(
-                   "Jelbo_jump_Piscina");
+                   jelbo_animator::kPoolDiveState);
     };
     // The dive only comes after the pool's jump trigger; a block that lacks one must not leave
     // the run waiting in the water for ever.

@@ -130,9 +130,8 @@ public:
     void TriggerJumpExit(engine::Collider& trigger);
     void OnVerticalLoopEnter(engine::Collider& trigger);
     void OnVerticalLoopExit(engine::Collider& trigger);
+    void TriggerToEnd(engine::Collider& trigger);
     void CheckToTurnUpsideDownAnim();
-    // The jump's animation state, whose length the flight is timed against.
-    static constexpr std::string_view kJumpState = "Jelbo_jump";
 
     // Jelbo has come down in the pool's water: it cheers on its float until the run ends.
     void LandInPool();

@@ -23,6 +23,7 @@
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/block_item.hpp"
+#include "game/spawning/block_item_type.hpp"
 #include "game/spawning/spawner.hpp"
 #include "game/world/world_content.hpp"
 
@@ -116,7 +117,7 @@ void CountCoins(PlacedBlock& placed) {
         int coins = 0;
         for (const BlockItem* item : block->GetBlockItems())
             if (item && item->gameObject().activeSelf() &&
-                item->gameObject().CompareTag("collectableItem"))
+                item->gameObject().CompareTag(kCollectableTag))
                 ++coins;
         placed.coins = coins;
         return;
@@ -141,7 +142,7 @@ std::string BlameForHit(float hitZ, float xBefore, bool couldSteer) {
         if (!block) continue;
         for (const BlockItem* item : block->GetBlockItems()) {
             if (!item || !item->gameObject().activeInHierarchy() ||
-                !item->gameObject().CompareTag("damageItem"))
+                !item->gameObject().CompareTag(kDamageTag))
                 continue;
             // One smashed under a power-up is no longer in the way.
             const auto* obstacle = dynamic_cast<const DamagingItem*>(item);
@@ -233,7 +234,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
         if (kind == EventKind::STATE) {
             poweredUp = e.value("name", "") == "POWER_UP";
         } else if (kind == EventKind::PICKUP) {
-            if (e.value("tag", "") == "collectableItem") {
+            if (e.value("tag", "") == kCollectableTag) {
                 ++result.coinsTaken;
                 // A power-up's wide reach takes coins early: the beat is measured without it.
                 const auto now = SongSecondsNow();
