@@ -65,8 +65,8 @@ enum class Phase { STRAIGHT, VERTICAL_LOOP, OTHER };
 Phase PhaseNow() {
     const PlayerController* p = PlayerController::instance;
     if (!p) return Phase::OTHER;
-    if (p->onVerticalLoopBlock) return Phase::VERTICAL_LOOP;
-    if (p->onLoopingBlock || p->onJumpingBlock || p->onJumpingPool) return Phase::OTHER;
+    if (p->Phase() == PlayerPhase::VerticalLooping) return Phase::VERTICAL_LOOP;
+    if (p->Phase() != PlayerPhase::Sliding) return Phase::OTHER;
     return Phase::STRAIGHT;
 }
 
@@ -147,7 +147,7 @@ RunFigures PlayLevel(int level, bool gl, bool events = false) {
                 bench::SetAllocationTracing(false);
                 allocationsAtEnd = allocationsAtStart;
                 figures.finished =
-                    PlayerController::instance && PlayerController::instance->poolReached;
+                    PlayerController::instance && PlayerController::instance->PoolReached();
                 break;
             }
             if (measuring) {

@@ -34,7 +34,7 @@ AppOptions AutoplayOptions(const std::filesystem::path& folder, int level) {
 bool InRunProper() {
     const PlayerController* player = PlayerController::instance;
     const Spawner* spawner = Spawner::instance.Get();
-    return player && spawner && player->canMove && !player->poolReached &&
+    return player && spawner && player->CanMove() && !player->PoolReached() &&
            spawner->blocksCounter > spawner->initialNumberOfBlocks;
 }
 

@@ -45,7 +45,7 @@ void Dragging::Update() {
         nextMousePos = pointer;
         PlayerController* player = PlayerController::instance;
         const glm::vec2 moved = nextMousePos - previousMousePos;
-        if (player && !player->canMove && glm::dot(moved, moved) >= kStillPointer) {
+        if (player && !player->CanMove() && glm::dot(moved, moved) >= kStillPointer) {
             draggingTime += engine::Time::deltaTime();
             if (draggingTime > draggingTimeToStart) {
                 draggingPhaseCompleted = true;
@@ -61,9 +61,9 @@ void Dragging::Update() {
 
 engine::Routine Dragging::TimeToStartMove(float timeToWaitToMove) {
     AudioManager::PlaySound(SoundID::UI_COUNTDOWN, false);
-    if (PlayerController::instance) PlayerController::instance->IsCountingDownToStart = true;
+    if (PlayerController::instance) PlayerController::instance->BeginCountdown();
     co_await engine::Seconds{timeToWaitToMove};
-    if (PlayerController* player = PlayerController::instance) player->canMove = true;
+    if (PlayerController* player = PlayerController::instance) player->StartMoving();
     if (CameraController::instance) CameraController::instance->ReturnToOriginalRotation();
     PlayLevelSong();
     // The flying objects are timed against the run's estimated length from here, where the

@@ -76,7 +76,8 @@ void LoopSkywalker::Update() {
 
 void LoopSkywalker::Step(float step) {
     PlayerController* player = PlayerController::instance;
-    if (!player || !player->onLoopingBlock || !isActive || !loopObjectTransform) return;
+    if (!player || player->Phase() != PlayerPhase::Looping || !isActive || !loopObjectTransform)
+        return;
     if (pointsCount == 0) return;
     const int last = pointsCount - 1;
     const int a = std::clamp(GetCurrentPoint(), 0, last);

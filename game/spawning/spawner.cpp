@@ -213,7 +213,7 @@ void Spawner::SetCurrentJelboBlock(engine::Collider& collider) {
 engine::Routine Spawner::StopMovingAfterSwimmingPool() {
     co_await engine::Seconds{kPoolFinishSeconds};
     BlockLevelsManager::songIsFinished = true;
-    if (PlayerController* player = PlayerController::instance) player->onJumpingPool = false;
+    if (PlayerController* player = PlayerController::instance) player->EndPoolDive();
     if (CameraController* camera = CameraController::instance) camera->cameraAnimation = true;
 }
 

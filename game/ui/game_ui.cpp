@@ -148,7 +148,6 @@ void GameUI::Start() {
         score->scoreToDisplay = 0;
         score->crashProgress.reset();
     }
-    if (PlayerController::instance) PlayerController::instance->gameUI = this;
 }
 
 void GameUI::Update() {
@@ -179,15 +178,14 @@ void GameUI::Update() {
     }
     PlayerController* player = PlayerController::instance;
     if (!player) return;
-    if (player->IsCountingDownToStart) {
+    if (player->TakeCountdownStart()) {
         if (startPanelCanvas) startPanelCanvas->gameObject().SetActive(false);
-        player->IsCountingDownToStart = false;
         if (countDownObj) countDownObj->SetActive(true);
     }
-    if (player->canMove && trackFillImg) {
+    if (player->CanMove() && trackFillImg) {
         const auto* audio = AudioManager::Instance();
         trackFillImg->fillAmount =
-            Progress(player->timeRunning, audio ? audio->CurrentSongLength : 0.f);
+            Progress(player->TimeRunning(), audio ? audio->CurrentSongLength : 0.f);
     }
 }
 
@@ -278,7 +276,7 @@ void GameUI::BuyPowerUp() {
 void GameUI::UsePowerUp() {
     PlayerController* player = PlayerController::instance;
     auto* states = StateManager::Instance();
-    if (!player || !player->canMove || !states || !states->statePowerUp) return;
+    if (!player || !player->CanMove() || !states || !states->statePowerUp) return;
     if (states->CurrentState() == states->statePowerUp.get()) return;
     playerHasUsedPowerUp = true;
     states->statePowerUp->currentPowerUpType = StatePowerUp::PowerUpType::DESTROY_OBJECTS;
@@ -305,11 +303,11 @@ void GameUI::ClosePausePanel() {
 
 bool GameUI::RunUnderWay() const {
     PlayerController* player = PlayerController::instance;
-    if (!player || loadingScene || player->poolReached) return false;
+    if (!player || loadingScene || player->PoolReached()) return false;
     // The countdown counts as the run: it is game time the player would lose.
     const bool countingDown =
-        countDownObj && countDownObj->activeSelf() && player->timeRunning <= 0;
-    return player->canMove || countingDown;
+        countDownObj && countDownObj->activeSelf() && player->TimeRunning() <= 0;
+    return player->CanMove() || countingDown;
 }
 
 void GameUI::OnApplicationFocus(bool hasFocus) {

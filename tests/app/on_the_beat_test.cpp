@@ -40,8 +40,8 @@ protected:
             if (kind == "state") poweredUp = e.value("name", "") == "POWER_UP";
             // A power-up's wide reach takes coins early, by design.
             if (kind == "pickup" && e.value("tag", "") == "collectableItem" && !poweredUp)
-                pickups.push_back({static_cast<int>(frames.size()), e.value("x", 0.f),
-                                   e.value("z", 0.f)});
+                pickups.push_back(
+                    {static_cast<int>(frames.size()), e.value("x", 0.f), e.value("z", 0.f)});
         });
         afterFrame = [this] {
             Frame f;
@@ -51,9 +51,9 @@ protected:
             if (music && music->isPlaying()) f.song = music->time() - music->pitch / 60.0;
             if (const PlayerController* p = PlayerController::instance) {
                 f.x = p->transform().position().x;
-                specials[0] = specials[0] || p->onJumpingBlock;
-                specials[1] = specials[1] || p->onLoopingBlock;
-                specials[2] = specials[2] || p->onVerticalLoopBlock;
+                specials[0] = specials[0] || p->Phase() == PlayerPhase::Jumping;
+                specials[1] = specials[1] || p->Phase() == PlayerPhase::Looping;
+                specials[2] = specials[2] || p->Phase() == PlayerPhase::VerticalLooping;
             }
             if (const Spawner* s = Spawner::instance.Get()) timeline = s->Timeline();
             if (const auto* levels = BlockLevelsManager::Instance())

@@ -14,6 +14,7 @@
 #include "game/ui/run_coins_counter.hpp"
 #include "game/world/game_hud.hpp"
 #include "tests/hud/hud_fixture.hpp"
+#include "tests/support/player_controller_test_api.hpp"
 
 namespace hud_test {
 namespace {
@@ -28,7 +29,7 @@ protected:
         player = engine::GameObject::Create("Player")->AddComponent<PlayerController>();
         Frames(1);
         PlayerController::instance = player;
-        player->canMove = false;
+        PlayerControllerTestApi::Stop(*player);
         rt.BeginBuild();  // as the game scene's build: Awake once the layout is complete
         hud = world::BuildGameHud();
         rt.EndBuild();
@@ -138,7 +139,7 @@ TEST_F(GameUITest, TheBuyButtonShowsThePriceItCharges) {
 TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
     Press("powerUpButton");
     EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
-    player->canMove = true;
+    player->StartMoving();
     Press("powerUpButton");
     EXPECT_EQ(states->CurrentState(), states->statePowerUp.get());
     // The power-up state clears the flag as it enters.
@@ -195,10 +196,10 @@ TEST_F(GameUITest, ProgressIsTheClockOverTheSongAndKeepsTheBarFullPastItsEnd) {
     EXPECT_FLOAT_EQ(GameUI::Progress(90, 60), 1.5f);
     EXPECT_EQ(GameUI::Progress(5, 0), 0.f);
     audio->CurrentSongLength = 60;
-    player->timeRunning = 90;
+    PlayerControllerTestApi::SetTimeRunning(*player, 90);
     Frames(1);
     EXPECT_EQ(hud->trackFillImg->fillAmount, 0.f) << "only while the player can move";
-    player->canMove = true;
+    player->StartMoving();
     Frames(1);
     EXPECT_NEAR(hud->trackFillImg->fillAmount, 1.5f, 0.01f);  // the player's clock ran one frame
 }
@@ -323,7 +324,7 @@ TEST_F(GameUITest, LosingFocusPausesARunUnderWayAndNotTheStartPanel) {
     EXPECT_GT(events.OfKind(engine::events::EventKind::SOUND).size(), soundsBefore)
         << "a tap clicks";
 
-    player->canMove = true;
+    player->StartMoving();
     rt.SetApplicationPaused(true);
     EXPECT_TRUE(hud->pausePanel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
@@ -338,9 +339,9 @@ TEST_F(GameUITest, LosingFocusPausesARunUnderWayAndNotTheStartPanel) {
 }
 
 TEST_F(GameUITest, TheCountdownReplacesTheStartPanel) {
-    player->IsCountingDownToStart = true;
+    player->BeginCountdown();
     Frames(1);
-    EXPECT_FALSE(player->IsCountingDownToStart);
+    EXPECT_FALSE(PlayerControllerTestApi::CountingDown(*player));
     EXPECT_FALSE(hud->startPanelCanvas->gameObject().activeSelf());
     EXPECT_TRUE(hud->countDownObj->activeSelf());
     const engine::GameObject* digit = hud->countDownObj->FindDescendant("Digit");

@@ -5,6 +5,7 @@
 #include "game/player/player_controller.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "tests/app/app_run.hpp"
+#include "tests/support/player_controller_test_api.hpp"
 
 namespace {
 
@@ -101,8 +102,11 @@ TEST_F(MenuScriptTest, AVideoUnlocksALevelAndABoughtFloatIsWornInTheNextRun) {
     afterFrame = [&] {
         const auto& floats = world::FloatCatalogue().info;
         if (floats.size() > 2) price = floats[2].price;
-        if (!PlayerController::instance || !PlayerController::instance->meshRenderer_float) return;
-        const auto worn = PlayerController::instance->meshRenderer_float->sharedMaterial();
+        if (!PlayerController::instance) return;
+        const engine::MeshRenderer* ring =
+            PlayerControllerTestApi::Parts(*PlayerController::instance).floatRenderer;
+        if (!ring) return;
+        const auto worn = ring->sharedMaterial();
         for (size_t i = 0; i < floats.size(); ++i)
             if (floats[i].material == worn) wornInRun = static_cast<int>(i);
     };

@@ -6,6 +6,7 @@
 
 #include "game/player/player_controller.hpp"
 #include "tests/app/app_run.hpp"
+#include "tests/support/player_controller_test_api.hpp"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
     int Ride() {
         afterFrame = [this] {
             if (invincible && PlayerController::instance)
-                PlayerController::instance->invincible = true;
+                PlayerControllerTestApi::Tuning(*PlayerController::instance).invincible = true;
         };
         return Run(kDragAndRide, [](AppOptions& o) { o.level = 0; });
     }

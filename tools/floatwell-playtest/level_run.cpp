@@ -313,8 +313,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                         if (it->x <= endZ - kJudgeFrom) break;
                     }
                     const PlayerController* p = PlayerController::instance;
-                    const bool couldSteer = !p || (!p->onJumpingBlock && !p->onLoopingBlock &&
-                                                   !p->onVerticalLoopBlock && !p->onJumpingPool);
+                    const bool couldSteer = !p || p->Phase() == PlayerPhase::Sliding;
                     result.blame = BlameForHit(endZ, xBefore, couldSteer);
                 }
                 if (ended && endFrame < 0) endFrame = frame;
