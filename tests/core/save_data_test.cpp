@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/core/money.hpp"
@@ -281,13 +283,57 @@ TEST_F(SaveDataTest, PerSongEntriesByIndexAndByName) {
 }
 
 TEST_F(SaveDataTest, WrappersWithoutAManagerLogAndReturnNothing) {
-    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "SaveDataManager is null"));
-    SaveDataManager::SaveData();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "SaveManager is null"));
-    EXPECT_FALSE(SaveDataManager::IsLevelPurchased(0));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: saveDataManager is null"));
-    EXPECT_TRUE(store().All().empty());
+    using engine::LogLevel;
+    constexpr auto kFixed = "SaveDataManager is null";
+    constexpr auto kSongs = "Error: saveDataManager is null";
+    constexpr auto S = MusicID::SUNNY_SPLASH;
+    constexpr auto E = BlockDifficulty::EASY;
+    struct Case {
+        const char* name;
+        std::function<bool()> answersNothing;
+        LogLevel level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"GetData(int)", [] { return SaveDataManager::GetData(INT_Data::COINS) == 0; },
+         LogLevel::Info, kFixed},
+        {"GetData(bool)", [] { return !SaveDataManager::GetData(BOOL_Data::SHOES_2_PURCHASED); },
+         LogLevel::Info, kFixed},
+        {"SetData(int)", [] { return SaveDataManager::SetData(INT_Data::COINS, 5), true; },
+         LogLevel::Info, kFixed},
+        {"SetData(bool)",
+         [] { return SaveDataManager::SetData(BOOL_Data::SHOES_2_PURCHASED, true), true; },
+         LogLevel::Info, kFixed},
+        {"SaveData", [] { return SaveDataManager::SaveData(), true; }, LogLevel::Info,
+         "SaveManager is null"},
+        {"Commit", [] { return !SaveDataManager::Commit(SaveBatch().Set(INT_Data::COINS, 5)); },
+         LogLevel::Info, kFixed},
+        {"IsLevelPurchased(index)", [] { return !SaveDataManager::IsLevelPurchased(0); },
+         LogLevel::Error, kSongs},
+        {"SetLevelPurchased(index)",
+         [] { return SaveDataManager::SetLevelPurchased(0, true), true; }, LogLevel::Error, kSongs},
+        {"GetLevelScore(index)", [] { return SaveDataManager::GetLevelScore(0) == 0; },
+         LogLevel::Error, kSongs},
+        {"SetLevelScore(index)", [] { return SaveDataManager::SetLevelScore(0, 9), true; },
+         LogLevel::Error, kSongs},
+        {"IsLevelPurchased(song)", [] { return !SaveDataManager::IsLevelPurchased(S, E); },
+         LogLevel::Error, kSongs},
+        {"SetLevelPurchased(song)",
+         [] { return SaveDataManager::SetLevelPurchased(S, E, true), true; }, LogLevel::Error,
+         kSongs},
+        {"GetLevelScore(song)", [] { return SaveDataManager::GetLevelScore(S, E) == 0; },
+         LogLevel::Error, kSongs},
+        {"SetLevelScore(song)", [] { return SaveDataManager::SetLevelScore(S, E, 9), true; },
+         LogLevel::Error, kSongs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        EXPECT_TRUE(c.answersNothing());
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(c.level, c.line));
+        EXPECT_TRUE(store().All().empty());
+    }
 }
 
 TEST_F(SaveDataTest, TheSettingsOfANewSaveAreTheDefaultsAndNothingIsWritten) {
