@@ -236,6 +236,8 @@ void FinishLevelUI::SetMultiplyButton() {
     });
 }
 
+// Leaving the screen clears the whole event, other screens' listeners with ours, as every exit
+// of the menus does; collecting the coins and the screen's own end drop only ours.
 void FinishLevelUI::ClearVideoHandler() {
     AdsManager::onVRLoaded.RemoveAllListeners();
     videoHandler_ = 0;

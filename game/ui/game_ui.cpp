@@ -230,6 +230,8 @@ void GameUI::ShowPowerUp(bool shown, const std::string& sprite) {
 
 void GameUI::ShowPlusCoinsFrame() {
     if (!plusCoinsBGImage || !plusCoinsText || !plusCoinsImage) return;
+    // The frame says "50" whatever the count: it flashes at every 25th coin of the run and has
+    // always read 50, so it stays as players know it.
     plusCoinsText->text = "50";
     engine::Image* bg = plusCoinsBGImage.Get();
     engine::Text* text = plusCoinsText.Get();
@@ -274,6 +276,8 @@ void GameUI::BuyPowerUp() {
 }
 
 void GameUI::UsePowerUp() {
+    // The stock on the button is what buying raises, and only that: a use neither asks for one
+    // nor spends one, as the game has always played.
     PlayerController* player = PlayerController::instance;
     auto* states = StateManager::Instance();
     if (!player || !player->CanMove() || !states || !states->statePowerUp) return;

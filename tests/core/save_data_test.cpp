@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
+#include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/core/money.hpp"
@@ -137,6 +140,55 @@ TEST_F(SaveDataTest, NothingConvertsWithoutTheFirstLegacyScore) {
     Boot();
     EXPECT_TRUE(store().Has("LEVEL_3_MAX_SCORE"));
     EXPECT_FALSE(store().Has("HIGH_DIVE_HARD_MAX_SCORE"));
+}
+
+TEST_F(SaveDataTest, TrueAndFalseEntriesSurviveARelaunch) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("floatwell-save-relaunch-" + std::to_string(::getpid()));
+    std::filesystem::remove(file);
+    const auto quit = [&] {
+        if (!save) return;
+        save->Clear();
+        engine::Destroy(&save->gameObject());
+        save = nullptr;
+    };
+    // A new manager over the file as it was left, holding nothing of the last one.
+    const auto launch = [&] {
+        quit();
+        rt.SetStore(engine::SqliteStore::Open(file.string()));
+        Boot();
+        ASSERT_EQ(SaveDataManager::Instance(), save);
+    };
+    struct Entry {
+        BOOL_Data id;
+        bool value;
+    };
+    // Each is first set the other way, so a value that did not reach the file shows.
+    const Entry entries[] = {{BOOL_Data::SHOES_2_PURCHASED, true},
+                             {BOOL_Data::PANTS_2_PURCHASED, false},
+                             {BOOL_Data::FLOAT_3_PURCHASED, true},
+                             {BOOL_Data::PRIVACY_POLICY_SHOWN, false}};
+    launch();
+    for (const Entry& e : entries) {
+        SaveDataManager::SetData(e.id, !e.value);
+        SaveDataManager::SetData(e.id, e.value);
+    }
+    SaveDataManager::SetLevelPurchased(1, true);
+    SaveDataManager::SetLevelPurchased(2, true);
+    SaveDataManager::SetLevelPurchased(2, false);
+
+    for (int relaunch = 1; relaunch <= 2; ++relaunch) {
+        SCOPED_TRACE(relaunch);
+        launch();
+        for (const Entry& e : entries)
+            EXPECT_EQ(SaveDataManager::GetData(e.id), e.value) << EnumName(e.id);
+        EXPECT_TRUE(SaveDataManager::IsLevelPurchased(0)) << "the starting gift";
+        EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
+        EXPECT_FALSE(SaveDataManager::IsLevelPurchased(2));
+    }
+    quit();
+    rt.SetStore(std::make_unique<engine::MemoryStore>());
+    std::filesystem::remove(file);
 }
 
 TEST_F(SaveDataTest, OnlyAnExactOneReadsTrue) {

@@ -314,6 +314,76 @@ TEST_F(FinishLevelTest, EveryExitLeavesNoVideoHandlerAndOnlyTheFirstCounts) {
     }
 }
 
+TEST_F(FinishLevelTest, LeavingClearsEveryVideoListenerWhileCollectingOrClosingDropsOnlyItsOwn) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool othersSurvive;
+    };
+    const Case cases[] = {
+        {"replay", [&] { Press("replayButton"); }, false},
+        {"home", [&] { Press("homeButton"); }, false},
+        {"the next song", [&] { Press("track_Button"); }, false},
+        {"collecting the coins", [&] { Press("noThanksButton"); }, true},
+        {"the screen destroyed",
+         [&] {
+             engine::Destroy(&screen->gameObject());
+             Frames(1);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own({0, 1});
+        Open(0, 10, 5, 0);
+        int heard = 0;
+        AdsManager::onVRLoaded.AddListener([&heard] { ++heard; });  // the song list's, say
+        ASSERT_EQ(AdsManager::onVRLoaded.ListenerCount(), 2) << "the screen waits for a video";
+        c.act();
+        EXPECT_EQ(AdsManager::onVRLoaded.ListenerCount(), c.othersSurvive ? 1 : 0);
+        AdsManager::onVRLoaded.Invoke();
+        EXPECT_EQ(heard, c.othersSurvive ? 1 : 0);
+        AdsManager::onVRLoaded.RemoveAllListeners();
+    }
+}
+
+TEST_F(FinishLevelTest, NoInterstitialForAMinuteAfterTheVideoThatDoubledTheCoins) {
+    struct Case {
+        const char* name;
+        bool doubled;
+        float thenWait;  // seconds on the screen before going home
+        bool interstitial;
+    };
+    const Case cases[] = {
+        {"no video", false, 0.f, true},
+        {"doubled, leaving at once", true, 0.f, false},
+        {"doubled, leaving within the minute", true, 55.f, false},
+        {"doubled, leaving after the minute", true, 61.f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own({0, 1});
+        Open(0, 10, 5, 0);
+        ads->canShowInterstitial = true;
+        adService->Deliver(ServiceAnswer::INTERSTITIAL_READY);
+        Frames(1);
+        ASSERT_TRUE(adService->IsInterstitialReady());
+        if (c.doubled) {
+            adService->Answer("available");
+            Press("multiplyCoinsButton");
+            adService->Answer("reward");
+            ASSERT_EQ(score->CurrentCoins, 10);
+        }
+        Seconds(c.thenWait);
+        const int menus = LoadsOf("MainMenu");
+        Press("homeButton");
+        FramesUntil([&] { return LoadsOf("MainMenu") > menus; }, 600);
+        EXPECT_EQ(adService->NowShowing() == LocalAdService::Showing::INTERSTITIAL, c.interstitial);
+        if (adService->NowShowing() != LocalAdService::Showing::NONE) adService->Answer("close");
+        Frames(1);
+    }
+}
+
 TEST_F(FinishLevelTest, OpenedWithoutARunShowsZerosAndSurvivesItsButtons) {
     // No run: no score manager, no current level, no coins.
     engine::Destroy(&score->gameObject());

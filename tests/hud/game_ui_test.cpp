@@ -147,6 +147,20 @@ TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
     EXPECT_EQ(states->statePowerUp->currentPowerUpType, PowerUpType::DESTROY_OBJECTS);
 }
 
+TEST_F(GameUITest, UsingAPowerUpNeitherNeedsNorSpendsTheStock) {
+    player->StartMoving();
+    for (int stock : {0, 1, 3}) {
+        SCOPED_TRACE(stock);
+        states->MakeCurrent(states->stateGame.get());
+        SaveDataManager::SetData(INT_Data::POWER_UP_1_AMOUNT, stock);
+        hud->powerUpAmountText->text = std::to_string(stock);
+        Press("powerUpButton");
+        EXPECT_EQ(states->CurrentState(), states->statePowerUp.get());
+        EXPECT_EQ(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT), stock);
+        EXPECT_EQ(hud->powerUpAmountText->text, std::to_string(stock));
+    }
+}
+
 TEST_F(GameUITest, PauseFreezesClockTweensAndHandAndCloseRestoresTheDifficultysSpeed) {
     struct Case {
         BlockDifficulty difficulty;
