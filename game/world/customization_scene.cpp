@@ -57,7 +57,7 @@ GameObject* Placed(const char* name, GameObject* parent, glm::vec3 at, glm::vec3
     return o;
 }
 
-void BuildRoom(CustomizationController& screen) {
+void BuildRoom(CustomizationController::Parts& screen) {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -131,10 +131,8 @@ engine::Button* IconButton(GameObject* parent, const char* name, const char* col
     return button;
 }
 
-void BuildInterface(GameObject* root, CustomizationController& screen) {
-    CustomizationController* s = &screen;
-    auto* back = IconButton(root, "backButton", "white", "home", {0.f, 1.f}, {40, -45}, 150);
-    back->onClick.AddListener([s] { s->LoadMainMenu(); });
+void BuildInterface(GameObject* root, CustomizationController::Parts& screen) {
+    screen.backButton = IconButton(root, "backButton", "white", "home", {0.f, 1.f}, {40, -45}, 150);
 
     auto* coinsCard = ui::MakeImage(root, "Coins", art::GetSprite("panel_dark"));
     ui::Rect(coinsCard)->Place({1.f, 1.f}, {-40, -60}, {380, 124});
@@ -173,26 +171,20 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
     struct Tab {
         const char* name;
         const char* label;
-        void (CustomizationController::*select)();
-        engine::Ref<engine::Button> CustomizationController::*field;
+        engine::Ref<engine::Button> CustomizationController::Parts::*field;
     };
+    using Parts = CustomizationController::Parts;
     const Tab tabs[] = {
-        {"shoesButton", "SHOES", &CustomizationController::SelectShoesPart,
-         &CustomizationController::shoesButton},
-        {"pantsButton", "PANTS", &CustomizationController::SelectPantsPart,
-         &CustomizationController::pantsButton},
-        {"floatsButton", "FLOATS", &CustomizationController::SelectFloatsPart,
-         &CustomizationController::floatsButton},
-        {"accesoryButton", "HATS", &CustomizationController::SelectAccessory,
-         &CustomizationController::accessoryButton},
+        {"shoesButton", "SHOES", &Parts::shoesButton},
+        {"pantsButton", "PANTS", &Parts::pantsButton},
+        {"floatsButton", "FLOATS", &Parts::floatsButton},
+        {"accesoryButton", "HATS", &Parts::accessoryButton},
     };
     for (int i = 0; i < 4; ++i) {
         ui::ButtonStyle style = art::ButtonStyle("white");
         style.size = {235, 150};
         style.fontSize = 46;
-        auto select = tabs[i].select;
-        auto* tab = ui::MakeButton(
-            c, tabs[i].name, tabs[i].label, [s, select] { (s->*select)(); }, style);
+        auto* tab = ui::MakeButton(c, tabs[i].name, tabs[i].label, {}, style);
         ui::Rect(tab)->Place({0.5f, 0.f}, {-378.f + 252.f * i, 40}, style.size);
         screen.*(tabs[i].field) = tab;
     }
@@ -204,9 +196,10 @@ void BuildCustomizationScene(engine::Scene&) {
     auto* canvas = ui::MakeCanvas("CustomizationCanvas", 0);
     GameObject* root = &canvas->gameObject();
     root->AddComponent<Customization>();
-    auto* screen = root->AddComponent<CustomizationController>();
-    BuildRoom(*screen);
-    BuildInterface(root, *screen);
+    CustomizationController::Parts parts;
+    BuildRoom(parts);
+    BuildInterface(root, parts);
+    root->AddComponent<CustomizationController>(std::move(parts));
 }
 
 }  // namespace world
