@@ -67,7 +67,7 @@ engine::Button* IconButton(engine::GameObject* parent, const char* name, const c
     return button;
 }
 
-engine::GameObject* BuildStage(FinishLevelUI& screen) {
+engine::GameObject* BuildStage(FinishLevelUI::Parts& screen) {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -97,7 +97,7 @@ engine::GameObject* BuildStage(FinishLevelUI& screen) {
     return jelbo;
 }
 
-UIAnimator* BuildTopBar(engine::GameObject* root, FinishLevelUI& screen) {
+UIAnimator* BuildTopBar(engine::GameObject* root, FinishLevelUI::Parts& screen) {
     auto* canvas = ui::MakeCanvas("TopBar", 1, root);
     ui::Rect(canvas)->StretchToParent();
     auto* bar = ui::MakeImage(&canvas->gameObject(), "TopBarPanel", art::GetSprite("panel_blue"));
@@ -139,7 +139,7 @@ UIAnimator* BuildTopBar(engine::GameObject* root, FinishLevelUI& screen) {
 constexpr float kCardBottom = kBannerClearance;
 constexpr float kCardHeight = 860.f;
 
-UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
+UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI::Parts& screen) {
     auto* canvas = ui::MakeCanvas("RewardPanel", 2, root);
     ui::Rect(canvas)->StretchToParent();
     engine::GameObject* moving = ui::MakeObject(&canvas->gameObject(), "Reward");
@@ -205,7 +205,7 @@ UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
     return animator;
 }
 
-void BuildSongSlot(engine::GameObject* card, FinishLevelUI& screen) {
+void BuildSongSlot(engine::GameObject* card, FinishLevelUI::Parts& screen) {
     ui::ButtonStyle slotStyle = art::ButtonStyle("orange");
     slotStyle.size = {880, 250};
     auto* slot = ui::MakeButton(card, "track_Button", "", {}, slotStyle);
@@ -238,7 +238,7 @@ void BuildSongSlot(engine::GameObject* card, FinishLevelUI& screen) {
     screen.unlockSprite = art::GetSprite("unlock");
 }
 
-UIAnimator* BuildNextLevelPanel(engine::GameObject* root, FinishLevelUI& screen) {
+UIAnimator* BuildNextLevelPanel(engine::GameObject* root, FinishLevelUI::Parts& screen) {
     auto* canvas = ui::MakeCanvas("NextLevelPanel", 2, root);
     ui::Rect(canvas)->StretchToParent();
     engine::GameObject* moving = ui::MakeObject(&canvas->gameObject(), "NextLevel");
@@ -257,11 +257,6 @@ UIAnimator* BuildNextLevelPanel(engine::GameObject* root, FinishLevelUI& screen)
         IconButton(c, "replayButton", "green", "replay", {0.5f, 0.f}, {0, 90}, 210);
     screen.nextSongButton =
         IconButton(c, "nextSongButton", "yellow", "arrow_right", {0.5f, 0.f}, {260, 90}, 210);
-    // The arrow beside the slot does what a tap on the slot does: play it, or unlock it first.
-    engine::Ref<FinishLevelUI> self = &screen;
-    screen.nextSongButton->onClick.AddListener([self] {
-        if (self) self->PlayButtonFunc();
-    });
 
     auto* animator = canvas->gameObject().AddComponent<UIAnimator>();
     animator->canvas = canvas;
@@ -280,7 +275,7 @@ engine::GameObject* Point(engine::GameObject* parent, const std::string& name, g
 
 // The flight layer: above every panel, a full-screen object whose children's positions are
 // canvas units from the screen's centre (the curves move the coins by their positions).
-void BuildCoinFlight(engine::GameObject* root, FinishLevelUI& screen) {
+void BuildCoinFlight(engine::GameObject* root, FinishLevelUI::Parts& screen) {
     auto* canvas = ui::MakeCanvas("CoinsFlight", 5, root);
     ui::Rect(canvas)->StretchToParent();
     engine::GameObject* layer = ui::MakeObject(&canvas->gameObject(), "Flight");
@@ -323,13 +318,14 @@ void BuildCoinFlight(engine::GameObject* root, FinishLevelUI& screen) {
 void BuildFinalLevelScene(engine::Scene&) {
     auto* canvas = ui::MakeCanvas("FinishLevelUI", 0);
     engine::GameObject* root = &canvas->gameObject();
-    auto* screen = root->AddComponent<FinishLevelUI>();
-    BuildStage(*screen);
-    screen->uiAnimator_topbar = BuildTopBar(root, *screen);
-    screen->uiAnimator_reward = BuildRewardPanel(root, *screen);
-    screen->uiAnimator_nextLevel = BuildNextLevelPanel(root, *screen);
-    screen->uiAnimator_reward->AddUIAnimator(screen->uiAnimator_nextLevel.Get());
-    BuildCoinFlight(root, *screen);
+    FinishLevelUI::Parts parts;
+    BuildStage(parts);
+    parts.uiAnimator_topbar = BuildTopBar(root, parts);
+    parts.uiAnimator_reward = BuildRewardPanel(root, parts);
+    parts.uiAnimator_nextLevel = BuildNextLevelPanel(root, parts);
+    parts.uiAnimator_reward->AddUIAnimator(parts.uiAnimator_nextLevel.Get());
+    BuildCoinFlight(root, parts);
+    root->AddComponent<FinishLevelUI>(std::move(parts));
 }
 
 }  // namespace world
