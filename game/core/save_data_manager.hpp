@@ -78,9 +78,6 @@ public:
     std::vector<SongKey> normalMusicScriptable;
     std::vector<SongKey> musicScriptableToConvertData;
 
-    static inline MusicID selectedSongID = MusicID::SUNNY_SPLASH;
-    static inline BlockDifficulty selectedSongDifficulty = BlockDifficulty::EASY;
-
 private:
     void Load();
     // The one way entries reach the store: the batch in one commit, then the caches.

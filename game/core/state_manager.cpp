@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/wallet.hpp"
@@ -103,11 +104,10 @@ void StateFinish::UpdateScore() {
 void StateFinish::UpdateCoins() {
     auto* score = ScoreManager::Instance();
     const int earned = score ? score->CurrentCoins : 0;
+    const LevelChoice& level = RunOwner::Current().Run().choice;
     AnalyticsManager::ParameterList extra{
-        AnalyticsManager::ParameterWrapper("Level",
-                                           std::string(EnumName(SaveDataManager::selectedSongID))),
-        AnalyticsManager::ParameterWrapper(
-            "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty)))};
+        AnalyticsManager::ParameterWrapper("Level", std::string(EnumName(level.song))),
+        AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(level.difficulty)))};
     Wallet::Earn(earned, "LEVEL REWARD", &extra);
 }
 

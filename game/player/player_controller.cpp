@@ -17,6 +17,7 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/audio/sounds_in_key.hpp"
 #include "game/core/player_settings.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -222,11 +223,10 @@ void PlayerController::SetBlockDifficultyParameters() {
 }
 
 void PlayerController::SendRunEvent(const char* eventName) {
+    const Floatwell::Core::LevelChoice& level = Floatwell::Core::RunOwner::Current().Run().choice;
     const AnalyticsManager::ParameterList params{
-        AnalyticsManager::ParameterWrapper("Level",
-                                           std::string(EnumName(SaveDataManager::selectedSongID))),
-        AnalyticsManager::ParameterWrapper(
-            "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty))),
+        AnalyticsManager::ParameterWrapper("Level", std::string(EnumName(level.song))),
+        AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(level.difficulty))),
     };
     AnalyticsManager::SendCustomEvent(eventName, &params);
 }

@@ -10,12 +10,12 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
-#include "game/ui/main_menu.hpp"
 
 namespace {
 
@@ -60,7 +60,7 @@ void Spawner::InitBlocks() {
     if (!playerController) playerController = PlayerController::instance;
     blockTypeDataIndex = 0;
     if (auto* levels = BlockLevelsManager::Instance()) {
-        levels->currentLevelIndex = Floatwell::Menus::MainMenu::levelIndexSelected;
+        levels->currentLevelIndex = Floatwell::Core::RunOwner::Current().Run().choice.levelIndex;
         levels->SetNextBlockStepIndex();
         levels->FillLevelBlocks();
         ChooseFirstBlocks();

@@ -16,6 +16,7 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/content/settings.hpp"
 #include "game/core/money.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -38,7 +39,7 @@ namespace {
 BlockDifficulty RunDifficulty() {
     if (auto* levels = BlockLevelsManager::Instance())
         if (BlockLevel* level = levels->CurrentBlockLevel()) return level->blockDifficulty;
-    return SaveDataManager::selectedSongDifficulty;
+    return Floatwell::Core::RunOwner::Current().Run().choice.difficulty;
 }
 
 }  // namespace

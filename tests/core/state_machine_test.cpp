@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -261,13 +262,10 @@ TEST_F(StateMachineTest, FinishingStoresTheScoreLoadsTheFinishSceneAndResetsUnde
 
 TEST_F(StateMachineTest, BankingTheCoinsAddsTheRunsCoinsWithTheSongAndDifficulty) {
     SaveDataManager::SetData(INT_Data::COINS, 120);
-    SaveDataManager::selectedSongID = MusicID::TIDE_POOL_TANGO;
-    SaveDataManager::selectedSongDifficulty = BlockDifficulty::HARD;
+    RunOwner::Current().Begin({1, MusicID::TIDE_POOL_TANGO, BlockDifficulty::HARD});
     score->CurrentCoins = 30;
     states->stateFinish->UpdateCoins();
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 150);
-    SaveDataManager::selectedSongID = MusicID::SUNNY_SPLASH;
-    SaveDataManager::selectedSongDifficulty = BlockDifficulty::EASY;
 }
 
 TEST_F(StateMachineTest, TheRefillGivesEachListedPowerUpWithNoStockItsInitialAmount) {

@@ -73,7 +73,6 @@ protected:
     void TearDown() override {
         PlayerController::instance = nullptr;
         AdsManager::onVRLoaded.RemoveAllListeners();
-        Floatwell::Menus::MainMenu::levelIndexSelected = 0;
         engine::Time::SetTimeScale(1);
     }
 

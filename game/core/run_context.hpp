@@ -1,0 +1,45 @@
+#pragma once
+// The run in play: the level it plays and the game scene's objects it is made of. A tap on a
+// song row (or on the finish screen's next song) begins a new one; a replay plays the same run
+// again, its objects made afresh by the reloaded scene. Everything a run sets up reads the level
+// from here, and the run's objects find each other here rather than through statics of their
+// own classes.
+
+#include "engine/core/object.hpp"
+#include "game/audio/music_id.hpp"
+#include "game/level/block_types.hpp"
+
+class CameraController;
+class CurvedChanger;
+class GameUI;
+class PlayerController;
+class Spawner;
+
+namespace Floatwell::Core {
+
+// Which level a run plays: its index in the song list, and that level's song and difficulty
+// (the save's keys for the level are built from these two).
+struct LevelChoice {
+    int levelIndex = 0;
+    MusicID song = MusicID::SUNNY_SPLASH;
+    BlockDifficulty difficulty = BlockDifficulty::EASY;
+};
+
+class RunContext {
+public:
+    RunContext() = default;
+    explicit RunContext(const LevelChoice& level) : choice(level) {}
+
+    LevelChoice choice;
+
+    // The game scene's objects, each registered as it wakes; a reference empties when its
+    // object goes with the scene. The player and the world bender are the last ones woken, the
+    // spawner and the HUD the first.
+    engine::Ref<PlayerController> player;
+    engine::Ref<CurvedChanger> curvedChanger;
+    engine::Ref<CameraController> camera;
+    engine::Ref<Spawner> spawner;
+    engine::Ref<GameUI> hud;
+};
+
+}  // namespace Floatwell::Core
