@@ -37,6 +37,7 @@
 #include "engine/backends/sdl/sdl_window.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 #include "support/allocation_counter.hpp"
 #include "support/autoplay_run.hpp"
@@ -63,7 +64,7 @@ struct RunFigures {
 enum class Phase { STRAIGHT, VERTICAL_LOOP, OTHER };
 
 Phase PhaseNow() {
-    const PlayerController* p = PlayerController::instance;
+    const PlayerController* p = Floatwell::Core::CurrentRun().player.Get();
     if (!p) return Phase::OTHER;
     if (p->onVerticalLoopBlock) return Phase::VERTICAL_LOOP;
     if (p->onLoopingBlock || p->onJumpingBlock || p->onJumpingPool) return Phase::OTHER;
@@ -146,8 +147,8 @@ RunFigures PlayLevel(int level, bool gl, bool events = false) {
                 // The frame that reaches the pool ends the run proper and is not one of it.
                 bench::SetAllocationTracing(false);
                 allocationsAtEnd = allocationsAtStart;
-                figures.finished =
-                    PlayerController::instance && PlayerController::instance->poolReached;
+                figures.finished = Floatwell::Core::CurrentRun().player.Get() &&
+                                   Floatwell::Core::CurrentRun().player.Get()->poolReached;
                 break;
             }
             if (measuring) {

@@ -12,7 +12,9 @@ RunOwner& RunOwner::Current() {
 }
 
 RunContext& RunOwner::Begin(const LevelChoice& level) {
-    run_ = RunContext(level);
+    // The game scene's objects stay registered: a choice made while they live changes only the
+    // level, and they empty their own references as they go.
+    run_.choice = level;
     return run_;
 }
 

@@ -18,11 +18,29 @@ public:
     // The run in play: one of level 0 until a level is chosen.
     RunContext& Run() { return run_; }
     const RunContext& Run() const { return run_; }
-    // A new run of `level`: nothing of the last run's objects carries over.
+    // A new run of `level`.
     RunContext& Begin(const LevelChoice& level);
 
 private:
     RunContext run_;
+};
+
+// The run in play in the current runtime: a lookup among the runtime's systems.
+inline RunContext& CurrentRun() {
+    return RunOwner::Current().Run();
+}
+
+// The run, looked up on first use and then kept, for the objects that reach it every frame. The
+// run lasts as long as its runtime, and so does every object of that runtime.
+class RunLink {
+public:
+    RunContext& operator()() const {
+        if (!run_) run_ = &CurrentRun();
+        return *run_;
+    }
+
+private:
+    mutable RunContext* run_ = nullptr;
 };
 
 }  // namespace Floatwell::Core

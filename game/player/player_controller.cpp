@@ -164,7 +164,7 @@ const Floatwell::Configs::DressInfo* DressEntry(
 
 void PlayerController::Awake() {
     downSide = true;
-    instance = this;
+    run_().player = this;
     canMove = false;
     comboNumber = 0;
     spawner = engine::FindObjectOfType<Spawner>();
@@ -192,7 +192,6 @@ engine::GameObject* PlayerController::MakeLoopAnchor() {
 
 void PlayerController::OnDestroy() {
     LeaveBlocksInitiated(this);
-    if (instance == this) instance = nullptr;
 }
 
 void PlayerController::DressFromSave() {
@@ -377,7 +376,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
             auto* score = Floatwell::Core::ScoreManager::Instance();
             const int coins = score ? score->CurrentCoins : 0;
             if (coins % kPlusCoinsEvery == 0 && showPlusCoinsFrame) showPlusCoinsFrame();
-            if (CameraController::instance) CameraController::instance->fovCounter = 0.f;
+            if (CameraController* camera = run_().camera.Get()) camera->fovCounter = 0.f;
             BurstItem(coin->visibleBody, coin->burstEffect);
             if (jelboLowAnimator)
                 jelboLowAnimator->Play(InPowerUpState() ? "Jelbo_Shock_2" : "Jelbo_Shock", 0, 0.f);
@@ -483,7 +482,7 @@ void PlayerController::HitSequence() {
 void PlayerController::FeelTheHit() {
     AudioManager::PlaySound(SoundID::CRASH, false);
     AudioManager::WindDownMusic();
-    if (CameraController* cam = CameraController::instance)
+    if (CameraController* cam = run_().camera.Get())
         cam->Shake(kHitShakeSeconds, kHitShakeAmplitude);
     if (showHitFlash) showHitFlash();
     engine::Handheld::Rumble(kHitRumbleStrength, kHitRumbleSeconds);
@@ -563,7 +562,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
 
 void PlayerController::TriggerToEnter(engine::Collider& trigger) {
     if (poolReached) return;
-    if (Spawner* s = Spawner::instance.Get()) s->counting = true;
+    if (Spawner* s = run_().spawner.Get()) s->counting = true;
     if (spawner) spawner->SetCurrentJelboBlock(trigger);
     lastBlockTr = trigger.transform().parent();
     Block* block = BlockOfTrigger(trigger);
@@ -602,7 +601,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
     walker->speed = LoopSkywalker::kRideSpeed;
     if (block->isAnimatedBlock) {
         PickUpsBeforeLoop(trigger);
-        if (CameraController* cam = CameraController::instance) {
+        if (CameraController* cam = run_().camera.Get()) {
             cam->cameraLoopingChangeCounter = 0.f;
             if (!cam->playerPositionBeforeLoop) {
                 // A look-at anchor above the player at the height where the camera's view
@@ -626,7 +625,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
 
 void PlayerController::TriggerToExitLoop(engine::Collider& trigger) {
     if (!onLoopingBlock) return;
-    if (CameraController* cam = CameraController::instance) {
+    if (CameraController* cam = run_().camera.Get()) {
         cam->cameraLoopingChangeCounter = 0.f;
         cam->actualQuaternion = cam->transform().rotation();
         cam->exitLoopPosition = cam->transform().position() - transform().position();
@@ -680,7 +679,7 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
     updatePosDisabled = true;
     hasEnteredInLoop = true;
     onVerticalLoopBlock = true;
-    if (CameraController* cam = CameraController::instance) {
+    if (CameraController* cam = run_().camera.Get()) {
         cam->SetParent(&transform());
         cam->verticalLoopRadius = walker->LoopRadius();
     }
@@ -696,7 +695,7 @@ void PlayerController::OnVerticalLoopExit(engine::Collider& trigger) {
     updatePosDisabled = false;
     hasEnteredInLoop = false;
     onVerticalLoopBlock = false;
-    if (CameraController* cam = CameraController::instance) {
+    if (CameraController* cam = run_().camera.Get()) {
         cam->verticalLoopCounter = 0.f;
         cam->comingBackFromVerticalLoop = true;
     }
@@ -704,7 +703,7 @@ void PlayerController::OnVerticalLoopExit(engine::Collider& trigger) {
         walker->isActive = false;
         walker->SetEnabled(false);
     }
-    if (CameraController::instance) CameraController::instance->SetParent(nullptr);
+    if (CameraController* cam = run_().camera.Get()) cam->SetParent(nullptr);
     playerPosX = transform().position().x;
 }
 
@@ -852,37 +851,40 @@ void PlayerController::ReportFlags() {
 
 // --- the run's hooks --------------------------------------------------------------------------
 
+namespace {
+PlayerController* Player() {
+    return Floatwell::Core::CurrentRun().player.Get();
+}
+}  // namespace
+
 void InstallPlayerRunHooks() {
     StateManager::resetPlayer = [] {
-        if (PlayerController* p = PlayerController::instance) {
+        if (PlayerController* p = Player()) {
             p->timeRunning = 0;
             p->canMove = false;
         }
     };
     StateManager::applyPowerUpEffect = [] {
-        if (PlayerController* p = PlayerController::instance) p->ApplyPowerUpEffect();
+        if (PlayerController* p = Player()) p->ApplyPowerUpEffect();
     };
     StateManager::disablePowerUpEffect = [] {
-        if (PlayerController* p = PlayerController::instance) p->DisablePowerUpEffect();
+        if (PlayerController* p = Player()) p->DisablePowerUpEffect();
     };
-    StateManager::playerTimeRunning = [] {
-        return PlayerController::instance ? PlayerController::instance->timeRunning : 0.f;
-    };
+    StateManager::playerTimeRunning = [] { return Player() ? Player()->timeRunning : 0.f; };
     StateManager::setPlayerMovementSpeed = [](float value) {
-        if (PlayerController* p = PlayerController::instance) p->movementSpeed = value;
+        if (PlayerController* p = Player()) p->movementSpeed = value;
     };
     StateManager::findRunObjects = [] {
-        PlayerController::instance = engine::FindObjectOfType<PlayerController>();
-        if (!CurvedChanger::instance)
-            CurvedChanger::instance = engine::FindObjectOfType<CurvedChanger>();
+        Floatwell::Core::RunContext& run = Floatwell::Core::CurrentRun();
+        run.player = engine::FindObjectOfType<PlayerController>();
+        if (!run.curvedChanger) run.curvedChanger = engine::FindObjectOfType<CurvedChanger>();
     };
     StateManager::resetCurvedChanger = [] {
-        if (CurvedChanger::instance) CurvedChanger::instance->stopCurving = false;
+        if (CurvedChanger* c = Floatwell::Core::CurrentRun().curvedChanger.Get())
+            c->stopCurving = false;
     };
-    Floatwell::Core::ScoreManager::playerCanMove = [] {
-        return PlayerController::instance && PlayerController::instance->canMove;
-    };
+    Floatwell::Core::ScoreManager::playerCanMove = [] { return Player() && Player()->canMove; };
     Floatwell::Core::ScoreManager::playerComboNumber = [] {
-        return PlayerController::instance ? PlayerController::instance->comboNumber : 0;
+        return Player() ? Player()->comboNumber : 0;
     };
 }

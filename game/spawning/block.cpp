@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/run_geometry.hpp"
@@ -179,7 +180,7 @@ void Block::ShowItemsWithSongConfig() {
 
 void Block::ShowItemsOnBeats() {
     auto* levels = BlockLevelsManager::Instance();
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = run_().spawner.Get();
     const SongBeats* beats = levels ? levels->CurrentBeats() : nullptr;
     if (!levels || !spawner || !beats || spawner->Timeline().Empty()) return;
     const RunTimeline& run = spawner->Timeline();
@@ -212,7 +213,7 @@ void Block::ShowItemsOnBeats() {
 }
 
 void Block::ShowItem(int lineInSlide, int xCoord, BlockItemType itemType) {
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = run_().spawner.Get();
     const float s = spawner ? spawner->verticalSpaceItems : 8.f;
     rowZ_ = s * static_cast<float>(lineInSlide) + s * 0.5f;
     PlaceItem(rowZ_, xCoord, itemType);
@@ -241,14 +242,14 @@ void Block::PlaceItem(float z, int lane, BlockItemType itemType) {
 
     if (auto* blockItem = dynamic_cast<BlockItem*>(unit)) blockItems.push_back(blockItem);
     if (itemType == BlockItemType::COLLECTABLE)
-        if (Spawner* spawner = Spawner::instance.Get())
+        if (Spawner* spawner = run_().spawner.Get())
             spawner->coinPositions.push_back(item.transform().position());
 }
 
 void Block::ChooseItemDependingOnDifficulty(int xPos, int powerUpChanceLimit,
                                             int /*damageItemChanceLimit*/) {
     const int r = engine::Random::Range(0, 100);
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = run_().spawner.Get();
     const int counter = spawner ? spawner->blocksCounter : 0;
     if (counter < kPowerUpBlockPeriod || counter % kPowerUpBlockPeriod != 0) return;
     if (xPos != 2 || hasPowerUp) return;

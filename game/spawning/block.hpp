@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "game/core/run_owner.hpp"
 #include "game/level/block_ride.hpp"
 #include "game/level/block_types.hpp"
 #include "game/spawning/block_item_type.hpp"
@@ -88,4 +89,6 @@ private:
 
     // Local z (on the items holder) of the row being laid.
     float rowZ_ = 0.f;
+    // The run the block is laid out in (pooled blocks wake once, at boot).
+    Floatwell::Core::RunLink run_;
 };

@@ -16,6 +16,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/run_timeline.hpp"
 
 class Block;
@@ -31,8 +32,6 @@ class Spawner : public engine::Behaviour {
 public:
     FLOATWELL_COPYABLE(Spawner)
 
-    // The first spawner created; cleared when it goes with its scene.
-    static inline engine::Ref<Spawner> instance;
     // Raised after the first blocks of a run are laid out.
     static inline std::vector<std::function<void()>> OnBlocksInitiated{[] {}};
 
@@ -103,6 +102,9 @@ public:
     static constexpr size_t kTimelineCapacity = 512;
 
 private:
+    // The run this spawner lays out, from its wake on; the run's first spawner is the one the
+    // run's other objects reach.
+    Floatwell::Core::RunLink run_;
     void PlaceNextBlock(bool recycling, bool firstBlock);
     void GetNewBlockFromPool();
     void ParkBlock(Block& block);

@@ -39,7 +39,7 @@ namespace {
 BlockDifficulty RunDifficulty() {
     if (auto* levels = BlockLevelsManager::Instance())
         if (BlockLevel* level = levels->CurrentBlockLevel()) return level->blockDifficulty;
-    return Floatwell::Core::RunOwner::Current().Run().choice.difficulty;
+    return Floatwell::Core::CurrentRun().choice.difficulty;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ std::optional<int> GameUI::BuyPrice() {
 }
 
 void GameUI::Awake() {
-    if (!instance) instance = this;
+    if (!run_().hud) run_().hud = this;
 
     if (trackParent) {
         if (engine::GameObject* fill = trackParent->FindDescendant("TrackFill"))
@@ -149,7 +149,7 @@ void GameUI::Start() {
         score->scoreToDisplay = 0;
         score->crashProgress.reset();
     }
-    if (PlayerController::instance) PlayerController::instance->gameUI = this;
+    if (PlayerController* player = run_().player.Get()) player->gameUI = this;
 }
 
 void GameUI::Update() {
@@ -178,7 +178,7 @@ void GameUI::Update() {
         p.x = min + (max - min) * HandBlend(engine::Time::timeAsDouble());
         handParent->transform().SetLocalPosition(p);
     }
-    PlayerController* player = PlayerController::instance;
+    PlayerController* player = run_().player.Get();
     if (!player) return;
     if (player->IsCountingDownToStart) {
         if (startPanelCanvas) startPanelCanvas->gameObject().SetActive(false);
@@ -199,8 +199,7 @@ void GameUI::OnDestroy() {
         onBannerLoadListenerSet = false;
         AdsManager::RemoveBannerLoadListener(bannerListener_);
     }
-    if (instance == this) {
-        instance = nullptr;
+    if (run_().hud == this) {
         PlayerController::showPlusCoinsFrame = nullptr;
         StateManager::showPowerUpOnHud = nullptr;
         StateManager::clearPlayerHasUsedPowerUp = nullptr;
@@ -277,7 +276,7 @@ void GameUI::BuyPowerUp() {
 }
 
 void GameUI::UsePowerUp() {
-    PlayerController* player = PlayerController::instance;
+    PlayerController* player = run_().player.Get();
     auto* states = StateManager::Instance();
     if (!player || !player->canMove || !states || !states->statePowerUp) return;
     if (states->CurrentState() == states->statePowerUp.get()) return;
@@ -305,7 +304,7 @@ void GameUI::ClosePausePanel() {
 }
 
 bool GameUI::RunUnderWay() const {
-    PlayerController* player = PlayerController::instance;
+    PlayerController* player = run_().player.Get();
     if (!player || loadingScene || player->poolReached) return false;
     // The countdown counts as the run: it is game time the player would lose.
     const bool countingDown =

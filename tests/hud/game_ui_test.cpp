@@ -9,6 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/content/settings.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/ui/game_ui.hpp"
 #include "game/ui/hit_flash.hpp"
 #include "game/ui/run_coins_counter.hpp"
@@ -27,7 +28,7 @@ protected:
         content::SetCurrentSettings(settings);
         player = engine::GameObject::Create("Player")->AddComponent<PlayerController>();
         Frames(1);
-        PlayerController::instance = player;
+        Floatwell::Core::CurrentRun().player = player;
         player->canMove = false;
         rt.BeginBuild();  // as the game scene's build: Awake once the layout is complete
         hud = world::BuildGameHud();
@@ -35,7 +36,8 @@ protected:
         Frames(2);
     }
     void TearDown() override {
-        if (GameUI::instance) engine::Destroy(&GameUI::instance->gameObject());
+        if (GameUI* hud = Floatwell::Core::CurrentRun().hud.Get())
+            engine::Destroy(&hud->gameObject());
         Frames(1);
         HudFixture::TearDown();
     }
@@ -46,7 +48,7 @@ protected:
 };
 
 TEST_F(GameUITest, BecomesTheInstanceAndTakesThePlayersAndPowerUpsHooks) {
-    EXPECT_EQ(GameUI::instance, hud);
+    EXPECT_EQ(Floatwell::Core::CurrentRun().hud.Get(), hud);
     EXPECT_TRUE(PlayerController::showPlusCoinsFrame);
     EXPECT_TRUE(StateManager::showPowerUpOnHud);
     ASSERT_TRUE(hud->trackFillImg);
@@ -283,7 +285,7 @@ TEST_F(GameUITest, AHudWithoutACanvasSaysSo) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: Canvas BareHud is null"));
     engine::Destroy(&bare->gameObject());
     Frames(1);
-    EXPECT_EQ(GameUI::instance, hud);
+    EXPECT_EQ(Floatwell::Core::CurrentRun().hud.Get(), hud);
 }
 
 TEST_F(GameUITest, TheFiftyFlashFadesInRisesAndFadesOut) {

@@ -6,6 +6,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/pool_splash.hpp"
 #include "game/spawning/spawn_trigger.hpp"
@@ -191,7 +192,7 @@ TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
     splash->splash->bursts = {{0.f, 10}};
     engine::GameObject* player = engine::GameObject::Create("Player");
     auto* controller = player->AddComponent<PlayerController>();
-    ASSERT_NE(PlayerController::instance, nullptr);
+    ASSERT_NE(Floatwell::Core::CurrentRun().player.Get(), nullptr);
     // The lower body, which cheers once Jelbo is in the water.
     auto body = std::make_shared<engine::AnimatorController>();
     engine::AnimatorLayerDef layer;

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/render/camera.hpp"
 #include "game/content/block_designs_file.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/spawner_manager.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
@@ -87,7 +88,7 @@ struct SlideRow {
                  levels, spawnerManager, states})
             m->Clear();
         SpawnPoolManager::Instance().Clear();
-        Spawner::instance.Reset();
+        Floatwell::Core::CurrentRun().spawner.Reset();
     }
 };
 

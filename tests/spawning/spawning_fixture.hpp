@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/spawner_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -141,7 +142,7 @@ protected:
                  levels, spawnerManager, states, score})
             m->Clear();
         SpawnPoolManager::Instance().Clear();
-        Spawner::instance.Reset();
+        Floatwell::Core::CurrentRun().spawner.Reset();
     }
 
     // The run's sequence, written by the test; `tables` is how many blocks' worth of entries the
