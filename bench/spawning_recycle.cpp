@@ -14,6 +14,7 @@
 #include "game/spawning/block.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/world/scene_run.hpp"
 #include "game/world/spawn_templates.hpp"
 #include "support/allocation_counter.hpp"
 
@@ -46,6 +47,7 @@ struct RecycleWorld {
         levels->BuildBlockLevels();
         levels->currentLevelIndex = 0;
 
+        world::UseSceneRun(engine::Runtime::Current());
         states = engine::GameObject::Create("StateManager", managers)
                      ->AddComponent<Floatwell::Core::StateManager>();
         states->Init();

@@ -1,12 +1,15 @@
 #pragma once
 // The run in play: the level it plays and the game scene's objects it is made of. A tap on a
-// song row (or on the finish screen's next song) begins a new one; a replay plays the same run
+// song row (or on the finish screen's next song) chooses the level; a replay plays the same run
 // again, its objects made afresh by the reloaded scene. Everything a run sets up reads the level
 // from here, and the run's objects find each other here rather than through statics of their
 // own classes.
 
+#include <memory>
+
 #include "engine/core/object.hpp"
 #include "game/audio/music_id.hpp"
+#include "game/core/run_hooks.hpp"
 #include "game/level/block_types.hpp"
 
 class CameraController;
@@ -27,9 +30,6 @@ struct LevelChoice {
 
 class RunContext {
 public:
-    RunContext() = default;
-    explicit RunContext(const LevelChoice& level) : choice(level) {}
-
     LevelChoice choice;
 
     // The game scene's objects, each registered as it wakes; a reference empties when its
@@ -40,6 +40,17 @@ public:
     engine::Ref<CameraController> camera;
     engine::Ref<Spawner> spawner;
     engine::Ref<GameUI> hud;
+
+    // How the state machine and the score reach those objects: given once, when the game's
+    // scenes are registered (a test gives its own).
+    RunHooks& Hooks() { return *hooks_; }
+    const RunHooks& Hooks() const { return *hooks_; }
+    void SetHooks(std::unique_ptr<RunHooks> hooks) {
+        hooks_ = hooks ? std::move(hooks) : std::make_unique<RunHooks>();
+    }
+
+private:
+    std::unique_ptr<RunHooks> hooks_ = std::make_unique<RunHooks>();
 };
 
 }  // namespace Floatwell::Core

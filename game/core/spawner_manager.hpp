@@ -60,8 +60,6 @@ public:
     static constexpr glm::vec3 kItemMakePosition{0.f, 0.f, -100000.f};
 
 private:
-    void SetStateHooks();
-
     // What the block levels manager asks of the run, answered by the scene's components.
     SceneRunEnvironment runEnvironment_;
 };

@@ -62,14 +62,14 @@ void StatePlayAgain::SetState() {
 }
 
 void StatePlayAgain::AfterGameSceneLoaded() {
-    if (StateManager::disableAllPooledUnits) StateManager::disableAllPooledUnits();
+    RunHooks& run = CurrentRun().Hooks();
+    run.DisableAllPooledUnits();
     auto* levels = BlockLevelsManager::Instance();
     BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
     if (!level) return;
     const DifficultySpeed speed = SpeedOf(level->blockDifficulty);
     SetMusicPitch(speed.musicPitch);
-    if (StateManager::setPlayerMovementSpeed)
-        StateManager::setPlayerMovementSpeed(kReplayMovementSpeed);
+    run.SetPlayerMovementSpeed(kReplayMovementSpeed);
     // An easy replay leaves the time scale to the player's own difficulty set-up.
     if (level->blockDifficulty != BlockDifficulty::EASY)
         engine::Time::SetTimeScale(speed.timeScale);
@@ -104,7 +104,7 @@ void StateFinish::UpdateScore() {
 void StateFinish::UpdateCoins() {
     auto* score = ScoreManager::Instance();
     const int earned = score ? score->CurrentCoins : 0;
-    const LevelChoice& level = RunOwner::Current().Run().choice;
+    const LevelChoice& level = CurrentRun().choice;
     AnalyticsManager::ParameterList extra{
         AnalyticsManager::ParameterWrapper("Level", std::string(EnumName(level.song))),
         AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(level.difficulty)))};
@@ -141,9 +141,9 @@ void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
         stateMenu->SetState();
     } else if (sceneConfig.sceneName == SceneNames::GamePruebaLoop) {
         BlockLevelsManager::songIsFinished = false;
-        if (findRunObjects) findRunObjects();
+        Run().FindRunObjects();
         stateGame->SetState();
-        if (layOutFirstBlocks) layOutFirstBlocks();
+        Run().LayOutFirstBlocks();
     }
 }
 
@@ -151,14 +151,13 @@ void StateManager::CommonReset() {
     ResetGameIndexes();
     if (powerUpTimer.IsRunning()) StopRoutine(powerUpTimer);
     if (returnToGame.IsRunning()) StopRoutine(returnToGame);
-    if (!returnBlocksToPool || !returnBlocksToPool())
-        engine::Log::Info("Error: SpanwerManager.spawner is null");
+    if (!Run().ReturnBlocksToPool()) engine::Log::Info("Error: SpanwerManager.spawner is null");
 }
 
 void StateManager::ResetGameIndexes() {
     if (auto* levels = BlockLevelsManager::Instance()) levels->ResetRunState();
-    if (resetPlayer) resetPlayer();
-    if (resetCurvedChanger) resetCurvedChanger();
+    Run().ResetPlayer();
+    Run().ResetCurvedChanger();
     AudioManager::StopSounds();
     AudioManager::StopMusic();
 }

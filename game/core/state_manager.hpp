@@ -1,7 +1,9 @@
 #pragma once
 // The game's states and the current one: the main menu, a run, a replay of the same run, the
-// end of a run and an active power-up. Scene loads move it between them, and every entry begins
-// with the same reset of the run's counters, sounds and leftover blocks.
+// end of a run and an active power-up. Scene loads move it between them. Entering the menu, the
+// game or a replay begins with the common reset of the run's counters, sounds and leftover
+// blocks; the finish runs it only once the transition hides the run, and a power-up, which the
+// run goes on through, not at all. The states reach the run's objects through the run's hooks.
 
 #include <functional>
 #include <map>
@@ -13,6 +15,7 @@
 #include "engine/core/enum_names.hpp"
 #include "engine/core/routine.hpp"
 #include "game/core/initializable.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 
 #define FLOATWELL_STATE_TYPES(X)                                                             \
@@ -143,22 +146,11 @@ public:
     // The second after a power-up ends, before the game state is current again.
     engine::RoutineHandle returnToGame;
 
-    // The run's parts that join with the player and spawning code: each reset step and the first
-    // layout of a run call through these when they are set.
-    static inline std::function<void()> resetPlayer;
-    static inline std::function<void()> resetCurvedChanger;
-    static inline std::function<bool()> returnBlocksToPool;  // false: no spawner
-    static inline std::function<void()> findRunObjects;
-    static inline std::function<void()> layOutFirstBlocks;
-    // The spawn pools re-park every unit already pooled (after a replay's load).
-    static inline std::function<void()> disableAllPooledUnits;
-    // The player's side of a power-up, its clock since the run started and its forward speed.
-    static inline std::function<void()> applyPowerUpEffect, disablePowerUpEffect;
-    static inline std::function<float()> playerTimeRunning;
-    static inline std::function<void(float)> setPlayerMovementSpeed;
-    // The HUD's side of a power-up: its icon and countdown, and its "has used" flag.
-    static inline std::function<void(bool shown, const std::string& sprite)> showPowerUpOnHud;
-    static inline std::function<void()> clearPlayerHasUsedPowerUp;
+    // The run's objects, as the states reach them.
+    RunHooks& Run() { return run_().Hooks(); }
+
+private:
+    RunLink run_;
 };
 
 }  // namespace Floatwell::Core

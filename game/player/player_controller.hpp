@@ -191,7 +191,3 @@ private:
     engine::Ref<engine::GameObject> loopAnchor_;
     engine::GameObject* MakeLoopAnchor();
 };
-
-// Points the state machine's and the score's run hooks at the live player controller. Once per
-// app (the scene registration calls it); the hooks do nothing while there is no player.
-void InstallPlayerRunHooks();

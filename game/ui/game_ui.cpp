@@ -128,16 +128,10 @@ void GameUI::Awake() {
         });
     }
 
-    // Until now the player had no one to show its plus-coins frame and the power-up state no
-    // one to show its icon: this HUD takes both while it lives.
+    // Until now the player had no one to show its plus-coins frame: this HUD takes it while it
+    // lives (the power-up state reaches the run's HUD through the run).
     PlayerController::showPlusCoinsFrame = [self] {
         if (self) self->ShowPlusCoinsFrame();
-    };
-    StateManager::showPowerUpOnHud = [self](bool shown, const std::string& sprite) {
-        if (self) self->ShowPowerUp(shown, sprite);
-    };
-    StateManager::clearPlayerHasUsedPowerUp = [self] {
-        if (self) self->playerHasUsedPowerUp = false;
     };
 }
 
@@ -199,11 +193,7 @@ void GameUI::OnDestroy() {
         onBannerLoadListenerSet = false;
         AdsManager::RemoveBannerLoadListener(bannerListener_);
     }
-    if (run_().hud == this) {
-        PlayerController::showPlusCoinsFrame = nullptr;
-        StateManager::showPowerUpOnHud = nullptr;
-        StateManager::clearPlayerHasUsedPowerUp = nullptr;
-    }
+    if (run_().hud == this) PlayerController::showPlusCoinsFrame = nullptr;
 }
 
 void GameUI::SetDownBar() {
@@ -334,7 +324,7 @@ void GameUI::GoHomeButton() {
 
 engine::Routine GameUI::GoHomeAfterDelay() {
     co_await engine::RealSeconds{kGoHomeDelay};
-    if (StateManager::returnBlocksToPool) StateManager::returnBlocksToPool();
+    run_().Hooks().ReturnBlocksToPool();
     if (auto* states = StateManager::Instance()) states->ResetGameIndexes();
     auto* scenes = ScenesTransitionsManager::Instance();
     if (!scenes) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
@@ -24,7 +28,44 @@ namespace {
 
 constexpr const char* kNoSpawner = "Error: SpanwerManager.spawner is null";
 
-class StateMachineTest : public ::testing::Test {
+// What the states asked of the run, in place of the game scene's objects.
+struct RunRecord {
+    int playerResets = 0;
+    float timeRunning = 0;
+    float movementSpeed = 0;
+    bool canMove = false;
+    int combo = 0;
+    bool hasSpawner = false;
+    int blocksReturned = 0;
+    std::vector<std::string> trace;
+};
+
+class RecordedRun final : public RunHooks {
+public:
+    explicit RecordedRun(RunRecord& record) : r_(record) {}
+    void ResetPlayer() override { ++r_.playerResets; }
+    bool ReturnBlocksToPool() override {
+        if (!r_.hasSpawner) return false;
+        ++r_.blocksReturned;
+        return true;
+    }
+    void LayOutFirstBlocks() override { r_.trace.push_back("lay out"); }
+    void DisableAllPooledUnits() override { r_.trace.push_back("re-park"); }
+    void ApplyPowerUpEffect() override { r_.trace.push_back("apply"); }
+    void DisablePowerUpEffect() override { r_.trace.push_back("disable"); }
+    float PlayerTimeRunning() const override { return r_.timeRunning; }
+    void SetPlayerMovementSpeed(float speed) override { r_.movementSpeed = speed; }
+    void ShowPowerUpOnHud(bool shown, const std::string& sprite) override {
+        r_.trace.push_back(shown ? "show " + sprite : "hide");
+    }
+    bool PlayerCanMove() const override { return r_.canMove; }
+    int PlayerComboNumber() const override { return r_.combo; }
+
+private:
+    RunRecord& r_;
+};
+
+class StateMachineTest : public ::testing::Test, protected RunRecord {
 protected:
     void SetUp() override {
         engine::InstallAudio(rt, engine::AudioOutputKind::Null);
@@ -47,34 +88,13 @@ protected:
         levels = boot.Levels();
         states = boot.States();
 
-        StateManager::resetPlayer = [this] { ++playerResets; };
-        StateManager::applyPowerUpEffect = [this] { trace.push_back("apply"); };
-        StateManager::disablePowerUpEffect = [this] { trace.push_back("disable"); };
-        StateManager::playerTimeRunning = [this] { return timeRunning; };
-        StateManager::setPlayerMovementSpeed = [this](float speed) { movementSpeed = speed; };
-        StateManager::disableAllPooledUnits = [this] { trace.push_back("re-park"); };
-        StateManager::layOutFirstBlocks = [this] { trace.push_back("lay out"); };
-        StateManager::showPowerUpOnHud = [this](bool shown, const std::string& sprite) {
-            trace.push_back(shown ? "show " + sprite : "hide");
-        };
-        ScoreManager::playerCanMove = [this] { return canMove; };
-        ScoreManager::playerComboNumber = [this] { return combo; };
+        RunRecord& record = *this;
+        CurrentRun().SetHooks(std::make_unique<RecordedRun>(record));
     }
     void TearDown() override {
         for (auto* m :
              managers->GetComponentsInChildren<Floatwell::Utils::InitializableBehaviour>(true))
             m->Clear();
-        StateManager::resetPlayer = nullptr;
-        StateManager::applyPowerUpEffect = nullptr;
-        StateManager::disablePowerUpEffect = nullptr;
-        StateManager::playerTimeRunning = nullptr;
-        StateManager::setPlayerMovementSpeed = nullptr;
-        StateManager::disableAllPooledUnits = nullptr;
-        StateManager::layOutFirstBlocks = nullptr;
-        StateManager::returnBlocksToPool = nullptr;
-        StateManager::showPowerUpOnHud = nullptr;
-        ScoreManager::playerCanMove = nullptr;
-        ScoreManager::playerComboNumber = nullptr;
         AnalyticsManager::analyticsAllowed = false;
     }
 
@@ -133,13 +153,6 @@ protected:
     ScoreManager* score = nullptr;
     BlockLevelsManager* levels = nullptr;
     StateManager* states = nullptr;
-
-    int playerResets = 0;
-    float timeRunning = 0;
-    float movementSpeed = 0;
-    bool canMove = false;
-    int combo = 0;
-    std::vector<std::string> trace;
 };
 
 TEST_F(StateMachineTest, EachSceneLoadEntersItsStateFromEveryState) {
@@ -174,11 +187,7 @@ TEST_F(StateMachineTest, EachSceneLoadEntersItsStateFromEveryState) {
 }
 
 TEST_F(StateMachineTest, TheCommonResetClearsTheRunAndReturnsTheBlocksWhenThereIsASpawner) {
-    int returned = 0;
-    StateManager::returnBlocksToPool = [&] {
-        ++returned;
-        return true;
-    };
+    hasSpawner = true;
     BlockLevelsManager::lineCounter = 40;
     levels->tableConfigIndex = 3;
     levels->showSwimPool = true;
@@ -188,7 +197,7 @@ TEST_F(StateMachineTest, TheCommonResetClearsTheRunAndReturnsTheBlocksWhenThereI
     EXPECT_EQ(levels->tableConfigIndex, 0);
     EXPECT_FALSE(levels->showSwimPool);
     EXPECT_FALSE(BlockLevelsManager::songIsFinished) << "the game scene clears the finished song";
-    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(blocksReturned, 1);
     EXPECT_EQ(Count(kNoSpawner), 0u);
 }
 

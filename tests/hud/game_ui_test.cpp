@@ -47,10 +47,10 @@ protected:
     GameUI* hud = nullptr;
 };
 
-TEST_F(GameUITest, BecomesTheInstanceAndTakesThePlayersAndPowerUpsHooks) {
-    EXPECT_EQ(Floatwell::Core::CurrentRun().hud.Get(), hud);
+TEST_F(GameUITest, JoinsTheRunAndTakesThePlayersAndPowerUpsHooks) {
+    Floatwell::Core::RunContext& run = Floatwell::Core::CurrentRun();
+    EXPECT_EQ(run.hud.Get(), hud);
     EXPECT_TRUE(PlayerController::showPlusCoinsFrame);
-    EXPECT_TRUE(StateManager::showPowerUpOnHud);
     ASSERT_TRUE(hud->trackFillImg);
     EXPECT_EQ(hud->trackFillImg->fillAmount, 0.f);
     ASSERT_TRUE(hud->powerUpAmountText);
@@ -59,10 +59,10 @@ TEST_F(GameUITest, BecomesTheInstanceAndTakesThePlayersAndPowerUpsHooks) {
     ASSERT_TRUE(hud->powerUpImage);
     EXPECT_EQ(hud->powerUpImage->gameObject().name(), "PowerUpImage");
 
-    StateManager::showPowerUpOnHud(true, "power_up");
+    run.Hooks().ShowPowerUpOnHud(true, "power_up");
     EXPECT_TRUE(hud->showPowerUpTime);
     EXPECT_TRUE(hud->powerUpImage->gameObject().activeSelf());
-    StateManager::showPowerUpOnHud(false, "");
+    run.Hooks().ShowPowerUpOnHud(false, "");
     EXPECT_FALSE(hud->powerUpImage->gameObject().activeSelf());
 }
 

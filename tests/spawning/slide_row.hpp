@@ -16,6 +16,7 @@
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
 #include "game/world/art/art.hpp"
+#include "game/world/scene_run.hpp"
 #include "game/world/spawn_templates.hpp"
 
 namespace spawning_test {
@@ -48,6 +49,7 @@ struct SlideRow {
         levels->BuildBlockLevels();
         levels->currentLevelIndex = 0;
 
+        world::UseSceneRun(engine::Runtime::Current());
         states = engine::GameObject::Create("StateManager", managers)
                      ->AddComponent<Floatwell::Core::StateManager>();
         states->Init();

@@ -115,18 +115,17 @@ TEST_F(SpawnerTest, AKindWithoutDesignIsReportedAndNothingIsPlaced) {
         log.Contains(engine::LogLevel::Error, "Error: level 0 has no block design of kind ARCH"));
 }
 
-TEST_F(SpawnerTest, StateHooksReturnTheBlocksAndFindTheScenesSpawner) {
-    using Floatwell::Core::StateManager;
-    ASSERT_TRUE(StateManager::returnBlocksToPool);
+TEST_F(SpawnerTest, TheRunReturnsTheBlocksAndFindsTheScenesSpawner) {
+    Floatwell::Core::RunHooks& run = Floatwell::Core::CurrentRun().Hooks();
     spawnerManager->spawner = nullptr;
-    EXPECT_FALSE(StateManager::returnBlocksToPool());
+    EXPECT_FALSE(run.ReturnBlocksToPool());
     // A level of 24 straight blocks.
     for (int grid = 0; grid < 10; ++grid) Line(grid, 17, "00100");
     // The hook finds the scene's spawner; InitBlocks builds the sequence from the level's plan.
-    StateManager::layOutFirstBlocks();
+    run.LayOutFirstBlocks();
     EXPECT_EQ(spawnerManager->spawner.Get(), spawner);
     EXPECT_EQ(spawner->blocks.size(), 4u);
-    EXPECT_TRUE(StateManager::returnBlocksToPool());
+    EXPECT_TRUE(run.ReturnBlocksToPool());
     EXPECT_TRUE(spawner->blocks.empty());
 }
 

@@ -21,6 +21,7 @@
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/world/scene_run.hpp"
 
 namespace spawning_test {
 
@@ -102,6 +103,7 @@ protected:
         levels->BuildBlockLevels();
         levels->currentLevelIndex = 0;
 
+        world::UseSceneRun(engine::Runtime::Current());
         states = engine::GameObject::Create("StateManager", managers)
                      ->AddComponent<Floatwell::Core::StateManager>();
         states->Init();
