@@ -1,7 +1,11 @@
 #include "game/core/state_manager.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/core/time.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/run_owner.hpp"
@@ -15,6 +19,15 @@
 namespace Floatwell::Core {
 
 namespace {
+
+// Where the frame makes the state changes asked for during it.
+class StateChangePoint final : public engine::FrameSystem {
+public:
+    void AfterRoutines() override {
+        if (StateManager* states = StateManager::Instance()) states->ApplyRequests();
+    }
+};
+
 void SetMusicPitch(float pitch) {
     if (auto* audio = AudioManager::Instance())
         if (audio->musicAudioSource) audio->musicAudioSource->pitch = pitch;
@@ -112,6 +125,8 @@ void StateFinish::UpdateCoins() {
 }
 
 void StateManager::AfterManagersInit() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    if (!runtime.GetSystem<StateChangePoint>()) runtime.AddSystem<StateChangePoint>();
     stateMenu = std::make_unique<StateMenu>(*this);
     stateGame = std::make_unique<StateGame>(*this);
     stateFinish = std::make_unique<StateFinish>(*this);
@@ -134,6 +149,35 @@ void StateManager::MakeCurrent(State* state) {
     engine::events::Event(engine::events::EventKind::STATE)
         .Field("name", EnumName(state->GetStateType()))
         .Emit();
+}
+
+void StateManager::Request(State& state, bool enter) {
+    if (requestCount_ > 0) {
+        const StateRequest& last = requests_[requestCount_ - 1];
+        if (last.state == &state && last.enter == enter) return;
+    }
+    if (requestCount_ == requests_.size()) {
+        engine::Log::Error("Error: too many state changes in one frame; " +
+                           std::string(EnumName(state.GetStateType())) + " is dropped");
+        return;
+    }
+    requests_[requestCount_++] = {&state, enter};
+}
+
+void StateManager::ApplyRequests() {
+    // A state entered here may ask for another (none does today): that one waits for the next
+    // frame's turn, after the ones asked before it.
+    const size_t count = requestCount_;
+    for (size_t i = 0; i < count; ++i) {
+        const StateRequest request = requests_[i];
+        if (request.enter)
+            request.state->SetState();
+        else
+            MakeCurrent(request.state);
+    }
+    std::copy(requests_.begin() + static_cast<std::ptrdiff_t>(count),
+              requests_.begin() + static_cast<std::ptrdiff_t>(requestCount_), requests_.begin());
+    requestCount_ -= count;
 }
 
 void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {

@@ -5,6 +5,7 @@
 // blocks; the finish runs it only once the transition hides the run, and a power-up, which the
 // run goes on through, not at all. The states reach the run's objects through the run's hooks.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -130,6 +131,17 @@ public:
     void SetPowerUpsAmount();
     // Makes `state` current and tells the event log.
     void MakeCurrent(State* state);
+    // Asks for `state` to be entered, or (`enter` false) only to become current again, as the
+    // game state does a second after a power-up. The runtime makes the changes asked for in one
+    // place of the frame, after the updates and routines and before the tweens and animators
+    // step, in the order they were asked: whatever runs in a frame's updates and routines sees
+    // the state the frame began with, no state is entered halfway through another object's
+    // update, and what an entry starts (a transition) moves in the same frame. Asking again for
+    // the change last asked for adds nothing.
+    void Request(State& state, bool enter = true);
+    // The changes asked for since the last call, made now.
+    void ApplyRequests();
+    bool HasRequests() const { return requestCount_ > 0; }
     // Waits `_delay` seconds of game time, then runs `_action` if given.
     engine::Routine DoActionAfterDelay(float _delay, std::function<void()> _action);
 
@@ -149,8 +161,18 @@ public:
     // The run's objects, as the states reach them.
     RunHooks& Run() { return run_().Hooks(); }
 
+    // More changes than a frame ever asks for.
+    static constexpr size_t kMaxRequests = 4;
+
 private:
+    struct StateRequest {
+        State* state = nullptr;
+        bool enter = true;
+    };
+
     RunLink run_;
+    std::array<StateRequest, kMaxRequests> requests_{};
+    size_t requestCount_ = 0;
 };
 
 }  // namespace Floatwell::Core

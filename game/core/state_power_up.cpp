@@ -53,7 +53,7 @@ void StatePowerUp::DisableState() {
     if (StateManager* manager = StateManager::Instance()) {
         // The routine runs on the manager, so the manager outlives it.
         manager->returnToGame = manager->StartRoutine(manager->DoActionAfterDelay(1.f, [manager] {
-            if (manager->stateGame) manager->MakeCurrent(manager->stateGame.get());
+            if (manager->stateGame) manager->Request(*manager->stateGame, false);
         }));
     }
 }

@@ -414,7 +414,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
                 auto* powerUp = item.GetComponent<PowerUpItem>();
                 if (sm && sm->statePowerUp) {
                     if (powerUp) sm->statePowerUp->currentPowerUpType = powerUp->powerUpType;
-                    sm->statePowerUp->SetState();
+                    sm->Request(*sm->statePowerUp);
                 }
                 EmitPickup("powerup", itemPos);
             }
@@ -475,7 +475,7 @@ void PlayerController::HitSequence() {
     }));
     StartRoutine(ShortTween::Play(kHitToFinishSeconds, [](float v) {
         if (v < 1.f) return;
-        if (StateManager* sm = States(); sm && sm->stateFinish) sm->stateFinish->SetState();
+        if (StateManager* sm = States(); sm && sm->stateFinish) sm->Request(*sm->stateFinish);
     }));
 }
 
@@ -815,7 +815,7 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
     }));
     co_await engine::Until{[this] { return !canMove; }};
     co_await engine::Seconds{kEndPauseSeconds};
-    if (StateManager* sm = States(); sm && sm->stateFinish) sm->stateFinish->SetState();
+    if (StateManager* sm = States(); sm && sm->stateFinish) sm->Request(*sm->stateFinish);
 }
 
 // --- the event log ----------------------------------------------------------------------------

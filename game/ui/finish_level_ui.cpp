@@ -454,7 +454,7 @@ void FinishLevelUI::ReplayLevel() {
     sceneLoading = true;
     ClearVideoHandler();
     if (auto* states = StateManager::Instance(); states && states->statePlayAgain)
-        states->statePlayAgain->SetState();
+        states->Request(*states->statePlayAgain);
 }
 
 void FinishLevelUI::GoMainMenu() {

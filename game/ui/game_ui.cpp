@@ -272,7 +272,7 @@ void GameUI::UsePowerUp() {
     if (states->CurrentState() == states->statePowerUp.get()) return;
     playerHasUsedPowerUp = true;
     states->statePowerUp->currentPowerUpType = StatePowerUp::PowerUpType::DESTROY_OBJECTS;
-    states->statePowerUp->SetState();
+    states->Request(*states->statePowerUp);
 }
 
 void GameUI::PauseRun() {
@@ -343,7 +343,7 @@ void GameUI::ReloadLevel() {
     if (loadingScene) return;
     loadingScene = true;
     auto* states = StateManager::Instance();
-    if (states && states->statePlayAgain) states->statePlayAgain->SetState();
+    if (states && states->statePlayAgain) states->Request(*states->statePlayAgain);
 }
 
 engine::Routine GameUI::CheckConnection(std::string url) {

@@ -418,6 +418,26 @@ TEST_F(StateMachineTest, LeavingTheRunInThePowerUpsLastSecondKeepsTheMenuCurrent
     EXPECT_EQ(Current(), StateType::MENU);
 }
 
+TEST_F(StateMachineTest, AskedForChangesWaitForTheFramesTurnAndComeInTheirOrderOnce) {
+    states->stateGame->SetState();
+    audio->CurrentSongLength = 120;
+    states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
+    const size_t before = events.OfKind(engine::events::EventKind::STATE).size();
+    states->Request(*states->statePowerUp);
+    states->Request(*states->statePowerUp);
+    states->Request(*states->stateGame, false);
+    EXPECT_EQ(Current(), StateType::GAME);
+    EXPECT_TRUE(trace.empty()) << "nothing entered before the frame's turn";
+    Frames(1);
+    EXPECT_FALSE(states->HasRequests());
+    EXPECT_EQ(trace, (std::vector<std::string>{"show power_up", "apply"})) << "entered once";
+    std::vector<std::string> made;
+    const auto entries = events.OfKind(engine::events::EventKind::STATE);
+    for (size_t i = before; i < entries.size(); ++i) made.push_back(entries[i].value("name", ""));
+    EXPECT_EQ(made, (std::vector<std::string>{"POWER_UP", "GAME"}));
+    EXPECT_EQ(Current(), StateType::GAME);
+}
+
 // --- score -------------------------------------------------------------------------------------
 
 TEST_F(StateMachineTest, TheScoreRoundsHalvesToEven) {

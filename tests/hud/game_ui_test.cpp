@@ -140,8 +140,13 @@ TEST_F(GameUITest, TheBuyButtonShowsThePriceItCharges) {
 TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
     Press("powerUpButton");
     EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
+    EXPECT_FALSE(states->HasRequests());
     player->canMove = true;
     Press("powerUpButton");
+    // The press asks for the state; the frame enters it after every update.
+    EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
+    EXPECT_TRUE(hud->playerHasUsedPowerUp);
+    Frames(1);
     EXPECT_EQ(states->CurrentState(), states->statePowerUp.get());
     // The power-up state clears the flag as it enters.
     EXPECT_FALSE(hud->playerHasUsedPowerUp);
