@@ -7,7 +7,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/content/block_designs_file.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/level_song_items_config.hpp"

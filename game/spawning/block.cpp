@@ -4,7 +4,7 @@
 #include "engine/core/random.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/core/run_owner.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/run_geometry.hpp"
 #include "game/spawning/block_item.hpp"

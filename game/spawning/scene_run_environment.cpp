@@ -3,7 +3,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/run_owner.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/spawner.hpp"

@@ -11,7 +11,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
 #include "game/core/run_owner.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"

@@ -4,7 +4,7 @@
 
 #include "engine/core/find.hpp"
 #include "game/core/run_owner.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/player/curved_changer.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"

@@ -12,7 +12,7 @@
 #include "engine/core/runtime.hpp"
 #include "game/core/run_owner.hpp"
 #include "game/core/score_manager.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/level_song_items_config.hpp"

@@ -1,4 +1,4 @@
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
