@@ -17,7 +17,7 @@
 #include "engine/ui/event_system.hpp"
 #include "game/content/settings.hpp"
 #include "game/core/save_salvage.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/local_ad_service.hpp"
 #include "game/ui/level_choice.hpp"

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "engine/core/object.hpp"
-#include "game/audio/music_id.hpp"
+#include "game/core/block_types.hpp"
+#include "game/core/music_id.hpp"
 #include "game/core/run_hooks.hpp"
-#include "game/level/block_types.hpp"
 
 class CameraController;
 class CurvedChanger;

@@ -17,7 +17,7 @@
 #include "engine/core/routine.hpp"
 #include "game/core/initializable.hpp"
 #include "game/core/run_owner.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 
 #define FLOATWELL_STATE_TYPES(X)                                                             \
     X(NONE, 0)       /* before the first state entry; no state reports it */                 \

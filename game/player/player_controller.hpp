@@ -19,10 +19,10 @@
 #include "engine/core/component.hpp"
 #include "engine/render/material.hpp"
 #include "game/content/jelbo_dressing.hpp"
+#include "game/core/block_types.hpp"
 #include "game/core/run_owner.hpp"
-#include "game/level/block_types.hpp"
+#include "game/level/lateral_reach.hpp"
 #include "game/level/run_geometry.hpp"
-#include "game/player/lateral_reach.hpp"
 
 namespace engine {
 class SequenceTween;

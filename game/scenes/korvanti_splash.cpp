@@ -7,7 +7,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 
 namespace Floatwell::Scenes {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "game/core/block_types.hpp"
 #include "game/core/run_owner.hpp"
 #include "game/level/block_ride.hpp"
-#include "game/level/block_types.hpp"
 #include "game/spawning/block_item_type.hpp"
 #include "game/spawning/unit.hpp"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/block_name.hpp"
 #include "game/core/initializable.hpp"
-#include "game/spawning/block_name.hpp"
 #include "game/spawning/level_spawner_data.hpp"
 #include "game/spawning/scene_run_environment.hpp"
 

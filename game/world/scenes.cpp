@@ -4,7 +4,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 #include "game/world/scene_builders.hpp"
 #include "game/world/scene_run.hpp"
 
