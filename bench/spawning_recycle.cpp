@@ -7,13 +7,13 @@
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/content/block_designs_file.hpp"
-#include "game/spawning/spawner_manager.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/level_song_items_config.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/world/scene_run.hpp"
 #include "game/world/spawn_templates.hpp"
 #include "support/allocation_counter.hpp"
@@ -70,7 +70,7 @@ struct RecycleWorld {
     void StartRun() {
         spawner->MoveRemainingBlocksToPool();
         levels->ResetRunState();
-        BlockLevelsManager::songIsFinished = false;
+        levels->songIsFinished = false;
         levels->levelBlockPartsDataInfo.assign(90, BlockPartDataRuntimeInfo{});
         spawner->swimPoolShown = false;
         spawner->coinPositions.clear();  // a new scene's spawner starts with none

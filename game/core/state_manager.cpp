@@ -184,7 +184,7 @@ void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
     if (sceneConfig.sceneName == SceneNames::MainMenu) {
         stateMenu->SetState();
     } else if (sceneConfig.sceneName == SceneNames::GamePruebaLoop) {
-        BlockLevelsManager::songIsFinished = false;
+        if (auto* levels = BlockLevelsManager::Instance()) levels->songIsFinished = false;
         Run().FindRunObjects();
         stateGame->SetState();
         Run().LayOutFirstBlocks();

@@ -4,13 +4,13 @@
 #include "engine/core/random.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/core/run_owner.hpp"
-#include "game/spawning/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/run_geometry.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/run_state.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/spawning/spawner_manager.hpp"
 
 namespace {
 
@@ -105,7 +105,8 @@ void Block::FindItemsKeeper() {
 void Block::BackToPoolItemsAndShowNewItems() {
     if (!hasBeenStarted) return;
     HideItems();
-    if (!BlockLevelsManager::songIsFinished) ShowItemsWithSongConfig();
+    const auto* levels = BlockLevelsManager::Instance();
+    if (!levels || !levels->songIsFinished) ShowItemsWithSongConfig();
 }
 
 void Block::HideItems() {
@@ -152,14 +153,14 @@ void Block::ShowItemsWithSongConfig() {
         ShowItemsOnBeats();
         return;
     }
-    if (!levels->levelSongItemsConfigRef || BlockLevelsManager::lineCounter < 0) {
+    if (!levels->levelSongItemsConfigRef || levels->lineCounter < 0) {
         levels->levelSongItemsConfigRef = levels->GetNextTableItemsConfig();
         if (!levels->levelSongItemsConfigRef) return;
-        BlockLevelsManager::lineCounter = levels->levelSongItemsConfigRef->Lines() - 1;
+        levels->lineCounter = levels->levelSongItemsConfigRef->Lines() - 1;
     }
     const ItemGrid& table = *levels->levelSongItemsConfigRef;
     lineCounterBySlide = 0;
-    lineCounterCached = BlockLevelsManager::lineCounter;
+    lineCounterCached = levels->lineCounter;
     const int powerUpLimit = PowerUpLimit();
 
     for (int line = lineCounterCached; line > lineCounterCached - kLinesPerBlock; --line) {
@@ -172,7 +173,7 @@ void Block::ShowItemsWithSongConfig() {
             ShowItem(lineCounterBySlide, lane, type);
             if (type == BlockItemType::NONE) RollPowerUp(lane, powerUpLimit);
         }
-        BlockLevelsManager::lineCounter -= 1;
+        levels->lineCounter -= 1;
         lineCounterBySlide += 1;
     }
     levels->SetNextBlockStepIndex();

@@ -11,11 +11,11 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
 #include "game/core/run_owner.hpp"
-#include "game/spawning/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
+#include "game/spawning/spawner_manager.hpp"
 
 namespace {
 
@@ -186,7 +186,7 @@ void Spawner::GetNewBlockFromPool() {
         levels && levels->beatPool && !levels->showSwimPool &&
         blockTypeDataIndex >= levels->beatPool->poolIndex) {
         engine::Log::Info("The song's rows are laid: the pool comes next.");
-        BlockLevelsManager::songIsFinished = true;
+        levels->songIsFinished = true;
         levels->showSwimPool = true;
     }
     PlaceNextBlock(true, false);
@@ -211,7 +211,7 @@ void Spawner::SetCurrentJelboBlock(engine::Collider& collider) {
 
 engine::Routine Spawner::StopMovingAfterSwimmingPool() {
     co_await engine::Seconds{kPoolFinishSeconds};
-    BlockLevelsManager::songIsFinished = true;
+    if (auto* levels = BlockLevelsManager::Instance()) levels->songIsFinished = true;
     if (PlayerController* player = run_().player.Get()) player->onJumpingPool = false;
     if (CameraController* camera = run_().camera.Get()) camera->cameraAnimation = true;
 }

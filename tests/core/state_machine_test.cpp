@@ -188,15 +188,15 @@ TEST_F(StateMachineTest, EachSceneLoadEntersItsStateFromEveryState) {
 
 TEST_F(StateMachineTest, TheCommonResetClearsTheRunAndReturnsTheBlocksWhenThereIsASpawner) {
     hasSpawner = true;
-    BlockLevelsManager::lineCounter = 40;
+    levels->lineCounter = 40;
     levels->tableConfigIndex = 3;
     levels->showSwimPool = true;
-    BlockLevelsManager::songIsFinished = true;
+    levels->songIsFinished = true;
     states->OnSceneLoaded(scenes->Config("GamePruebaLoop"));
-    EXPECT_EQ(BlockLevelsManager::lineCounter, -1);
+    EXPECT_EQ(levels->lineCounter, -1);
     EXPECT_EQ(levels->tableConfigIndex, 0);
     EXPECT_FALSE(levels->showSwimPool);
-    EXPECT_FALSE(BlockLevelsManager::songIsFinished) << "the game scene clears the finished song";
+    EXPECT_FALSE(levels->songIsFinished) << "the game scene clears the finished song";
     EXPECT_EQ(blocksReturned, 1);
     EXPECT_EQ(Count(kNoSpawner), 0u);
 }

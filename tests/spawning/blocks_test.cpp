@@ -52,7 +52,7 @@ TEST_F(BlockTest, TheFirstBlockOfATableShowsLines17To12AndTheNextStartsAtLine11)
         EXPECT_FLOAT_EQ(at.z, 4.f + 8.f * static_cast<float>(k));
         EXPECT_FLOAT_EQ(at.x, -12.f);
     }
-    EXPECT_EQ(BlockLevelsManager::lineCounter, 11);
+    EXPECT_EQ(levels->lineCounter, 11);
     EXPECT_EQ(spawner->coinPositions.size(), 6u);
 
     block->BackToPoolItemsAndShowNewItems();
@@ -151,7 +151,7 @@ TEST_F(BlockTest, ACoinCollectedTwiceAddsOnceAndIsFreshWhenItComesBack) {
 
 TEST_F(BlockTest, AfterTheSongNoItemsAreLaidOut) {
     Line(0, 17, "11111");
-    BlockLevelsManager::songIsFinished = true;
+    levels->songIsFinished = true;
     block->BackToPoolItemsAndShowNewItems();
     EXPECT_TRUE(block->GetBlockItems().empty());
 }
@@ -231,11 +231,11 @@ TEST_F(BlockTest, ATableShorterThanABlocksLinesSaysOuchAndLaysOutWhatItHas) {
     shortTable.Set(0, 3, ItemCell::COLLECTABLE);
     shortTable.Set(4, 0, ItemCell::DAMAGING);
     levels->levelSongItemsConfigRef = &shortTable;
-    BlockLevelsManager::lineCounter = 3;
+    levels->lineCounter = 3;
     block->BackToPoolItemsAndShowNewItems();
     EXPECT_EQ(log.Count("Ouch."), 10);  // lines -1 and -2, five lanes each
     EXPECT_EQ(block->GetBlockItems().size(), 2u);
-    EXPECT_EQ(BlockLevelsManager::lineCounter, -3);
+    EXPECT_EQ(levels->lineCounter, -3);
     levels->levelSongItemsConfigRef = nullptr;
 }
 

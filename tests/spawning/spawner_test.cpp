@@ -31,7 +31,7 @@ TEST_F(SpawnerTest, InitialBlocksFollowOneAnotherAndALongBlockLeavesRoomForItsRi
 
 TEST_F(SpawnerTest, RecyclingParksTheOldestAndRepeatsTheLastEntryPastTheEnd) {
     // Items play no part here: a short run would otherwise end its song at once.
-    BlockLevelsManager::songIsFinished = true;
+    levels->songIsFinished = true;
     Sequence({BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL,
               BlockType::LOOP_SINGLE});
     spawner->LayOutInitialBlocks();
@@ -59,7 +59,7 @@ TEST_F(SpawnerTest, AfterTheLastTableExactlyOneMoreBlockComesAndItIsThePoolWitho
     for (int line = 0; line < 18; ++line) Line(0, line, "10001");
     spawner->LayOutInitialBlocks();
     EXPECT_EQ(log.Count("Last table."), 1);
-    EXPECT_TRUE(BlockLevelsManager::songIsFinished);
+    EXPECT_TRUE(levels->songIsFinished);
     EXPECT_TRUE(spawner->blocks[3]->GetBlockItems().empty());
 
     spawner->MoveBlockToPool();

@@ -12,7 +12,6 @@
 #include "engine/core/runtime.hpp"
 #include "game/core/run_owner.hpp"
 #include "game/core/score_manager.hpp"
-#include "game/spawning/spawner_manager.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/level_song_items_config.hpp"
@@ -21,6 +20,7 @@
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/world/scene_run.hpp"
 
 namespace spawning_test {
@@ -85,8 +85,6 @@ protected:
     // Designs: DESIGN_1 straight, LOOP_SIMPLE long, POOL long.
     void SetUp() override {
         engine::Random::Seed(7);
-        BlockLevelsManager::songIsFinished = false;
-        BlockLevelsManager::lineCounter = -1;
         SpawnPoolManager::Instance().Clear();
         templates = engine::GameObject::Create("Templates", managers);
         templates->SetActive(false);

@@ -53,8 +53,8 @@ PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
     PlannedRun run;
     if (logic.beatPool) run.pool = *logic.beatPool;
     run.preview = PreviewRun(logic);
-    BlockLevelsLogic::songIsFinished = false;
-    BlockLevelsLogic::lineCounter = -1;
+    logic.songIsFinished = false;
+    logic.lineCounter = -1;
 
     const LevelRunEnvironment defaults;
     const int first = logic.beatPool ? logic.BeatInitialBlocks() : defaults.InitialBlocks();
