@@ -6,11 +6,16 @@
 // realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
 // whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
 // the mean frame time). Levels 0 (a 104 s song) and 4 (120 s) are played; `--level N` plays
-// only level N. With a display, the run is also drawn by the GL renderer at 540 x 960 (Mesa's
-// software rasteriser under xvfb-run). On one core, as the figures are meant:
+// only level N. With a display, the same run is also drawn by the GL renderer (Mesa's software
+// rasteriser under xvfb-run), each frame swapped and waited for, at 540 x 960 or at the size
+// `--size WxH` gives. BM_RunPassesSoftwareGl draws it once more with the GPU made to finish every
+// pass, and reports the milliseconds per frame of each (pass_water_ms, pass_sky_ms, pass_ui_ms,
+// ...); those stalls make its frames slower than BM_RunSoftwareGl's, which is the frame time.
+// Pin the game and the X server to the same cores:
 //
 //   taskset -c 3 build/bin/bench_run_frame
-//   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bin/bench_run_frame
+//   taskset -c 2,3 xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1
+//       build/bin/bench_run_frame --level 0 --size 1080x1920    (one command line)
 //
 // FLOATWELL_TRACE_ALLOCATIONS=1 writes the call stack of every allocation of the run proper to
 // stderr (see support/allocation_counter.hpp).
@@ -26,6 +31,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/game_app.hpp"
@@ -34,6 +41,7 @@
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/shader_table.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
@@ -43,7 +51,10 @@ namespace {
 namespace fs = std::filesystem;
 
 engine::sdl::Window* g_window = nullptr;
+glm::ivec2 g_size{540, 960};
 constexpr float kFrameSeconds = 1.f / 60.f;
+
+enum class Drawing { NONE, GL, GL_TIMED_PASSES };
 
 struct RunFigures {
     std::vector<double> frameMicros;
@@ -54,7 +65,15 @@ struct RunFigures {
     // The frames ridden inside a vertical loop against those on ordinary straight slide.
     std::vector<double> verticalLoopMicros, straightMicros;
     long verticalLoopAllocations = 0, straightAllocations = 0;
+    // Summed over the run proper, by pass name (GL_TIMED_PASSES only).
+    std::vector<std::pair<std::string_view, double>> passMillis;
 };
+
+std::vector<std::string_view> PassNames() {
+    std::vector<std::string_view> names{"clear"};
+    for (const engine::ShaderInfo& s : engine::AllShaders()) names.push_back(s.name);
+    return names;
+}
 
 enum class Phase { STRAIGHT, VERTICAL_LOOP, OTHER };
 
@@ -80,7 +99,8 @@ bool TracingAllocations() {
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
-RunFigures PlayLevel(int level, bool gl) {
+RunFigures PlayLevel(int level, Drawing drawing) {
+    const bool gl = drawing != Drawing::NONE;
     const fs::path dir =
         fs::temp_directory_path() / ("floatwell-bench-run-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -97,8 +117,12 @@ RunFigures PlayLevel(int level, bool gl) {
     options.content = FLOATWELL_SOURCE_DIR "/content";
     options.resources = FLOATWELL_BINARY_DIR "/resources";
     options.save = (dir / "save.db").string();
+    options.width = g_size.x;
+    options.height = g_size.y;
 
     RunFigures figures;
+    if (drawing == Drawing::GL_TIMED_PASSES)
+        for (std::string_view name : PassNames()) figures.passMillis.push_back({name, 0.0});
     figures.frameMicros.reserve(20000);
     figures.verticalLoopMicros.reserve(20000);
     figures.straightMicros.reserve(20000);
@@ -108,9 +132,12 @@ RunFigures PlayLevel(int level, bool gl) {
         GameApp app(options);
         if (app.Start()) return figures;
         engine::RenderSystem* renderer = nullptr;
+        engine::gl::GlRenderBackend* glBackend = nullptr;
         if (gl) {
             auto backend = std::make_unique<engine::gl::GlRenderBackend>();
             if (!backend->Initialise()) return figures;
+            backend->passTimer().SetEnabled(drawing == Drawing::GL_TIMED_PASSES);
+            glBackend = backend.get();
             renderer = &engine::EnsureRenderSystem(app.runtime());
             renderer->SetBackend(std::move(backend));
         }
@@ -154,6 +181,8 @@ RunFigures PlayLevel(int level, bool gl) {
                     figures.straightAllocations += allocated;
                 }
                 if (renderer) figures.drawCalls += renderer->lastStats().drawCalls;
+                for (auto& [name, ms] : figures.passMillis)
+                    ms += glBackend->passTimer().Millis(name);
             }
         }
         bench::SetAllocationTracing(false);
@@ -202,43 +231,66 @@ void Report(benchmark::State& state, RunFigures& f) {
     };
     phase("vloop", f.verticalLoopMicros, f.verticalLoopAllocations);
     phase("straight", f.straightMicros, f.straightAllocations);
+    for (const auto& [name, ms] : f.passMillis)
+        if (ms > 0) state.counters["pass_" + std::string(name) + "_ms"] = ms / frames;
 }
 
 void BM_RunSimulated(benchmark::State& state) {
     for (auto _ : state) {
-        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), false);
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), Drawing::NONE);
         Report(state, f);
     }
 }
 
 void BM_RunSoftwareGl(benchmark::State& state) {
     for (auto _ : state) {
-        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), true);
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), Drawing::GL);
         Report(state, f);
     }
 }
 
-// Takes `--level N` (or `--level=N`) out of the arguments, for Google Benchmark to see the rest.
-std::vector<int> TakeLevels(int& argc, char** argv) {
+void BM_RunPassesSoftwareGl(benchmark::State& state) {
+    for (auto _ : state) {
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), Drawing::GL_TIMED_PASSES);
+        Report(state, f);
+    }
+}
+
+// The value of `--name V` (or `--name=V`) at argv[i], stepping over it; null for another argument.
+const char* FlagValue(std::string_view name, int argc, char** argv, int& i) {
+    const std::string_view arg = argv[i];
+    if (arg == name && i + 1 < argc) return argv[++i];
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
+        return argv[i] + name.size() + 1;
+    return nullptr;
+}
+
+// Takes `--level N` (any number of them) and `--size WxH` out of the arguments, for Google
+// Benchmark to see the rest.
+std::vector<int> TakeOwnFlags(int& argc, char** argv) {
     std::vector<int> levels;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        const char* value = nullptr;
-        if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
-            value = argv[++i];
-        } else if (std::strncmp(argv[i], "--level=", 8) == 0) {
-            value = argv[i] + 8;
+        if (const char* value = FlagValue("--level", argc, argv, i)) {
+            char* end = nullptr;
+            const long n = std::strtol(value, &end, 10);
+            if (end == value || *end || n < 0) {
+                std::fprintf(stderr, "bench_run_frame: --level takes a level index, not '%s'\n",
+                             value);
+                continue;
+            }
+            levels.push_back(static_cast<int>(n));
+        } else if (const char* size = FlagValue("--size", argc, argv, i)) {
+            int w = 0, h = 0;
+            if (std::sscanf(size, "%dx%d", &w, &h) != 2 || w < 16 || h < 16) {
+                std::fprintf(stderr, "bench_run_frame: --size takes WIDTHxHEIGHT, not '%s'\n",
+                             size);
+                continue;
+            }
+            g_size = {w, h};
         } else {
             argv[kept++] = argv[i];
-            continue;
         }
-        char* end = nullptr;
-        const long n = std::strtol(value, &end, 10);
-        if (end == value || *end || n < 0) {
-            std::fprintf(stderr, "bench_run_frame: --level takes a level index, not '%s'\n", value);
-            continue;
-        }
-        levels.push_back(static_cast<int>(n));
     }
     argc = kept;
     argv[argc] = nullptr;
@@ -250,7 +302,7 @@ std::vector<int> TakeLevels(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
-    const std::vector<int> levels = TakeLevels(argc, argv);
+    const std::vector<int> levels = TakeOwnFlags(argc, argv);
     benchmark::Initialize(&argc, argv);
     for (int level : levels)
         benchmark::RegisterBenchmark("BM_RunSimulated", BM_RunSimulated)
@@ -260,14 +312,22 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
     engine::sdl::Window window;
     engine::sdl::WindowConfig cfg;
-    cfg.width = 540;
-    cfg.height = 960;
+    cfg.width = g_size.x;
+    cfg.height = g_size.y;
     cfg.vsync = false;
     std::string why;
     if (window.Open(cfg, why)) {
         g_window = &window;
+        benchmark::AddCustomContext("size",
+                                    std::to_string(g_size.x) + "x" + std::to_string(g_size.y));
         for (int level : levels)
             benchmark::RegisterBenchmark("BM_RunSoftwareGl", BM_RunSoftwareGl)
+                ->Arg(level)
+                ->ArgName("level")
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        for (int level : levels)
+            benchmark::RegisterBenchmark("BM_RunPassesSoftwareGl", BM_RunPassesSoftwareGl)
                 ->Arg(level)
                 ->ArgName("level")
                 ->Iterations(1)

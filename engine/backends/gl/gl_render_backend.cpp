@@ -121,6 +121,7 @@ void GlRenderBackend::PrepareProgram(Program& p, const FramePlan& plan, const Ca
 }
 
 void GlRenderBackend::BeginPass(const FramePlan& plan, const CameraPass& pass) {
+    passTimer_.Enter("clear");
     glViewport(0, 0, plan.width, plan.height);
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
@@ -142,6 +143,7 @@ void GlRenderBackend::DrawBatch(const FramePlan& plan, const CameraPass& pass,
     const bool sky = t.shader->stage == ShaderStage::Sky;
     Program* p = ProgramFor(t.shader->name);
     if (!p || b.instanceCount == 0) return;
+    passTimer_.Enter(t.shader->name);
     PrepareProgram(*p, plan, pass);
     for (const UniformValue& v : t.values) {
         switch (v.type) {
@@ -187,6 +189,7 @@ void GlRenderBackend::DrawEffects(const FramePlan& plan, const CameraPass& pass)
     if (pass.effects.empty()) return;
     Program* p = ProgramFor("particle");
     if (!p) return;
+    passTimer_.Enter("particle");
     PrepareProgram(*p, plan, pass);
     glBindVertexArray(effectVao_);
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
@@ -226,6 +229,7 @@ void GlRenderBackend::DrawUi(const FramePlan& plan) {
     if (ui.batches().empty()) return;
     Program* p = ProgramFor("ui");
     if (!p) return;
+    passTimer_.Enter("ui");
     glUseProgram(p->id());
     p->Set("u_Screen", glm::vec2(static_cast<float>(plan.width), static_cast<float>(plan.height)));
     p->SetSampler("u_Tex", 0);
@@ -265,6 +269,7 @@ void GlRenderBackend::DrawUi(const FramePlan& plan) {
 void GlRenderBackend::Draw(const FramePlan& plan) {
     issued_ = 0;
     prepared_.clear();
+    passTimer_.BeginFrame();
     glViewport(0, 0, plan.width, plan.height);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER,
@@ -272,6 +277,7 @@ void GlRenderBackend::Draw(const FramePlan& plan) {
                  plan.instances.empty() ? nullptr : plan.instances.data(), GL_STREAM_DRAW);
     if (plan.passCount == 0) {
         // Nothing looks at the world: the interface goes over black.
+        passTimer_.Enter("clear");
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -283,6 +289,7 @@ void GlRenderBackend::Draw(const FramePlan& plan) {
         DrawEffects(plan, pass);
     }
     DrawUi(plan);
+    passTimer_.EndFrame();
     glBindVertexArray(0);
     if (++frames_ % 300 == 0) {
         textures_.Sweep();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backends/gl/gl_pass_timer.hpp"
 #include "engine/backends/gl/gl_program.hpp"
 #include "engine/backends/gl/gl_resources.hpp"
 #include "engine/backends/gl/gl_shader_sources.hpp"
@@ -35,6 +36,8 @@ public:
     void Draw(const FramePlan& plan) override;
     // Draw calls actually issued in the last frame (the plan's figure, as the GPU saw it).
     int issuedDrawCalls() const { return issued_; }
+    // Per-pass timing (benchmarks): see PassTimer.
+    PassTimer& passTimer() { return passTimer_; }
 
 private:
     Program* ProgramFor(std::string_view shader);
@@ -55,6 +58,7 @@ private:
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
     int issued_ = 0;
     uint64_t frames_ = 0;
+    PassTimer passTimer_;
 };
 
 }  // namespace engine::gl
