@@ -29,6 +29,7 @@ GlRenderBackend::GlRenderBackend(GlslDialect dialect) : dialect_(dialect) {}
 
 GlRenderBackend::~GlRenderBackend() {
     for (auto& [name, p] : programs_) p.Release();
+    for (auto& [name, p] : blendPrograms_) p.Release();
     textures_.Release();
     meshes_.Release();
     GLuint buffers[] = {instanceBuffer_, effectBuffer_, uiVertices_, uiIndices_};
@@ -42,6 +43,9 @@ bool GlRenderBackend::Initialise() {
     for (std::string_view name : kProgramNames) {
         ShaderSource src = SourceFor(name, dialect_);
         ok = programs_[name].Build(name, src.vertex, src.fragment) && ok;
+        if (!HasLookBlend(name)) continue;
+        ShaderSource blend = SourceFor(name, dialect_, true);
+        ok = blendPrograms_[name].Build(name, blend.vertex, blend.fragment) && ok;
     }
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &effectVao_);
@@ -83,6 +87,14 @@ bool GlRenderBackend::Initialise() {
                           reinterpret_cast<void*>(offsetof(UiVertex, params)));
     glBindVertexArray(0);
     return ok;
+}
+
+Program* GlRenderBackend::ProgramFor(const UniformTable& table) {
+    if (table.lookBlend) {
+        auto it = blendPrograms_.find(table.shader->name);
+        if (it != blendPrograms_.end() && it->second.valid()) return &it->second;
+    }
+    return ProgramFor(table.shader->name);
 }
 
 Program* GlRenderBackend::ProgramFor(std::string_view shader) {
@@ -141,7 +153,7 @@ void GlRenderBackend::DrawBatch(const FramePlan& plan, const CameraPass& pass,
                                 const WorldBatch& b) {
     const UniformTable& t = *b.table;
     const bool sky = t.shader->stage == ShaderStage::Sky;
-    Program* p = ProgramFor(t.shader->name);
+    Program* p = ProgramFor(t);
     if (!p || b.instanceCount == 0) return;
     passTimer_.Enter(t.shader->name);
     PrepareProgram(*p, plan, pass);

@@ -41,6 +41,8 @@ public:
 
 private:
     Program* ProgramFor(std::string_view shader);
+    // The table's shader, in its look-blend form when the table blends looks.
+    Program* ProgramFor(const UniformTable& table);
     void BeginPass(const FramePlan& plan, const CameraPass& pass);
     void PrepareProgram(Program& p, const FramePlan& plan, const CameraPass& pass);
     void DrawBatch(const FramePlan& plan, const CameraPass& pass, const WorldBatch& batch);
@@ -49,6 +51,7 @@ private:
 
     GlslDialect dialect_;
     std::unordered_map<std::string_view, Program> programs_;
+    std::unordered_map<std::string_view, Program> blendPrograms_;
     // Programs whose per-pass uniforms are set, and for which pass (reused every frame).
     std::vector<std::pair<GLuint, const CameraPass*>> prepared_;
     TextureCache textures_;

@@ -4,9 +4,12 @@ namespace engine::gl {
 
 namespace {
 
-// Every world shader shares this vertex stage: instances carry their model matrix, and the world
-// ahead of the camera is bent by the square of its distance.
-constexpr std::string_view kWorldVertex = R"(
+// What every world shader's vertex stage shares: instances carry their model matrix, and the
+// world ahead of the camera is bent by the square of its distance. Whatever varies smoothly over
+// a triangle (fog, diffuse light, the water's rim, texture coordinates, look blends) is worked out
+// here, once per vertex, and only interpolated per pixel: on a phone's GPU, or a software
+// rasteriser, the pixels are what the frame pays for.
+constexpr std::string_view kWorldVertexCommon = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
@@ -16,57 +19,15 @@ uniform mat4 u_ViewProj;
 uniform vec3 u_CameraPos;
 uniform vec3 u_CameraForward;
 uniform vec3 u_Bend;
-out vec3 v_WorldPos;
-out vec3 v_Normal;
-out vec2 v_UV;
-out vec4 v_Color;
-out float v_Depth;
-out vec3 v_LocalPos;
-void main() {
-    vec4 world = a_Model * vec4(a_Position, 1.0);
-    float ahead = dot(world.xyz - u_CameraPos, u_CameraForward);
-    float k = max(ahead, 0.0) * 0.01;
-    world.xyz += u_Bend * (k * k);
-    v_WorldPos = world.xyz;
-    v_Normal = mat3(a_Model) * a_Normal;
-    v_UV = a_UV;
-    v_Color = a_Color;
-    v_Depth = ahead;
-    v_LocalPos = a_Position;
-    gl_Position = u_ViewProj * world;
-}
-)";
-
-// The sky sits on the far plane wherever its mesh is, and is never bent.
-constexpr std::string_view kSkyVertex = R"(
-layout(location = 0) in vec3 a_Position;
-layout(location = 4) in mat4 a_Model;
-uniform mat4 u_ViewProj;
-out vec3 v_WorldPos;
-void main() {
-    vec4 world = a_Model * vec4(a_Position, 1.0);
-    v_WorldPos = world.xyz;
-    vec4 clip = u_ViewProj * world;
-    gl_Position = clip.xyww;
-}
-)";
-
-constexpr std::string_view kWorldFragmentCommon = R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec2 v_UV;
-in vec4 v_Color;
-in float v_Depth;
-in vec3 v_LocalPos;
-layout(location = 0) out vec4 o_Color;
-uniform vec3 u_CameraPos;
 uniform vec4 u_Fog;  // enabled, mode (0 linear, 1 exp, 2 exp squared), density, unused
 uniform vec2 u_FogRange;
-uniform vec3 u_FogColor;
 uniform vec3 u_Ambient;
 uniform vec3 u_SunColor;
-uniform vec3 u_SunDir;
+uniform vec3 u_SunDir;  // normalised on the CPU
 uniform float u_Time;
+out float v_Fog;
+vec3 g_World;
+float g_Ahead;
 float FogFactor(float d) {
     if (u_Fog.x < 0.5) return 1.0;
     d = max(d, 0.0);
@@ -75,112 +36,275 @@ float FogFactor(float d) {
     if (u_Fog.y < 1.5) return clamp(exp(-e), 0.0, 1.0);
     return clamp(exp(-e * e), 0.0, 1.0);
 }
-vec3 ApplyFog(vec3 c) { return mix(u_FogColor, c, FogFactor(v_Depth)); }
-vec3 SurfaceNormal() {
-    vec3 n = normalize(v_Normal);
-    return gl_FrontFacing ? n : -n;
+// Places the vertex (g_World, g_Ahead, gl_Position, v_Fog).
+void PlaceVertex() {
+    vec4 world = a_Model * vec4(a_Position, 1.0);
+    g_Ahead = dot(world.xyz - u_CameraPos, u_CameraForward);
+    float k = max(g_Ahead, 0.0) * 0.01;
+    world.xyz += u_Bend * (k * k);
+    g_World = world.xyz;
+    v_Fog = FogFactor(g_Ahead);
+    gl_Position = u_ViewProj * world;
 }
-vec3 Light(vec3 n) { return u_Ambient + u_SunColor * max(dot(n, -normalize(u_SunDir)), 0.0); }
+vec3 WorldNormal() { return normalize(mat3(a_Model) * a_Normal); }
+vec3 Light(vec3 n) { return u_Ambient + u_SunColor * max(dot(n, -u_SunDir), 0.0); }
+// Look blends run along the block: 0 at _BlendStart, 1 a _BlendLength further on.
+float LookBlend(float start, float len) { return clamp((a_Position.z - start) / max(len, 0.001), 0.0, 1.0); }
+)";
+
+constexpr std::string_view kWorldFragmentCommon = R"(
+in float v_Fog;
+layout(location = 0) out vec4 o_Color;
+uniform vec3 u_FogColor;
+vec3 ApplyFog(vec3 c) { return mix(u_FogColor, c, v_Fog); }
+)";
+
+constexpr std::string_view kUnlitVertex = R"(
+uniform vec4 u_Color;
+uniform vec4 u_MainTex_ST;
+out vec2 v_UV;
+out vec4 v_Tint;
+void main() {
+    PlaceVertex();
+    v_UV = a_UV * u_MainTex_ST.xy + u_MainTex_ST.zw;
+    v_Tint = u_Color * a_Color;
+}
 )";
 
 constexpr std::string_view kUnlitFragment = R"(
+in vec2 v_UV;
+in vec4 v_Tint;
 uniform sampler2D u_MainTex;
-uniform vec4 u_Color;
-uniform vec4 u_MainTex_ST;
 void main() {
-    vec4 c = texture(u_MainTex, v_UV * u_MainTex_ST.xy + u_MainTex_ST.zw) * u_Color * v_Color;
+    vec4 c = texture(u_MainTex, v_UV) * v_Tint;
     o_Color = vec4(ApplyFog(c.rgb), c.a);
 }
 )";
 
-constexpr std::string_view kLitFragment = R"(
-uniform sampler2D u_MainTex;
+// Lit surfaces get the light of both faces, and each pixel takes the one of the face it shows
+// (slides and floats are seen from both sides).
+constexpr std::string_view kLitVertex = R"(
 uniform vec4 u_Color;
 uniform vec4 u_MainTex_ST;
+out vec2 v_UV;
+out vec4 v_Tint;
+out vec3 v_LightFront;
+out vec3 v_LightBack;
 void main() {
-    vec4 c = texture(u_MainTex, v_UV * u_MainTex_ST.xy + u_MainTex_ST.zw) * u_Color * v_Color;
-    o_Color = vec4(ApplyFog(c.rgb * Light(SurfaceNormal())), c.a);
+    PlaceVertex();
+    v_UV = a_UV * u_MainTex_ST.xy + u_MainTex_ST.zw;
+    v_Tint = u_Color * a_Color;
+    vec3 n = WorldNormal();
+    v_LightFront = Light(n);
+    v_LightBack = Light(-n);
 }
 )";
 
-constexpr std::string_view kWaterFragment = R"(
-uniform sampler2D u_TexFirst;
-uniform sampler2D u_TexSecond;
+constexpr std::string_view kLitFragment = R"(
+in vec2 v_UV;
+in vec4 v_Tint;
+in vec3 v_LightFront;
+in vec3 v_LightBack;
+uniform sampler2D u_MainTex;
+void main() {
+    vec4 c = texture(u_MainTex, v_UV) * v_Tint;
+    o_Color = vec4(ApplyFog(c.rgb * (gl_FrontFacing ? v_LightFront : v_LightBack)), c.a);
+}
+)";
+
+// The water: the panning ripples tinted by the look's colour, lit, with a bright rim where it is
+// seen edge-on. A look blend (LOOK_BLEND) fades from the first look to the second along the block
+// and is the only form that reads a second texture.
+constexpr std::string_view kWaterVertex = R"(
 uniform vec4 u_ColorFirst;
 uniform vec4 u_ColorSecond;
 uniform vec4 u_Panner;
 uniform vec4 u_Tex_ST;
-uniform float u_Blend;
 uniform float u_BlendStart;
 uniform float u_BlendLength;
 uniform float u_FresnelScale;
 uniform float u_FresnelPower;
+out vec2 v_UV;
+out float v_Alpha;
+out vec3 v_LightFront;
+out vec3 v_LightBack;
+out vec2 v_Rim;  // of the front face and of the back one
+#ifdef LOOK_BLEND
+out float v_Blend;
+#endif
+float Rim(vec3 n, vec3 toEye) {
+    return u_FresnelScale * pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), max(u_FresnelPower, 0.01));
+}
 void main() {
-    vec2 uv = v_UV * u_Tex_ST.xy + u_Tex_ST.zw + u_Panner.xy * u_Time;
-    float t = u_Blend > 0.5 ? clamp((v_LocalPos.z - u_BlendStart) / max(u_BlendLength, 0.001), 0.0, 1.0) : 0.0;
-    vec4 tex = mix(texture(u_TexFirst, uv), texture(u_TexSecond, uv), t);
-    vec4 base = tex * mix(u_ColorFirst, u_ColorSecond, t) * v_Color;
-    vec3 n = SurfaceNormal();
-    vec3 toEye = normalize(u_CameraPos - v_WorldPos);
-    float rim = u_FresnelScale * pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), max(u_FresnelPower, 0.01));
-    o_Color = vec4(ApplyFog(base.rgb * Light(n) + vec3(rim)), base.a);
+    PlaceVertex();
+    v_UV = a_UV * u_Tex_ST.xy + u_Tex_ST.zw + u_Panner.xy * u_Time;
+#ifdef LOOK_BLEND
+    v_Blend = LookBlend(u_BlendStart, u_BlendLength);
+    vec4 tint = mix(u_ColorFirst, u_ColorSecond, v_Blend) * a_Color;
+#else
+    vec4 tint = u_ColorFirst * a_Color;
+#endif
+    v_Alpha = tint.a;
+    vec3 n = WorldNormal();
+    vec3 toEye = normalize(u_CameraPos - g_World);
+    v_LightFront = Light(n) * tint.rgb;
+    v_LightBack = Light(-n) * tint.rgb;
+    v_Rim = vec2(Rim(n, toEye), Rim(-n, toEye));
+}
+)";
+
+constexpr std::string_view kWaterFragment = R"(
+in vec2 v_UV;
+in float v_Alpha;
+in vec3 v_LightFront;
+in vec3 v_LightBack;
+in vec2 v_Rim;
+#ifdef LOOK_BLEND
+in float v_Blend;
+uniform sampler2D u_TexSecond;
+#endif
+uniform sampler2D u_TexFirst;
+void main() {
+    vec4 tex = texture(u_TexFirst, v_UV);
+#ifdef LOOK_BLEND
+    tex = mix(tex, texture(u_TexSecond, v_UV), v_Blend);
+#endif
+    // The rim is light off the surface, added after the tint rather than through it.
+    vec3 lit = gl_FrontFacing ? tex.rgb * v_LightFront + v_Rim.x : tex.rgb * v_LightBack + v_Rim.y;
+    o_Color = vec4(ApplyFog(lit), tex.a * v_Alpha);
+}
+)";
+
+constexpr std::string_view kSlideVertex = R"(
+uniform vec4 u_Color;
+uniform vec4 u_Tex_ST;
+uniform float u_BlendStart;
+uniform float u_BlendLength;
+out vec2 v_UV;
+out vec4 v_Tint;
+out vec3 v_LightFront;
+out vec3 v_LightBack;
+#ifdef LOOK_BLEND
+out float v_Blend;
+#endif
+void main() {
+    PlaceVertex();
+    v_UV = a_UV * u_Tex_ST.xy + u_Tex_ST.zw;
+#ifdef LOOK_BLEND
+    v_Blend = LookBlend(u_BlendStart, u_BlendLength);
+#endif
+    v_Tint = u_Color * a_Color;
+    vec3 n = WorldNormal();
+    v_LightFront = Light(n) * v_Tint.rgb;
+    v_LightBack = Light(-n) * v_Tint.rgb;
 }
 )";
 
 constexpr std::string_view kSlideFragment = R"(
-uniform sampler2D u_TexFirst;
+in vec2 v_UV;
+in vec4 v_Tint;
+in vec3 v_LightFront;
+in vec3 v_LightBack;
+#ifdef LOOK_BLEND
+in float v_Blend;
 uniform sampler2D u_TexSecond;
-uniform vec4 u_Color;
-uniform vec4 u_Tex_ST;
-uniform float u_Blend;
-uniform float u_BlendStart;
-uniform float u_BlendLength;
+#endif
+uniform sampler2D u_TexFirst;
 void main() {
-    vec2 uv = v_UV * u_Tex_ST.xy + u_Tex_ST.zw;
-    float t = u_Blend > 0.5 ? clamp((v_LocalPos.z - u_BlendStart) / max(u_BlendLength, 0.001), 0.0, 1.0) : 0.0;
-    vec4 c = mix(texture(u_TexFirst, uv), texture(u_TexSecond, uv), t) * u_Color * v_Color;
-    o_Color = vec4(ApplyFog(c.rgb * Light(SurfaceNormal())), c.a);
+    vec4 c = texture(u_TexFirst, v_UV);
+#ifdef LOOK_BLEND
+    c = mix(c, texture(u_TexSecond, v_UV), v_Blend);
+#endif
+    o_Color = vec4(ApplyFog(c.rgb * (gl_FrontFacing ? v_LightFront : v_LightBack)), c.a * v_Tint.a);
+}
+)";
+
+// Vertex colour (1,0,0) marks the shoes, (0,1,0) the pants; white shows the body's own texture.
+constexpr std::string_view kCharacterVertex = R"(
+out vec2 v_UV;
+out vec2 v_Mask;
+out vec3 v_LightFront;
+out vec3 v_LightBack;
+void main() {
+    PlaceVertex();
+    v_UV = a_UV;
+    v_Mask = a_Color.rg * (1.0 - a_Color.b);
+    vec3 n = WorldNormal();
+    v_LightFront = Light(n);
+    v_LightBack = Light(-n);
 }
 )";
 
 constexpr std::string_view kCharacterFragment = R"(
+in vec2 v_UV;
+in vec2 v_Mask;
+in vec3 v_LightFront;
+in vec3 v_LightBack;
 uniform sampler2D u_MainTex;
 uniform sampler2D u_Shoes;
 uniform sampler2D u_Pants;
 uniform vec4 u_Color;
 void main() {
-    vec2 mask = v_Color.rg * (1.0 - v_Color.b);
     vec4 c = texture(u_MainTex, v_UV);
-    c = mix(c, texture(u_Shoes, v_UV), mask.x);
-    c = mix(c, texture(u_Pants, v_UV), mask.y);
+    c = mix(c, texture(u_Shoes, v_UV), v_Mask.x);
+    c = mix(c, texture(u_Pants, v_UV), v_Mask.y);
     c *= u_Color;
-    o_Color = vec4(ApplyFog(c.rgb * Light(SurfaceNormal())), c.a);
+    o_Color = vec4(ApplyFog(c.rgb * (gl_FrontFacing ? v_LightFront : v_LightBack)), c.a);
+}
+)";
+
+// Particles fade into the fog instead of taking its colour.
+constexpr std::string_view kParticleVertex = R"(
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    PlaceVertex();
+    v_UV = a_UV;
+    v_Color = a_Color;
 }
 )";
 
 constexpr std::string_view kParticleFragment = R"(
+in vec2 v_UV;
+in vec4 v_Color;
 uniform sampler2D u_MainTex;
 void main() {
     vec4 c = texture(u_MainTex, v_UV) * v_Color;
-    o_Color = vec4(c.rgb, c.a * FogFactor(v_Depth));
+    o_Color = vec4(c.rgb, c.a * v_Fog);
 }
 )";
 
-constexpr std::string_view kSkyFragment = R"(
-in vec3 v_WorldPos;
-layout(location = 0) out vec4 o_Color;
+// The sky sits on the far plane wherever its mesh is, and is never bent. Its gradient goes by the
+// height of the direction from the eye, worked out per vertex: the sky's sphere has rings close
+// enough for the colour to run smoothly between them.
+constexpr std::string_view kSkyVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 4) in mat4 a_Model;
+uniform mat4 u_ViewProj;
 uniform vec3 u_CameraPos;
 uniform vec4 u_TopColor;
 uniform vec4 u_BottomColor;
 uniform vec4 u_TopColor2;
 uniform vec4 u_BottomColor2;
 uniform float u_Progression;
+out vec3 v_Color;
 void main() {
-    float h = normalize(v_WorldPos - u_CameraPos).y;
+    vec4 world = a_Model * vec4(a_Position, 1.0);
+    float h = normalize(world.xyz - u_CameraPos).y;
     float g = smoothstep(-0.05, 0.6, h);
     vec4 first = mix(u_BottomColor, u_TopColor, g);
     vec4 second = mix(u_BottomColor2, u_TopColor2, g);
-    o_Color = vec4(mix(first, second, clamp(u_Progression, 0.0, 1.0)).rgb, 1.0);
+    v_Color = mix(first, second, clamp(u_Progression, 0.0, 1.0)).rgb;
+    vec4 clip = u_ViewProj * world;
+    gl_Position = clip.xyww;
+}
+)";
+
+constexpr std::string_view kSkyFragment = R"(
+in vec3 v_Color;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    o_Color = vec4(v_Color, 1.0);
 }
 )";
 
@@ -230,13 +354,28 @@ void main() {
 }
 )";
 
-std::string Compose(GlslDialect d, std::string_view a, std::string_view b = {}) {
+std::string Compose(GlslDialect d, bool lookBlend, std::string_view a, std::string_view b = {}) {
     std::string s(VersionLine(d));
     s += "precision highp float;\nprecision highp int;\n";
+    if (lookBlend) s += "#define LOOK_BLEND 1\n";
     s += a;
     s += b;
     return s;
 }
+
+struct WorldStages {
+    std::string_view name, vertex, fragment;
+    bool blends;
+};
+
+constexpr WorldStages kWorld[] = {
+    {"unlit", kUnlitVertex, kUnlitFragment, false},
+    {"lit", kLitVertex, kLitFragment, false},
+    {"water", kWaterVertex, kWaterFragment, true},
+    {"slide", kSlideVertex, kSlideFragment, true},
+    {"character", kCharacterVertex, kCharacterFragment, false},
+    {"particle", kParticleVertex, kParticleFragment, false},
+};
 
 }  // namespace
 
@@ -244,18 +383,21 @@ std::string_view VersionLine(GlslDialect dialect) {
     return dialect == GlslDialect::Es300 ? "#version 300 es\n" : "#version 330 core\n";
 }
 
-ShaderSource SourceFor(std::string_view shader, GlslDialect d) {
-    if (shader == "ui") return {Compose(d, kUiVertex), Compose(d, kUiFragment)};
-    if (shader == "sky") return {Compose(d, kSkyVertex), Compose(d, kSkyFragment)};
-    std::string_view fragment;
-    if (shader == "unlit") fragment = kUnlitFragment;
-    if (shader == "lit") fragment = kLitFragment;
-    if (shader == "water") fragment = kWaterFragment;
-    if (shader == "slide") fragment = kSlideFragment;
-    if (shader == "character") fragment = kCharacterFragment;
-    if (shader == "particle") fragment = kParticleFragment;
-    if (fragment.empty()) return {};
-    return {Compose(d, kWorldVertex), Compose(d, kWorldFragmentCommon, fragment)};
+bool HasLookBlend(std::string_view shader) {
+    for (const WorldStages& w : kWorld)
+        if (w.name == shader) return w.blends;
+    return false;
+}
+
+ShaderSource SourceFor(std::string_view shader, GlslDialect d, bool lookBlend) {
+    if (lookBlend && !HasLookBlend(shader)) return {};
+    if (shader == "ui") return {Compose(d, false, kUiVertex), Compose(d, false, kUiFragment)};
+    if (shader == "sky") return {Compose(d, false, kSkyVertex), Compose(d, false, kSkyFragment)};
+    for (const WorldStages& w : kWorld)
+        if (w.name == shader)
+            return {Compose(d, lookBlend, kWorldVertexCommon, w.vertex),
+                    Compose(d, lookBlend, kWorldFragmentCommon, w.fragment)};
+    return {};
 }
 
 }  // namespace engine::gl

@@ -16,7 +16,11 @@ struct ShaderSource {
     std::string fragment;
 };
 
-// The full source of a shader by its game name ("lit", "water", "ui", ...); empty when unknown.
-ShaderSource SourceFor(std::string_view shader, GlslDialect dialect);
+// Whether the shader has a look-blend form (water and slide: two looks faded along a block).
+bool HasLookBlend(std::string_view shader);
+
+// The full source of a shader by its game name ("lit", "water", "ui", ...), in its look-blend form
+// when asked; empty when unknown (or when it has no such form).
+ShaderSource SourceFor(std::string_view shader, GlslDialect dialect, bool lookBlend = false);
 
 }  // namespace engine::gl
