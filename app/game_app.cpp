@@ -164,6 +164,10 @@ bool GameApp::Frame(float dt) {
     return true;
 }
 
+bool GameApp::HeavyEffects() const {
+    return options_.heavyEffects.value_or(content::CurrentSettings().heavyEffects);
+}
+
 engine::ExitCode GameApp::Finish() {
     if (recorder_.IsOpen() && !recorder_.Finish(frames_) && exitCode_ == engine::ExitCode::DONE)
         exitCode_ = engine::ExitCode::OUTPUT_FAILED;

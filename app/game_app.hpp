@@ -27,6 +27,8 @@ public:
     int frames() const { return frames_; }
     engine::Runtime& runtime() { return *runtime_; }
     const AppOptions& options() const { return options_; }
+    // Whether a window draws the heavy effects: --heavy-effects, else the content's settings.
+    bool HeavyEffects() const;
 
 private:
     // --level: the level is chosen once the main menu is showing and no load is under way.

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     window.screenshotPath = options.screenshot;
     window.screenshotFrame = options.screenshotFrame;
     window.fps = options.fps;
+    window.heavyEffects = app.HeavyEffects();
     const engine::ExitCode code =
         RunInWindow(app.runtime(), window, [&](float dt) { return app.Frame(dt); });
     const engine::ExitCode finished = app.Finish();

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <string>
-#include "engine/platform/exit_code.hpp"
 
 #include "engine/platform/exit_code.hpp"
 
@@ -25,6 +24,7 @@ struct WindowOptions {
     std::string screenshotPath;
     int screenshotFrame = -1;  // -1: none; else the 1-based frame to capture
     int fps = 60;              // the fixed clock's rate while screenshotting
+    bool heavyEffects = true;  // see GlRenderBackend::SetHeavyEffects
 };
 
 engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& options,

@@ -2,15 +2,17 @@
 // privacy notice, `--level N --autoplay`, played from the drag to the pool. Only the frames of the
 // run proper are measured: from the first recycled block (pools, templates and the song are
 // loaded by then) to the pool. Counters: mean and 99th-percentile frame time, heap allocations
-// per frame, draw calls, and how fast play is simulated: sim_fps (frames per wall second),
+// per frame, draw calls, cpu_ms_per_frame (CPU time of the whole process, rasteriser threads
+// included), and how fast play is simulated: sim_fps (frames per wall second),
 // realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
 // whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
 // the mean frame time). Levels 0 (a 104 s song) and 4 (120 s) are played; `--level N` plays
 // only level N. With a display, the same run is also drawn by the GL renderer (Mesa's software
 // rasteriser under xvfb-run), each frame swapped and waited for, at 540 x 960 or at the size
-// `--size WxH` gives. BM_RunPassesSoftwareGl draws it once more with the GPU made to finish every
-// pass, and reports the milliseconds per frame of each (pass_water_ms, pass_sky_ms, pass_ui_ms,
-// ...); those stalls make its frames slower than BM_RunSoftwareGl's, which is the frame time.
+// `--size WxH` gives, with the heavy effects unless `--heavy-effects off`.
+// BM_RunPassesSoftwareGl draws it once more with the GPU made to finish every pass, and reports
+// the milliseconds per frame of each (pass_water_ms, pass_sky_ms, pass_ui_ms, ...); those stalls
+// make its frames slower than BM_RunSoftwareGl's, which is the frame time.
 // Pin the game and the X server to the same cores:
 //
 //   taskset -c 3 build/bin/bench_run_frame
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +55,7 @@ namespace fs = std::filesystem;
 
 engine::sdl::Window* g_window = nullptr;
 glm::ivec2 g_size{540, 960};
+bool g_heavyEffects = true;
 constexpr float kFrameSeconds = 1.f / 60.f;
 
 enum class Drawing { NONE, GL, GL_TIMED_PASSES };
@@ -62,6 +66,9 @@ struct RunFigures {
     double drawCalls = 0;
     bool finished = false;
     double wholeWallSeconds = 0;  // from start-up to the pool
+    // CPU time of the whole process (the software rasteriser's threads too) over the run proper:
+    // steadier than wall time on a shared machine, and what a battery pays.
+    double cpuSeconds = 0;
     // The frames ridden inside a vertical loop against those on ordinary straight slide.
     std::vector<double> verticalLoopMicros, straightMicros;
     long verticalLoopAllocations = 0, straightAllocations = 0;
@@ -92,6 +99,12 @@ bool InRunProper() {
     const Spawner* spawner = Spawner::instance.Get();
     return player && spawner && player->canMove && !player->poolReached &&
            spawner->blocksCounter > spawner->initialNumberOfBlocks;
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 bool TracingAllocations() {
@@ -137,12 +150,14 @@ RunFigures PlayLevel(int level, Drawing drawing) {
             auto backend = std::make_unique<engine::gl::GlRenderBackend>();
             if (!backend->Initialise()) return figures;
             backend->passTimer().SetEnabled(drawing == Drawing::GL_TIMED_PASSES);
+            backend->SetHeavyEffects(g_heavyEffects);
             glBackend = backend.get();
             renderer = &engine::EnsureRenderSystem(app.runtime());
             renderer->SetBackend(std::move(backend));
         }
         bool measuring = false;
         long allocationsBefore = 0, allocationsAtEnd = -1;
+        double cpuBefore = 0;
         for (int frame = 0; frame < 30000; ++frame) {
             const Phase phase = PhaseNow();
             const long allocationsAtStart = bench::AllocationsSoFar();
@@ -159,6 +174,7 @@ RunFigures PlayLevel(int level, Drawing drawing) {
             if (inRun && !measuring) {
                 measuring = true;
                 allocationsBefore = bench::AllocationsSoFar();
+                cpuBefore = ProcessCpuSeconds();
                 if (tracing) bench::SetAllocationTracing(true);
                 continue;
             }
@@ -166,6 +182,7 @@ RunFigures PlayLevel(int level, Drawing drawing) {
                 // The frame that reaches the pool ends the run proper and is not one of it.
                 bench::SetAllocationTracing(false);
                 allocationsAtEnd = allocationsAtStart;
+                figures.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
                 figures.finished =
                     PlayerController::instance && PlayerController::instance->poolReached;
                 break;
@@ -220,6 +237,7 @@ void Report(benchmark::State& state, RunFigures& f) {
     state.counters["realtime_x"] = frames * kFrameSeconds / wallSeconds;
     state.counters["run_wall_s"] = wallSeconds;
     state.counters["whole_wall_s"] = f.wholeWallSeconds;
+    if (f.cpuSeconds > 0) state.counters["cpu_ms_per_frame"] = f.cpuSeconds * 1e3 / frames;
     state.counters["two_min_wall_s"] = 7200 * mean / 1e6;
     const auto phase = [&](const char* name, const std::vector<double>& micros, long allocs) {
         if (micros.empty()) return;
@@ -265,8 +283,8 @@ const char* FlagValue(std::string_view name, int argc, char** argv, int& i) {
     return nullptr;
 }
 
-// Takes `--level N` (any number of them) and `--size WxH` out of the arguments, for Google
-// Benchmark to see the rest.
+// Takes `--level N` (any number of them), `--size WxH` and `--heavy-effects on|off` out of the
+// arguments, for Google Benchmark to see the rest.
 std::vector<int> TakeOwnFlags(int& argc, char** argv) {
     std::vector<int> levels;
     int kept = 1;
@@ -288,6 +306,14 @@ std::vector<int> TakeOwnFlags(int& argc, char** argv) {
                 continue;
             }
             g_size = {w, h};
+        } else if (const char* effects = FlagValue("--heavy-effects", argc, argv, i)) {
+            const std::string_view v = effects;
+            if (v != "on" && v != "off") {
+                std::fprintf(stderr, "bench_run_frame: --heavy-effects takes on or off, not '%s'\n",
+                             effects);
+                continue;
+            }
+            g_heavyEffects = v == "on";
         } else {
             argv[kept++] = argv[i];
         }

@@ -28,6 +28,7 @@ Settings LoadSettings(const std::string& contentDir) {
     for (char c : s.adAppKey)
         hex = hex && (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'));
     if (!hex) f.Fail("adAppKey", "expected 8 lowercase hexadecimal characters");
+    s.heavyEffects = f.BoolOr("heavyEffects", s.heavyEffects);
     if (f.Has("adFill")) {
         Fields fill = f.Object("adFill");
         AdFill& a = s.adFill;

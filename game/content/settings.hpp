@@ -1,6 +1,6 @@
 #pragma once
-// App-wide settings from content/settings.json: the maker's web pages, the reachability probe
-// and the ad service's application key.
+// App-wide settings from content/settings.json: the maker's web pages, the reachability probe,
+// the ad service's application key and whether the window draws the heavy effects.
 
 #include <string>
 
@@ -22,6 +22,9 @@ struct Settings {
     std::string reachabilityUrl;
     std::string adAppKey;  // 8 lowercase hexadecimal characters
     AdFill adFill;         // "adFill" (optional; every field optional)
+    // "heavyEffects" (optional, default true): the water's ripples and the sky's gradient; off
+    // for a GPU that cannot fill them at frame rate.
+    bool heavyEffects = true;
 };
 
 // Throws ContentError naming the file and the field.

@@ -44,7 +44,7 @@ protected:
                 odd->SetPixel(x, y,
                               {static_cast<uint8_t>(x * 80), static_cast<uint8_t>(y * 50), 7,
                                static_cast<uint8_t>(255 - x - y)});
-        odd->filter = engine::FilterMode::Trilinear;
+        odd->filter = engine::FilterMode::Mipmapped;
         odd->wrap = engine::WrapMode::Repeat;
         auto flat = std::make_shared<engine::Texture>(1, 1, "flat");
         flat->Fill({1, 2, 3, 4});

@@ -5,7 +5,8 @@
 // make it after the context and drop it before.
 //
 // Implements: instancing by mesh and material, textures with point/linear/mipmapped filtering
-// and clamp/repeat, per-material blending and culling, fog, world bend, scissor clipping.
+// and clamp/repeat, per-material blending and culling, fog, world bend, scissor clipping, a
+// cheaper look without the heavy effects.
 // Does not implement: shadows, render targets, per-camera culling masks.
 
 #include <epoxy/gl.h>
@@ -38,20 +39,29 @@ public:
     int issuedDrawCalls() const { return issued_; }
     // Per-pass timing (benchmarks): see PassTimer.
     PassTimer& passTimer() { return passTimer_; }
+    // The heavy effects (on unless turned off): the water's ripples and the sky's gradient. Off,
+    // the water shows its tint alone and a camera that clears to a colour clears to the sky's
+    // middle colour instead of drawing the sky, for a GPU that cannot fill them at frame rate.
+    void SetHeavyEffects(bool on) { heavyEffects_ = on; }
+    bool heavyEffects() const { return heavyEffects_; }
 
 private:
-    Program* ProgramFor(std::string_view shader);
-    // The table's shader, in its look-blend form when the table blends looks.
-    Program* ProgramFor(const UniformTable& table);
-    void BeginPass(const FramePlan& plan, const CameraPass& pass);
+    // The shader in that form (falling back to its plain form, then to unlit); null when none
+    // built.
+    Program* ProgramFor(std::string_view shader, const ShaderForm& form = {});
+    void BeginPass(const FramePlan& plan, const CameraPass& pass, const Color& clearColor);
     void PrepareProgram(Program& p, const FramePlan& plan, const CameraPass& pass);
     void DrawBatch(const FramePlan& plan, const CameraPass& pass, const WorldBatch& batch);
     void DrawEffects(const FramePlan& plan, const CameraPass& pass);
     void DrawUi(const FramePlan& plan);
 
     GlslDialect dialect_;
-    std::unordered_map<std::string_view, Program> programs_;
-    std::unordered_map<std::string_view, Program> blendPrograms_;
+    struct CompiledForm {
+        std::string_view shader;
+        ShaderForm form;
+        Program program;
+    };
+    std::vector<CompiledForm> programs_;
     // Programs whose per-pass uniforms are set, and for which pass (reused every frame).
     std::vector<std::pair<GLuint, const CameraPass*>> prepared_;
     TextureCache textures_;
@@ -62,6 +72,7 @@ private:
     int issued_ = 0;
     uint64_t frames_ = 0;
     PassTimer passTimer_;
+    bool heavyEffects_ = true;
 };
 
 }  // namespace engine::gl

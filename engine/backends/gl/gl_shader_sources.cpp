@@ -1,5 +1,7 @@
 #include "engine/backends/gl/gl_shader_sources.hpp"
 
+#include <algorithm>
+
 namespace engine::gl {
 
 namespace {
@@ -114,7 +116,7 @@ void main() {
 
 // The water: the panning ripples tinted by the look's colour, lit, with a bright rim where it is
 // seen edge-on. A look blend (LOOK_BLEND) fades from the first look to the second along the block
-// and is the only form that reads a second texture.
+// and is the only form that reads a second texture; the cheap look (PLAIN_WATER) reads none.
 constexpr std::string_view kWaterVertex = R"(
 uniform vec4 u_ColorFirst;
 uniform vec4 u_ColorSecond;
@@ -159,15 +161,20 @@ in float v_Alpha;
 in vec3 v_LightFront;
 in vec3 v_LightBack;
 in vec2 v_Rim;
-#ifdef LOOK_BLEND
+#if defined(LOOK_BLEND) && !defined(PLAIN_WATER)
 in float v_Blend;
 uniform sampler2D u_TexSecond;
 #endif
 uniform sampler2D u_TexFirst;
 void main() {
+#ifdef PLAIN_WATER
+    // The ripples' average: the water keeps its tone without them.
+    vec4 tex = vec4(0.885, 0.903, 0.919, 1.0);
+#else
     vec4 tex = texture(u_TexFirst, v_UV);
 #ifdef LOOK_BLEND
     tex = mix(tex, texture(u_TexSecond, v_UV), v_Blend);
+#endif
 #endif
     // The rim is light off the surface, added after the tint rather than through it.
     vec3 lit = gl_FrontFacing ? tex.rgb * v_LightFront + v_Rim.x : tex.rgb * v_LightBack + v_Rim.y;
@@ -328,6 +335,9 @@ void main() {
 }
 )";
 
+// UI_SHADE is the one UiShade of every vertex of a batch (0 pictures, 1 rounded shapes, 2 text),
+// or 3 for a batch that mixes them: a software rasteriser runs both sides of a branch, so each
+// batch gets the form that does only its own work.
 constexpr std::string_view kUiFragment = R"(
 in vec2 v_UV;
 in vec4 v_Color;
@@ -335,46 +345,68 @@ in vec4 v_Shape;
 in vec4 v_Params;
 layout(location = 0) out vec4 o_Color;
 uniform sampler2D u_Tex;
+vec4 Glyph(vec4 tex) {
+    float w = max(fwidth(tex.a), 0.0001) * 0.7;
+    float a = smoothstep(v_Params.z - w, v_Params.z + w, tex.a);
+    return vec4(v_Color.rgb, v_Color.a * a);
+}
+vec4 Rounded(vec4 c) {
+    vec2 q = abs(v_Shape.xy) - v_Shape.zw + vec2(v_Params.x);
+    float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - v_Params.x;
+    float aa = max(fwidth(dist), 0.0001);
+    c.a *= clamp(0.5 - dist / aa, 0.0, 1.0);
+    return c;
+}
 void main() {
     vec4 tex = texture(u_Tex, v_UV);
+#if UI_SHADE == 0
+    o_Color = tex * v_Color;
+#elif UI_SHADE == 1
+    o_Color = Rounded(tex * v_Color);
+#elif UI_SHADE == 2
+    o_Color = Glyph(tex);
+#else
     if (v_Params.y > 1.5) {
-        float w = max(fwidth(tex.a), 0.0001) * 0.7;
-        float a = smoothstep(v_Params.z - w, v_Params.z + w, tex.a);
-        o_Color = vec4(v_Color.rgb, v_Color.a * a);
-        return;
+        o_Color = Glyph(tex);
+    } else if (v_Params.y > 0.5) {
+        o_Color = Rounded(tex * v_Color);
+    } else {
+        o_Color = tex * v_Color;
     }
-    vec4 c = tex * v_Color;
-    if (v_Params.y > 0.5) {
-        vec2 q = abs(v_Shape.xy) - v_Shape.zw + vec2(v_Params.x);
-        float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - v_Params.x;
-        float aa = max(fwidth(dist), 0.0001);
-        c.a *= clamp(0.5 - dist / aa, 0.0, 1.0);
-    }
-    o_Color = c;
+#endif
 }
 )";
 
-std::string Compose(GlslDialect d, bool lookBlend, std::string_view a, std::string_view b = {}) {
+std::string Compose(GlslDialect d, std::string_view defines, std::string_view a,
+                    std::string_view b = {}) {
     std::string s(VersionLine(d));
     s += "precision highp float;\nprecision highp int;\n";
-    if (lookBlend) s += "#define LOOK_BLEND 1\n";
+    s += defines;
     s += a;
     s += b;
     return s;
 }
 
+std::string Defines(std::string_view shader, const ShaderForm& form) {
+    std::string d;
+    if (form.lookBlend) d += "#define LOOK_BLEND 1\n";
+    if (form.plainWater) d += "#define PLAIN_WATER 1\n";
+    if (shader == "ui")
+        d += "#define UI_SHADE " + std::to_string(form.uiShade < 0 ? 3 : form.uiShade) + "\n";
+    return d;
+}
+
 struct WorldStages {
     std::string_view name, vertex, fragment;
-    bool blends;
 };
 
 constexpr WorldStages kWorld[] = {
-    {"unlit", kUnlitVertex, kUnlitFragment, false},
-    {"lit", kLitVertex, kLitFragment, false},
-    {"water", kWaterVertex, kWaterFragment, true},
-    {"slide", kSlideVertex, kSlideFragment, true},
-    {"character", kCharacterVertex, kCharacterFragment, false},
-    {"particle", kParticleVertex, kParticleFragment, false},
+    {"unlit", kUnlitVertex, kUnlitFragment},
+    {"lit", kLitVertex, kLitFragment},
+    {"water", kWaterVertex, kWaterFragment},
+    {"slide", kSlideVertex, kSlideFragment},
+    {"character", kCharacterVertex, kCharacterFragment},
+    {"particle", kParticleVertex, kParticleFragment},
 };
 
 }  // namespace
@@ -383,20 +415,30 @@ std::string_view VersionLine(GlslDialect dialect) {
     return dialect == GlslDialect::Es300 ? "#version 300 es\n" : "#version 330 core\n";
 }
 
-bool HasLookBlend(std::string_view shader) {
-    for (const WorldStages& w : kWorld)
-        if (w.name == shader) return w.blends;
-    return false;
+std::vector<ShaderForm> FormsOf(std::string_view shader) {
+    if (shader == "water") {
+        std::vector<ShaderForm> forms;
+        for (bool blend : {false, true})
+            for (bool plain : {false, true}) forms.push_back({blend, plain, -1});
+        return forms;
+    }
+    if (shader == "slide") return {{false, false, -1}, {true, false, -1}};
+    if (shader == "ui")
+        return {{false, false, -1}, {false, false, 0}, {false, false, 1}, {false, false, 2}};
+    return {ShaderForm{}};
 }
 
-ShaderSource SourceFor(std::string_view shader, GlslDialect d, bool lookBlend) {
-    if (lookBlend && !HasLookBlend(shader)) return {};
-    if (shader == "ui") return {Compose(d, false, kUiVertex), Compose(d, false, kUiFragment)};
-    if (shader == "sky") return {Compose(d, false, kSkyVertex), Compose(d, false, kSkyFragment)};
+ShaderSource SourceFor(std::string_view shader, GlslDialect d, const ShaderForm& form) {
+    const std::vector<ShaderForm> forms = FormsOf(shader);
+    if (std::find(forms.begin(), forms.end(), form) == forms.end()) return {};
+    const std::string defines = Defines(shader, form);
+    if (shader == "ui") return {Compose(d, defines, kUiVertex), Compose(d, defines, kUiFragment)};
+    if (shader == "sky")
+        return {Compose(d, defines, kSkyVertex), Compose(d, defines, kSkyFragment)};
     for (const WorldStages& w : kWorld)
         if (w.name == shader)
-            return {Compose(d, lookBlend, kWorldVertexCommon, w.vertex),
-                    Compose(d, lookBlend, kWorldFragmentCommon, w.fragment)};
+            return {Compose(d, defines, kWorldVertexCommon, w.vertex),
+                    Compose(d, defines, kWorldFragmentCommon, w.fragment)};
     return {};
 }
 

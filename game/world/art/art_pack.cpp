@@ -124,7 +124,7 @@ std::unique_ptr<ArtPack> ArtPack::Open(const std::string& path, std::string_view
                        wrap = in.Number(1);
         e.offset = in.Number(8);
         if (!in.ok() || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide ||
-            filter > static_cast<uint64_t>(engine::FilterMode::Trilinear) ||
+            filter > static_cast<uint64_t>(engine::FilterMode::Mipmapped) ||
             wrap > static_cast<uint64_t>(engine::WrapMode::Repeat) || e.offset > length ||
             length - e.offset < w * h * sizeof(engine::Rgba8)) {
             why = "texture " + std::to_string(i + 1) + " of its index is damaged";

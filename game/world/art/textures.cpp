@@ -28,7 +28,7 @@ MutableTexturePtr Make(int w, int h, std::string_view name, engine::WrapMode wra
 
 engine::TexturePtr WaterRipples() {
     const int n = 256;
-    auto t = Make(n, n, "water_ripples", engine::WrapMode::Repeat, engine::FilterMode::Trilinear);
+    auto t = Make(n, n, "water_ripples", engine::WrapMode::Repeat, engine::FilterMode::Mipmapped);
     Painter(*t).Set({0, 0, n, n}, [&](glm::vec2 p) {
         glm::vec2 q = p / static_cast<float>(n) * 4.f;
         float base = TiledFbm(q, 4, 4, 7);
@@ -65,7 +65,7 @@ engine::TexturePtr VerticalGradient(std::string_view name, Color bottom, Color t
 // The studio's emblem: a bubble over three waves.
 engine::TexturePtr StudioLogo() {
     const int n = 512;
-    auto t = Make(n, n, "logo_studio", engine::WrapMode::Clamp, engine::FilterMode::Trilinear);
+    auto t = Make(n, n, "logo_studio", engine::WrapMode::Clamp, engine::FilterMode::Mipmapped);
     t->Fill({255, 255, 255, 0});
     Painter p(*t);
     const glm::vec4 all{0, 0, n, n};
@@ -91,7 +91,7 @@ engine::TexturePtr StudioLogo() {
 // The game's mark: a striped float ring on the water.
 engine::TexturePtr GameLogo() {
     const int n = 512;
-    auto t = Make(n, n, "logo_game", engine::WrapMode::Clamp, engine::FilterMode::Trilinear);
+    auto t = Make(n, n, "logo_game", engine::WrapMode::Clamp, engine::FilterMode::Mipmapped);
     t->Fill({255, 255, 255, 0});
     Painter p(*t);
     const glm::vec4 all{0, 0, n, n};
@@ -159,7 +159,7 @@ engine::TexturePtr Checker() {
 
 engine::TexturePtr PaintSlide(std::string_view name, Color base, Color stripe) {
     const int w = 128, h = 256;
-    auto t = Make(w, h, name, engine::WrapMode::Repeat, engine::FilterMode::Trilinear);
+    auto t = Make(w, h, name, engine::WrapMode::Repeat, engine::FilterMode::Mipmapped);
     Painter(*t).Set({0, 0, w, h}, [&](glm::vec2 q) {
         float u = q.x / w, v = q.y / h;
         // Five lanes with soft stripes between them, rims a little darker, a chevron every tile.
