@@ -58,11 +58,21 @@ public:
     // The atlas page; created (with the printable ASCII range) on first call.
     TexturePtr atlas();
 
+    // The atlas with the printable ASCII range, written by SaveAtlas (a build step) for exactly
+    // this face and these field settings: adopted, instead of rasterising those glyphs at the
+    // first text, which takes a noticeable part of a second. False with `why`, and the atlas
+    // left to be rasterised, when the file is missing, damaged or made for another face, or the
+    // atlas has already been made (font_atlas_file.cpp).
+    bool AdoptAtlas(const std::string& path, std::string& why);
+    bool SaveAtlas(const std::string& path, std::string& why);
+
 private:
     struct Impl;
     Font();
     void EnsureAtlas();
     bool Rasterise(uint32_t codepoint, AtlasGlyph& out);
+    // What an atlas file is made for: the face's bytes and the distance field's settings.
+    uint64_t AtlasKey() const;
 
     std::string name_;
     std::unique_ptr<Impl> impl_;

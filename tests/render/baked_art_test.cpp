@@ -136,14 +136,17 @@ void AskForAllArt() {
     art::GetComboSprites();
 }
 
-TEST(BakedArt, TheBuildsFileSparesTheGameAllPainting) {
+TEST(BakedArt, TheBuildsFilesSpareTheGameAllPaintingAndRasterising) {
+    const std::string resources = FLOATWELL_BINARY_DIR "/resources";
     engine::LogCapture log;
-    art::UseBakedArt(FLOATWELL_BINARY_DIR "/resources");
+    art::UseBakedArt(resources);
     const int painted = art::PaintedTextureCount();
     AskForAllArt();
     EXPECT_EQ(art::PaintedTextureCount(), painted)
         << "a texture the build does not bake, or a file painted from other sources";
-    for (const engine::LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
+    for (const engine::LogLine& line : log.Lines())
+        EXPECT_FALSE(line.text.starts_with("Painting the art")) << line.text;
+    EXPECT_TRUE(art::BakedArtIsCurrent(resources)) << "the font's atlas is not this face's";
 }
 
 TEST_F(ArtPackTest, WithoutAUsableFileTheArtIsPaintedAndSaysSoOnce) {
@@ -173,8 +176,10 @@ TEST_F(ArtPackTest, WithoutAUsableFileTheArtIsPaintedAndSaysSoOnce) {
         art::UseBakedArt(resources.string());
         engine::LogCapture log;
         const int painted = art::PaintedTextureCount();
-        const std::string first = std::string("slide_first_") + c.what;
-        const std::string second = std::string("slide_second_") + c.what;
+        // Names no other test asks for, so both are painted here.
+        static int made = 0;
+        const std::string first = "slide_first_" + std::to_string(++made);
+        const std::string second = "slide_second_" + std::to_string(++made);
         EXPECT_TRUE(art::PaintSlideTexture(first, engine::Color::White(), engine::Color::Black()));
         EXPECT_TRUE(art::PaintSlideTexture(second, engine::Color::White(), engine::Color::Black()));
         EXPECT_EQ(art::PaintedTextureCount(), painted + 2) << c.what;

@@ -1,10 +1,11 @@
-// floatwell-art: paints the game's art once, at build time, into OUT/Art/painted_art.bin, which
-// the game reads instead of painting at every start (game/world/art/baked_art.hpp).
+// floatwell-art: paints the game's art once, at build time, into OUT/Art/painted_art.bin (and the
+// font's atlas into OUT/Art/font_atlas.bin), which the game reads instead of painting at every
+// start (game/world/art/baked_art.hpp).
 //
 //   floatwell-art --out DIR
 //
-// A file already painted from this build's painters is only marked as new, so the build's
-// dependency on it holds without painting again.
+// Files already made from this build's painters and face are only marked as new, so the build's
+// dependency on them holds without painting again.
 
 #include <filesystem>
 #include <string>
@@ -13,7 +14,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/exit_code.hpp"
-#include "game/world/art/art_pack.hpp"
 #include "game/world/art/baked_art.hpp"
 #include "tools/cli_parse.hpp"
 
@@ -24,15 +24,16 @@ int main(int argc, char** argv) {
     if (auto code = ParseToolArguments(app, argc, argv)) return *code;
 
     const std::string path = art::BakedArtPath(out);
-    std::string why;
-    bool stale = false;
-    if (art::ArtPack::Open(path, art::PaintersFingerprint(), why, stale)) {
-        std::error_code error;
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(),
-                                         error);
+    if (art::BakedArtIsCurrent(out)) {
+        for (const std::string& file : {path, art::BakedFontAtlasPath(out)}) {
+            std::error_code error;
+            std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(),
+                                             error);
+        }
         engine::Log::Info(path + " is up to date");
         return 0;
     }
+    std::string why;
     if (!art::BakeAllArt(out, why)) {
         engine::Log::Error("Error: floatwell-art: " + why);
         return engine::ToInt(engine::ExitCode::OUTPUT_FAILED);

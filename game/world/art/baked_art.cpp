@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
+#include "engine/ui/font.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/art/art_pack.hpp"
 #include "game/world/art/combo_sprites.hpp"
@@ -56,9 +57,29 @@ std::string BakedArtPath(const std::string& resourcesDir) {
     return engine::paths::JoinPath(engine::paths::JoinPath(resourcesDir, "Art"), "painted_art.bin");
 }
 
+std::string BakedFontAtlasPath(const std::string& resourcesDir) {
+    return engine::paths::JoinPath(engine::paths::JoinPath(resourcesDir, "Art"), "font_atlas.bin");
+}
+
 void UseBakedArt(const std::string& resourcesDir) {
     std::string path = BakedArtPath(resourcesDir);
-    if (path != State().path) ReadFrom(std::move(path));
+    if (path == State().path) return;
+    ReadFrom(std::move(path));
+    const std::string fontAtlas = BakedFontAtlasPath(resourcesDir);
+    std::string why;
+    if (!engine::Font::Default()->AdoptAtlas(fontAtlas, why))
+        engine::Log::Info("Rasterising the font: the baked atlas " + fontAtlas +
+                          " is not used: " + why);
+}
+
+bool BakedArtIsCurrent(const std::string& resourcesDir) {
+    std::string why;
+    bool stale = false;
+    if (!ArtPack::Open(BakedArtPath(resourcesDir), PaintersFingerprint(), why, stale)) return false;
+    if (!engine::Font::Default()->HasOutlines()) return false;
+    // A face of its own: the check leaves the default face's atlas alone.
+    auto probe = engine::Font::Load(engine::Font::Default()->name());
+    return probe && probe->AdoptAtlas(BakedFontAtlasPath(resourcesDir), why);
 }
 
 engine::TexturePtr Baked(std::string_view name, const std::function<engine::TexturePtr()>& paint) {
@@ -90,7 +111,8 @@ bool BakeAllArt(const std::string& resourcesDir, std::string& why) {
         why = "cannot make the folder of " + path;
         return false;
     }
-    return WriteArtPack(path, PaintersFingerprint(), State().textures, why);
+    return WriteArtPack(path, PaintersFingerprint(), State().textures, why) &&
+           engine::Font::Default()->SaveAtlas(BakedFontAtlasPath(resourcesDir), why);
 }
 
 }  // namespace art
