@@ -103,6 +103,7 @@ const UniformValue* UniformTable::Find(std::string_view uniform) const {
 void BuildUniformTable(const Material& m, UniformTable& out) {
     out.values.clear();
     out.lookBlend = false;
+    out.untextured = false;
     const ShaderInfo* shader = FindShader(m.Shader());
     if (!shader || shader->stage == ShaderStage::Ui) {
         static std::set<std::string> reported;
@@ -166,6 +167,7 @@ void BuildUniformTable(const Material& m, UniformTable& out) {
         w.Texture("u_MainTex", {"_MainTex"});
         w.Color("u_Color", "_Color", Color::White());
         w.Offset("u_MainTex_ST", "_MainTex");
+        out.untextured = !m.GetTexture("_MainTex");
     }
 }
 

@@ -56,6 +56,8 @@ struct UniformTable {
     // looks' textures, unless "_Blend" is 0): only these read a second texture, so the plain
     // ones draw with the cheaper shader form.
     bool lookBlend = false;
+    // Unlit and lit materials without a texture: their shader need not read the white one.
+    bool untextured = false;
 
     const UniformValue* Find(std::string_view uniform) const;
 };

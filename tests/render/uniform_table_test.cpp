@@ -113,6 +113,10 @@ TEST(UniformTable, SlideSkyCharacterAndOffsetsReachTheirUniforms) {
     BuildUniformTable(gradient, t);
     EXPECT_EQ(Vec(t, "u_MainTex_ST"), glm::vec4(1, 1, 0.6f, 0));
     EXPECT_EQ(TexOf(t, "u_MainTex"), Texture::White().get()) << "a missing texture samples white";
+    EXPECT_TRUE(t.untextured) << "so the shader need not read it";
+    gradient.SetTexture("_MainTex", Tex("gradient"));
+    BuildUniformTable(gradient, t);
+    EXPECT_FALSE(t.untextured);
 }
 
 TEST(UniformTable, UnknownShadersDrawUnlitAndSayItOnce) {

@@ -189,6 +189,8 @@ void GlRenderBackend::DrawBatch(const FramePlan& plan, const CameraPass& pass,
     ShaderForm form;
     form.lookBlend = t.lookBlend;
     form.plainWater = !heavyEffects_ && t.shader->name == "water";
+    form.untextured = t.untextured;
+    form.twoSided = t.twoSided;
     Program* p = ProgramFor(t.shader->name, form);
     if (!p || b.instanceCount == 0) return;
     passTimer_.Enter(t.shader->name);
@@ -293,6 +295,7 @@ void GlRenderBackend::DrawUi(const FramePlan& plan) {
     for (const UiBatch& b : ui.batches()) {
         ShaderForm form;
         form.uiShade = SharedShade(ui, b);
+        form.untextured = !b.texture || b.texture == Texture::White();
         Program* p = ProgramFor("ui", form);
         if (!p) return;
         if (p != current) {

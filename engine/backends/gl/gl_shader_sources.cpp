@@ -64,53 +64,92 @@ vec3 ApplyFog(vec3 c) { return mix(u_FogColor, c, v_Fog); }
 constexpr std::string_view kUnlitVertex = R"(
 uniform vec4 u_Color;
 uniform vec4 u_MainTex_ST;
+#ifndef UNTEXTURED
 out vec2 v_UV;
+#endif
 out vec4 v_Tint;
 void main() {
     PlaceVertex();
+#ifndef UNTEXTURED
     v_UV = a_UV * u_MainTex_ST.xy + u_MainTex_ST.zw;
+#endif
     v_Tint = u_Color * a_Color;
 }
 )";
 
 constexpr std::string_view kUnlitFragment = R"(
+#ifndef UNTEXTURED
 in vec2 v_UV;
-in vec4 v_Tint;
 uniform sampler2D u_MainTex;
+#endif
+in vec4 v_Tint;
 void main() {
+#ifdef UNTEXTURED
+    vec4 c = v_Tint;
+#else
     vec4 c = texture(u_MainTex, v_UV) * v_Tint;
+#endif
     o_Color = vec4(ApplyFog(c.rgb), c.a);
 }
 )";
 
-// Lit surfaces get the light of both faces, and each pixel takes the one of the face it shows
-// (slides and floats are seen from both sides).
+// What lit surfaces share: the tint lit per vertex, ready to multiply, for the front face and,
+// TWO_SIDED (slides, seen from inside and out), for the back face; each pixel takes the one of
+// the face it shows. A surface drawn one-sided never shows its back, so it carries no back light.
+constexpr std::string_view kLitVertexCommon = R"(
+out vec4 v_Front;  // rgb: tint x light, a: the tint's alpha
+#ifdef TWO_SIDED
+out vec3 v_Back;
+#endif
+void LightFaces(vec4 tint, vec3 n) {
+    v_Front = vec4(tint.rgb * Light(n), tint.a);
+#ifdef TWO_SIDED
+    v_Back = tint.rgb * Light(-n);
+#endif
+}
+)";
+
+constexpr std::string_view kLitFragmentCommon = R"(
+in vec4 v_Front;
+#ifdef TWO_SIDED
+in vec3 v_Back;
+#endif
+vec4 FaceColor() {
+#ifdef TWO_SIDED
+    return vec4(gl_FrontFacing ? v_Front.rgb : v_Back, v_Front.a);
+#else
+    return v_Front;
+#endif
+}
+)";
+
 constexpr std::string_view kLitVertex = R"(
 uniform vec4 u_Color;
 uniform vec4 u_MainTex_ST;
+#ifndef UNTEXTURED
 out vec2 v_UV;
-out vec4 v_Tint;
-out vec3 v_LightFront;
-out vec3 v_LightBack;
+#endif
 void main() {
     PlaceVertex();
+#ifndef UNTEXTURED
     v_UV = a_UV * u_MainTex_ST.xy + u_MainTex_ST.zw;
-    v_Tint = u_Color * a_Color;
-    vec3 n = WorldNormal();
-    v_LightFront = Light(n);
-    v_LightBack = Light(-n);
+#endif
+    LightFaces(u_Color * a_Color, WorldNormal());
 }
 )";
 
 constexpr std::string_view kLitFragment = R"(
+#ifndef UNTEXTURED
 in vec2 v_UV;
-in vec4 v_Tint;
-in vec3 v_LightFront;
-in vec3 v_LightBack;
 uniform sampler2D u_MainTex;
+#endif
 void main() {
-    vec4 c = texture(u_MainTex, v_UV) * v_Tint;
-    o_Color = vec4(ApplyFog(c.rgb * (gl_FrontFacing ? v_LightFront : v_LightBack)), c.a);
+#ifdef UNTEXTURED
+    vec4 c = FaceColor();
+#else
+    vec4 c = texture(u_MainTex, v_UV) * FaceColor();
+#endif
+    o_Color = vec4(ApplyFog(c.rgb), c.a);
 }
 )";
 
@@ -127,9 +166,6 @@ uniform float u_BlendLength;
 uniform float u_FresnelScale;
 uniform float u_FresnelPower;
 out vec2 v_UV;
-out float v_Alpha;
-out vec3 v_LightFront;
-out vec3 v_LightBack;
 out vec2 v_Rim;  // of the front face and of the back one
 #ifdef LOOK_BLEND
 out float v_Blend;
@@ -146,20 +182,15 @@ void main() {
 #else
     vec4 tint = u_ColorFirst * a_Color;
 #endif
-    v_Alpha = tint.a;
     vec3 n = WorldNormal();
     vec3 toEye = normalize(u_CameraPos - g_World);
-    v_LightFront = Light(n) * tint.rgb;
-    v_LightBack = Light(-n) * tint.rgb;
+    LightFaces(tint, n);
     v_Rim = vec2(Rim(n, toEye), Rim(-n, toEye));
 }
 )";
 
 constexpr std::string_view kWaterFragment = R"(
 in vec2 v_UV;
-in float v_Alpha;
-in vec3 v_LightFront;
-in vec3 v_LightBack;
 in vec2 v_Rim;
 #if defined(LOOK_BLEND) && !defined(PLAIN_WATER)
 in float v_Blend;
@@ -176,9 +207,14 @@ void main() {
     tex = mix(tex, texture(u_TexSecond, v_UV), v_Blend);
 #endif
 #endif
+    vec4 face = FaceColor();
     // The rim is light off the surface, added after the tint rather than through it.
-    vec3 lit = gl_FrontFacing ? tex.rgb * v_LightFront + v_Rim.x : tex.rgb * v_LightBack + v_Rim.y;
-    o_Color = vec4(ApplyFog(lit), tex.a * v_Alpha);
+#ifdef TWO_SIDED
+    float rim = gl_FrontFacing ? v_Rim.x : v_Rim.y;
+#else
+    float rim = v_Rim.x;
+#endif
+    o_Color = vec4(ApplyFog(tex.rgb * face.rgb + rim), tex.a * face.a);
 }
 )";
 
@@ -188,9 +224,6 @@ uniform vec4 u_Tex_ST;
 uniform float u_BlendStart;
 uniform float u_BlendLength;
 out vec2 v_UV;
-out vec4 v_Tint;
-out vec3 v_LightFront;
-out vec3 v_LightBack;
 #ifdef LOOK_BLEND
 out float v_Blend;
 #endif
@@ -200,18 +233,12 @@ void main() {
 #ifdef LOOK_BLEND
     v_Blend = LookBlend(u_BlendStart, u_BlendLength);
 #endif
-    v_Tint = u_Color * a_Color;
-    vec3 n = WorldNormal();
-    v_LightFront = Light(n) * v_Tint.rgb;
-    v_LightBack = Light(-n) * v_Tint.rgb;
+    LightFaces(u_Color * a_Color, WorldNormal());
 }
 )";
 
 constexpr std::string_view kSlideFragment = R"(
 in vec2 v_UV;
-in vec4 v_Tint;
-in vec3 v_LightFront;
-in vec3 v_LightBack;
 #ifdef LOOK_BLEND
 in float v_Blend;
 uniform sampler2D u_TexSecond;
@@ -222,41 +249,36 @@ void main() {
 #ifdef LOOK_BLEND
     c = mix(c, texture(u_TexSecond, v_UV), v_Blend);
 #endif
-    o_Color = vec4(ApplyFog(c.rgb * (gl_FrontFacing ? v_LightFront : v_LightBack)), c.a * v_Tint.a);
+    c *= FaceColor();
+    o_Color = vec4(ApplyFog(c.rgb), c.a);
 }
 )";
 
 // Vertex colour (1,0,0) marks the shoes, (0,1,0) the pants; white shows the body's own texture.
 constexpr std::string_view kCharacterVertex = R"(
+uniform vec4 u_Color;
 out vec2 v_UV;
 out vec2 v_Mask;
-out vec3 v_LightFront;
-out vec3 v_LightBack;
 void main() {
     PlaceVertex();
     v_UV = a_UV;
     v_Mask = a_Color.rg * (1.0 - a_Color.b);
-    vec3 n = WorldNormal();
-    v_LightFront = Light(n);
-    v_LightBack = Light(-n);
+    LightFaces(u_Color, WorldNormal());
 }
 )";
 
 constexpr std::string_view kCharacterFragment = R"(
 in vec2 v_UV;
 in vec2 v_Mask;
-in vec3 v_LightFront;
-in vec3 v_LightBack;
 uniform sampler2D u_MainTex;
 uniform sampler2D u_Shoes;
 uniform sampler2D u_Pants;
-uniform vec4 u_Color;
 void main() {
     vec4 c = texture(u_MainTex, v_UV);
     c = mix(c, texture(u_Shoes, v_UV), v_Mask.x);
     c = mix(c, texture(u_Pants, v_UV), v_Mask.y);
-    c *= u_Color;
-    o_Color = vec4(ApplyFog(c.rgb * (gl_FrontFacing ? v_LightFront : v_LightBack)), c.a);
+    c *= FaceColor();
+    o_Color = vec4(ApplyFog(c.rgb), c.a);
 }
 )";
 
@@ -337,7 +359,7 @@ void main() {
 
 // UI_SHADE is the one UiShade of every vertex of a batch (0 pictures, 1 rounded shapes, 2 text),
 // or 3 for a batch that mixes them: a software rasteriser runs both sides of a branch, so each
-// batch gets the form that does only its own work.
+// batch gets the form that does only its own work. UNTEXTURED: plain panels, nothing to read.
 constexpr std::string_view kUiFragment = R"(
 in vec2 v_UV;
 in vec4 v_Color;
@@ -358,7 +380,11 @@ vec4 Rounded(vec4 c) {
     return c;
 }
 void main() {
+#ifdef UNTEXTURED
+    vec4 tex = vec4(1.0);
+#else
     vec4 tex = texture(u_Tex, v_UV);
+#endif
 #if UI_SHADE == 0
     o_Color = tex * v_Color;
 #elif UI_SHADE == 1
@@ -391,6 +417,8 @@ std::string Defines(std::string_view shader, const ShaderForm& form) {
     std::string d;
     if (form.lookBlend) d += "#define LOOK_BLEND 1\n";
     if (form.plainWater) d += "#define PLAIN_WATER 1\n";
+    if (form.untextured) d += "#define UNTEXTURED 1\n";
+    if (form.twoSided) d += "#define TWO_SIDED 1\n";
     if (shader == "ui")
         d += "#define UI_SHADE " + std::to_string(form.uiShade < 0 ? 3 : form.uiShade) + "\n";
     return d;
@@ -398,15 +426,16 @@ std::string Defines(std::string_view shader, const ShaderForm& form) {
 
 struct WorldStages {
     std::string_view name, vertex, fragment;
+    bool lit;  // lit per vertex, by face
 };
 
 constexpr WorldStages kWorld[] = {
-    {"unlit", kUnlitVertex, kUnlitFragment},
-    {"lit", kLitVertex, kLitFragment},
-    {"water", kWaterVertex, kWaterFragment},
-    {"slide", kSlideVertex, kSlideFragment},
-    {"character", kCharacterVertex, kCharacterFragment},
-    {"particle", kParticleVertex, kParticleFragment},
+    {"unlit", kUnlitVertex, kUnlitFragment, false},
+    {"lit", kLitVertex, kLitFragment, true},
+    {"water", kWaterVertex, kWaterFragment, true},
+    {"slide", kSlideVertex, kSlideFragment, true},
+    {"character", kCharacterVertex, kCharacterFragment, true},
+    {"particle", kParticleVertex, kParticleFragment, false},
 };
 
 }  // namespace
@@ -416,16 +445,27 @@ std::string_view VersionLine(GlslDialect dialect) {
 }
 
 std::vector<ShaderForm> FormsOf(std::string_view shader) {
-    if (shader == "water") {
-        std::vector<ShaderForm> forms;
-        for (bool blend : {false, true})
-            for (bool plain : {false, true}) forms.push_back({blend, plain, -1});
-        return forms;
-    }
-    if (shader == "slide") return {{false, false, -1}, {true, false, -1}};
-    if (shader == "ui")
-        return {{false, false, -1}, {false, false, 0}, {false, false, 1}, {false, false, 2}};
-    return {ShaderForm{}};
+    // Which choices each shader has; its forms are every combination of them.
+    const bool blends = shader == "water" || shader == "slide";
+    const bool water = shader == "water";
+    const bool maybeUntextured = shader == "unlit" || shader == "lit" || shader == "ui";
+    const bool sided =
+        shader == "lit" || shader == "water" || shader == "slide" || shader == "character";
+    const bool ui = shader == "ui";
+    std::vector<ShaderForm> forms;
+    for (int shade : ui ? std::vector<int>{-1, 0, 1, 2} : std::vector<int>{-1})
+        for (bool untextured : {false, true})
+            for (bool twoSided : {false, true})
+                for (bool lookBlend : {false, true})
+                    for (bool plainWater : {false, true}) {
+                        if ((untextured && !maybeUntextured) || (twoSided && !sided) ||
+                            (lookBlend && !blends) || (plainWater && !water))
+                            continue;
+                        // Text always reads its atlas.
+                        if (untextured && shade == 2) continue;
+                        forms.push_back({lookBlend, plainWater, shade, untextured, twoSided});
+                    }
+    return forms;
 }
 
 ShaderSource SourceFor(std::string_view shader, GlslDialect d, const ShaderForm& form) {
@@ -435,10 +475,15 @@ ShaderSource SourceFor(std::string_view shader, GlslDialect d, const ShaderForm&
     if (shader == "ui") return {Compose(d, defines, kUiVertex), Compose(d, defines, kUiFragment)};
     if (shader == "sky")
         return {Compose(d, defines, kSkyVertex), Compose(d, defines, kSkyFragment)};
-    for (const WorldStages& w : kWorld)
-        if (w.name == shader)
-            return {Compose(d, defines, kWorldVertexCommon, w.vertex),
-                    Compose(d, defines, kWorldFragmentCommon, w.fragment)};
+    for (const WorldStages& w : kWorld) {
+        if (w.name != shader) continue;
+        std::string vertex(kWorldVertexCommon), fragment(kWorldFragmentCommon);
+        if (w.lit) {
+            vertex += kLitVertexCommon;
+            fragment += kLitFragmentCommon;
+        }
+        return {Compose(d, defines, vertex, w.vertex), Compose(d, defines, fragment, w.fragment)};
+    }
     return {};
 }
 

@@ -23,6 +23,8 @@ struct ShaderForm {
     bool lookBlend = false;   // water, slide: two looks fading along the block
     bool plainWater = false;  // water without its ripples, for the cheap look
     int uiShade = -1;         // ui: the one UiShade all vertices of a batch have; -1: any mix
+    bool untextured = false;  // unlit, lit, ui: the texture is plain white and is not read
+    bool twoSided = false;    // lit surfaces drawn from both sides: the back face is lit too
     bool operator==(const ShaderForm&) const = default;
 };
 
