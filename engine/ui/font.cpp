@@ -147,6 +147,12 @@ uint64_t Font::AtlasKey() const {
 
 void Font::EnsureAtlas() {
     if (atlas_) return;
+    if (!bakedAtlasPath_.empty()) {
+        std::string why;
+        if (AdoptAtlas(bakedAtlasPath_, why)) return;
+        Log::Info("Rasterising the font: the baked atlas " + bakedAtlasPath_ +
+                  " is not used: " + why);
+    }
     atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, "font atlas " + name_);
     atlas_->Fill({255, 255, 255, 0});
     atlas_->filter = FilterMode::Bilinear;

@@ -58,13 +58,15 @@ public:
     // The atlas page; created (with the printable ASCII range) on first call.
     TexturePtr atlas();
 
-    // The atlas with the printable ASCII range, written by SaveAtlas (a build step) for exactly
-    // this face and these field settings: adopted, instead of rasterising those glyphs at the
-    // first text, which takes a noticeable part of a second. False with `why`, and the atlas
-    // left to be rasterised, when the file is missing, damaged or made for another face, or the
-    // atlas has already been made (font_atlas_file.cpp).
-    bool AdoptAtlas(const std::string& path, std::string& why);
+    // Where SaveAtlas (a build step) wrote the atlas of the printable ASCII range for exactly
+    // this face and these field settings: read from there when the atlas is first needed,
+    // instead of rasterising those glyphs, which takes a noticeable part of a second. A file that
+    // is missing, damaged or made for another face is passed over with one info line, and the
+    // glyphs are rasterised (font_atlas_file.cpp).
+    void UseBakedAtlas(std::string path) { bakedAtlasPath_ = std::move(path); }
     bool SaveAtlas(const std::string& path, std::string& why);
+    // Whether `path` holds an atlas made for this face; `why` says why not.
+    bool FitsBakedAtlas(const std::string& path, std::string& why) const;
 
 private:
     struct Impl;
@@ -73,6 +75,7 @@ private:
     bool Rasterise(uint32_t codepoint, AtlasGlyph& out);
     // What an atlas file is made for: the face's bytes and the distance field's settings.
     uint64_t AtlasKey() const;
+    bool AdoptAtlas(const std::string& path, std::string& why);
 
     std::string name_;
     std::unique_ptr<Impl> impl_;
@@ -83,6 +86,7 @@ private:
     MutableTexturePtr atlas_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool atlasFull_ = false;
+    std::string bakedAtlasPath_;
 };
 
 using FontPtr = std::shared_ptr<Font>;

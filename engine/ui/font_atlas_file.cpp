@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/font.hpp"
@@ -103,60 +104,80 @@ bool Font::SaveAtlas(const std::string& path, std::string& why) {
     return true;
 }
 
-bool Font::AdoptAtlas(const std::string& path, std::string& why) {
-    if (atlas_) {
-        why = "the atlas is already made";
-        return false;
-    }
+namespace {
+
+struct AtlasFile {
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    std::unordered_map<uint32_t, Font::AtlasGlyph> glyphs;
+    std::string alpha;  // rows 0 .. shelfY + shelfHeight of the atlas
+};
+
+// The file at `path` when it holds an atlas made under `key`; else nothing, with `why`.
+std::optional<AtlasFile> ReadAtlasFile(const std::string& path, uint64_t key, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = "it is missing";
-        return false;
+        return std::nullopt;
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (bytes.compare(0, kMagic.size(), kMagic) != 0) {
         why = "it is not a font atlas";
-        return false;
+        return std::nullopt;
     }
     Reader r{bytes, kMagic.size()};
-    if (r.Number(8) != AtlasKey() || !r.ok) {
+    if (r.Number(8) != key || !r.ok) {
         why = "it was made for another face";
-        return false;
+        return std::nullopt;
     }
-    const auto shelfX = static_cast<int>(r.Number(4)), shelfY = static_cast<int>(r.Number(4)),
-               shelfHeight = static_cast<int>(r.Number(4));
+    AtlasFile file;
+    file.shelfX = static_cast<int>(r.Number(4));
+    file.shelfY = static_cast<int>(r.Number(4));
+    file.shelfHeight = static_cast<int>(r.Number(4));
     const uint64_t count = r.Number(4);
-    if (!r.ok || shelfX < 0 || shelfY < 0 || shelfHeight < 0 || shelfX > kAtlasSize ||
-        shelfY + shelfHeight > kAtlasSize || count > 0x10000) {
+    if (!r.ok || file.shelfX < 0 || file.shelfY < 0 || file.shelfHeight < 0 ||
+        file.shelfX > Font::kAtlasSize || file.shelfY + file.shelfHeight > Font::kAtlasSize ||
+        count > 0x10000) {
         why = "its header is damaged";
-        return false;
+        return std::nullopt;
     }
-    std::unordered_map<uint32_t, AtlasGlyph> glyphs;
     for (uint64_t i = 0; i < count && r.ok; ++i) {
         const auto codepoint = static_cast<uint32_t>(r.Number(4));
-        AtlasGlyph g;
+        Font::AtlasGlyph g;
         g.empty = r.Number(1) != 0;
         g.uv = {r.Float(), r.Float(), r.Float(), r.Float()};
         g.min = {r.Float(), r.Float()};
         g.max = {r.Float(), r.Float()};
-        glyphs[codepoint] = g;
+        file.glyphs[codepoint] = g;
     }
-    const int rows = std::min(kAtlasSize, shelfY + shelfHeight + 1);
-    if (!r.ok || glyphs.size() != count ||
-        bytes.size() - r.at != static_cast<size_t>(rows) * kAtlasSize) {
+    const int rows = std::min(Font::kAtlasSize, file.shelfY + file.shelfHeight + 1);
+    if (!r.ok || file.glyphs.size() != count ||
+        bytes.size() - r.at != static_cast<size_t>(rows) * Font::kAtlasSize) {
         why = "it is cut or damaged";
-        return false;
+        return std::nullopt;
     }
+    file.alpha = bytes.substr(r.at);
+    return file;
+}
+
+}  // namespace
+
+bool Font::FitsBakedAtlas(const std::string& path, std::string& why) const {
+    return ReadAtlasFile(path, AtlasKey(), why).has_value();
+}
+
+bool Font::AdoptAtlas(const std::string& path, std::string& why) {
+    std::optional<AtlasFile> file = ReadAtlasFile(path, AtlasKey(), why);
+    if (!file) return false;
     atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, "font atlas " + name_);
     atlas_->Fill({255, 255, 255, 0});
     atlas_->filter = FilterMode::Bilinear;
-    for (int i = 0; i < rows * kAtlasSize; ++i)
-        atlas_->pixels()[static_cast<size_t>(i)].a = static_cast<uint8_t>(bytes[r.at + i]);
+    for (size_t i = 0; i < file->alpha.size(); ++i)
+        atlas_->pixels()[i].a = static_cast<uint8_t>(file->alpha[i]);
     atlas_->MarkChanged();
-    atlasGlyphs_ = std::move(glyphs);
-    shelfX_ = shelfX;
-    shelfY_ = shelfY;
-    shelfHeight_ = shelfHeight;
+    atlasGlyphs_ = std::move(file->glyphs);
+    shelfX_ = file->shelfX;
+    shelfY_ = file->shelfY;
+    shelfHeight_ = file->shelfHeight;
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The font's atlas on disk: adopted, it is the atlas rasterising would have made; made for another
-// face, cut or damaged, it is refused and the glyphs are rasterised as before.
+// The font's atlas on disk: read back, it is the atlas rasterising would have made; made for
+// another face, cut or damaged, it is passed over with one line and the glyphs are rasterised.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/log.hpp"
 #include "engine/ui/font.hpp"
 
 using namespace engine;
@@ -46,18 +47,19 @@ protected:
 
 }  // namespace
 
-TEST_F(FontAtlasFileTest, AnAdoptedAtlasIsTheOneRasterisingMakes) {
+TEST_F(FontAtlasFileTest, ABakedAtlasIsTheOneRasterisingMakes) {
     const std::string path = Saved();
-    FontPtr rasterised = Font::Load(face_), adopted = Font::Load(face_);
+    FontPtr rasterised = Font::Load(face_), baked = Font::Load(face_);
     std::string why;
-    ASSERT_TRUE(adopted->AdoptAtlas(path, why)) << why;
-    EXPECT_EQ(adopted->atlas()->pixels(), rasterised->atlas()->pixels());
+    EXPECT_TRUE(baked->FitsBakedAtlas(path, why)) << why;
+    baked->UseBakedAtlas(path);
+    LogCapture log;
+    EXPECT_EQ(baked->atlas()->pixels(), rasterised->atlas()->pixels());
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
     for (uint32_t codepoint : {uint32_t{'A'}, uint32_t{'g'}, uint32_t{'!'}, uint32_t{'~'}})
-        ExpectSameGlyph(*rasterised, *adopted, codepoint);
+        ExpectSameGlyph(*rasterised, *baked, codepoint);
     // A character outside the file goes where it would have gone.
-    ExpectSameGlyph(*rasterised, *adopted, 0xE9);
-    EXPECT_FALSE(adopted->AdoptAtlas(path, why));
-    EXPECT_EQ(why, "the atlas is already made");
+    ExpectSameGlyph(*rasterised, *baked, 0xE9);
 }
 
 TEST_F(FontAtlasFileTest, AFileForAnotherFaceCutOrDamagedIsRefused) {
@@ -89,8 +91,13 @@ TEST_F(FontAtlasFileTest, AFileForAnotherFaceCutOrDamagedIsRefused) {
         if (!c.bytes.empty()) std::ofstream(path, std::ios::binary) << c.bytes;
         FontPtr font = Font::Load(face_);
         std::string why;
-        EXPECT_FALSE(font->AdoptAtlas(path, why)) << c.what;
+        EXPECT_FALSE(font->FitsBakedAtlas(path, why)) << c.what;
         EXPECT_EQ(why, c.why) << c.what;
+        font->UseBakedAtlas(path);
+        LogCapture log;
         EXPECT_FALSE(font->AtlasEntry('A').empty) << c.what << ": rasterised instead";
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_EQ(log.Lines()[0].text,
+                  "Rasterising the font: the baked atlas " + path + " is not used: " + c.why);
     }
 }

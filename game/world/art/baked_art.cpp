@@ -65,21 +65,14 @@ void UseBakedArt(const std::string& resourcesDir) {
     std::string path = BakedArtPath(resourcesDir);
     if (path == State().path) return;
     ReadFrom(std::move(path));
-    const std::string fontAtlas = BakedFontAtlasPath(resourcesDir);
-    std::string why;
-    if (!engine::Font::Default()->AdoptAtlas(fontAtlas, why))
-        engine::Log::Info("Rasterising the font: the baked atlas " + fontAtlas +
-                          " is not used: " + why);
+    engine::Font::Default()->UseBakedAtlas(BakedFontAtlasPath(resourcesDir));
 }
 
 bool BakedArtIsCurrent(const std::string& resourcesDir) {
     std::string why;
     bool stale = false;
     if (!ArtPack::Open(BakedArtPath(resourcesDir), PaintersFingerprint(), why, stale)) return false;
-    if (!engine::Font::Default()->HasOutlines()) return false;
-    // A face of its own: the check leaves the default face's atlas alone.
-    auto probe = engine::Font::Load(engine::Font::Default()->name());
-    return probe && probe->AdoptAtlas(BakedFontAtlasPath(resourcesDir), why);
+    return engine::Font::Default()->FitsBakedAtlas(BakedFontAtlasPath(resourcesDir), why);
 }
 
 engine::TexturePtr Baked(std::string_view name, const std::function<engine::TexturePtr()>& paint) {
@@ -100,8 +93,9 @@ int PaintedTextureCount() {
 }
 
 bool BakeAllArt(const std::string& resourcesDir, std::string& why) {
-    // Nothing may come from an older file: everything is painted afresh.
+    // Nothing may come from older files: everything is painted and rasterised afresh.
     ReadFrom({});
+    engine::Font::Default()->UseBakedAtlas({});
     for (const std::string& name : KnownTextureNames()) GetTexture(name);
     for (const std::string& name : KnownMaterialNames()) MakeMaterial(name);
     GetUiAtlas();
