@@ -164,8 +164,10 @@ bool GameApp::Frame(float dt) {
     return true;
 }
 
-bool GameApp::HeavyEffects() const {
-    return options_.heavyEffects.value_or(content::CurrentSettings().heavyEffects);
+content::HeavyEffects GameApp::HeavyEffects() const {
+    if (options_.heavyEffects)
+        if (auto named = content::HeavyEffectsNamed(*options_.heavyEffects)) return *named;
+    return content::CurrentSettings().heavyEffects;
 }
 
 engine::ExitCode GameApp::Finish() {

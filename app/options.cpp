@@ -29,8 +29,9 @@ std::optional<engine::ExitCode> ParseOptions(int argc, char** argv, AppOptions& 
     cli.add_option("--record", o.record,
                    "Write the run's inputs to this file as a script that replays it");
     cli.add_option("--heavy-effects", o.heavyEffects,
-                   "on or off: the water's ripples and the sky's gradient in a window (default: "
-                   "heavyEffects of content/settings.json)");
+                   "on, off or auto (while frames keep up): the water's ripples and the sky's "
+                   "gradient in a window (default: heavyEffects of content/settings.json)")
+        ->check(CLI::IsMember({"on", "off", "auto"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

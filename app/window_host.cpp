@@ -5,6 +5,9 @@
 #include <iostream>
 #include <thread>
 
+#include <fmt/format.h>
+
+#include "app/effects_governor.hpp"
 #include "engine/backends/gl/gl_render_backend.hpp"
 #include "engine/backends/sdl/sdl_window.hpp"
 #include "engine/core/log.hpp"
@@ -66,7 +69,10 @@ engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& opti
                      "driver\n";
         return engine::ExitCode::NO_DISPLAY;
     }
-    backend->SetHeavyEffects(options.heavyEffects);
+    backend->SetHeavyEffects(options.heavyEffects != content::HeavyEffects::OFF);
+    const bool governed = options.heavyEffects == content::HeavyEffects::AUTO && !screenshot;
+    EffectsGovernor governor;
+    engine::gl::GlRenderBackend& gl = *backend;
     engine::RenderSystem& renderer = engine::EnsureRenderSystem(runtime);
     renderer.SetBackend(std::move(backend));
 
@@ -78,6 +84,7 @@ engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& opti
         if (!window.PumpEvents(runtime)) break;
         float dt = screenshot ? 1.f / static_cast<float>(fps)
                               : pacer.Next(!window.vsync(), runtime.app().targetFrameRate);
+        const auto workStart = std::chrono::steady_clock::now();
         if (!frame(dt)) break;
         ++frames;
         if (screenshot && frames == std::max(options.screenshotFrame, 1)) {
@@ -92,6 +99,15 @@ engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& opti
             break;
         }
         window.Swap();
+        const double workMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
+                .count();
+        if (governed && governor.Frame(workMs)) {
+            gl.SetHeavyEffects(false);
+            engine::Log::Info(fmt::format(
+                "Heavy effects off: frames take {:.1f} ms here, over the {:.1f} ms they may",
+                governor.medianMs(), EffectsGovernor::kBudgetMs));
+        }
     }
     if (screenshot && !captured) {
         engine::Log::Error("Error: the game ended after " + std::to_string(frames) +

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/platform/exit_code.hpp"
+#include "game/content/settings.hpp"
 
 namespace engine {
 class Runtime;
@@ -24,7 +25,9 @@ struct WindowOptions {
     std::string screenshotPath;
     int screenshotFrame = -1;  // -1: none; else the 1-based frame to capture
     int fps = 60;              // the fixed clock's rate while screenshotting
-    bool heavyEffects = true;  // see GlRenderBackend::SetHeavyEffects
+    // See GlRenderBackend::SetHeavyEffects; "auto" is held on while screenshotting, so frame N
+    // looks the same on every machine.
+    content::HeavyEffects heavyEffects = content::HeavyEffects::AUTO;
 };
 
 engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& options,

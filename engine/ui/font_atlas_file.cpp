@@ -8,13 +8,14 @@
 // Little-endian. Checked against the file's length before anything is adopted.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
 
+#include "engine/platform/replace_file.hpp"
 #include "engine/ui/font.hpp"
 
 namespace engine {
@@ -86,22 +87,12 @@ bool Font::SaveAtlas(const std::string& path, std::string& why) {
     const int rows = std::min(kAtlasSize, shelfY_ + shelfHeight_ + 1);
     for (int i = 0; i < rows * kAtlasSize; ++i)
         w.bytes.push_back(static_cast<char>(atlas_->pixels()[static_cast<size_t>(i)].a));
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
-        if (!out.flush()) {
-            why = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        why = "cannot move " + temporary + " to " + path + ": " + error.message();
-        return false;
-    }
-    return true;
+    return ReplaceFile(
+        path,
+        [&](std::FILE* out, std::string&) {
+            return std::fwrite(w.bytes.data(), 1, w.bytes.size(), out) == w.bytes.size();
+        },
+        why);
 }
 
 namespace {

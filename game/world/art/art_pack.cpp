@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/platform/replace_file.hpp"
+
 namespace art {
 
 namespace {
@@ -63,25 +65,16 @@ bool WriteArtPack(const std::string& path, std::string_view fingerprint,
         Put(header, offset, 8);
         offset += t->pixels().size() * sizeof(engine::Rgba8);
     }
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(header.data(), static_cast<std::streamsize>(header.size()));
-        for (const auto& [name, t] : textures)
-            out.write(reinterpret_cast<const char*>(t->pixels().data()),
-                      static_cast<std::streamsize>(t->pixels().size() * sizeof(engine::Rgba8)));
-        if (!out.flush()) {
-            why = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        why = "cannot move " + temporary + " to " + path + ": " + error.message();
-        return false;
-    }
-    return true;
+    return engine::ReplaceFile(
+        path,
+        [&](std::FILE* out, std::string&) {
+            bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
+            for (const auto& [name, t] : textures)
+                ok = ok && std::fwrite(t->pixels().data(), sizeof(engine::Rgba8),
+                                       t->pixels().size(), out) == t->pixels().size();
+            return ok;
+        },
+        why);
 }
 
 std::unique_ptr<ArtPack> ArtPack::Open(const std::string& path, std::string_view fingerprint,

@@ -23,7 +23,7 @@
 namespace art {
 
 // Writes the textures and the fingerprint to `path` (through a temporary file, so a reader never
-// sees half of it); false with `why` when it cannot.
+// sees half of it); false with `why`, naming the file, when it cannot.
 bool WriteArtPack(const std::string& path, std::string_view fingerprint,
                   const std::map<std::string, engine::TexturePtr, std::less<>>& textures,
                   std::string& why);
