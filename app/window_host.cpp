@@ -47,8 +47,8 @@ private:
 
 }  // namespace
 
-engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
-                             std::function<bool(float dt)> frame) {
+engine::ExitCode RunInWindow(const WindowOptions& options,
+                             const std::function<WindowGame()>& start) {
     const bool screenshot = options.screenshotFrame >= 0 && !options.screenshotPath.empty();
     const int fps = options.fps > 0 ? options.fps : 60;
     engine::sdl::Window window;
@@ -69,8 +69,12 @@ engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& opti
                      "driver\n";
         return engine::ExitCode::NO_DISPLAY;
     }
-    backend->SetHeavyEffects(options.heavyEffects != content::HeavyEffects::OFF);
-    const bool governed = options.heavyEffects == content::HeavyEffects::AUTO && !screenshot;
+    const WindowGame game = start();
+    if (!game.runtime) return engine::ExitCode::DONE;
+    engine::Runtime& runtime = *game.runtime;
+    const std::function<bool(float)>& frame = game.frame;
+    backend->SetHeavyEffects(game.heavyEffects != content::HeavyEffects::OFF);
+    const bool governed = game.heavyEffects == content::HeavyEffects::AUTO && !screenshot;
     EffectsGovernor governor;
     engine::gl::GlRenderBackend& gl = *backend;
     engine::RenderSystem& renderer = engine::EnsureRenderSystem(runtime);

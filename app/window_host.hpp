@@ -1,6 +1,7 @@
 #pragma once
-// Plays the game in a desktop window: opens it, puts the GL renderer into the runtime, and calls
-// `frame(dt)` once per displayed frame until it returns false or the window closes. With a
+// Plays the game in a desktop window: opens it, puts the GL renderer into the game's runtime, and
+// calls the game's `frame(dt)` once per displayed frame until it returns false or the window
+// closes. With a
 // screenshot asked for, the clock is fixed (1/fps per frame) so frame N always shows the same
 // moment; frame N is written as a PNG and the run ends with 0.
 //
@@ -25,10 +26,18 @@ struct WindowOptions {
     std::string screenshotPath;
     int screenshotFrame = -1;  // -1: none; else the 1-based frame to capture
     int fps = 60;              // the fixed clock's rate while screenshotting
+};
+
+// What the window plays, handed over once the window is open.
+struct WindowGame {
+    engine::Runtime* runtime = nullptr;  // null: the game did not start, the window closes
+    std::function<bool(float dt)> frame;
     // See GlRenderBackend::SetHeavyEffects; "auto" is held on while screenshotting, so frame N
     // looks the same on every machine.
     content::HeavyEffects heavyEffects = content::HeavyEffects::AUTO;
 };
 
-engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& options,
-                             std::function<bool(float dt)> frame);
+// Opens the window, then asks `start` for the game: whatever the game still has to load can
+// load while the window opens.
+engine::ExitCode RunInWindow(const WindowOptions& options,
+                             const std::function<WindowGame()>& start);

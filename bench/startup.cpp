@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "app/game_app.hpp"
-#include "app/window_host.hpp"
+#include "app/play_in_window.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "game/scenes/scene_loading_config.hpp"
@@ -82,11 +82,11 @@ Figure Measure(Launch launch, Host host) {
     const Clock::time_point start = Clock::now();
     {
         GameApp app(options);
-        if (app.Start()) return figure;
         const auto done = [&] {
             figure.millis = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         };
         if (host == Host::HEADLESS) {
+            if (app.Start()) return figure;
             while (figure.millis < 0 && figure.frames < 20000 && app.Frame(1.f / 60.f)) {
                 ++figure.frames;
                 if (MenuIsActive(app.runtime())) done();
@@ -96,7 +96,7 @@ Figure Measure(Launch launch, Host host) {
             window.width = options.width;
             window.height = options.height;
             bool menuDrawn = false;
-            RunInWindow(app.runtime(), window, [&](float dt) {
+            PlayInWindow(app, window, [&](float dt) {
                 // Called again only after the menu frame's swap.
                 if (menuDrawn) {
                     done();
