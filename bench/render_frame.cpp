@@ -27,7 +27,6 @@
 #include "app/game_app.hpp"
 #include "engine/backends/gl/gl_render_backend.hpp"
 #include "engine/backends/sdl/sdl_window.hpp"
-#include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/shader_table.hpp"
@@ -35,6 +34,7 @@
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
+#include "support/fresh_run.hpp"
 
 namespace {
 
@@ -80,18 +80,7 @@ const Moment kMoments[] = {
 
 // The game at `moment`, held still; null when it never came.
 std::unique_ptr<GameApp> PlayTo(const Moment& moment, const fs::path& dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
-        auto store = engine::SqliteStore::Open((dir / "save.db").string());
-        if (store) store->Set("PRIVACY_POLICY_SHOWN", 1);
-    }
-    AppOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.content = FLOATWELL_SOURCE_DIR "/content";
-    options.resources = FLOATWELL_BINARY_DIR "/resources";
-    options.save = (dir / "save.db").string();
+    AppOptions options = bench::FreshRun(dir);
     if (moment.run) {
         options.level = 0;
         options.autoplay = true;

@@ -41,13 +41,13 @@
 #include "app/game_app.hpp"
 #include "engine/backends/gl/gl_render_backend.hpp"
 #include "engine/backends/sdl/sdl_window.hpp"
-#include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/shader_table.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
+#include "support/fresh_run.hpp"
 
 namespace {
 
@@ -116,20 +116,9 @@ RunFigures PlayLevel(int level, Drawing drawing) {
     const bool gl = drawing != Drawing::NONE;
     const fs::path dir =
         fs::temp_directory_path() / ("floatwell-bench-run-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
-        auto store = engine::SqliteStore::Open((dir / "save.db").string());
-        if (store) store->Set("PRIVACY_POLICY_SHOWN", 1);
-    }
-    AppOptions options;
-    options.headless = true;
-    options.seed = 1;
+    AppOptions options = bench::FreshRun(dir);
     options.level = level;
     options.autoplay = true;
-    options.content = FLOATWELL_SOURCE_DIR "/content";
-    options.resources = FLOATWELL_BINARY_DIR "/resources";
-    options.save = (dir / "save.db").string();
     options.width = g_size.x;
     options.height = g_size.y;
 

@@ -30,6 +30,7 @@
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "game/scenes/scene_loading_config.hpp"
+#include "support/fresh_run.hpp"
 
 namespace {
 
@@ -51,24 +52,13 @@ bool MenuIsActive(engine::Runtime& runtime) {
 
 // A save past the privacy notice; on a later launch the splash has been seen as well.
 AppOptions Prepare(const fs::path& dir, Launch launch) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
-        auto store = engine::SqliteStore::Open((dir / "save.db").string());
-        if (store) {
-            store->Set("PRIVACY_POLICY_SHOWN", 1);
-            if (launch == Launch::LATER) store->Set("SPLASH_SEEN", 1);
-        }
-    }
+    AppOptions options = bench::FreshRun(dir);
+    if (launch == Launch::LATER)
+        if (auto store = engine::SqliteStore::Open(options.save)) store->Set("SPLASH_SEEN", 1);
     // A tap as soon as the splash shows; the last step keeps the script from ending the run.
     std::ofstream(dir / "tap.json")
         << R"([{"wait_scene": "Splash"}, {"pointer": "down", "at": [270, 480]},)"
            R"( {"pointer": "up", "at": [270, 480]}, {"wait_frames": 100000}])";
-    AppOptions options;
-    options.seed = 1;
-    options.content = FLOATWELL_SOURCE_DIR "/content";
-    options.resources = FLOATWELL_BINARY_DIR "/resources";
-    options.save = (dir / "save.db").string();
     options.script = (dir / "tap.json").string();
     return options;
 }
