@@ -9,6 +9,7 @@
 
 #include "app/effects_governor.hpp"
 #include "engine/backends/gl/gl_render_backend.hpp"
+#include "engine/backends/sdl/sdl_rumble.hpp"
 #include "engine/backends/sdl/sdl_window.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -79,6 +80,8 @@ engine::ExitCode RunInWindow(const WindowOptions& options,
     engine::gl::GlRenderBackend& gl = *backend;
     engine::RenderSystem& renderer = engine::EnsureRenderSystem(runtime);
     renderer.SetBackend(std::move(backend));
+    // A pad plugged in shakes with the hits; it lives as long as the window.
+    runtime.SetHaptics(std::make_unique<engine::sdl::ControllerRumble>());
 
     FramePacer pacer;
     engine::ExitCode code = engine::ExitCode::DONE;
@@ -121,6 +124,7 @@ engine::ExitCode RunInWindow(const WindowOptions& options,
     }
     // The GL objects go while their context still exists.
     renderer.SetBackend(nullptr);
+    runtime.SetHaptics(nullptr);
     window.Close();
     return code;
 }

@@ -34,7 +34,7 @@
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
-#include "support/fresh_run.hpp"
+#include "support/autoplay_run.hpp"
 
 namespace {
 
@@ -53,13 +53,6 @@ struct Moment {
     std::function<bool(engine::Runtime&)> holds;
 };
 
-bool InRunProper() {
-    const PlayerController* player = PlayerController::instance;
-    const Spawner* spawner = Spawner::instance.Get();
-    return player && spawner && player->canMove && !player->poolReached &&
-           spawner->blocksCounter > spawner->initialNumberOfBlocks;
-}
-
 const Moment kMoments[] = {
     {"menu", false, 90,
      [](engine::Runtime& rt) {
@@ -69,18 +62,18 @@ const Moment kMoments[] = {
     {"run_straight", true, 600,
      [](engine::Runtime&) {
          const PlayerController* p = PlayerController::instance;
-         return InRunProper() && !p->onLoopingBlock && !p->onVerticalLoopBlock &&
+         return bench::InRunProper() && !p->onLoopingBlock && !p->onVerticalLoopBlock &&
                 !p->onJumpingBlock && !p->onJumpingPool;
      }},
     {"run_vertical_loop", true, 90,
      [](engine::Runtime&) {
-         return InRunProper() && PlayerController::instance->onVerticalLoopBlock;
+         return bench::InRunProper() && PlayerController::instance->onVerticalLoopBlock;
      }},
 };
 
 // The game at `moment`, held still; null when it never came.
 std::unique_ptr<GameApp> PlayTo(const Moment& moment, const fs::path& dir) {
-    AppOptions options = bench::FreshRun(dir);
+    AppOptions options = bench::HeadlessOptions(dir);
     if (moment.run) {
         options.level = 0;
         options.autoplay = true;
@@ -96,8 +89,7 @@ std::unique_ptr<GameApp> PlayTo(const Moment& moment, const fs::path& dir) {
 }
 
 void DrawMoment(benchmark::State& state, const Moment& moment, bool gl) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("floatwell-bench-render-" + std::to_string(::getpid()));
+    const fs::path dir = bench::FreshSaveFolder("render");
     std::unique_ptr<GameApp> app = PlayTo(moment, dir);
     if (!app) {
         state.SkipWithError("the moment never came");

@@ -7,13 +7,14 @@
 // realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
 // whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
 // the mean frame time). Levels 0 (a 104 s song) and 4 (120 s) are played; `--level N` plays
-// only level N. With a display, the same run is also drawn by the GL renderer (Mesa's software
-// rasteriser under xvfb-run), each frame swapped and waited for, at 540 x 960 or at the size
-// `--size WxH` gives, with the heavy effects unless `--heavy-effects off`.
-// BM_RunPassesSoftwareGl draws it once more with the GPU made to finish every pass, and reports
-// the milliseconds per frame of each (pass_water_ms, pass_sky_ms, pass_ui_ms, ...); those stalls
-// make its frames slower than BM_RunSoftwareGl's, which is the frame time.
-// Pin the game and the X server to the same cores:
+// only level N. BM_RunWithEvents plays the same run with `--events`, its lines written to
+// /dev/null through the same standard output a tool would read. With a display, the same run is
+// also drawn by the GL renderer (Mesa's software rasteriser under xvfb-run), each frame swapped
+// and waited for, at 540 x 960 or at the size `--size WxH` gives, with the heavy effects unless
+// `--heavy-effects off`. BM_RunPassesSoftwareGl draws it once more with the GPU made to finish
+// every pass, and reports the milliseconds per frame of each (pass_water_ms, pass_sky_ms,
+// pass_ui_ms, ...); those stalls make its frames slower than BM_RunSoftwareGl's, which is the
+// frame time. Pin the game and the X server to the same cores:
 //
 //   taskset -c 3 build/bin/bench_run_frame
 //   taskset -c 2,3 xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1
@@ -23,6 +24,7 @@
 // stderr (see support/allocation_counter.hpp).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,9 +48,9 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/shader_table.hpp"
 #include "game/player/player_controller.hpp"
-#include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
-#include "support/fresh_run.hpp"
+#include "support/autoplay_run.hpp"
+#include "support/flag_values.hpp"
 
 namespace {
 
@@ -92,15 +95,6 @@ Phase PhaseNow() {
     return Phase::STRAIGHT;
 }
 
-// The run proper: the player is moving and the spawner has recycled its first block.
-
-bool InRunProper() {
-    const PlayerController* player = PlayerController::instance;
-    const Spawner* spawner = Spawner::instance.Get();
-    return player && spawner && player->canMove && !player->poolReached &&
-           spawner->blocksCounter > spawner->initialNumberOfBlocks;
-}
-
 double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -112,13 +106,34 @@ bool TracingAllocations() {
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
-RunFigures PlayLevel(int level, Drawing drawing) {
+// Standard output pointed at /dev/null while it lives, so the event log of a run costs what it
+// costs a reader's pipe without flooding the benchmark's own report.
+class QuietStdout {
+public:
+    QuietStdout() : saved_(::dup(STDOUT_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
+            ::close(null);
+        }
+    }
+    ~QuietStdout() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved_;
+};
+
+RunFigures PlayLevel(int level, Drawing drawing, bool events = false) {
     const bool gl = drawing != Drawing::NONE;
-    const fs::path dir =
-        fs::temp_directory_path() / ("floatwell-bench-run-" + std::to_string(::getpid()));
-    AppOptions options = bench::FreshRun(dir);
-    options.level = level;
-    options.autoplay = true;
+    const fs::path dir = bench::FreshSaveFolder("run");
+    AppOptions options = bench::AutoplayOptions(dir, level);
+    options.events = events;
     options.width = g_size.x;
     options.height = g_size.y;
 
@@ -131,6 +146,8 @@ RunFigures PlayLevel(int level, Drawing drawing) {
     const bool tracing = TracingAllocations();
     const auto wholeStart = std::chrono::steady_clock::now();
     {
+        std::optional<QuietStdout> quiet;
+        if (events) quiet.emplace();
         GameApp app(options);
         if (app.Start()) return figures;
         engine::RenderSystem* renderer = nullptr;
@@ -159,7 +176,7 @@ RunFigures PlayLevel(int level, Drawing drawing) {
             const double micros =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                     .count();
-            const bool inRun = InRunProper();
+            const bool inRun = bench::InRunProper();
             if (inRun && !measuring) {
                 measuring = true;
                 allocationsBefore = bench::AllocationsSoFar();
@@ -249,6 +266,13 @@ void BM_RunSimulated(benchmark::State& state) {
     }
 }
 
+void BM_RunWithEvents(benchmark::State& state) {
+    for (auto _ : state) {
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), Drawing::NONE, true);
+        Report(state, f);
+    }
+}
+
 void BM_RunSoftwareGl(benchmark::State& state) {
     for (auto _ : state) {
         RunFigures f = PlayLevel(static_cast<int>(state.range(0)), Drawing::GL);
@@ -263,52 +287,37 @@ void BM_RunPassesSoftwareGl(benchmark::State& state) {
     }
 }
 
-// The value of `--name V` (or `--name=V`) at argv[i], stepping over it; null for another argument.
-const char* FlagValue(std::string_view name, int argc, char** argv, int& i) {
-    const std::string_view arg = argv[i];
-    if (arg == name && i + 1 < argc) return argv[++i];
-    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
-        return argv[i] + name.size() + 1;
-    return nullptr;
-}
-
-// Takes `--level N` (any number of them), `--size WxH` and `--heavy-effects on|off` out of the
-// arguments, for Google Benchmark to see the rest.
+// Takes `--level N` (any number of them; levels 0 and 4 without one), `--size WxH` and
+// `--heavy-effects on|off` out of the arguments, for Google Benchmark to see the rest.
 std::vector<int> TakeOwnFlags(int& argc, char** argv) {
-    std::vector<int> levels;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (const char* value = FlagValue("--level", argc, argv, i)) {
-            char* end = nullptr;
-            const long n = std::strtol(value, &end, 10);
-            if (end == value || *end || n < 0) {
-                std::fprintf(stderr, "bench_run_frame: --level takes a level index, not '%s'\n",
-                             value);
-                continue;
-            }
-            levels.push_back(static_cast<int>(n));
-        } else if (const char* size = FlagValue("--size", argc, argv, i)) {
-            int w = 0, h = 0;
-            if (std::sscanf(size, "%dx%d", &w, &h) != 2 || w < 16 || h < 16) {
-                std::fprintf(stderr, "bench_run_frame: --size takes WIDTHxHEIGHT, not '%s'\n",
-                             size);
-                continue;
-            }
-            g_size = {w, h};
-        } else if (const char* effects = FlagValue("--heavy-effects", argc, argv, i)) {
-            const std::string_view v = effects;
-            if (v != "on" && v != "off") {
-                std::fprintf(stderr, "bench_run_frame: --heavy-effects takes on or off, not '%s'\n",
-                             effects);
-                continue;
-            }
-            g_heavyEffects = v == "on";
-        } else {
-            argv[kept++] = argv[i];
+    for (const std::string& size : bench::TakeFlagValues(argc, argv, "--size")) {
+        int w = 0, h = 0;
+        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16) {
+            std::fprintf(stderr, "bench_run_frame: --size takes WIDTHxHEIGHT, not '%s'\n",
+                         size.c_str());
+            continue;
         }
+        g_size = {w, h};
     }
-    argc = kept;
-    argv[argc] = nullptr;
+    for (const std::string& v : bench::TakeFlagValues(argc, argv, "--heavy-effects")) {
+        if (v != "on" && v != "off") {
+            std::fprintf(stderr, "bench_run_frame: --heavy-effects takes on or off, not '%s'\n",
+                         v.c_str());
+            continue;
+        }
+        g_heavyEffects = v == "on";
+    }
+    std::vector<int> levels;
+    for (const std::string& value : bench::TakeFlagValues(argc, argv, "--level")) {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (end == value.c_str() || *end || n < 0) {
+            std::fprintf(stderr, "bench_run_frame: --level takes a level index, not '%s'\n",
+                         value.c_str());
+            continue;
+        }
+        levels.push_back(static_cast<int>(n));
+    }
     if (levels.empty()) levels = {0, 4};
     return levels;
 }
@@ -319,12 +328,16 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
     const std::vector<int> levels = TakeOwnFlags(argc, argv);
     benchmark::Initialize(&argc, argv);
-    for (int level : levels)
-        benchmark::RegisterBenchmark("BM_RunSimulated", BM_RunSimulated)
-            ->Arg(level)
-            ->ArgName("level")
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+    const auto forEachLevel = [&levels](const char* name, void (*run)(benchmark::State&)) {
+        for (int level : levels)
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(level)
+                ->ArgName("level")
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    };
+    forEachLevel("BM_RunSimulated", BM_RunSimulated);
+    forEachLevel("BM_RunWithEvents", BM_RunWithEvents);
     engine::sdl::Window window;
     engine::sdl::WindowConfig cfg;
     cfg.width = g_size.x;
@@ -333,20 +346,8 @@ int main(int argc, char** argv) {
     std::string why;
     if (window.Open(cfg, why)) {
         g_window = &window;
-        benchmark::AddCustomContext("size",
-                                    std::to_string(g_size.x) + "x" + std::to_string(g_size.y));
-        for (int level : levels)
-            benchmark::RegisterBenchmark("BM_RunSoftwareGl", BM_RunSoftwareGl)
-                ->Arg(level)
-                ->ArgName("level")
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-        for (int level : levels)
-            benchmark::RegisterBenchmark("BM_RunPassesSoftwareGl", BM_RunPassesSoftwareGl)
-                ->Arg(level)
-                ->ArgName("level")
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
+        forEachLevel("BM_RunSoftwareGl", BM_RunSoftwareGl);
+        forEachLevel("BM_RunPassesSoftwareGl", BM_RunPassesSoftwareGl);
     } else {
         std::fprintf(stderr, "bench_run_frame: GL figures skipped: %s\n", why.c_str());
     }

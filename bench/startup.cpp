@@ -30,7 +30,7 @@
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "game/scenes/scene_loading_config.hpp"
-#include "support/fresh_run.hpp"
+#include "support/autoplay_run.hpp"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool MenuIsActive(engine::Runtime& runtime) {
 
 // A save past the privacy notice; on a later launch the splash has been seen as well.
 AppOptions Prepare(const fs::path& dir, Launch launch) {
-    AppOptions options = bench::FreshRun(dir);
+    AppOptions options = bench::HeadlessOptions(dir);
     if (launch == Launch::LATER)
         if (auto store = engine::SqliteStore::Open(options.save)) store->Set("SPLASH_SEEN", 1);
     // A tap as soon as the splash shows; the last step keeps the script from ending the run.
@@ -64,8 +64,7 @@ AppOptions Prepare(const fs::path& dir, Launch launch) {
 }
 
 Figure Measure(Launch launch, Host host) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("floatwell-bench-startup-" + std::to_string(::getpid()));
+    const fs::path dir = bench::FreshSaveFolder("startup");
     AppOptions options = Prepare(dir, launch);
     options.headless = host == Host::HEADLESS;
     Figure figure;

@@ -45,6 +45,11 @@ public:
     // Once per frame after the sources were driven, with the frame's real time in seconds.
     virtual void Advance(double seconds) = 0;
 
+    // Seconds from a voice's sample position to the speaker: what the device still holds after
+    // the mix. 0 for an output that cannot tell, and for the file writer, whose samples land
+    // exactly where the position says.
+    virtual double LatencySeconds() const { return 0; }
+
     // The newest `count` samples of one channel of the real mix, oldest first. False when the
     // output cannot see its mix (a device plays it on its own).
     virtual bool RecentOutput(int /*channel*/, float* /*out*/, int /*count*/) const {

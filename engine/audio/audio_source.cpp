@@ -36,10 +36,10 @@ void AudioSource::OnDestroy() {
     if (system_) system_->Unregister(this);
 }
 
-VoiceSettings AudioSource::CurrentSettings(float volumeScale) const {
+VoiceSettings AudioSource::CurrentSettings(float volumeScale, float pitchScale) const {
     VoiceSettings s;
     s.gain = mute ? 0.f : std::clamp(volume, 0.f, 1.f) * std::max(volumeScale, 0.f);
-    s.pitch = std::max(pitch, 0.f);
+    s.pitch = std::max(pitch * pitchScale, 0.f);
     s.loop = loop;
     return s;
 }
@@ -52,15 +52,19 @@ bool AudioSource::Usable(const char* what) const {
 }
 
 void AudioSource::Play() {
-    if (!Usable("play")) return;
-    if (!clip) return;
-    system_->StartMain(*this);
+    PlayFrom(0);
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
+void AudioSource::PlayFrom(double clipSeconds) {
+    if (!Usable("play")) return;
+    if (!clip) return;
+    system_->StartMain(*this, clipSeconds * clip->frequency());
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale, float pitchScale) {
     if (!Usable("play")) return;
     if (!oneShot) return;
-    system_->StartOneShot(*this, oneShot, volumeScale);
+    system_->StartOneShot(*this, oneShot, volumeScale, pitchScale);
 }
 
 void AudioSource::Stop() {
@@ -76,8 +80,9 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::MainVoicePlaying() const {
-    return voice_ >= 0 && playing_ == clip &&
-           system_->output().State(voice_) == VoiceState::Playing;
+    if (voice_ < 0 || playing_ != clip) return false;
+    if (waitingFrame_) return !paused_;
+    return system_->output().State(voice_) == VoiceState::Playing;
 }
 
 bool AudioSource::isPlaying() const {
@@ -86,12 +91,13 @@ bool AudioSource::isPlaying() const {
 }
 
 bool AudioSource::isPaused() const {
-    return system_ && voice_ >= 0 && playing_ == clip &&
-           system_->output().State(voice_) == VoiceState::Paused;
+    if (!system_ || voice_ < 0 || playing_ != clip) return false;
+    if (waitingFrame_) return paused_;
+    return system_->output().State(voice_) == VoiceState::Paused;
 }
 
 int AudioSource::timeSamples() const {
-    if (!system_ || voice_ < 0 || playing_ != clip) return 0;
+    if (!system_ || voice_ < 0 || playing_ != clip || waitingFrame_) return 0;
     if (system_->output().State(voice_) == VoiceState::Stopped) return 0;
     return static_cast<int>(system_->output().FrameOffset(voice_));
 }

@@ -6,6 +6,8 @@
 // Reassigning `clip` while it plays stops it (the voice plays the clip it was started with).
 // Disabling the component or its object stops everything it plays.
 
+#include <optional>
+
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_output.hpp"
 #include "engine/core/component.hpp"
@@ -31,8 +33,14 @@ public:
 
     // Plays `clip` from its start, replacing what Play started before.
     void Play();
-    // Plays `oneShot` once over whatever plays, at volume × `volumeScale`.
-    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1);
+    // Plays `clip` as if it had started `clipSeconds` ago, counted in the clip's own time: a
+    // positive value starts that far into it, a negative one starts it once that much of its
+    // time has passed in silence (so a pitch of 2 halves the wait). While it waits the source
+    // counts as playing, and a pause holds the wait.
+    void PlayFrom(double clipSeconds);
+    // Plays `oneShot` once over whatever plays, at volume × `volumeScale` and pitch ×
+    // `pitchScale`: overlapping one-shots of one source can each sound at their own pitch.
+    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1, float pitchScale = 1);
     // Stops the clip and every one-shot of this source.
     void Stop();
     void Pause();
@@ -53,7 +61,7 @@ public:
 
 private:
     friend class AudioSystem;
-    VoiceSettings CurrentSettings(float volumeScale = 1) const;
+    VoiceSettings CurrentSettings(float volumeScale = 1, float pitchScale = 1) const;
     bool MainVoicePlaying() const;
     bool Usable(const char* what) const;
 
@@ -61,6 +69,9 @@ private:
     int voice_ = -1;
     AudioClipPtr playing_;  // what voice_ was started with
     bool paused_ = false;
+    // Where the clip's time stands, in sample frames, while a negative start waits; voice_ is
+    // held silent meanwhile.
+    std::optional<double> waitingFrame_;
     VoiceSettings applied_;
 };
 

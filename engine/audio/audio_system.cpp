@@ -21,6 +21,7 @@ AudioSystem::~AudioSystem() {
         s->system_ = nullptr;
         s->voice_ = -1;
         s->playing_.reset();
+        s->waitingFrame_.reset();
     }
     oneShots_.clear();
     if (output_) output_->Finish();
@@ -78,13 +79,38 @@ void AudioSystem::ReleaseVoice(int voice) {
     freeVoices_.push_back(voice);
 }
 
-void AudioSystem::StartMain(AudioSource& source) {
+void AudioSystem::StartMain(AudioSource& source, double startFrame) {
     if (source.voice_ < 0) source.voice_ = AcquireVoice(source.clip->name().c_str());
     if (source.voice_ < 0) return;
     source.playing_ = source.clip;
     source.paused_ = false;
     source.applied_ = source.CurrentSettings();
-    output_->Start(source.voice_, source.clip, 0, source.applied_);
+    source.waitingFrame_.reset();
+    if (startFrame < 0) {
+        // The voice stays the source's but silent, so nothing else takes it meanwhile.
+        output_->Stop(source.voice_);
+        source.waitingFrame_ = startFrame;
+        return;
+    }
+    const double length = source.clip->samples();
+    if (source.loop && length > 0) startFrame = std::fmod(startFrame, length);
+    // A start past the end of a clip that does not loop has nothing left to play: the voice
+    // reads as stopped and is freed after this frame, as if the clip had just ended.
+    if (startFrame >= length) {
+        output_->Stop(source.voice_);
+        return;
+    }
+    output_->Start(source.voice_, source.clip, static_cast<int64_t>(startFrame), source.applied_);
+}
+
+void AudioSystem::DriveWaiting(AudioSource& source, double seconds) {
+    double& at = *source.waitingFrame_;
+    if (at >= 0) {
+        source.waitingFrame_.reset();
+        StartMain(source, at);
+        return;
+    }
+    at += seconds * source.CurrentSettings().pitch * source.clip->frequency();
 }
 
 void AudioSystem::StopAll(AudioSource& source) {
@@ -94,6 +120,7 @@ void AudioSystem::StopAll(AudioSource& source) {
     }
     source.playing_.reset();
     source.paused_ = false;
+    source.waitingFrame_.reset();
     for (OneShot& o : oneShots_) {
         if (o.owner != &source) continue;
         ReleaseVoice(o.voice);
@@ -110,7 +137,8 @@ void AudioSystem::PauseAll(AudioSource& source, bool paused) {
         if (o.owner == &source) output_->SetPaused(o.voice, paused);
 }
 
-void AudioSystem::StartOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale) {
+void AudioSystem::StartOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale,
+                               float pitchScale) {
     auto slot = std::find_if(oneShots_.begin(), oneShots_.end(),
                              [](const OneShot& o) { return o.voice < 0; });
     if (slot == oneShots_.end()) return;
@@ -120,7 +148,8 @@ void AudioSystem::StartOneShot(AudioSource& source, const AudioClipPtr& clip, fl
     slot->owner = &source;
     slot->clip = clip;
     slot->volumeScale = volumeScale;
-    slot->applied = source.CurrentSettings(volumeScale);
+    slot->pitchScale = pitchScale;
+    slot->applied = source.CurrentSettings(volumeScale, pitchScale);
     slot->applied.loop = false;
     output_->Start(voice, clip, 0, slot->applied);
 }
@@ -136,13 +165,19 @@ int AudioSystem::BusyVoices() const {
 }
 
 void AudioSystem::AfterLateUpdate() {
+    const double seconds = Time::unscaledDeltaTime();
     for (AudioSource* s : sources_) {
         if (s->voice_ < 0) continue;
+        if (s->waitingFrame_ && s->playing_ == s->clip) {
+            if (!s->paused_) DriveWaiting(*s, seconds);
+            continue;
+        }
         if (output_->State(s->voice_) == VoiceState::Stopped || s->playing_ != s->clip) {
             ReleaseVoice(s->voice_);
             s->voice_ = -1;
             s->playing_.reset();
             s->paused_ = false;
+            s->waitingFrame_.reset();
             continue;
         }
         const VoiceSettings now = s->CurrentSettings();
@@ -158,14 +193,14 @@ void AudioSystem::AfterLateUpdate() {
             o = OneShot{};
             continue;
         }
-        VoiceSettings now = o.owner->CurrentSettings(o.volumeScale);
+        VoiceSettings now = o.owner->CurrentSettings(o.volumeScale, o.pitchScale);
         now.loop = false;
         if (!(now == o.applied)) {
             output_->Apply(o.voice, now);
             o.applied = now;
         }
     }
-    output_->Advance(Time::unscaledDeltaTime());
+    output_->Advance(seconds);
 }
 
 void AudioSystem::MixVoice(const AudioClip& clip, int64_t offset, const VoiceSettings& s,

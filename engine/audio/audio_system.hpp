@@ -50,6 +50,9 @@ public:
     // Voices in use right now (the clips of sources and one-shots).
     int BusyVoices() const;
 
+    // Seconds between a source's position and the speaker (AudioOutput::LatencySeconds).
+    double OutputLatencySeconds() const { return output_->LatencySeconds(); }
+
 private:
     friend class AudioSource;
     struct OneShot {
@@ -57,6 +60,7 @@ private:
         AudioSource* owner = nullptr;
         AudioClipPtr clip;
         float volumeScale = 1;
+        float pitchScale = 1;
         VoiceSettings applied;
     };
 
@@ -64,10 +68,15 @@ private:
     void Unregister(AudioSource* source);
     int AcquireVoice(const char* clipName);
     void ReleaseVoice(int voice);
-    void StartMain(AudioSource& source);
+    // `startFrame` in the clip's sample frames; a negative one waits (AudioSource::PlayFrom).
+    void StartMain(AudioSource& source, double startFrame);
+    // Starts a waiting source once the clip's time reaches 0, else moves its time on by the
+    // frame about to be mixed.
+    void DriveWaiting(AudioSource& source, double seconds);
     void StopAll(AudioSource& source);
     void PauseAll(AudioSource& source, bool paused);
-    void StartOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale);
+    void StartOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale,
+                      float pitchScale);
     bool OneShotPlaying(const AudioSource& source) const;
     void ResetVoices();
     void MixVoice(const AudioClip& clip, int64_t offset, const VoiceSettings& s, int channel,

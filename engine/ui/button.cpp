@@ -2,6 +2,11 @@
 
 namespace engine {
 
+void Button::OnPointerDown(PointerEventData& e) {
+    Selectable::OnPointerDown(e);
+    if (IsInteractable()) onPress.Invoke();
+}
+
 void Button::OnPointerClick(PointerEventData&) {
     Press();
 }

@@ -22,11 +22,11 @@ void CheckRunLengths(const BlockLevelDescription& level, size_t index,
                      const LevelSongItemsConfig& grids, const std::string& gridsFile,
                      LevelContentProblems& problems) {
     std::vector<const ItemGrid*> easy;
-    for (const ItemGrid& grid : grids.tobogans) easy.push_back(&grid);
+    for (const ItemGrid& grid : grids.slides) easy.push_back(&grid);
     const RunLengthBounds bounds = PlanRunLengthBounds(
         level.blockPartsDatas, LevelBlockPartsCreator::TotalAmountOfUnits(easy));
     const std::string where =
-        fmt::format("{}[{}]", BlockLevelsListName(level.blockDifficult), index);
+        fmt::format("{}[{}]", BlockLevelsListName(level.blockDifficulty), index);
     const std::string shown = Shown(kBlockLevelsFileName);
     // The lengths come from the song's grids as much as from the plan: both files are named.
     if (bounds.mostBlocks > kMostBlocksForTheTables)
@@ -69,9 +69,18 @@ LevelCatalogue LoadLevelCatalogue(const std::string& contentDir, const LevelLook
     catalogue.songs =
         LoadLevelSongCatalogue(engine::paths::JoinPath(contentDir, "songs.json"), problems);
 
-    for (const LevelSongInfo& song : catalogue.songs)
-        catalogue.songGrids[static_cast<size_t>(song.id)] = LoadLevelSongGrids(
-            LevelSongFilePath(contentDir, song), Shown(song.fileName + ".json"), song.id, problems);
+    for (const LevelSongInfo& song : catalogue.songs) {
+        const std::string shown = Shown(song.fileName + ".json");
+        auto grids =
+            LoadLevelSongGrids(LevelSongFilePath(contentDir, song), shown, song.id, problems);
+        // The splash must come while the music still plays.
+        if (grids && grids->placement == ItemPlacement::Beats &&
+            grids->beats.splashSeconds > song.seconds)
+            problems.push_back({shown, "splashAt",
+                                fmt::format("{:.3f} s comes after the song ends ({:.3f} s)",
+                                            grids->beats.splashSeconds, song.seconds)});
+        catalogue.songGrids[static_cast<size_t>(song.id)] = std::move(grids);
+    }
 
     const std::string blocksPath =
         engine::paths::JoinPath(engine::paths::JoinPath(contentDir, std::string(kLevelsFolder)),
@@ -84,7 +93,8 @@ LevelCatalogue LoadLevelCatalogue(const std::string& contentDir, const LevelLook
         for (const BlockLevelDescription& description :
              catalogue.description.levels[static_cast<size_t>(d)]) {
             const auto& grids = catalogue.songGrids[static_cast<size_t>(description.song)];
-            if (grids)
+            // A level on the beat takes its length from its song, not from its tables.
+            if (grids && grids->placement == ItemPlacement::Lines)
                 CheckRunLengths(description, catalogue.blockLevels[static_cast<size_t>(d)].size(),
                                 *grids, GridsFileOf(catalogue.songs, description.song), problems);
             BlockLevelPtr level = MakeBlockLevel(description, looks);
@@ -104,8 +114,8 @@ bool LoadLevelCatalogueForGame(const std::string& contentDir, const LevelLookLib
         problems.push_back({contentDir, {}, e.what()});
     }
     if (problems.empty()) return true;
-    for (const LevelContentProblem& problem : problems)
-        engine::Log::Error("Error: level content: " + problem.Text());
+    for (const std::string& line : ProblemLines(problems))
+        engine::Log::Error("Error: level content: " + line);
     engine::Log::Error("Error: the level content has " + std::to_string(problems.size()) +
                        " problem(s); the game cannot start");
     return false;
@@ -117,7 +127,18 @@ void InstallLevelCatalogue(const LevelCatalogue& catalogue, const LevelLookLibra
     blockLevels.mediumBlockLevels = catalogue.blockLevels[1];
     blockLevels.hardBlockLevels = catalogue.blockLevels[2];
     blockLevels.theChosenOne_transitionMaterial_water = looks.Find(kWaterBlendLook);
-    blockLevels.theChosenOne_transitionMaterial_tobogan = looks.Find(kSlideBlendLook);
+    blockLevels.theChosenOne_transitionMaterial_slide = looks.Find(kSlideBlendLook);
     blockLevels.theChosenOne_transitionMaterial_sky = looks.Find(kSkyBlendLook);
     blockLevels.SetCatalogueSongSeconds(SongSecondsById(catalogue.songs));
+}
+
+std::vector<std::set<BlockType>> KindsByLevel(const LevelCatalogue& catalogue) {
+    std::vector<std::set<BlockType>> kinds;
+    for (const auto& levels : catalogue.description.levels)
+        for (const BlockLevelDescription& level : levels) {
+            std::set<BlockType> used{BlockType::NORMAL, BlockType::POOL};
+            for (const BlockPartData& entry : level.blockPartsDatas) used.insert(entry.blockType);
+            kinds.push_back(std::move(used));
+        }
+    return kinds;
 }

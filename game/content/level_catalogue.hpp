@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct LevelCatalogue {
     // By MusicID; the levels of one song share its grids.
     std::array<std::shared_ptr<LevelSongItemsConfig>, kMusicIdCount> songGrids;
     BlockLevelsDescription description;
-    // Indexed by BlockDifficult value, each in MusicID order.
+    // Indexed by BlockDifficulty value, each in MusicID order.
     std::array<std::vector<BlockLevelPtr>, kDifficultyCount> blockLevels;
 };
 
@@ -39,6 +40,10 @@ LevelCatalogue LoadLevelCatalogue(const std::string& contentDir, const LevelLook
 // The game's entry: every problem becomes an error line, and false means the game must not start.
 bool LoadLevelCatalogueForGame(const std::string& contentDir, const LevelLookLibrary& looks,
                                LevelCatalogue& catalogue);
+
+// By level index (easy, then medium, then hard): the kinds a run of the level can place. Every
+// run ends in the pool and fills its gaps with straight blocks, whatever its plan says.
+std::vector<std::set<BlockType>> KindsByLevel(const LevelCatalogue& catalogue);
 
 // Gives the block levels logic its authored levels, blend templates and song lengths.
 void InstallLevelCatalogue(const LevelCatalogue& catalogue, const LevelLookLibrary& looks,

@@ -4,11 +4,13 @@
 #include <limits>
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 #include "engine/core/random.hpp"
 #include "game/level/level_block_parts_creator.hpp"
 #include "game/level/level_math.hpp"
 #include "game/level/level_song_items_config.hpp"
 #include "game/level/look_transitions.hpp"
+#include "game/level/run_geometry.hpp"
 
 namespace {
 
@@ -24,7 +26,7 @@ int SpreadIndex(float t, size_t count) {
 BlockLevelsLogic::BlockLevelsLogic()
     : theChosenOne_transitionMaterial_water(
           std::make_shared<engine::Material>("water_transition", "blend_water")),
-      theChosenOne_transitionMaterial_tobogan(
+      theChosenOne_transitionMaterial_slide(
           std::make_shared<engine::Material>("slide_transition", "blend_slide")),
       theChosenOne_transitionMaterial_sky(
           std::make_shared<engine::Material>("sky_transition", "blend_sky")),
@@ -74,14 +76,14 @@ void BlockLevelsLogic::AddLevels(const std::vector<BlockLevelPtr>& levels) {
 }
 
 void BlockLevelsLogic::BuildBlockLevels() {
-    blockDifficultContainerEasy = {};
-    blockDifficultContainerNormal = {};
-    blockDifficultContainerHard = {};
+    blockDifficultyContainerEasy = {};
+    blockDifficultyContainerNormal = {};
+    blockDifficultyContainerHard = {};
     AddLevels(easyBlockLevels);
     AddLevels(mediumBlockLevels);
     AddLevels(hardBlockLevels);
 
-    auto gridsOf = [](const std::array<ItemGrid, kSectionsPerSong>& grids) {
+    auto gridsOf = [](const std::vector<ItemGrid>& grids) {
         std::vector<const ItemGrid*> list;
         list.reserve(grids.size());
         for (const ItemGrid& grid : grids) list.push_back(&grid);
@@ -91,18 +93,19 @@ void BlockLevelsLogic::BuildBlockLevels() {
         if (!level || !level->levelSongItemsConfig) continue;
         LevelSongItemsConfig& config = *level->levelSongItemsConfig;
         config.Init();
-        blockDifficultContainerEasy.tableItemsConfigsByLevel[level.get()] =
-            gridsOf(config.tobogans);
-        blockDifficultContainerNormal.tableItemsConfigsByLevel[level.get()] =
-            gridsOf(config.tobogansNormal);
-        blockDifficultContainerHard.tableItemsConfigsByLevel[level.get()] =
-            gridsOf(config.tobogansHard);
+        blockDifficultyContainerEasy.tableItemsConfigsByLevel[level.get()] = gridsOf(config.slides);
+        blockDifficultyContainerNormal.tableItemsConfigsByLevel[level.get()] =
+            gridsOf(config.slidesNormal);
+        blockDifficultyContainerHard.tableItemsConfigsByLevel[level.get()] =
+            gridsOf(config.slidesHard);
     }
 }
 
 void BlockLevelsLogic::FillLevelBlocks() {
     const BlockLevel* level = CurrentBlockLevel();
     levelBlockPartsDataInfo.clear();
+    beatPool.reset();
+    beatRowCursor = 0;
     if (!level) {
         engine::Log::Error("Error: no block level at index " + std::to_string(currentLevelIndex));
         return;
@@ -112,7 +115,7 @@ void BlockLevelsLogic::FillLevelBlocks() {
     levelBlockPartsDataInfo.reserve(n);
 
     const bool hasWater = !level->waterMaterials.empty();
-    const bool hasSlide = !level->toboganMaterials.empty();
+    const bool hasSlide = !level->slideMaterials.empty();
     if (!hasWater || !hasSlide)
         engine::Log::Error("Error: level " + std::to_string(currentLevelIndex) +
                            " has no water or slide materials");
@@ -133,14 +136,14 @@ void BlockLevelsLogic::FillLevelBlocks() {
             prevWater = w;
         }
         if (hasSlide) {
-            const int s = SpreadIndex(t, level->toboganMaterials.size());
-            const auto& second = level->toboganMaterials[static_cast<size_t>(s)];
+            const int s = SpreadIndex(t, level->slideMaterials.size());
+            const auto& second = level->slideMaterials[static_cast<size_t>(s)];
             if (s == prevSlide)
-                entry.toboganMaterial = second;
+                entry.slideMaterial = second;
             else
-                entry.toboganMaterial = MakeSlideTransition(
-                    theChosenOne_transitionMaterial_tobogan,
-                    level->toboganMaterials[static_cast<size_t>(prevSlide)], second);
+                entry.slideMaterial = MakeSlideTransition(
+                    theChosenOne_transitionMaterial_slide,
+                    level->slideMaterials[static_cast<size_t>(prevSlide)], second);
             prevSlide = s;
         }
         if (!level->skyMaterials.empty())
@@ -152,16 +155,78 @@ void BlockLevelsLogic::FillLevelBlocks() {
                 level->fogColors[static_cast<size_t>(SpreadIndex(t, level->fogColors.size()))];
         levelBlockPartsDataInfo.push_back(std::move(entry));
     }
+    if (PlacesOnBeats()) {
+        const BlockLevelDifficultyContainer* container = ContainerFor(level->blockDifficulty);
+        const std::vector<const ItemGrid*>* grids = container ? container->Find(level) : nullptr;
+        runRows_ = grids ? LevelSongItemsConfig::FromListToArray(*grids) : ItemGrid();
+        PlanBeatPool();
+    }
 }
 
-const BlockLevelDifficultContainer* BlockLevelsLogic::ContainerFor(BlockDifficult difficult) const {
+bool BlockLevelsLogic::PlacesOnBeats() const {
+    const LevelSongItemsConfig* config = CurrentLevelSongItemsConfig();
+    return config && config->placement == ItemPlacement::Beats;
+}
+
+const SongBeats* BlockLevelsLogic::CurrentBeats() const {
+    const LevelSongItemsConfig* config = CurrentLevelSongItemsConfig();
+    return config && config->placement == ItemPlacement::Beats ? &config->beats : nullptr;
+}
+
+double BlockLevelsLogic::SplashTarget() const {
+    const SongBeats* beats = CurrentBeats();
+    const double length = CurrentSongLength();
+    // A splash a whisker before the last sample still lands in the music.
+    constexpr double kBeforeTheEnd = 0.05;
+    const double latest = length > 0 ? length - kBeforeTheEnd : 0.0;
+    if (!beats || beats->splashSeconds <= 0) return latest;
+    return latest > 0 ? std::min(beats->splashSeconds, latest) : beats->splashSeconds;
+}
+
+BlockRide BlockLevelsLogic::SequenceRide(int i) const {
+    const int n = static_cast<int>(levelBlockPartsDataInfo.size());
+    const BlockType kind =
+        n == 0 ? BlockType::NORMAL
+               : levelBlockPartsDataInfo[static_cast<size_t>(std::clamp(i, 0, n - 1))].blockType;
+    return Environment().RideOf(currentLevelIndex, kind);
+}
+
+float BlockLevelsLogic::BeatFirstBlockZ() const {
+    return Environment().FirstBlockZ() - run_geometry::kBlockOffSet;
+}
+
+int BlockLevelsLogic::BeatInitialBlocks() const {
+    return Environment().InitialBlocks() + 1;
+}
+
+void BlockLevelsLogic::PlanBeatPool() {
+    const BlockRide pool = Environment().RideOf(currentLevelIndex, BlockType::POOL);
+    // Less than one block's worth, so the player always starts on the second block or later.
+    const float maxShift = run_geometry::kBlockOffSet - 1.f;
+    beatPool =
+        PlanPool([this](int i) { return SequenceRide(i); }, pool, SplashTarget(), BeatFirstBlockZ(),
+                 Environment().PlayerStartZ(), BeatInitialBlocks(), maxShift);
+    const double late = beatPool->splashSeconds - SplashTarget();
+    if (beatPool->early > 0.1)
+        engine::Log::Warning("The pool of level " + std::to_string(currentLevelIndex) +
+                             " splashes " + engine::NumberText(beatPool->early, 2) +
+                             " s before its moment: the block before it is too long");
+    else if (late > 0.1)
+        engine::Log::Warning("The pool of level " + std::to_string(currentLevelIndex) +
+                             " splashes " + engine::NumberText(late, 2) +
+                             " s after its moment: the song is shorter than the run's first "
+                             "blocks");
+}
+
+const BlockLevelDifficultyContainer* BlockLevelsLogic::ContainerFor(
+    BlockDifficulty difficult) const {
     switch (difficult) {
-        case BlockDifficult::EASY:
-            return &blockDifficultContainerEasy;
-        case BlockDifficult::MEDIUM:
-            return &blockDifficultContainerNormal;
-        case BlockDifficult::HARD:
-            return &blockDifficultContainerHard;
+        case BlockDifficulty::EASY:
+            return &blockDifficultyContainerEasy;
+        case BlockDifficulty::MEDIUM:
+            return &blockDifficultyContainerNormal;
+        case BlockDifficulty::HARD:
+            return &blockDifficultyContainerHard;
     }
     return nullptr;
 }
@@ -170,7 +235,7 @@ const ItemGrid* BlockLevelsLogic::GetNextTableItemsConfig() {
     const BlockLevel* level = CurrentBlockLevel();
     if (level &&
         lvlBlocksPartDataIndex + 2 < static_cast<int32_t>(levelBlockPartsDataInfo.size())) {
-        const BlockLevelDifficultContainer* container = ContainerFor(level->blockDifficult);
+        const BlockLevelDifficultyContainer* container = ContainerFor(level->blockDifficulty);
         if (container == nullptr) {
             tableConfigIndex += 1;
             lvlBlocksPartDataIndex += 3;
@@ -212,39 +277,20 @@ BlockLevel* BlockLevelsLogic::GetNextBlockLevel() {
 float BlockLevelsLogic::GetTrackTotalTimeToGetThrough() const {
     const LevelRunEnvironment& env = Environment();
     if (!env.MusicHasClip()) return 1.f;
-    float normal = 0, loop = 0, vertical = 0, jump = 0;
-    for (const BlockPartDataRuntimeInfo& info : levelBlockPartsDataInfo) {
-        switch (info.blockType) {
-            case BlockType::NORMAL:
-                normal += 1;
-                break;
-            case BlockType::LOOP_SINGLE:
-                loop += 1;
-                break;
-            case BlockType::LOOP_VERTICAL:
-                vertical += 1;
-                break;
-            case BlockType::JUMP:
-                jump += 1;
-                break;
-            default:
-                break;
-        }
-    }
-    const float o = env.SpawnerOffSet();
-    const float p = env.PlayerMovementSpeed();
-    const float l = env.LoopRiderSpeed();
-    const float v = env.VerticalLoopRiderSpeed();
-    return o / v * (vertical * 1.33f * 3.f) + o / l * (loop * 3.f) + o / p * normal +
-           o / p * (jump * 3.f);
+    if (beatPool) return static_cast<float>(beatPool->splashSeconds);
+    RunTimeline run;
+    run.Start(env.FirstBlockZ(), env.PlayerStartZ(), 0);
+    for (int i = 0; i < static_cast<int>(levelBlockPartsDataInfo.size()); ++i)
+        run.Add(SequenceRide(i));
+    return static_cast<float>(run.NextStartSeconds());
 }
 
-std::vector<OvniSpawnOrder> BlockLevelsLogic::ChooseOvnis(
-    const std::array<int, kOvniTypeCount>& templateCounts) const {
+std::vector<FlyingObjectSpawnOrder> BlockLevelsLogic::ChooseFlyingObjects(
+    const std::array<int, kFlyingObjectTypeCount>& templateCounts) const {
     const BlockLevel* level = CurrentBlockLevel();
     if (!level) return {};
-    return PlanOvniSpawns(level->timesToOvnisAppearInLevel, GetTrackTotalTimeToGetThrough(),
-                          templateCounts);
+    return PlanFlyingObjectSpawns(level->timesToFlyingObjectsAppearInLevel,
+                                  GetTrackTotalTimeToGetThrough(), templateCounts);
 }
 
 void BlockLevelsLogic::UpdateSky(float _progressionValue) {
@@ -258,6 +304,8 @@ void BlockLevelsLogic::ResetRunState() {
     tableConfigIndex = 0;
     showSwimPool = false;
     lvlBlocksPartDataIndex = 0;
+    beatRowCursor = 0;
+    beatPool.reset();
 }
 
 int BlockLevelsLogic::GetRandomWeightedIndex(std::span<const int32_t> weights) {
@@ -275,9 +323,9 @@ int BlockLevelsLogic::GetRandomWeightedIndex(std::span<const int32_t> weights) {
     return count - 1;
 }
 
-bool BlockLevelsLogic::ToboganHasItems(const ItemGrid& tobogan) {
-    for (int line = tobogan.Lines() - 1; line >= 1; --line)
-        for (int lane = 0; lane < tobogan.Lanes(); ++lane)
-            if (tobogan.At(lane, line) != ItemCell::NONE) return true;
+bool BlockLevelsLogic::SlideHasItems(const ItemGrid& slide) {
+    for (int line = slide.Lines() - 1; line >= 1; --line)
+        for (int lane = 0; lane < slide.Lanes(); ++lane)
+            if (slide.At(lane, line) != ItemCell::NONE) return true;
     return false;
 }

@@ -7,13 +7,16 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "engine/render/material.hpp"
 #include "game/level/block_level.hpp"
+#include "game/level/flying_object_schedule.hpp"
 #include "game/level/level_run_environment.hpp"
-#include "game/level/ovni_schedule.hpp"
+#include "game/level/run_timeline.hpp"
+#include "game/level/song_beats.hpp"
 #include "game/level/song_length_source.hpp"
 
 class LevelSongItemsConfig;
@@ -31,7 +34,7 @@ public:
     std::vector<BlockLevelPtr> hardBlockLevels;
     // Templates of the blend materials made where a run's water, slide or sky look changes.
     engine::MaterialPtr theChosenOne_transitionMaterial_water;
-    engine::MaterialPtr theChosenOne_transitionMaterial_tobogan;
+    engine::MaterialPtr theChosenOne_transitionMaterial_slide;
     engine::MaterialPtr theChosenOne_transitionMaterial_sky;
 
     // Every playable level; a level's position here is its level index.
@@ -48,11 +51,14 @@ public:
     int32_t currentBlockStepDataIndex = -1;
     int32_t tableConfigIndex = 0;
     std::vector<BlockPartDataRuntimeInfo> levelBlockPartsDataInfo;
-    BlockLevelDifficultContainer blockDifficultContainerEasy;
-    BlockLevelDifficultContainer blockDifficultContainerNormal;
-    BlockLevelDifficultContainer blockDifficultContainerHard;
+    BlockLevelDifficultyContainer blockDifficultyContainerEasy;
+    BlockLevelDifficultyContainer blockDifficultyContainerNormal;
+    BlockLevelDifficultyContainer blockDifficultyContainerHard;
     // Three times the number of tables handed out so far in the run.
     int32_t lvlBlocksPartDataIndex = 0;
+    // A level laid out on the beat: the next of its rows to lay, and where its pool comes.
+    int32_t beatRowCursor = 0;
+    std::optional<PoolPlan> beatPool;
 
     // Null when the index does not name a level.
     BlockLevel* CurrentBlockLevel() const;
@@ -70,17 +76,33 @@ public:
     const ItemGrid* GetNextTableItemsConfig();
     void SetNextBlockStepIndex();
     BlockLevel* GetNextBlockLevel();
-    // The run's estimated duration in seconds.
+    // The run's duration in seconds of the song, from the player's start: to the pool's splash
+    // for a level laid out on the beat, else through every block of the run's sequence.
     float GetTrackTotalTimeToGetThrough() const;
     // The current level's flying objects: what to show and when.
-    std::vector<OvniSpawnOrder> ChooseOvnis(
-        const std::array<int, kOvniTypeCount>& templateCounts) const;
+    std::vector<FlyingObjectSpawnOrder> ChooseFlyingObjects(
+        const std::array<int, kFlyingObjectTypeCount>& templateCounts) const;
     void UpdateSky(float _progressionValue);
     // What every change of game state does to the run's state.
     virtual void ResetRunState();
 
+    // The current level lays its rows where the player crosses their moments of the song.
+    bool PlacesOnBeats() const;
+    // Its rows at the run's difficulty (a whole level, in travel order) and their moments; the
+    // rows are made by FillLevelBlocks.
+    const ItemGrid& RunRows() const { return runRows_; }
+    const SongBeats* CurrentBeats() const;
+    // When the splash into the pool is due: the level's moment for it, never past its song.
+    double SplashTarget() const;
+    // How the run's i-th block is ridden (the sequence's last entry repeats past its end), and
+    // where the player's first blocks lie for a level laid out on the beat: one block further
+    // back than the spawner's first, so the row can move forward to land the pool's splash.
+    BlockRide SequenceRide(int i) const;
+    float BeatFirstBlockZ() const;
+    int BeatInitialBlocks() const;
+
     static int GetRandomWeightedIndex(std::span<const int32_t> weights);
-    static bool ToboganHasItems(const ItemGrid& tobogan);
+    static bool SlideHasItems(const ItemGrid& slide);
 
     // Not owned; null restores the defaults.
     void SetEnvironment(const LevelRunEnvironment* environment) { environment_ = environment; }
@@ -95,9 +117,12 @@ public:
     float CurrentSongLength() const;
 
 private:
-    const BlockLevelDifficultContainer* ContainerFor(BlockDifficult difficult) const;
+    const BlockLevelDifficultyContainer* ContainerFor(BlockDifficulty difficult) const;
     void AddLevels(const std::vector<BlockLevelPtr>& levels);
 
+    void PlanBeatPool();
+
+    ItemGrid runRows_;
     const LevelRunEnvironment* environment_ = nullptr;
     const SongLengthSource* songLengths_ = nullptr;
     std::unique_ptr<SongCatalogueLengths> catalogueLengths_;

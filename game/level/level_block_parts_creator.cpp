@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/level_math.hpp"
+#include "game/level/run_geometry.hpp"
+#include "game/level/run_timeline.hpp"
 
 namespace {
 
@@ -70,9 +73,10 @@ void LevelBlockPartsCreator::Initialize() {
 }
 
 int LevelBlockPartsCreator::GetTotalAmountOfUnits() {
+    if (blocksManager->PlacesOnBeats()) return BeatUnits();
     const BlockLevel* level = blocksManager->CurrentBlockLevel();
     const std::vector<const ItemGrid*>* grids =
-        level ? blocksManager->blockDifficultContainerEasy.Find(level) : nullptr;
+        level ? blocksManager->blockDifficultyContainerEasy.Find(level) : nullptr;
     if (grids == nullptr || grids->empty()) {
         engine::Log::Error("Error: the current level has no easy item grids");
         return 0;
@@ -85,7 +89,7 @@ int LevelBlockPartsCreator::TotalAmountOfUnits(const std::vector<const ItemGrid*
     const int count = static_cast<int>(grids.size());
     auto hasItems = [&](int i) {
         const ItemGrid* grid = grids[static_cast<size_t>(i)];
-        return grid != nullptr && BlockLevelsLogic::ToboganHasItems(*grid);
+        return grid != nullptr && BlockLevelsLogic::SlideHasItems(*grid);
     };
 
     int lastFilled = -1;
@@ -185,7 +189,84 @@ BlockType LevelBlockPartsCreator::GetNextBlockByWeightProbability() {
     return randomBlocksProbabilities[static_cast<size_t>(index)].first;
 }
 
+int LevelBlockPartsCreator::BeatUnits() const {
+    // As many units as make the run reach its splash: the time from the first block to the
+    // splash, less what the plan's set pieces take to ride, in straight blocks; then the units
+    // the base gives up to forced loops and jumps, and those timed pieces take from its draws.
+    // A couple to spare, which the pool cuts.
+    constexpr int kSpareBlocks = 2;
+    const LevelRunEnvironment& env = blocksManager->Environment();
+    const int level = blocksManager->currentLevelIndex;
+    const double straight = env.RideOf(level, BlockType::NORMAL).Seconds();
+    double needed =
+        blocksManager->SplashTarget() +
+        (env.PlayerStartZ() - blocksManager->BeatFirstBlockZ()) / run_geometry::kRunSpeed;
+    int takenFromDraws = 0, reserved = 0;
+    for (const BlockPartData& entry : Plan()) {
+        if (!IsPlaceableBlockType(entry.blockType) || entry.blockType == BlockType::POOL) continue;
+        const int times = entry.forceToAppear && !entry.hasSpecificTime
+                              ? std::max(entry.timesToAppear, 0)
+                              : (entry.hasSpecificTime ? 1 : 0);
+        if (times == 0) continue;
+        needed -= times * env.RideOf(level, entry.blockType).Seconds();
+        const bool loopOrJump =
+            entry.blockType == BlockType::LOOP_SINGLE || entry.blockType == BlockType::JUMP;
+        if (entry.forceToAppear && loopOrJump) reserved += times;
+        if (!entry.forceToAppear) takenFromDraws += times;
+    }
+    const int straightBlocks = static_cast<int>(std::ceil(std::max(0.0, needed) / straight));
+    return straightBlocks + takenFromDraws + 3 * reserved + kSpareBlocks;
+}
+
+float LevelBlockPartsCreator::ExpectedBeatShift() const {
+    // The row moves forward by what the pool's splash needs; which blocks come before the pool
+    // does not change it, only which kinds do, and those are known once the base is drawn.
+    std::vector<BlockType> kinds(1, BlockType::NORMAL);
+    for (int k = 0; k < kBlockTypeCount; ++k) {
+        if (static_cast<BlockType>(k) == BlockType::NORMAL) continue;
+        const int count = forcedBlocks[static_cast<size_t>(k)] +
+                          forcedBlocksWithSpecificTime[static_cast<size_t>(k)] +
+                          randomBlocks[static_cast<size_t>(k)];
+        kinds.insert(kinds.end(), static_cast<size_t>(std::max(count, 0)),
+                     static_cast<BlockType>(k));
+    }
+    const LevelRunEnvironment& env = blocksManager->Environment();
+    const int level = blocksManager->currentLevelIndex;
+    auto rideOf = [&](int i) {
+        const BlockType kind =
+            i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)] : BlockType::NORMAL;
+        return env.RideOf(level, kind);
+    };
+    const float first = blocksManager->BeatFirstBlockZ();
+    const PoolPlan plan = PlanPool(rideOf, env.RideOf(level, BlockType::POOL),
+                                   blocksManager->SplashTarget(), first, env.PlayerStartZ(),
+                                   blocksManager->BeatInitialBlocks(), run_geometry::kBlockOffSet);
+    return plan.firstBlockZ - first;
+}
+
+int LevelBlockPartsCreator::BeatTimedIndex(float specificTime) const {
+    // The block whose start the player reaches nearest to the moment, on the run as placed so
+    // far (straight blocks where nothing is placed yet), its row moved as the pool will move it.
+    const LevelRunEnvironment& env = blocksManager->Environment();
+    const int level = blocksManager->currentLevelIndex;
+    RunTimeline run;
+    run.Start(blocksManager->BeatFirstBlockZ() + beatShift_, env.PlayerStartZ(),
+              levelBlocks.size());
+    int best = 0;
+    double bestMiss = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < levelBlocks.size(); ++i) {
+        const double miss = std::abs(run.NextStartSeconds() - specificTime);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = static_cast<int>(i);
+        }
+        run.Add(env.RideOf(level, levelBlocks[i]));
+    }
+    return best;
+}
+
 int LevelBlockPartsCreator::TimedIndex(float specificTime, float songLength) const {
+    if (blocksManager->PlacesOnBeats()) return BeatTimedIndex(specificTime);
     const int last = totalAmountOfBlocks - 1;
     // A zero length sends every positive time past the end, where the entry is deferred.
     if (!(songLength > 0.f)) return specificTime > 0.f ? last : 0;
@@ -201,6 +282,7 @@ void LevelBlockPartsCreator::CreateSpecificTimeTracks() {
     if (totalAmountOfBlocks <= 0) return;
 
     const int last = totalAmountOfBlocks - 1;
+    if (blocksManager->PlacesOnBeats()) beatShift_ = ExpectedBeatShift();
     std::vector<const BlockPartData*> deferred;
     for (const BlockPartData& entry : Plan()) {
         if (!entry.hasSpecificTime || !IsPlaceableBlockType(entry.blockType)) continue;

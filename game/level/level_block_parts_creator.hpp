@@ -63,4 +63,10 @@ public:
 private:
     const std::vector<BlockPartData>& Plan() const;
     int TimedIndex(float specificTime, float songLength) const;
+    // A level laid out on the beat counts its length from its song, and times its timed kinds on
+    // the run's timeline rather than by an even share of the song per block.
+    int BeatUnits() const;
+    float ExpectedBeatShift() const;
+    int BeatTimedIndex(float specificTime) const;
+    float beatShift_ = 0.f;
 };

@@ -1,23 +1,26 @@
 #pragma once
-// What the block levels manager reads from the subsystems around a run: the spawner, the player,
-// the loop riders and the music source. Each answer defaults to the value those subsystems start
-// with, so level logic runs and is tested without them; the game scene installs an environment
-// that asks the real components.
+// What the block levels manager reads from the subsystems around a run: how the blocks of each
+// kind are ridden, where the spawner lays out the first block and the player starts, the music
+// source and the player. Each answer defaults to what those subsystems start with, so level logic
+// runs and is tested without them; the game scene installs an environment that asks the real
+// components, and the designer tools one that reads the block designs.
 
 #include <glm/vec3.hpp>
+
+#include "game/level/block_ride.hpp"
+#include "game/level/run_geometry.hpp"
 
 class LevelRunEnvironment {
 public:
     virtual ~LevelRunEnvironment() = default;
 
-    // The spawner's distance between one block and the next.
-    virtual float SpawnerOffSet() const { return 300.f; }
-    // The player's forward speed; 250 until the level's blocks are ready, then 230.
-    virtual float PlayerMovementSpeed() const { return 250.f; }
-    // Speeds of the riders of the first single-loop and vertical-loop block templates. Both are
-    // ridden at 180 units per second.
-    virtual float LoopRiderSpeed() const { return 180.f; }
-    virtual float VerticalLoopRiderSpeed() const { return 180.f; }
+    // How level `levelIndex` rides its blocks of `kind`: its first design of the kind. Without
+    // designs, every kind rides straight through its length.
+    virtual BlockRide RideOf(int levelIndex, BlockType kind) const;
+    // The spawner's first block and row length, and the player's start.
+    virtual float FirstBlockZ() const { return -330.f; }
+    virtual int InitialBlocks() const { return 4; }
+    virtual float PlayerStartZ() const { return 0.f; }
     // Whether the music source holds the level's song.
     virtual bool MusicHasClip() const { return true; }
 

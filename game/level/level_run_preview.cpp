@@ -3,35 +3,42 @@
 #include <algorithm>
 
 #include "game/level/block_levels_logic.hpp"
+#include "game/level/run_timeline.hpp"
 
 namespace {
 
-// The spawner's row of blocks ahead of the player.
-constexpr int kInitialBlocks = 4;
 // A safety stop far beyond any run the hand-out can produce.
 constexpr int kMaxPreviewBlocks = 10000;
 
 class Preview {
 public:
-    Preview(BlockLevelsLogic& logic, float playerSpeed) : logic_(logic), speed_(playerSpeed) {
+    explicit Preview(BlockLevelsLogic& logic) : logic_(logic) {
         const BlockLevel* level = logic.CurrentBlockLevel();
-        const BlockLevelDifficultContainer* containers[] = {&logic.blockDifficultContainerEasy,
-                                                            &logic.blockDifficultContainerNormal,
-                                                            &logic.blockDifficultContainerHard};
-        const int d = level ? static_cast<int>(level->blockDifficult) : -1;
+        const BlockLevelDifficultyContainer* containers[] = {&logic.blockDifficultyContainerEasy,
+                                                             &logic.blockDifficultyContainerNormal,
+                                                             &logic.blockDifficultyContainerHard};
+        const int d = level ? static_cast<int>(level->blockDifficulty) : -1;
         if (d >= 0 && d < 3) tables_ = containers[d]->Find(level);
     }
 
     RunPreview Run() {
         const int n = static_cast<int>(logic_.levelBlockPartsDataInfo.size());
         if (n == 0) return std::move(result_);
-        for (int i = 0; i < kInitialBlocks; ++i) Place(std::min(i, n - 1), false);
-        int next = kInitialBlocks;
+        const LevelRunEnvironment& env = logic_.Environment();
+        const bool onBeats = logic_.beatPool.has_value();
+        const int first = onBeats ? logic_.BeatInitialBlocks() : env.InitialBlocks();
+        run_.Start(onBeats ? logic_.beatPool->firstBlockZ : env.FirstBlockZ(), env.PlayerStartZ(),
+                   0);
+        for (int i = 0; i < first; ++i) Place(std::min(i, n - 1), false);
+        int next = first;
         while (!swimPoolShown_ && static_cast<int>(result_.blocks.size()) < kMaxPreviewBlocks) {
+            if (onBeats && next >= logic_.beatPool->poolIndex) logic_.showSwimPool = true;
             if (logic_.showSwimPool) swimPoolShown_ = true;
             Place(std::min(next, n - 1), true);
             ++next;
         }
+        if (const auto splash = run_.SplashSeconds())
+            result_.splashSeconds = static_cast<float>(*splash);
         return std::move(result_);
     }
 
@@ -47,10 +54,12 @@ private:
         } else {
             result_.shownEntries = std::max(result_.shownEntries, sequenceIndex + 1);
         }
-        block.startSeconds = clock_;
-        if (block.blockType == BlockType::POOL) result_.poolArrivalSeconds = clock_;
-        clock_ += BlockRideSeconds(block.blockType, logic_.Environment(), speed_);
-        if (!BlockLevelsLogic::songIsFinished) block.tableIndex = TakeLines();
+        const RunTimeline::Block& placed =
+            run_.Add(logic_.Environment().RideOf(logic_.currentLevelIndex, block.blockType));
+        block.z = placed.z;
+        block.startSeconds = static_cast<float>(placed.startSeconds);
+        if (block.blockType == BlockType::POOL) result_.poolArrivalSeconds = block.startSeconds;
+        if (!BlockLevelsLogic::songIsFinished && !logic_.beatPool) block.tableIndex = TakeLines();
         result_.blocks.push_back(block);
     }
 
@@ -75,36 +84,24 @@ private:
     }
 
     BlockLevelsLogic& logic_;
-    float speed_;
     const std::vector<const ItemGrid*>* tables_ = nullptr;
+    RunTimeline run_;
     RunPreview result_;
     bool swimPoolShown_ = false;
-    float clock_ = 0.f;
 };
 
 }  // namespace
 
-float BlockRideSeconds(BlockType type, const LevelRunEnvironment& environment, float playerSpeed) {
-    const float o = environment.SpawnerOffSet();
-    switch (type) {
-        case BlockType::LOOP_SINGLE:
-            return o / environment.LoopRiderSpeed() * 3.f;
-        case BlockType::LOOP_VERTICAL:
-            return o / environment.VerticalLoopRiderSpeed() * 1.33f * 3.f;
-        case BlockType::JUMP:
-            return o / playerSpeed * 3.f;
-        default:
-            return o / playerSpeed;
-    }
-}
-
-RunPreview PreviewRun(BlockLevelsLogic& logic, float playerSpeed) {
+RunPreview PreviewRun(BlockLevelsLogic& logic) {
+    // The preview replays the hand-out from the run's start; the pool plan is the run's own.
+    const std::optional<PoolPlan> pool = logic.beatPool;
     logic.ResetRunState();
+    logic.beatPool = pool;
     logic.levelSongItemsConfigRef = nullptr;
     BlockLevelsLogic::songIsFinished = false;
     // The spawner asks for the first step before the run's blocks are built; the preview starts
     // from the same place.
     logic.SetNextBlockStepIndex();
-    Preview preview(logic, playerSpeed);
+    Preview preview(logic);
     return preview.Run();
 }

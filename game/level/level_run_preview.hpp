@@ -1,27 +1,28 @@
 #pragma once
-// Plays a run's hand-out without a scene: the spawner's order of placement (four blocks, then
-// one per recycling), each block taking six lines of the current table, until the pool. Used by
-// the designer tools and the content checks to see which table each block shows, where the pool
-// comes and when the player gets there.
+// Plays a run's placement without a scene: the spawner's order of placement (its first row of
+// blocks, then one per recycling) and, for a level laid out in lines, each block taking six lines
+// of the current table, until the pool. Each block's moment comes from the run's timeline. Used
+// by the designer tools and the content checks to see which table each block shows, where the
+// pool comes and when the player gets there.
 
 #include <vector>
 
 #include "game/level/block_level.hpp"
+#include "game/level/run_geometry.hpp"
 
 class BlockLevelsLogic;
-class LevelRunEnvironment;
 
-// The player's forward speed in every run once its blocks are ready (all difficulties; harder
-// ones speed the whole game up by their time scale, and the song's pitch with it).
-inline constexpr float kRunMovementSpeed = 230.f;
+inline constexpr float kRunMovementSpeed = run_geometry::kRunSpeed;
 
 struct PreviewBlock {
     BlockType blockType = BlockType::NORMAL;
     // Entry of the run's sequence the block was built from (the last one repeats).
     int sequenceIndex = 0;
-    // Table the block took its six lines from; -1 for none.
+    // Table the block took its six lines from; -1 for none (and on a level laid on the beat).
     int tableIndex = -1;
-    // Seconds of game time from the start of the run to the start of this block.
+    float z = 0.f;
+    // Second of the song at which the player reaches the block's start (negative for the blocks
+    // behind the player's start).
     float startSeconds = 0.f;
 };
 
@@ -31,14 +32,11 @@ struct RunPreview {
     int tablesHandedOut = 0;
     // Entries of the run's sequence shown before the pool; the pool cuts the rest.
     int shownEntries = 0;
-    // Seconds of game time until the player reaches the pool.
+    // Second of the song at which the player reaches the pool, and its splash.
     float poolArrivalSeconds = 0.f;
+    float splashSeconds = 0.f;
 };
-
-// Seconds of game time the player needs to get through one block of this kind, as the run's
-// estimate counts them (straight blocks at the player's speed, loops at their riders' speeds).
-float BlockRideSeconds(BlockType type, const LevelRunEnvironment& environment, float playerSpeed);
 
 // The logic must have built its run (FillLevelBlocks); its run state is used and left as the
 // run would leave it at the pool.
-RunPreview PreviewRun(BlockLevelsLogic& logic, float playerSpeed = kRunMovementSpeed);
+RunPreview PreviewRun(BlockLevelsLogic& logic);

@@ -49,12 +49,12 @@ void MarkPath(ItemGrid& path, int lane, int line) {
 
 }  // namespace
 
-LevelSongItemsConfig::LevelSongItemsConfig() {
-    for (auto* grids : {&tobogans, &tobogansNormal, &tobogansHard})
-        for (auto& grid : *grids) grid = ItemGrid::Section();
+LevelSongItemsConfig::LevelSongItemsConfig(int grids) {
+    for (auto* list : {&slides, &slidesNormal, &slidesHard})
+        list->assign(static_cast<size_t>(std::max(grids, 0)), ItemGrid::Section());
 }
 
-std::vector<ItemGrid*> LevelSongItemsConfig::ListOf(std::array<ItemGrid, kSectionsPerSong>& grids) {
+std::vector<ItemGrid*> LevelSongItemsConfig::ListOf(std::vector<ItemGrid>& grids) {
     std::vector<ItemGrid*> list;
     list.reserve(grids.size());
     for (auto& grid : grids) list.push_back(&grid);
@@ -66,43 +66,43 @@ void LevelSongItemsConfig::Init() {
 }
 
 void LevelSongItemsConfig::FillAll() {
-    FillAllEasyTobogans();
-    FillAllNormalTobogans();
-    FillAllHardTobogans();
-    FillOtherDifficultTobogansconfig();
+    FillAllEasySlides();
+    FillAllNormalSlides();
+    FillAllHardSlides();
+    FillOtherDifficultySlides();
 }
 
-void LevelSongItemsConfig::FillAllEasyTobogans() {
-    allTobogansEasy = ListOf(tobogans);
+void LevelSongItemsConfig::FillAllEasySlides() {
+    allSlidesEasy = ListOf(slides);
 }
 
-void LevelSongItemsConfig::FillAllNormalTobogans() {
-    allTobogansNormal = ListOf(tobogansNormal);
-    CopyEasyInto(allTobogansNormal);
+void LevelSongItemsConfig::FillAllNormalSlides() {
+    allSlidesNormal = ListOf(slidesNormal);
+    CopyEasyInto(allSlidesNormal);
 }
 
-void LevelSongItemsConfig::FillAllHardTobogans() {
-    allTobogansHard = ListOf(tobogansHard);
-    CopyEasyInto(allTobogansHard);
+void LevelSongItemsConfig::FillAllHardSlides() {
+    allSlidesHard = ListOf(slidesHard);
+    CopyEasyInto(allSlidesHard);
 }
 
 void LevelSongItemsConfig::CopyEasyInto(std::vector<ItemGrid*>& targets) {
-    for (size_t i = 0; i < targets.size() && i < tobogans.size(); ++i) *targets[i] = tobogans[i];
+    for (size_t i = 0; i < targets.size() && i < slides.size(); ++i) *targets[i] = slides[i];
 }
 
-void LevelSongItemsConfig::FillOtherDifficultTobogansconfig() {
+void LevelSongItemsConfig::FillOtherDifficultySlides() {
     // The hard grids hold copies of the easy grids at this point.
-    ItemGrid arrayLevel = FromListToArray(allTobogansHard);
+    ItemGrid arrayLevel = FromListToArray(allSlidesHard);
     ItemGrid arrayLines = MappedArrayLevelByEmptyLines(GetEmptyLinesFromLevel(arrayLevel));
     ItemGrid obstaclesArray = ArrayLevelWithNewObstacles(arrayLevel);
 
     ItemGrid normal =
         FinalMixArrays(arrayLines, MappedLevelArrayWithOpenPath(arrayLevel, true), obstaclesArray);
-    WriteWholeLevel(normal, allTobogansNormal);
+    WriteWholeLevel(normal, allSlidesNormal);
 
     ItemGrid hard =
         FinalMixArrays(arrayLines, MappedLevelArrayWithOpenPath(arrayLevel, false), obstaclesArray);
-    WriteWholeLevel(hard, allTobogansHard);
+    WriteWholeLevel(hard, allSlidesHard);
 }
 
 void LevelSongItemsConfig::WriteWholeLevel(const ItemGrid& wholeLevel,
@@ -118,7 +118,10 @@ void LevelSongItemsConfig::WriteWholeLevel(const ItemGrid& wholeLevel,
     }
 }
 
-ItemGrid LevelSongItemsConfig::FromListToArray(const std::vector<ItemGrid*>& arraysList) {
+namespace {
+
+template <class GridPointer>
+ItemGrid WholeLevelOf(const std::vector<GridPointer>& arraysList) {
     // The derivation has no level to work on without a first grid.
     if (arraysList.empty() || arraysList.front() == nullptr) return ItemGrid();
     const int lanes = arraysList.front()->Lanes();
@@ -135,6 +138,16 @@ ItemGrid LevelSongItemsConfig::FromListToArray(const std::vector<ItemGrid*>& arr
         }
     }
     return result;
+}
+
+}  // namespace
+
+ItemGrid LevelSongItemsConfig::FromListToArray(const std::vector<ItemGrid*>& arraysList) {
+    return WholeLevelOf(arraysList);
+}
+
+ItemGrid LevelSongItemsConfig::FromListToArray(const std::vector<const ItemGrid*>& arraysList) {
+    return WholeLevelOf(arraysList);
 }
 
 bool LevelSongItemsConfig::ItIsAnEmptyLine(int rowIndex, const ItemGrid& arrayLevel) {
@@ -211,13 +224,13 @@ ItemGrid LevelSongItemsConfig::MappedArrayLevelByEmptyLines(const ItemGrid& mapp
     return result;
 }
 
-ItemGrid LevelSongItemsConfig::ArrayLevelWithNewObstacles(const ItemGrid& tobogan) {
-    ItemGrid result(tobogan.Lanes(), tobogan.Lines());
-    const int lastLane = tobogan.Lanes() - 1;
-    const int lastLine = tobogan.Lines() - 1;
+ItemGrid LevelSongItemsConfig::ArrayLevelWithNewObstacles(const ItemGrid& slide) {
+    ItemGrid result(slide.Lanes(), slide.Lines());
+    const int lastLane = slide.Lanes() - 1;
+    const int lastLine = slide.Lines() - 1;
     for (int line = lastLine; line >= 0; --line) {
         for (int lane = 0; lane <= lastLane; ++lane) {
-            const int32_t value = tobogan.At(lane, line);
+            const int32_t value = slide.At(lane, line);
             if (value != ItemCell::NONE) {
                 result.Set(lane, line, value);
                 continue;
@@ -226,8 +239,8 @@ ItemGrid LevelSongItemsConfig::ArrayLevelWithNewObstacles(const ItemGrid& toboga
             for (int dl = -1; dl <= 1 && !sheltered; ++dl) {
                 for (int dk = -1; dk <= 1; ++dk) {
                     if (dl == 0 && dk == 0) continue;
-                    const int32_t neighbour = tobogan.At(std::clamp(lane + dk, 0, lastLane),
-                                                         std::clamp(line + dl, 0, lastLine));
+                    const int32_t neighbour = slide.At(std::clamp(lane + dk, 0, lastLane),
+                                                       std::clamp(line + dl, 0, lastLine));
                     if (neighbour != ItemCell::NONE && neighbour != ItemCell::DAMAGING) {
                         sheltered = true;
                         break;
@@ -241,7 +254,7 @@ ItemGrid LevelSongItemsConfig::ArrayLevelWithNewObstacles(const ItemGrid& toboga
 }
 
 ItemGrid LevelSongItemsConfig::MappedLevelArrayWithOpenPath(const ItemGrid& arrayLevel,
-                                                            bool isNormalDifficult) {
+                                                            bool isNormalDifficulty) {
     ItemGrid path(arrayLevel.Lanes(), arrayLevel.Lines());
     for (int line = 0; line < arrayLevel.Lines(); ++line)
         for (int lane = 0; lane < arrayLevel.Lanes(); ++lane)
@@ -276,7 +289,7 @@ ItemGrid LevelSongItemsConfig::MappedLevelArrayWithOpenPath(const ItemGrid& arra
             MarkPath(path, e - 1, r);
             MarkPath(path, e, r);
             MarkPath(path, e + 1, r);
-            if (isNormalDifficult) {
+            if (isNormalDifficulty) {
                 MarkPath(path, e - 2, r);
                 MarkPath(path, e + 2, r);
             }

@@ -5,6 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/player_settings.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
@@ -23,7 +24,9 @@ void PlayLevelSong() {
         engine::Log::Error("Dragging: no song for level index " + std::to_string(index));
         return;
     }
-    AudioManager::PlayMusic(catalogue[index].id, true);
+    // The song starts ahead of the run by what the sound takes to reach the ear, so whatever
+    // beat a coin is laid on is heard as the player crosses it.
+    AudioManager::PlayMusic(catalogue[index].id, true, PlayerSettings::SongLeadSeconds());
 }
 }  // namespace
 
@@ -32,7 +35,7 @@ void Dragging::Awake() {
 }
 
 void Dragging::Update() {
-    if (dragginPhaseCompleted) return;
+    if (draggingPhaseCompleted) return;
     const glm::vec2 pointer = engine::Input::mousePosition();
     if (engine::Input::GetMouseButtonDown(0)) {
         previousMousePos = nextMousePos = pointer;
@@ -45,13 +48,13 @@ void Dragging::Update() {
         if (player && !player->canMove && glm::dot(moved, moved) >= kStillPointer) {
             draggingTime += engine::Time::deltaTime();
             if (draggingTime > draggingTimeToStart) {
-                dragginPhaseCompleted = true;
+                draggingPhaseCompleted = true;
                 player->StartRoutine(TimeToStartMove(timeToWaitToMove));
             }
         }
     }
     // Lifting the finger before the quarter second starts the drag over.
-    if (engine::Input::GetMouseButtonUp(0) && !dragginPhaseCompleted &&
+    if (engine::Input::GetMouseButtonUp(0) && !draggingPhaseCompleted &&
         draggingTime < draggingTimeToStart)
         draggingTime = 0;
 }
@@ -65,5 +68,5 @@ engine::Routine Dragging::TimeToStartMove(float timeToWaitToMove) {
     PlayLevelSong();
     // The flying objects are timed against the run's estimated length from here, where the
     // player starts moving and the song plays.
-    if (auto* levels = BlockLevelsManager::Instance()) levels->PrepareOvnis();
+    if (auto* levels = BlockLevelsManager::Instance()) levels->PrepareFlyingObjects();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The drag-to-start gate: the run begins only once the finger has moved across the screen for a
 // quarter of a second of game time in one press. Then the countdown plays and, 3.34 s later,
-// the player moves, the camera swings into its running pose and the song starts. It is the only
-// place that lets the player move.
+// the player moves, the camera swings into its running pose and the song starts, ahead of the
+// run by the player's audio offset. It is the only place that lets the player move.
 
 #include <glm/glm.hpp>
 
@@ -14,7 +14,7 @@ public:
     float draggingTimeToStart = 0.25f;
     float timeToWaitToMove = 3.34f;
     glm::vec2 previousMousePos{0}, nextMousePos{0};
-    bool dragginPhaseCompleted = false;
+    bool draggingPhaseCompleted = false;
     bool pressBeganOnWidget = false;
 
     void Awake() override;

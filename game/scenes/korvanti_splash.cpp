@@ -10,7 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 
-namespace Bobblet::Core {
+namespace Floatwell::Scenes {
 
 namespace ui = engine::ui;
 
@@ -72,4 +72,4 @@ void KorvantiSplash::Update() {
     if (tapped) sequence_->Kill();
 }
 
-}  // namespace Bobblet::Core
+}  // namespace Floatwell::Scenes

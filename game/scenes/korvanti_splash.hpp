@@ -13,7 +13,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-namespace Bobblet::Core {
+namespace Floatwell::Scenes {
 
 class KorvantiSplash : public engine::Component {
 public:
@@ -33,4 +33,4 @@ private:
     bool skippable_ = false;
 };
 
-}  // namespace Bobblet::Core
+}  // namespace Floatwell::Scenes

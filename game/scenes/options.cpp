@@ -1,14 +1,24 @@
 #include "game/scenes/options.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/core/app_info.hpp"
 #include "engine/core/log.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/settings.hpp"
+#include "game/core/player_settings.hpp"
 
 namespace {
+// The steering slider counts tenths, so every step is a round multiple.
+constexpr float kSliderSteps = 10.f;
+
 engine::GameObject* RootOf(engine::GameObject* o) {
     while (o->parent()) o = o->parent();
     return o;
+}
+
+std::string SteeringLabel(float multiple) {
+    return fmt::format("{:.1f}x", multiple);
 }
 }  // namespace
 
@@ -24,6 +34,17 @@ void Options::Awake() {
             soundToggle->SetIsOnWithoutNotify(AudioManager::soundEnabled);
             soundToggle->onValueChanged.AddListener([this](bool) { OnSoundToggleChange(); });
         }
+        if (steeringSlider) {
+            steeringSlider->minValue = PlayerSettings::kSteeringLowest * kSliderSteps;
+            steeringSlider->maxValue = PlayerSettings::kSteeringHighest * kSliderSteps;
+            steeringSlider->wholeNumbers = true;
+            steeringSlider->SetValueWithoutNotify(PlayerSettings::SteeringSensitivity() *
+                                                  kSliderSteps);
+            steeringSlider->onValueChanged.AddListener([this](float) { OnSteeringChange(); });
+        }
+        if (steeringText) steeringText->text = SteeringLabel(PlayerSettings::SteeringSensitivity());
+        if (calibration) calibration->onOffsetStored = [this] { ShowAudioOffset(); };
+        ShowAudioOffset();
     } else {
         engine::Destroy(&gameObject());
     }
@@ -38,6 +59,10 @@ void Options::OnCloned(const engine::CloneMap& map) {
     musicToggle = map.Remap(musicToggle);
     soundToggle = map.Remap(soundToggle);
     versionText = map.Remap(versionText);
+    steeringSlider = map.Remap(steeringSlider);
+    steeringText = map.Remap(steeringText);
+    audioOffsetText = map.Remap(audioOffsetText);
+    calibration = map.Remap(calibration);
     anim = map.Remap(anim);
 }
 
@@ -75,23 +100,31 @@ void Options::Close() {
 
 void Options::OnMusicToggleChange() {
     if (!musicToggle) return;
-    if (!musicToggle->isOn) {
-        AudioManager::musicEnabled = false;
-        AudioManager::StopMusic();
-    } else {
-        AudioManager::musicEnabled = true;
-    }
+    PlayerSettings::SetMusicOn(musicToggle->isOn);
+    if (!musicToggle->isOn) AudioManager::StopMusic();
 }
 
 void Options::OnSoundToggleChange() {
     if (!soundToggle) return;
-    if (!soundToggle->isOn) {
-        // Stopping first: with sound already off, StopSounds would leave what plays playing.
-        AudioManager::StopSounds();
-        AudioManager::soundEnabled = false;
-    } else {
-        AudioManager::soundEnabled = true;
-    }
+    // Stopping first: with sound already off, StopSounds would leave what plays playing.
+    if (!soundToggle->isOn) AudioManager::StopSounds();
+    PlayerSettings::SetSoundOn(soundToggle->isOn);
+}
+
+void Options::OnSteeringChange() {
+    if (!steeringSlider) return;
+    PlayerSettings::SetSteeringSensitivity(steeringSlider->value / kSliderSteps);
+    if (steeringText) steeringText->text = SteeringLabel(PlayerSettings::SteeringSensitivity());
+}
+
+void Options::ShowAudioOffset() {
+    if (audioOffsetText)
+        audioOffsetText->text =
+            AudioOffsetCalibration::OffsetLabel(PlayerSettings::AudioOffsetMs());
+}
+
+void Options::OpenCalibration() {
+    if (calibration) calibration->Open();
 }
 
 void Options::Disclaimer() {

@@ -1,16 +1,19 @@
 #pragma once
-// The settings panel: music and sound switches, the app's version and the terms-and-conditions
-// link. One panel serves the whole app: the first one made survives scene unloads, and a panel in
-// a scene loaded later removes itself.
+// The settings panel: music and sound switches, the steering sensitivity, the audio offset with
+// its calibration, the app's version and the terms-and-conditions link. One panel serves the
+// whole app: the first one made survives scene unloads, and a panel in a scene loaded later
+// removes itself.
 //
-// The switches are the audio manager's musicEnabled and soundEnabled, on at every launch and
-// never stored. The panel wires its own switches when it is created.
+// Every setting is kept in the save (PlayerSettings), so a player who mutes stays muted. The
+// panel wires its own widgets when it is created.
 
 #include <string_view>
 
 #include "engine/anim/animator.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
+#include "game/scenes/audio_offset_calibration.hpp"
 
 class Options : public engine::Component {
 public:
@@ -25,6 +28,12 @@ public:
     engine::Ref<engine::Toggle> musicToggle;
     engine::Ref<engine::Toggle> soundToggle;
     engine::Ref<engine::Text> versionText;
+    // Tenths of the sensitivity (5 to 20), and its "1.0x".
+    engine::Ref<engine::Slider> steeringSlider;
+    engine::Ref<engine::Text> steeringText;
+    // The stored offset ("+80 ms"), and the calibration its button opens.
+    engine::Ref<engine::Text> audioOffsetText;
+    engine::Ref<AudioOffsetCalibration> calibration;
     // Taken from the panel's own object on its first frame.
     engine::Ref<engine::Animator> anim;
 
@@ -37,6 +46,9 @@ public:
 
     void OnMusicToggleChange();
     void OnSoundToggleChange();
+    void OnSteeringChange();
+    void ShowAudioOffset();
+    void OpenCalibration();
     // Opens the terms-and-conditions page (the "termsUrl" setting) in the browser.
     void Disclaimer();
 

@@ -5,6 +5,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "game/core/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
+#include "game/level/run_geometry.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/run_state.hpp"
@@ -27,6 +28,12 @@ const char* PoolFor(BlockItemType type) {
             break;
     }
     return nullptr;
+}
+
+BlockItemType ItemTypeOf(int32_t cell) {
+    return cell == ItemCell::COLLECTABLE ? BlockItemType::COLLECTABLE
+           : cell == ItemCell::DAMAGING  ? BlockItemType::DAMAGING
+                                         : BlockItemType::NONE;
 }
 
 }  // namespace
@@ -78,7 +85,7 @@ void Block::ReserveItemsHolder() {
 }
 
 void Block::OnCloned(const engine::CloneMap& map) {
-    toboganRenderer = map.Remap(toboganRenderer);
+    slideRenderer = map.Remap(slideRenderer);
     for (auto& r : waterRenderers) r = map.Remap(r);
     itemsKeeper = map.Remap(itemsKeeper);
     // Copies are made while the run loads; their items come and go while it plays.
@@ -112,6 +119,25 @@ void Block::ReturnItems() {
     blockItems.clear();
 }
 
+int Block::PowerUpLimit() const {
+    const auto* levels = BlockLevelsManager::Instance();
+    const BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
+    if (!level) return -1;
+    switch (level->blockDifficulty) {
+        case BlockDifficulty::EASY:
+            return kPowerUpLimitEasy;
+        case BlockDifficulty::MEDIUM:
+            return kPowerUpLimitMedium;
+        case BlockDifficulty::HARD:
+            return kPowerUpLimitHard;
+    }
+    return -1;
+}
+
+void Block::RollPowerUp(int lane, int powerUpLimit) {
+    if (powerUpLimit >= 0) ChooseItemDependingOnDifficulty(lane, powerUpLimit);
+}
+
 void Block::ShowItemsWithSongConfig() {
     // A fresh list each layout, kept as the reserved one emptied, so placing a block allocates
     // nothing.
@@ -121,29 +147,19 @@ void Block::ShowItemsWithSongConfig() {
 
     auto* levels = BlockLevelsManager::Instance();
     if (!levels) return;
+    if (levels->PlacesOnBeats()) {
+        ShowItemsOnBeats();
+        return;
+    }
     if (!levels->levelSongItemsConfigRef || BlockLevelsManager::lineCounter < 0) {
         levels->levelSongItemsConfigRef = levels->GetNextTableItemsConfig();
         if (!levels->levelSongItemsConfigRef) return;
         BlockLevelsManager::lineCounter = levels->levelSongItemsConfigRef->Lines() - 1;
     }
     const ItemGrid& table = *levels->levelSongItemsConfigRef;
-    lineCounterByTobogan = 0;
+    lineCounterBySlide = 0;
     lineCounterCached = BlockLevelsManager::lineCounter;
-
-    int powerUpLimit = -1;
-    if (const BlockLevel* level = levels->CurrentBlockLevel()) {
-        switch (level->blockDifficult) {
-            case BlockDifficult::EASY:
-                powerUpLimit = kPowerUpLimitEasy;
-                break;
-            case BlockDifficult::MEDIUM:
-                powerUpLimit = kPowerUpLimitMedium;
-                break;
-            case BlockDifficult::HARD:
-                powerUpLimit = kPowerUpLimitHard;
-                break;
-        }
-    }
+    const int powerUpLimit = PowerUpLimit();
 
     for (int line = lineCounterCached; line > lineCounterCached - kLinesPerBlock; --line) {
         for (int lane = 0; lane < kSectionLanes; ++lane) {
@@ -151,25 +167,66 @@ void Block::ShowItemsWithSongConfig() {
                 engine::Log::Info("Ouch.");
                 continue;
             }
-            const int32_t v = table.At(lane, line);
-            const BlockItemType type = v == ItemCell::COLLECTABLE ? BlockItemType::COLLECTABLE
-                                       : v == ItemCell::DAMAGING  ? BlockItemType::DAMAGING
-                                                                  : BlockItemType::NONE;
-            ShowItem(lineCounterByTobogan, lane, type);
-            if (type == BlockItemType::NONE && powerUpLimit >= 0)
-                ChooseItemDependingOnDifficult(lane, powerUpLimit);
+            const BlockItemType type = ItemTypeOf(table.At(lane, line));
+            ShowItem(lineCounterBySlide, lane, type);
+            if (type == BlockItemType::NONE) RollPowerUp(lane, powerUpLimit);
         }
         BlockLevelsManager::lineCounter -= 1;
-        lineCounterByTobogan += 1;
+        lineCounterBySlide += 1;
     }
     levels->SetNextBlockStepIndex();
 }
 
-void Block::ShowItem(int lineInTobogan, int xCoord, BlockItemType itemType) {
+void Block::ShowItemsOnBeats() {
+    auto* levels = BlockLevelsManager::Instance();
+    const Spawner* spawner = Spawner::instance.Get();
+    const SongBeats* beats = levels ? levels->CurrentBeats() : nullptr;
+    if (!levels || !spawner || !beats || spawner->Timeline().Empty()) return;
+    const RunTimeline& run = spawner->Timeline();
+    const RunTimeline::Block& placed = run.Last();
+    const ItemGrid& rows = levels->RunRows();
+    const float holderZ = itemsKeeper->transform().position().z;
+    const int powerUpLimit = PowerUpLimit();
+    lineCounterBySlide = 0;
+    lineCounterCached = levels->beatRowCursor;
+
+    // Rows come in the order of their moments, so each block takes those up to its end.
+    int& row = levels->beatRowCursor;
+    for (; row < rows.Lines(); ++row) {
+        const double moment = beats->RowSeconds(row);
+        if (moment >= placed.EndSeconds()) break;
+        // Where nothing can be taken (a loop, a jump's flight) the row is left out.
+        const std::optional<float> at = run.ItemZAt(moment);
+        if (!at) continue;
+        rowZ_ = *at - holderZ;
+        for (int lane = 0; lane < rows.Lanes() && lane < kSectionLanes; ++lane) {
+            const BlockItemType type = ItemTypeOf(rows.At(lane, row));
+            if (type != BlockItemType::NONE)
+                PlaceItem(rowZ_, lane, type);
+            else
+                RollPowerUp(lane, powerUpLimit);
+        }
+        lineCounterBySlide += 1;
+    }
+    levels->SetNextBlockStepIndex();
+}
+
+void Block::ShowItem(int lineInSlide, int xCoord, BlockItemType itemType) {
+    const Spawner* spawner = Spawner::instance.Get();
+    const float s = spawner ? spawner->verticalSpaceItems : 8.f;
+    rowZ_ = s * static_cast<float>(lineInSlide) + s * 0.5f;
+    PlaceItem(rowZ_, xCoord, itemType);
+}
+
+void Block::PlaceItem(float z, int lane, BlockItemType itemType) {
     const char* pool = PoolFor(itemType);
     if (!pool) return;
     auto* manager = SpawnerManager::Instance();
     if (!manager || !itemsKeeper) return;
+    // An item is taken as the player comes within reach of it; one that lies where a loop rider
+    // carries the player, or over a jump's flight, could never be taken and is not shown.
+    const float onBlock = itemsKeeper->transform().localPosition().z + z;
+    if (!ride.Takes(onBlock - run_geometry::kItemLead)) return;
     Unit* unit = manager->GetPooledSpawnUnit(pool, glm::vec3(0.f), false);
     if (!unit) return;
 
@@ -178,27 +235,24 @@ void Block::ShowItem(int lineInTobogan, int xCoord, BlockItemType itemType) {
     if (itemType != BlockItemType::POWER_UP && item.childCount() > 0)
         item.GetChild(0)->SetActive(false);
 
-    const Spawner* spawner = Spawner::instance.Get();
-    const float s = spawner ? spawner->verticalSpaceItems : 8.f;
-    item.transform().SetLocalPosition(
-        {LaneX(xCoord), 0.f, s * static_cast<float>(lineInTobogan) + s * 0.5f});
+    item.transform().SetLocalPosition({LaneX(lane), 0.f, z});
     item.transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     item.transform().SetLocalScale(glm::vec3(1.f));
 
     if (auto* blockItem = dynamic_cast<BlockItem*>(unit)) blockItems.push_back(blockItem);
     if (itemType == BlockItemType::COLLECTABLE)
-        if (Spawner* s2 = Spawner::instance.Get())
-            s2->coinPositions.push_back(item.transform().position());
+        if (Spawner* spawner = Spawner::instance.Get())
+            spawner->coinPositions.push_back(item.transform().position());
 }
 
-void Block::ChooseItemDependingOnDifficult(int xPos, int powerUpChanceLimit,
-                                           int /*damageItemChanceLimit*/) {
+void Block::ChooseItemDependingOnDifficulty(int xPos, int powerUpChanceLimit,
+                                            int /*damageItemChanceLimit*/) {
     const int r = engine::Random::Range(0, 100);
     const Spawner* spawner = Spawner::instance.Get();
     const int counter = spawner ? spawner->blocksCounter : 0;
     if (counter < kPowerUpBlockPeriod || counter % kPowerUpBlockPeriod != 0) return;
     if (xPos != 2 || hasPowerUp) return;
     if (!spawning::HasCurrentState() || spawning::InPowerUpState()) return;
-    if (r >= powerUpChanceLimit) ShowItem(lineCounterByTobogan, 2, BlockItemType::POWER_UP);
+    if (r >= powerUpChanceLimit) PlaceItem(rowZ_, 2, BlockItemType::POWER_UP);
     hasPowerUp = true;
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "game/level/block_ride.hpp"
 #include "game/level/block_types.hpp"
 #include "game/spawning/block_item_type.hpp"
 #include "game/spawning/unit.hpp"
@@ -25,8 +26,10 @@ public:
     BlockType blockType = BlockType::NORMAL;
     // Three normal lengths long; the spawner places the next block further away.
     bool isAnimatedBlock = false;
-    engine::MeshRenderer* toboganRenderer = nullptr;
+    engine::MeshRenderer* slideRenderer = nullptr;
     std::vector<engine::MeshRenderer*> waterRenderers;
+    // How the player gets through this design; items are only laid where they can be taken.
+    BlockRide ride;
 
     ItemsKeeper* itemsKeeper = nullptr;
     std::vector<BlockItem*> blockItems;
@@ -38,7 +41,7 @@ public:
     // The block has had its power-up roll since it was placed.
     bool hasPowerUp = false;
     int32_t lineCounterCached = 0;
-    int32_t lineCounterByTobogan = 0;
+    int32_t lineCounterBySlide = 0;
 
     // Items a block holds at most before its list would grow (six lines of five lanes and a
     // power-up).
@@ -58,9 +61,12 @@ public:
     // six lines of the current item table.
     void BackToPoolItemsAndShowNewItems();
     void ShowItemsWithSongConfig();
-    void ShowItem(int lineInTobogan, int xCoord, BlockItemType itemType);
-    void ChooseItemDependingOnDifficult(int xPos, int powerUpChanceLimit,
-                                        int damageItemChanceLimit = 0);
+    // A level laid out on the beat: the song's rows whose moments fall on this block, each where
+    // the player crosses it (the spawner's timeline, which holds this block last).
+    void ShowItemsOnBeats();
+    void ShowItem(int lineInSlide, int xCoord, BlockItemType itemType);
+    void ChooseItemDependingOnDifficulty(int xPos, int powerUpChanceLimit,
+                                         int damageItemChanceLimit = 0);
     void HideItems();
     // Gives every item back to its pool and forgets them: a parked block holds no pieces, so the
     // pools never need more than the blocks in play can carry.
@@ -71,6 +77,15 @@ public:
     static float LaneX(int lane);
 
 private:
+    // Places one item at local z `z` of the items holder, unless the player could not take it
+    // there.
+    void PlaceItem(float z, int lane, BlockItemType itemType);
+    // The power-up roll, on the row being laid at `rowZ_`.
+    void RollPowerUp(int lane, int powerUpLimit);
+    int PowerUpLimit() const;
     void FindItemsKeeper();
     void ReserveItemsHolder();
+
+    // Local z (on the items holder) of the row being laid.
+    float rowZ_ = 0.f;
 };

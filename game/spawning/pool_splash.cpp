@@ -1,6 +1,8 @@
 #include "game/spawning/pool_splash.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/audio/audio_manager.hpp"
 #include "game/player/player_controller.hpp"
 
 void PoolSplash::OnEnable() {
@@ -9,16 +11,20 @@ void PoolSplash::OnEnable() {
 
 void PoolSplash::Update() {
     if (hasSplashed) return;
-    const PlayerController* player = PlayerController::instance;
+    PlayerController* player = PlayerController::instance;
     if (!player) return;
     const float landZ = transform().position().z + splashZ;
     if (player->transform().position().z < landZ) return;
     hasSplashed = true;
+    // The moment the run lands on its song's last downbeat: tools read it from the log.
+    engine::Log::Info("Splash into the pool.");
     if (splash) {
         splash->transform().SetPosition(
             {player->transform().position().x, splash->transform().position().y, landZ});
         splash->Play();
     }
+    AudioManager::PlaySound(SoundID::POOL_SPLASH, false);
+    player->LandInPool();
 }
 
 void PoolSplash::OnCloned(const engine::CloneMap& map) {

@@ -3,47 +3,36 @@
 #include "engine/audio/audio_source.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/spawner_manager.hpp"
-#include "game/player/loop_skywalker.hpp"
 #include "game/player/player_controller.hpp"
-#include "game/player/vertical_loop_skywalker.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/spawner.hpp"
 
-float SceneRunEnvironment::SpawnerOffSet() const {
-    const Spawner* spawner = Spawner::instance.Get();
-    return spawner ? spawner->offSet : LevelRunEnvironment::SpawnerOffSet();
-}
-
-float SceneRunEnvironment::PlayerMovementSpeed() const {
-    const PlayerController* player = PlayerController::instance;
-    return player ? player->movementSpeed : LevelRunEnvironment::PlayerMovementSpeed();
-}
-
-namespace {
-
-// The rider of the first template of `kind` in the spawner manager's first level data; null when
-// there is no such template or it has no rider.
-template <class Rider>
-const Rider* FirstRider(BlockType kind) {
+BlockRide SceneRunEnvironment::RideOf(int levelIndex, BlockType kind) const {
+    // The level's first design of the kind: its designs of one kind ride alike (the content
+    // checks see to it).
     const SpawnerManager* manager = SpawnerManager::Instance();
-    if (!manager || manager->levelDatas.empty()) return nullptr;
-    const auto& byType = manager->levelDatas.front().levelBlocksByType;
-    auto it = byType.find(kind);
-    if (it == byType.end() || it->second.empty() || !it->second.front()) return nullptr;
-    return it->second.front()->GetComponent<Rider>();
+    const std::vector<Block*>* designs =
+        manager ? manager->LevelBlocksOfType(levelIndex, kind) : nullptr;
+    if (designs && !designs->empty() && designs->front()) return designs->front()->ride;
+    return LevelRunEnvironment::RideOf(levelIndex, kind);
 }
 
-}  // namespace
-
-float SceneRunEnvironment::LoopRiderSpeed() const {
-    const LoopSkywalker* rider = FirstRider<LoopSkywalker>(BlockType::LOOP_SINGLE);
-    return rider ? rider->speed : LevelRunEnvironment::LoopRiderSpeed();
+float SceneRunEnvironment::FirstBlockZ() const {
+    const Spawner* spawner = Spawner::instance.Get();
+    return spawner ? spawner->initialZpos : LevelRunEnvironment::FirstBlockZ();
 }
 
-float SceneRunEnvironment::VerticalLoopRiderSpeed() const {
-    const VerticalLoopSkywalker* rider =
-        FirstRider<VerticalLoopSkywalker>(BlockType::LOOP_VERTICAL);
-    return rider ? rider->speed : LevelRunEnvironment::VerticalLoopRiderSpeed();
+int SceneRunEnvironment::InitialBlocks() const {
+    const Spawner* spawner = Spawner::instance.Get();
+    return spawner ? spawner->initialNumberOfBlocks : LevelRunEnvironment::InitialBlocks();
+}
+
+float SceneRunEnvironment::PlayerStartZ() const {
+    // The run is planned before the player sets off, where it stands then.
+    const PlayerController* player = PlayerController::instance;
+    if (!player) return LevelRunEnvironment::PlayerStartZ();
+    const bool setOff = player->canMove || player->timeRunning > 0.f;
+    return setOff ? player->originalPos.z : player->transform().position().z;
 }
 
 bool SceneRunEnvironment::MusicHasClip() const {

@@ -23,14 +23,14 @@ namespace {
 constexpr float kPoolFinishSeconds = 4.f;
 
 void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
-    if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::BLOCK,
-                         {{"event", what},
-                          {"design", block.spawnId},
-                          {"type", std::string(EnumName(block.blockType))},
-                          {"animated", block.isAnimatedBlock},
-                          {"z", block.transform().position().z},
-                          {"counter", counter}});
+    engine::events::Event(engine::events::EventKind::BLOCK)
+        .Field("event", what)
+        .Field("design", block.spawnId)
+        .Field("type", EnumName(block.blockType))
+        .Field("animated", block.isAnimatedBlock)
+        .Field("z", block.transform().position().z)
+        .Field("counter", counter)
+        .Emit();
 }
 
 }  // namespace
@@ -44,6 +44,7 @@ void Spawner::Awake() {
     if (!instance) instance = this;
     blocksCounter = initialNumberOfBlocks;
     blockTypeDataIndex = 0;
+    timeline_.Start(initialZpos, 0.f, kTimelineCapacity);
 }
 
 void Spawner::OnDestroy() {
@@ -59,17 +60,36 @@ void Spawner::InitBlocks() {
     if (!playerController) playerController = PlayerController::instance;
     blockTypeDataIndex = 0;
     if (auto* levels = BlockLevelsManager::Instance()) {
-        levels->currentLevelIndex = Floatwell::Monos::MainMenu::levelIndexSelected;
+        levels->currentLevelIndex = Floatwell::Menus::MainMenu::levelIndexSelected;
         levels->SetNextBlockStepIndex();
         levels->FillLevelBlocks();
+        ChooseFirstBlocks();
         if (auto* manager = SpawnerManager::Instance())
-            manager->WarmPools(levels->currentLevelIndex, initialNumberOfBlocks);
+            manager->WarmPools(levels->currentLevelIndex, firstBlocks_);
     }
     LayOutInitialBlocks();
 }
 
+void Spawner::ChooseFirstBlocks() {
+    firstBlockZ_ = initialZpos;
+    firstBlocks_ = initialNumberOfBlocks;
+    const auto* levels = BlockLevelsManager::Instance();
+    if (levels && levels->beatPool) {
+        firstBlockZ_ = levels->beatPool->firstBlockZ;
+        firstBlocks_ = levels->BeatInitialBlocks();
+    }
+}
+
+float Spawner::PlayerStartZ() const {
+    const PlayerController* player =
+        playerController ? playerController : PlayerController::instance;
+    return player ? player->transform().position().z : 0.f;
+}
+
 void Spawner::LayOutInitialBlocks() {
-    for (int i = 0; i < initialNumberOfBlocks; ++i) {
+    if (firstBlocks_ <= 0) ChooseFirstBlocks();
+    timeline_.Start(firstBlockZ_, PlayerStartZ(), kTimelineCapacity);
+    for (int i = 0; i < firstBlocks_; ++i) {
         PlaceNextBlock(false, i == 0);
         blockTypeDataIndex += 1;
     }
@@ -82,7 +102,7 @@ void Spawner::LayOutInitialBlocks() {
 }
 
 void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
-    float z = initialZpos;
+    float z = firstBlockZ_;
     if (!firstBlock && !blocks.empty()) {
         const float last = blocks.back()->transform().position().z;
         z = last + (lastWasLongerBlock ? 3.f * offSet - 3.f : offSet);
@@ -124,8 +144,8 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
 
     for (engine::MeshRenderer* water : block->waterRenderers)
         if (water && entry.waterMaterial) water->SetSharedMaterial(entry.waterMaterial);
-    if (block->toboganRenderer && entry.toboganMaterial)
-        block->toboganRenderer->SetSharedMaterial(entry.toboganMaterial);
+    if (block->slideRenderer && entry.slideMaterial)
+        block->slideRenderer->SetSharedMaterial(entry.slideMaterial);
     if (CameraController* camera = CameraController::instance)
         if (camera->skyRenderer && entry.skyMaterial)
             camera->skyRenderer->materials.assign(1, entry.skyMaterial);
@@ -134,6 +154,7 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
         engine::RenderSettings::Current().fogColor = entry.fogColor;
 
     blocks.push_back(block);
+    timeline_.Add(block->ride, z);
     EmitBlockEvent("placed", *block, blocksCounter);
     block->BackToPoolItemsAndShowNewItems();
     if (block->isAnimatedBlock) lastWasLongerBlock = true;
@@ -148,10 +169,10 @@ void Spawner::ParkBlock(Block& block) {
 }
 
 void Spawner::MoveBlockToPool() {
-    if (swimPoolShown) return;
+    // No block to recycle places no pool either, so the pool is still to come.
+    if (swimPoolShown || blocks.empty()) return;
     auto* levels = BlockLevelsManager::Instance();
     if (levels && levels->showSwimPool) swimPoolShown = true;
-    if (blocks.empty()) return;
     Block* oldest = blocks.front();
     blocks.erase(blocks.begin());
     const bool wasPool = oldest->blockType == BlockType::POOL;
@@ -161,6 +182,14 @@ void Spawner::MoveBlockToPool() {
 }
 
 void Spawner::GetNewBlockFromPool() {
+    // A level on the beat ends where its pool was planned, not when its tables run out.
+    if (auto* levels = BlockLevelsManager::Instance();
+        levels && levels->beatPool && !levels->showSwimPool &&
+        blockTypeDataIndex >= levels->beatPool->poolIndex) {
+        engine::Log::Info("The song's rows are laid: the pool comes next.");
+        BlockLevelsManager::songIsFinished = true;
+        levels->showSwimPool = true;
+    }
     PlaceNextBlock(true, false);
     blocksCounter += 1;
     blockTypeDataIndex += 1;

@@ -16,6 +16,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
+#include "game/level/run_timeline.hpp"
 
 class Block;
 class PlayerController;
@@ -64,6 +65,9 @@ public:
     bool counting = false;
 
     Block* CurrentJelboBlock() const { return currentJelboBlock_; }
+    // The run's blocks as the song hears them: every block placed this run, with the second the
+    // player reaches it.
+    const RunTimeline& Timeline() const { return timeline_; }
     void CurrentJelboBlock(Block* block) { currentJelboBlock_ = block; }
 
     void Awake() override;
@@ -95,6 +99,8 @@ public:
     // Coins and blocks a run holds at most before the lists would grow.
     static constexpr size_t kCoinCapacity = 4096;
     static constexpr size_t kBlockCapacity = 16;
+    // Blocks a run's timeline holds before it would grow: ten minutes of straight blocks.
+    static constexpr size_t kTimelineCapacity = 512;
 
 private:
     void PlaceNextBlock(bool recycling, bool firstBlock);
@@ -102,5 +108,13 @@ private:
     void ParkBlock(Block& block);
     int CountLineChanges(int from, int to) const;
 
+    // Where this run lays its first block and how many it lays at first: a level laid out on
+    // the beat moves its row so the pool's splash lands on time.
+    void ChooseFirstBlocks();
+    float PlayerStartZ() const;
+
     Block* currentJelboBlock_ = nullptr;
+    RunTimeline timeline_;
+    float firstBlockZ_ = 0.f;
+    int firstBlocks_ = 0;
 };

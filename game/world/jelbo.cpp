@@ -22,8 +22,9 @@ struct Meshes {
           torso(meshes::Torso(d)),
           head(meshes::Head(d)),
           arm(meshes::Arm(d)),
+          standingHips(meshes::StandingHips(d)),
           ring(meshes::FloatRing(d)) {}
-    engine::MeshPtr hips, torso, head, arm, ring;
+    engine::MeshPtr hips, torso, head, arm, standingHips, ring;
 };
 const Meshes& SharedMeshes(meshes::Detail detail) {
     static const Meshes closeUp(meshes::Detail::CLOSE_UP), run(meshes::Detail::RUN);
@@ -92,6 +93,10 @@ JelboParts BuildJelbo(GameObject& player, jelbo_meshes::Detail detail) {
         Child("ArmL", torso, {-shoulder.x, shoulder.y, shoulder.z}, {0, 0, -meshes::kArmRestAngle}),
         m.arm, body);
     Draw(Child("ArmR", torso, shoulder, {0, 0, meshes::kArmRestAngle}), m.arm, body);
+    // Last, so the torso stays the lower body's second child; shown only where Jelbo stands.
+    GameObject* standing = Child(jelbo::kStandingHips, low, meshes::kHipsAt);
+    Draw(standing, m.standingHips, body);
+    standing->SetActive(false);
 
     parts.normalPos =
         &Child("NormalPos", &player, kNormalPosOffset / jelbo::kNormalScale, {kNormalPitch, 0, 0})

@@ -24,6 +24,8 @@ inline constexpr glm::vec3 kHeadAt{0.f, 1.25f, 0.02f};  // in the torso
 inline constexpr float kHeadRadius = 0.78f;
 inline constexpr glm::vec3 kShoulderAt{0.5f, 0.55f, 0.f};  // right shoulder, in the torso
 inline constexpr float kArmRestAngle = 55.f;               // degrees out from hanging straight down
+// How far below the hips' origin the standing legs' soles are.
+inline constexpr float kStandingSole = 1.05f;
 
 // How finely the pieces are cut. Close up (the customisation room, the finish screen) every curve
 // is smooth. In a run the camera stays far behind, where Jelbo is a few dozen pixels tall: three
@@ -32,6 +34,8 @@ inline constexpr float kArmRestAngle = 55.f;               // degrees out from h
 enum class Detail { CLOSE_UP, RUN };
 
 engine::MeshPtr Hips(Detail detail);   // pants, legs over the front of the ring, shoes
+// The same standing: the legs straight down, the soles at kStandingSole below the hips.
+engine::MeshPtr StandingHips(Detail detail);
 engine::MeshPtr Torso(Detail detail);  // belly and chest
 engine::MeshPtr Head(Detail detail);   // the painted face and hair, ears, nose, a curl on top
 engine::MeshPtr Arm(Detail detail);    // hangs down from its shoulder pivot; one mesh for both

@@ -11,7 +11,9 @@
 #include "engine/render/mesh_builders.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/content/block_rides.hpp"
 #include "game/core/spawner_manager.hpp"
+#include "game/level/run_geometry.hpp"
 #include "game/player/line_follower.hpp"
 #include "game/player/loop_skywalker.hpp"
 #include "game/player/vertical_loop_skywalker.hpp"
@@ -38,7 +40,7 @@ constexpr float kSegmentLength = 12.5f;
 constexpr float kWaterY = -5.5f;
 // Item colliders: a cast of the player's radius (2) touches an item whose centre lies within
 // 2 + this sideways, so a player on a lane never touches the next lane (6 away).
-constexpr float kItemColliderRadius = 3.f;
+constexpr float kItemColliderRadius = run_geometry::kItemRadius;
 constexpr Color kTrunk{0.55f, 0.40f, 0.30f, 1.f};
 constexpr Color kPole{0.92f, 0.92f, 0.95f, 1.f};
 constexpr Color kTiles{0.88f, 0.97f, 0.98f, 1.f};
@@ -340,8 +342,8 @@ Unit* BuildItemTemplate(BlockItemType type, GameObject* parent) {
             AddRenderer(body, Cached("coin", [] { return meshes::Cylinder(3.2f, 0.9f, 20); }),
                         art::GetMaterial("coin"));
             auto* coin = root->AddComponent<CollectableItem>();
-            coin->globoObj = body;
-            coin->globoPart = AddBurst(root, "Burst", {1.f, 0.85f, 0.3f, 1.f}, 18, 28.f, 1.6f);
+            coin->visibleBody = body;
+            coin->burstEffect = AddBurst(root, "Burst", {1.f, 0.85f, 0.3f, 1.f}, 18, 28.f, 1.6f);
             return coin;
         }
         case BlockItemType::DAMAGING: {
@@ -353,8 +355,9 @@ Unit* BuildItemTemplate(BlockItemType type, GameObject* parent) {
                         Cached("buoy_ring", [] { return meshes::Torus(4.2f, 1.1f, 18, 8); }),
                         art::GetMaterial("obstacle_stripe"));
             auto* obstacle = root->AddComponent<DamagingItem>();
-            obstacle->globoObj = body;
-            obstacle->globoPart = AddBurst(root, "Burst", {1.f, 0.4f, 0.35f, 1.f}, 24, 40.f, 2.2f);
+            obstacle->visibleBody = body;
+            obstacle->burstEffect =
+                AddBurst(root, "Burst", {1.f, 0.4f, 0.35f, 1.f}, 24, 40.f, 2.2f);
             return obstacle;
         }
         default: {
@@ -378,6 +381,7 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
     auto* block = root->AddComponent<Block>();
     block->blockType = d.blockType;
     block->isAnimatedBlock = d.isAnimatedBlock;
+    block->ride = RideOfDesign(d);
 
     const int segments = std::max(2, static_cast<int>(d.slideLength / kSegmentLength));
     const std::vector<SlidePiece> pieces = SlidePieces(d, segments);
@@ -399,7 +403,7 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
                                                          return meshes::CurvedStrip(spec);
                                                      }),
                                               art::GetMaterial("slide_sunny"));
-        if (i == 0) block->toboganRenderer = r;
+        if (i == 0) block->slideRenderer = r;
 
         GameObject* water = GameObject::Create("Water" + suffix, root);
         if (piece.swept) {
@@ -453,12 +457,17 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
                     art::GetMaterial("pool"));
         auto* splash = root->AddComponent<PoolSplash>();
         splash->splashZ = d.splashZ;
-        splash->splash = AddBurst(root, "Splash", {0.85f, 0.96f, 1.f, 0.95f}, 90, 55.f, 4.f);
+        // A tall white crown of water: drawn over the water rather than added to its light
+        // blue, or it would barely show.
+        splash->splash = AddBurst(root, "Splash", {0.95f, 0.99f, 1.f, 0.95f}, 160, 62.f, 5.f);
         splash->splash->transform().SetLocalPosition({0.f, -d.poolDepth, d.splashZ});
-        splash->splash->main.startLifetime = 1.2f;
+        splash->splash->main.startLifetime = 1.3f;
+        splash->splash->main.maxParticles = 160;
         splash->splash->direction = {0.f, 1.f, 0.f};
-        splash->splash->spreadAngle = 35.f;
-        splash->splash->main.gravity = 70.f;
+        splash->splash->spreadAngle = 40.f;
+        splash->splash->shapeRadius = 4.f;
+        splash->splash->main.gravity = 85.f;
+        splash->splash->additive = false;
     }
 
     GameObject* items = GameObject::Create("items", root);
@@ -483,7 +492,7 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
     if (d.gapTo > d.gapFrom) AddLeapingFish(root, d);
     // The riders wait on their blocks until the player's loop entry wakes them.
     if (d.blockType == BlockType::LOOP_SINGLE && !d.path.empty())
-        root->AddComponent<LoopSkywalker>()->speed = LoopSkywalker::kRideSpeed;
+        root->AddComponent<LoopSkywalker>()->speed = run_geometry::kLoopRiderSpeed;
     if (d.blockType == BlockType::LOOP_VERTICAL && !d.path.empty())
         root->AddComponent<VerticalLoopSkywalker>()->speed = d.riderSpeed;
     return block;

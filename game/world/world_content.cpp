@@ -4,9 +4,11 @@
 #include "engine/core/log.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/content/block_designs_file.hpp"
+#include "game/content/block_rides.hpp"
 #include "game/content/json_file.hpp"
 #include "game/content/legacy_music.hpp"
 #include "game/content/level_catalogue.hpp"
+#include "game/content/level_index_check.hpp"
 #include "game/content/run_rules_file.hpp"
 #include "game/content/scenes_loader.hpp"
 #include "game/content/settings.hpp"
@@ -28,18 +30,6 @@ SpawnerContent& Spawning() {
     return spawning;
 }
 
-// By level index (easy, then medium, then hard): the kinds a run of the level can place. Every
-// run ends in the pool and fills its gaps with straight blocks, whatever its plan says.
-std::vector<std::set<BlockType>> KindsByLevel(const LevelCatalogue& catalogue) {
-    std::vector<std::set<BlockType>> kinds;
-    for (const auto& levels : catalogue.description.levels)
-        for (const BlockLevelDescription& level : levels) {
-            std::set<BlockType> used{BlockType::NORMAL, BlockType::POOL};
-            for (const BlockPartData& entry : level.blockPartsDatas) used.insert(entry.blockType);
-            kinds.push_back(std::move(used));
-        }
-    return kinds;
-}
 }  // namespace
 
 LevelLookLibrary& Looks() {
@@ -65,16 +55,38 @@ bool LoadAllContent(const WorldOptions& options) {
         SetDressingCatalogues(content::LoadDressing(options.contentDir, DressingLookNames()));
     } catch (const std::exception& e) {
         // ContentError names the file; anything else still ends here as one line, not an abort.
-        engine::Log::Error("Error: " + content::OneLineText(e.what()));
+        engine::Log::Error("Error: " + engine::OneLineText(e.what()));
         return false;
     }
     if (!content::LoadAudioContentForGame(options.contentDir)) return false;
     if (!LoadLevelCatalogueForGame(options.contentDir, Looks(), Catalogue())) return false;
-    return LoadSpawnerContentForGame(options.contentDir, KindsByLevel(Catalogue()), Spawning());
+    LevelContentProblems mismatches;
+    CheckLevelIndexes(*content::CurrentAudioContent().music, Catalogue().description, mismatches);
+    for (const LevelContentProblem& p : mismatches) engine::Log::Error("Error: " + p.Text());
+    if (!mismatches.empty()) {
+        engine::Log::Error("Error: the song list and the block levels disagree at " +
+                           std::to_string(mismatches.size()) + " level(s); the game cannot start");
+        return false;
+    }
+    if (!LoadSpawnerContentForGame(options.contentDir, KindsByLevel(Catalogue()), Spawning()))
+        return false;
+    const std::vector<std::string> disagreements = RideDisagreements(Spawning());
+    for (const std::string& line : disagreements) engine::Log::Error("Error: " + line);
+    return disagreements.empty();
 }
 
-const SpawnerContent& SpawningContent() { return Spawning(); }
+const SpawnerContent& SpawningContent() {
+    return Spawning();
+}
 
-void InstallLevels(BlockLevelsManager& manager) { InstallLevelCatalogue(Catalogue(), Looks(), manager); }
+const std::vector<LevelSongInfo>& LevelSongs() { return Catalogue().songs; }
+
+std::array<MusicalKey, kMusicIdCount> SongKeys() {
+    return SongKeysById(Catalogue().songs);
+}
+
+void InstallLevels(BlockLevelsManager& manager) {
+    InstallLevelCatalogue(Catalogue(), Looks(), manager);
+}
 
 }  // namespace world

@@ -107,7 +107,7 @@ TEST(SoundListContent, TheShippedListNamesEverySoundOnce) {
     ASSERT_TRUE(list);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(Texts(problems));
     ASSERT_TRUE(list->sounds);
-    EXPECT_EQ(list->sounds->size(), 24u);
+    EXPECT_EQ(list->sounds->size(), static_cast<size_t>(kSoundIdCount));
 }
 
 // What the loader lets through reaches the audio manager, which reports it as it loads.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.hpp"
@@ -66,6 +67,57 @@ TEST_F(AudioSourceTest, PositionComesFromTheOutputsSamplesAndPauseHoldsIt) {
     EXPECT_NEAR(source->time(), 1.0f, 1e-3);
 }
 
+TEST_F(AudioSourceTest, PlayFromStartsAheadOrAfterASilenceCountedInTheClipsTime) {
+    // The clip's position once 30 frames (0.5 s) have passed since PlayFrom; a negative start
+    // is still waiting at 0 until its silence is over, and a pitch makes the wait shorter.
+    struct Case {
+        double from;
+        float pitch;
+        double after30Frames;
+    };
+    for (Case c : {Case{0.25, 1.f, 0.75}, Case{-0.2, 1.f, 0.3}, Case{-0.6, 1.f, 0},
+                   Case{-0.6, 2.f, 0.4}, Case{0.1, 2.f, 1.1}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " at pitch " << c.pitch);
+        source->clip = SineClip("tone", 2.0);
+        source->pitch = c.pitch;
+        source->PlayFrom(c.from);
+        EXPECT_TRUE(source->isPlaying());
+        for (int i = 0; i < 30; ++i) rt.Frame(1 / 60.f);
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_NEAR(source->time(), c.after30Frames, 1e-3);
+        source->Stop();
+    }
+}
+
+TEST_F(AudioSourceTest, APauseHoldsTheSilenceBeforeADelayedStart) {
+    source->clip = SineClip("tone", 2.0);
+    source->PlayFrom(-0.5);
+    for (int i = 0; i < 15; ++i) rt.Frame(1 / 60.f);
+    source->Pause();
+    EXPECT_TRUE(source->isPaused());
+    EXPECT_FALSE(source->isPlaying());
+    for (int i = 0; i < 60; ++i) rt.Frame(1 / 60.f);
+    source->UnPause();
+    for (int i = 0; i < 30; ++i) rt.Frame(1 / 60.f);  // 0.75 s played of the 0.5 s wait
+    EXPECT_NEAR(source->time(), 0.25, 1e-3);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    for (int i = 0; i < 60; ++i) rt.Frame(1 / 60.f);
+    EXPECT_FALSE(source->isPlaying()) << "a stopped wait must not start later";
+    EXPECT_EQ(audio.BusyVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, AStartPastTheEndPlaysNothingUnlessTheClipLoops) {
+    source->clip = SineClip("tone", 0.5);
+    source->PlayFrom(0.75);
+    rt.Frame(1 / 60.f);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio.BusyVoices(), 0);
+    source->loop = true;
+    source->PlayFrom(0.75);
+    EXPECT_NEAR(source->time(), 0.25, 1e-3);
+}
+
 TEST_F(AudioSourceTest, LoopingClipsKeepPlayingAndWrap) {
     source->clip = SineClip("tone", 0.5);
     source->loop = true;
@@ -85,6 +137,27 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndStopWithTheirSource) {
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(audio.BusyVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, OneShotsKeepTheirOwnPitchOverTheSources) {
+    auto& out = static_cast<NullAudioOutput&>(audio.output());
+    source->pitch = 1.1087f;  // a medium song's pitch, which every sound of the source follows
+    source->PlayOneShot(SineClip("low", 1.0), 1.f, 0.5f);
+    source->PlayOneShot(SineClip("high", 1.0), 1.f, 2.f);
+    rt.Frame(1 / 60.f);
+    std::vector<float> pitches;
+    for (int v = 0; v < out.VoiceCount(); ++v)
+        if (out.State(v) == VoiceState::Playing) pitches.push_back(out.Settings(v).pitch);
+    std::sort(pitches.begin(), pitches.end());
+    ASSERT_EQ(pitches.size(), 2u);
+    EXPECT_FLOAT_EQ(pitches[0], 1.1087f * 0.5f);
+    EXPECT_FLOAT_EQ(pitches[1], 1.1087f * 2.f);
+    source->pitch = 1.f;
+    rt.Frame(1 / 60.f);
+    // The high one ends after half a second, the low one plays on for two.
+    for (int i = 0; i < 30; ++i) rt.Frame(1 / 60.f);
+    EXPECT_EQ(audio.BusyVoices(), 1);
+    EXPECT_TRUE(source->isPlaying());
 }
 
 TEST_F(AudioSourceTest, SettingsReachTheVoiceEachFrame) {

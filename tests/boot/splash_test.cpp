@@ -51,7 +51,7 @@ TEST_F(SplashTest, CoreIsLoadedOnceAfterTheWholeSequence) {
 
 TEST_F(SplashTest, ASequenceCutShortStillLoadsCoreOnce) {
     Seconds(1);
-    auto* splash = engine::FindObjectOfType<Bobblet::Core::KorvantiSplash>();
+    auto* splash = engine::FindObjectOfType<Floatwell::Scenes::KorvantiSplash>();
     ASSERT_NE(splash, nullptr);
     engine::Destroy(&splash->gameObject());
     Seconds(1);
@@ -65,11 +65,11 @@ TEST_F(SplashTest, ATapSkipsItOnlyOnceItHasBeenSeenWhole) {
     Tap();
     Seconds(1);
     EXPECT_EQ(coreBuilds, 0) << "the first launch keeps the whole splash";
-    EXPECT_FALSE(rt.store().Has(Bobblet::Core::KorvantiSplash::kSeenKey))
+    EXPECT_FALSE(rt.store().Has(Floatwell::Scenes::KorvantiSplash::kSeenKey))
         << "not seen to the end yet";
     Seconds(5);
     ASSERT_EQ(coreBuilds, 1);
-    EXPECT_EQ(rt.store().GetInt(Bobblet::Core::KorvantiSplash::kSeenKey), 1);
+    EXPECT_EQ(rt.store().GetInt(Floatwell::Scenes::KorvantiSplash::kSeenKey), 1);
 
     // The next launch, on the same save.
     Launch();
@@ -86,7 +86,7 @@ TEST_F(SplashTest, ATapSkipsItOnlyOnceItHasBeenSeenWhole) {
 
 TEST_F(SplashTest, UntouchedItPlaysWholeOnEveryLaunch) {
     // Seen on an earlier launch; the splash reads the save on its first frame.
-    rt.store().Set(Bobblet::Core::KorvantiSplash::kSeenKey, 1);
+    rt.store().Set(Floatwell::Scenes::KorvantiSplash::kSeenKey, 1);
     Seconds(6.3);
     EXPECT_EQ(coreBuilds, 0);
     Seconds(1);

@@ -13,7 +13,7 @@ namespace {
 
 // A logic whose run has `blocks` entries, without building them from a plan.
 struct RunOfBlocks : OneLevel {
-    explicit RunOfBlocks(int blocks, BlockDifficult difficult = BlockDifficult::EASY)
+    explicit RunOfBlocks(int blocks, BlockDifficulty difficult = BlockDifficulty::EASY)
         : OneLevel(LevelWith(ConfigWithUnits(86), {}, difficult)) {
         logic.levelBlockPartsDataInfo.resize(static_cast<size_t>(blocks));
     }
@@ -23,7 +23,7 @@ TEST(TableHandOut, EightySixBlocksGiveTwentyEightTablesThenTheSongEnds) {
     engine::LogCapture log;
     RunOfBlocks run(86);
     const auto& grids =
-        run.logic.blockDifficultContainerEasy.tableItemsConfigsByLevel.begin()->second;
+        run.logic.blockDifficultyContainerEasy.tableItemsConfigsByLevel.begin()->second;
     for (int t = 0; t < 28; ++t) {
         ASSERT_EQ(run.logic.GetNextTableItemsConfig(), grids[static_cast<size_t>(t)]) << t;
         EXPECT_FALSE(run.logic.showSwimPool);
@@ -53,17 +53,18 @@ TEST(TableHandOut, TablesFollowTheBlockCount) {
 }
 
 TEST(TableHandOut, EachDifficultyHandsOutItsOwnGrids) {
-    for (BlockDifficult d : {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
+    for (BlockDifficulty d :
+         {BlockDifficulty::EASY, BlockDifficulty::MEDIUM, BlockDifficulty::HARD}) {
         RunOfBlocks run(9, d);
         LevelSongItemsConfig& config = *run.logic.CurrentLevelSongItemsConfig();
-        const std::array<ItemGrid, kSectionsPerSong>* expected[] = {
-            &config.tobogans, &config.tobogansNormal, &config.tobogansHard};
+        const std::vector<ItemGrid>* expected[] = {&config.slides, &config.slidesNormal,
+                                                   &config.slidesHard};
         EXPECT_EQ(run.logic.GetNextTableItemsConfig(), &(*expected[static_cast<int>(d)])[0]);
     }
 }
 
 TEST(TableHandOut, AnUnknownDifficultyShowsNothingButStillEndsTheSong) {
-    RunOfBlocks run(9, static_cast<BlockDifficult>(7));
+    RunOfBlocks run(9, static_cast<BlockDifficulty>(7));
     for (int t = 0; t < 3; ++t) {
         EXPECT_EQ(run.logic.GetNextTableItemsConfig(), nullptr);
         EXPECT_FALSE(run.logic.showSwimPool);
@@ -104,11 +105,11 @@ TEST(StartUp, GathersLevelsEasyFirstAndFilesTheirGridsByDifficulty) {
     logic.easyBlockLevels = {easy, easy};
     logic.BuildBlockLevels();
     EXPECT_EQ(logic.blockLevels, (std::vector<BlockLevelPtr>{easy, medium, hard}));
-    const auto* normalGrids = logic.blockDifficultContainerNormal.Find(medium.get());
+    const auto* normalGrids = logic.blockDifficultyContainerNormal.Find(medium.get());
     ASSERT_NE(normalGrids, nullptr);
     ASSERT_EQ(normalGrids->size(), 30u);
-    EXPECT_EQ((*normalGrids)[29], &grids->tobogansNormal[29]);
-    EXPECT_EQ(logic.blockDifficultContainerHard.Find(noGrids.get()), nullptr);
+    EXPECT_EQ((*normalGrids)[29], &grids->slidesNormal[29]);
+    EXPECT_EQ(logic.blockDifficultyContainerHard.Find(noGrids.get()), nullptr);
 }
 
 // Looks over a run of straight blocks only (no plan entries).
@@ -157,22 +158,22 @@ TEST(RunLooks, OneLookIsUsedThroughoutWithoutBlends) {
     const auto blocks = run.Fill(10);
     for (const auto& b : blocks) {
         EXPECT_EQ(b.waterMaterial, run.level->waterMaterials[0]);
-        EXPECT_EQ(b.toboganMaterial, run.level->toboganMaterials[0]);
+        EXPECT_EQ(b.slideMaterial, run.level->slideMaterials[0]);
     }
 }
 
 TEST(RunLooks, SlideBlendsAndSkyAndFogSwitchWithoutBlend) {
     LookRun run;
     auto slide = [](const char* name) { return std::make_shared<engine::Material>("slide", name); };
-    run.level->toboganMaterials = {slide("s0"), slide("s1")};
+    run.level->slideMaterials = {slide("s0"), slide("s1")};
     run.level->skyMaterials = {slide("k0"), slide("k1")};
     run.level->fogColors = {{1, 1, 1}, {0, 0, 0}};
     const auto blocks = run.Fill(4);
     ASSERT_EQ(blocks.size(), 4u);
     // t = 0, .25, .5, .75: index 0, 0, 0 (half to even), 1.
-    EXPECT_EQ(blocks[2].toboganMaterial->Name(), "s0");
-    EXPECT_EQ(blocks[3].toboganMaterial->Name(), "s0>s1");
-    EXPECT_TRUE(blocks[3].toboganMaterial->HasTexture("_TextureSample0"));
+    EXPECT_EQ(blocks[2].slideMaterial->Name(), "s0");
+    EXPECT_EQ(blocks[3].slideMaterial->Name(), "s0>s1");
+    EXPECT_TRUE(blocks[3].slideMaterial->HasTexture("_TextureSample0"));
     EXPECT_EQ(blocks[2].skyMaterial, run.level->skyMaterials[0]);
     EXPECT_EQ(blocks[3].skyMaterial, run.level->skyMaterials[1]);
     EXPECT_EQ(blocks[3].fogColor, (engine::Color{0, 0, 0}));
@@ -189,23 +190,24 @@ TEST(RunLooks, ALevelWithoutWaterLooksIsReportedNotCrashed) {
         log.Contains(engine::LogLevel::Error, "Error: level 0 has no water or slide materials"));
 }
 
-struct FixedEnvironment : LevelRunEnvironment {
-    float offSet = 300, speed = 250, loop = 180, vertical = 180;
+// Straight blocks take a second, the long kinds as long as their rides: the estimate is the
+// run's own timeline, not a count of kinds at assumed speeds.
+struct RideTimes : SecondPerBlock {
     bool clip = true;
-    float SpawnerOffSet() const override { return offSet; }
-    float PlayerMovementSpeed() const override { return speed; }
-    float LoopRiderSpeed() const override { return loop; }
-    float VerticalLoopRiderSpeed() const override { return vertical; }
+    BlockRide RideOf(int level, BlockType kind) const override {
+        BlockRide ride = SecondPerBlock::RideOf(level, kind);
+        if (kind == BlockType::LOOP_SINGLE || kind == BlockType::LOOP_VERTICAL) {
+            ride = BlockRide(300.f);
+            ride.Add(RidePhase::Rider, 300.f, kind == BlockType::LOOP_SINGLE ? 4.75f : 8.f);
+        }
+        return ride;
+    }
     bool MusicHasClip() const override { return clip; }
 };
 
-TEST(RunEstimate, CountsEachKindAtItsOwnSpeed) {
+TEST(RunEstimate, IsTheTimeToRideEveryBlockOfTheRun) {
     RunOfBlocks run(0);
-    FixedEnvironment env;
-    env.offSet = 300;
-    env.speed = 100;
-    env.loop = 150;
-    env.vertical = 200;
+    RideTimes env;
     run.logic.SetEnvironment(&env);
     auto add = [&](BlockType type, int count) {
         for (int i = 0; i < count; ++i) {
@@ -218,42 +220,37 @@ TEST(RunEstimate, CountsEachKindAtItsOwnSpeed) {
     add(BlockType::LOOP_SINGLE, 2);
     add(BlockType::LOOP_VERTICAL, 1);
     add(BlockType::JUMP, 1);
-    add(BlockType::ARCH, 5);  // arches and the pool are not counted
-    add(BlockType::POOL, 1);
-    const float expected = 300.f / 200 * (1 * 1.33f * 3) + 300.f / 150 * (2 * 3) +
-                           300.f / 100 * 10 + 300.f / 100 * (1 * 3);
-    EXPECT_FLOAT_EQ(run.logic.GetTrackTotalTimeToGetThrough(), expected);
+    add(BlockType::ARCH, 5);
+    EXPECT_FLOAT_EQ(run.logic.GetTrackTotalTimeToGetThrough(), 10 + 2 * 4.75f + 8 + 1 + 5);
     env.clip = false;
     EXPECT_EQ(run.logic.GetTrackTotalTimeToGetThrough(), 1.f);
     run.logic.SetEnvironment(nullptr);
 }
 
-TEST(Ovnis, TwoFlyingObjectsOverAHundredSecondsComeAtTwentyFiveAndFifty) {
+TEST(FlyingObjects, TwoFlyingObjectsOverAHundredSecondsComeAtTwentyFiveAndFifty) {
     RunOfBlocks run(100);
-    FixedEnvironment env;
-    env.offSet = 100;
-    env.speed = 100;  // one second per straight block
+    SecondPerBlock env;
     run.logic.SetEnvironment(&env);
-    run.logic.CurrentBlockLevel()->timesToOvnisAppearInLevel = 2;
+    run.logic.CurrentBlockLevel()->timesToFlyingObjectsAppearInLevel = 2;
     engine::Random::Seed(9);
-    const auto orders = run.logic.ChooseOvnis({2, 1, 3});
+    const auto orders = run.logic.ChooseFlyingObjects({2, 1, 3});
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_FLOAT_EQ(orders[0].delaySeconds, 25.f);
     EXPECT_FLOAT_EQ(orders[1].delaySeconds, 50.f);
     const int counts[] = {2, 1, 3};
     for (const auto& o : orders) {
         ASSERT_GE(static_cast<int>(o.kind), 0);
-        ASSERT_LT(static_cast<int>(o.kind), kOvniTypeCount);
+        ASSERT_LT(static_cast<int>(o.kind), kFlyingObjectTypeCount);
         EXPECT_GE(o.templateIndex, 0);
         EXPECT_LT(o.templateIndex, counts[static_cast<int>(o.kind)]);
     }
     run.logic.SetEnvironment(nullptr);
 }
 
-TEST(Ovnis, AKindWithoutTemplatesIsLeftOut) {
+TEST(FlyingObjects, AKindWithoutTemplatesIsLeftOut) {
     RunOfBlocks run(10);
-    run.logic.CurrentBlockLevel()->timesToOvnisAppearInLevel = 3;
-    for (const auto& o : run.logic.ChooseOvnis({0, 0, 0})) EXPECT_EQ(o.templateIndex, -1);
+    run.logic.CurrentBlockLevel()->timesToFlyingObjectsAppearInLevel = 3;
+    for (const auto& o : run.logic.ChooseFlyingObjects({0, 0, 0})) EXPECT_EQ(o.templateIndex, -1);
 }
 
 TEST(Sky, UpdateSkySetsTheProgressionOfTheSkyBlend) {

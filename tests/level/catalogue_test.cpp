@@ -1,6 +1,6 @@
-// The committed level catalogue: it loads as the game loads it, every run of every level reaches
-// the pool near its song's end without asking for more tables than there are grids, and the
-// derived grids always leave the player a way through.
+// The committed level catalogue: it loads as the game loads it, every run of every level
+// splashes into the pool on its song's last downbeat, and the derived grids always leave the
+// player a way through.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/random.hpp"
+#include "game/content/block_rides.hpp"
 #include "game/content/level_catalogue.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/level_run_preview.hpp"
@@ -51,14 +52,21 @@ TEST_F(Catalogue, AgreesWithTheSongList) {
     for (size_t index = 0; index < 75; ++index) {
         const BlockLevelPtr& level = catalogue_->blockLevels[index / 25][index % 25];
         EXPECT_EQ(music["music"][index]["id"], std::string(EnumName(level->song))) << index;
-        EXPECT_EQ(music["music"][index]["difficulty"], std::string(EnumName(level->blockDifficult)))
+        EXPECT_EQ(music["music"][index]["difficulty"],
+                  std::string(EnumName(level->blockDifficulty)))
             << index;
     }
 }
 
-TEST_F(Catalogue, EveryRunReachesThePoolJustBeforeItsSongEnds) {
+// Every run, whatever its draws, splashes into the pool on its song's last downbeat and never
+// after the music ends, riding the blocks as their designs say.
+TEST_F(Catalogue, EveryRunSplashesIntoThePoolOnTheSongsLastDownbeat) {
     ASSERT_TRUE(problems_->empty());
+    const SpawnerContent spawning = content::LoadSpawnerContent(
+        std::string(FLOATWELL_SOURCE_DIR "/content"), KindsByLevel(*catalogue_));
+    const ContentRunEnvironment rides(spawning);
     BlockLevelsLogic logic;
+    logic.SetEnvironment(&rides);
     InstallLevelCatalogue(*catalogue_, *looks_, logic);
     engine::Random::Seed(1);
     logic.BuildBlockLevels();
@@ -66,22 +74,28 @@ TEST_F(Catalogue, EveryRunReachesThePoolJustBeforeItsSongEnds) {
     for (int index = 0; index < 75; ++index) {
         SCOPED_TRACE(index);
         logic.currentLevelIndex = index;
-        const float song = logic.CurrentSongLength();
+        ASSERT_TRUE(logic.PlacesOnBeats());
+        const SongBeats& beats = *logic.CurrentBeats();
         for (uint64_t seed = 1; seed <= 4; ++seed) {
             engine::Random::Seed(seed);
             logic.ResetRunState();
             logic.SetNextBlockStepIndex();
             logic.FillLevelBlocks();
-            EXPECT_LE(logic.levelBlockPartsDataInfo.size(), 92u);
             const RunPreview run = PreviewRun(logic);
-            EXPECT_LE(run.tablesHandedOut, kSectionsPerSong);
             EXPECT_EQ(run.blocks.back().blockType, BlockType::POOL);
-            EXPECT_GT(run.poolArrivalSeconds, song - 4.f);
-            EXPECT_LT(run.poolArrivalSeconds, song - 0.5f);
+            EXPECT_NEAR(run.splashSeconds, beats.splashSeconds, 0.1);
+            EXPECT_LT(run.splashSeconds, logic.CurrentSongLength());
+            // The pool cuts only straight blocks: every set piece of the plan is ridden.
+            for (size_t i = static_cast<size_t>(run.shownEntries);
+                 i < logic.levelBlockPartsDataInfo.size(); ++i) {
+                const BlockType cut = logic.levelBlockPartsDataInfo[i].blockType;
+                EXPECT_TRUE(cut == BlockType::NORMAL || cut == BlockType::ARCH) << i;
+            }
         }
     }
     BlockLevelsLogic::songIsFinished = false;
     BlockLevelsLogic::lineCounter = -1;
+    logic.SetEnvironment(nullptr);
 }
 
 // Whether a player moving at most one lane per line can get from the first line to the last
@@ -111,10 +125,10 @@ TEST_F(Catalogue, EveryDerivationLeavesAWayThrough) {
         for (uint64_t seed = 1; seed <= 3; ++seed) {
             engine::Random::Seed(seed);
             config->Init();
-            const int lines = kSectionsPerSong * kSectionLines;
-            EXPECT_TRUE(HasAWayThrough(config->GetWholeLevelEasyArray(), lines));
-            EXPECT_TRUE(HasAWayThrough(config->GetWholeLevelNormalArray(), lines));
-            EXPECT_TRUE(HasAWayThrough(config->GetWholeLevelHardArray(), lines));
+            for (const ItemGrid& whole :
+                 {config->GetWholeLevelEasyArray(), config->GetWholeLevelNormalArray(),
+                  config->GetWholeLevelHardArray()})
+                EXPECT_TRUE(HasAWayThrough(whole, whole.Lines()));
         }
     }
 }

@@ -28,6 +28,12 @@ public:
         fs::copy_file(source / "songs.json", dir_ / "songs.json");
         for (const auto& entry : fs::directory_iterator(source / "levels"))
             fs::copy_file(entry.path(), dir_ / "levels" / entry.path().filename());
+        // The first song laid out in lines, thirty grids, as a designer may still write one; the
+        // others stay on the beat as levelgen writes them.
+        EditJson("sunny_splash.json", [](nlohmann::json& j) {
+            for (const char* key : {"placement", "beats", "splashAt"}) j.erase(key);
+            while (j["grids"].size() < 30) j["grids"].push_back(nlohmann::json(18, "00000"));
+        });
     }
     ~ContentCopy() { fs::remove_all(dir_); }
 
@@ -66,6 +72,7 @@ struct BadInput {
 };
 
 const char* kSong = "sunny_splash.json";
+const char* kBeatSong = "tide_pool_tango.json";
 const char* kBlocks = "block_levels.json";
 
 std::vector<BadInput> Cases() {
@@ -159,12 +166,34 @@ std::vector<BadInput> Cases() {
                  {{"blockType", "NORMAL"}, {"forceToAppear", true}, {"timesToAppear", 40}});
          },
          "levels/block_levels.json: easyBlockLevels[0]: a run can have "},
-        {"a run too short for its forced kinds", kSong,
-         [](auto& j) {
-             for (size_t g = 1; g < j["grids"].size(); ++g)
-                 for (auto& line : j["grids"][g]) line = "00000";
+        {"a run too short for its forced kinds", kBlocks,
+         [=](auto& j) {
+             level(j, "easyBlockLevels", 0)["blockPartsDatas"].push_back(
+                 {{"blockType", "JUMP"}, {"forceToAppear", true}, {"timesToAppear", 40}});
          },
          "levels/block_levels.json: easyBlockLevels[0]: a run can be as short as "},
+        {"unknown placement", kBeatSong, [](auto& j) { j["placement"] = "bars"; },
+         "levels/tide_pool_tango.json: field placement: 'bars' is neither"},
+        {"no beats", kBeatSong, [](auto& j) { j.erase("beats"); },
+         "levels/tide_pool_tango.json: field beats:"},
+        {"a tempo no song has", kBeatSong, [](auto& j) { j["beats"]["bpm"] = 4000; },
+         "levels/tide_pool_tango.json: field beats.bpm: 4000 is not 20 to 400"},
+        {"beats out of order", kBeatSong,
+         [](auto& j) {
+             j["beats"] = {{"rowsPerBeat", 2}, {"times", {0.0, 0.5, 0.4, 1.5}}};
+         },
+         "levels/tide_pool_tango.json: field beats.times: beat 2 at 0.4"},
+        {"too many rows a beat", kBeatSong, [](auto& j) { j["beats"]["rowsPerBeat"] = 9; },
+         "levels/tide_pool_tango.json: field beats.rowsPerBeat: 9 is not 1 to 8"},
+        {"a splash after the song", kBeatSong, [](auto& j) { j["splashAt"] = 500.0; },
+         "levels/tide_pool_tango.json: splashAt: 500.000 s comes after the song ends"},
+        {"a splash before the start", kBeatSong, [](auto& j) { j["splashAt"] = 0; },
+         "levels/tide_pool_tango.json: field splashAt: the splash must come after the start"},
+        {"too many grids", kBeatSong,
+         [](auto& j) {
+             while (j["grids"].size() <= 400) j["grids"].push_back(j["grids"][0]);
+         },
+         "levels/tide_pool_tango.json: grid 401: a song has at most 400 grids"},
         {"pool forced", kBlocks,
          [=](auto& j) {
              level(j, "easyBlockLevels", 0)["blockPartsDatas"].push_back(

@@ -1,6 +1,7 @@
 // The player's own motion: the clock, the forward run, steering with its limits and roll, and
 // the trigger dispatch.
 
+#include "game/core/save_data_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "tests/player/player_fixture.hpp"
 
@@ -49,6 +50,26 @@ TEST_F(MotionTest, DragMovesSidewaysByTheScreenShareRule) {
     Drag(10.f, 3);
     EXPECT_NEAR(player->transform().position().x, 5.f, 1e-3f);
     EXPECT_NEAR(player->playerPosX, 5.f, 1e-3f);
+}
+
+TEST_F(MotionTest, TheSteeringSettingScalesEveryPixelOfTheDrag) {
+    auto* save = GameObject::Create("SaveDataManager")->AddComponent<SaveDataManager>();
+    save->Init();
+    Start();
+    struct Case {
+        int percent;
+        float units;  // for 30 px: 5 units at the default
+    };
+    for (const Case c : {Case{50, 2.5f}, Case{100, 5.f}, Case{200, 10.f}}) {
+        SCOPED_TRACE(c.percent);
+        SaveDataManager::SetData(INT_Data::STEERING_SENSITIVITY_PERCENT, c.percent);
+        const float x0 = player->playerPosX;
+        Drag(10.f, 3);
+        EXPECT_NEAR(player->playerPosX - x0, c.units, 1e-3f);
+        rt.input().PointerUp({0, 0});
+        Frame();
+    }
+    save->Clear();
 }
 
 TEST_F(MotionTest, DragPastTheEdgeStopsExactlyThereAndRollsTowardTheLimit) {
@@ -220,14 +241,14 @@ TEST_F(MotionTest, TheRunStartsAtTheLevelsTimeScale) {
     auto* levels = GameObject::Create("Levels")->AddComponent<BlockLevelsManager>();
     levels->Init();
     struct Case {
-        BlockDifficult difficulty;
+        BlockDifficulty difficulty;
         float timeScale;
     };
-    for (const Case c : {Case{BlockDifficult::EASY, 1.f}, Case{BlockDifficult::MEDIUM, 1.1087f},
-                         Case{BlockDifficult::HARD, 1.326f}}) {
+    for (const Case c : {Case{BlockDifficulty::EASY, 1.f}, Case{BlockDifficulty::MEDIUM, 1.1087f},
+                         Case{BlockDifficulty::HARD, 1.326f}}) {
         SCOPED_TRACE(EnumName(c.difficulty));
         auto level = std::make_shared<BlockLevel>();
-        level->blockDifficult = c.difficulty;
+        level->blockDifficulty = c.difficulty;
         levels->blockLevels = {level};
         levels->currentLevelIndex = 0;
         player->movementSpeed = 250.f;

@@ -75,6 +75,18 @@ TEST_F(SpawnerTest, AfterTheLastTableExactlyOneMoreBlockComesAndItIsThePoolWitho
     EXPECT_EQ(log.Count("Last table."), 1);
 }
 
+TEST_F(SpawnerTest, RecyclingWithNoBlocksLeftStillLeavesThePoolToCome) {
+    Sequence({BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL,
+              BlockType::NORMAL});
+    levels->showSwimPool = true;
+    spawner->MoveBlockToPool();  // before the first layout, or after the blocks went back
+    EXPECT_FALSE(spawner->swimPoolShown);
+    spawner->LayOutInitialBlocks();
+    spawner->MoveRemainingBlocksToPool();
+    spawner->MoveBlockToPool();
+    EXPECT_FALSE(spawner->swimPoolShown);
+}
+
 TEST_F(SpawnerTest, BlockEventsTellPlacementsAndParkingsWithTheCounter) {
     engine::events::Capture events;
     Sequence({BlockType::NORMAL, BlockType::LOOP_SINGLE, BlockType::NORMAL, BlockType::NORMAL,
@@ -165,10 +177,9 @@ namespace {
 TEST_F(SpawnerTest, TheLevelManagerReadsTheRunFromTheScenesSpawnerAndMusic) {
     // Installed by the spawner manager at boot.
     const LevelRunEnvironment& env = levels->Environment();
-    EXPECT_FLOAT_EQ(env.SpawnerOffSet(), 300.f);
-    spawner->offSet = 200.f;
-    EXPECT_FLOAT_EQ(env.SpawnerOffSet(), 200.f);
-    EXPECT_FLOAT_EQ(env.PlayerMovementSpeed(), 250.f);
+    EXPECT_FLOAT_EQ(env.FirstBlockZ(), -330.f);
+    spawner->initialZpos = -200.f;
+    EXPECT_FLOAT_EQ(env.FirstBlockZ(), -200.f);
     EXPECT_FALSE(env.HasPlayer());
     // No music source: the estimate is one second.
     Sequence({BlockType::NORMAL, BlockType::NORMAL});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
@@ -34,12 +36,12 @@ inline Unit* MakeItemTemplate(BlockItemType type, engine::GameObject* parent) {
     GameObject* visible = GameObject::Create("Visible", root);
     if (type == BlockItemType::COLLECTABLE) {
         auto* coin = root->AddComponent<CollectableItem>();
-        coin->globoObj = visible;
+        coin->visibleBody = visible;
         return coin;
     }
     if (type == BlockItemType::DAMAGING) {
         auto* obstacle = root->AddComponent<DamagingItem>();
-        obstacle->globoObj = visible;
+        obstacle->visibleBody = visible;
         return obstacle;
     }
     return root->AddComponent<PowerUpItem>();
@@ -78,7 +80,7 @@ protected:
     Spawner* spawner = nullptr;
     std::shared_ptr<LevelSongItemsConfig> grids = EmptyGrids();
 
-    // Designs: DISEÑO_1 straight, LOOP_SIMPLE long, POOL long.
+    // Designs: DESIGN_1 straight, LOOP_SIMPLE long, POOL long.
     void SetUp() override {
         engine::Random::Seed(7);
         BlockLevelsManager::songIsFinished = false;
@@ -92,9 +94,9 @@ protected:
         levels->Init();
         auto level = std::make_shared<BlockLevel>();
         level->levelSongItemsConfig = grids;
-        level->blockDifficult = difficulty;
+        level->blockDifficulty = difficulty;
         level->waterMaterials = {std::make_shared<engine::Material>("water", "w")};
-        level->toboganMaterials = {std::make_shared<engine::Material>("slide", "s")};
+        level->slideMaterials = {std::make_shared<engine::Material>("slide", "s")};
         levels->easyBlockLevels = {level};
         levels->BuildBlockLevels();
         levels->currentLevelIndex = 0;
@@ -118,14 +120,15 @@ protected:
                                           MakeItemTemplate(BlockItemType::POWER_UP, templates)};
         spawnerManager->blockTemplates.assign(kBlockNameCount, nullptr);
         auto put = [&](BlockName name, BlockType type, bool animated) {
-            spawnerManager->blockTemplates[static_cast<size_t>(name)] =
-                MakeBlockTemplate(name, type, animated, templates);
+            Block* block = MakeBlockTemplate(name, type, animated, templates);
+            if (type == BlockType::LOOP_SINGLE && loopRide) block->ride = *loopRide;
+            spawnerManager->blockTemplates[static_cast<size_t>(name)] = block;
         };
-        put(BlockName::DISEÑO_1, BlockType::NORMAL, false);
+        put(BlockName::DESIGN_1, BlockType::NORMAL, false);
         put(BlockName::LOOP_SIMPLE, BlockType::LOOP_SINGLE, true);
         put(BlockName::POOL, BlockType::POOL, true);
         LevelSpawnerData data;
-        data.blockNames = {BlockName::DISEÑO_1, BlockName::LOOP_SIMPLE, BlockName::POOL};
+        data.blockNames = {BlockName::DESIGN_1, BlockName::LOOP_SIMPLE, BlockName::POOL};
         spawnerManager->levelDatas = {data};
         spawnerManager->Init();
         spawnerManager->AfterManagersInit();
@@ -154,7 +157,7 @@ protected:
     // Writes lanes 0..4 of one line of easy grid `grid` as digits ("10201").
     void Line(int grid, int line, const char* digits) {
         for (int lane = 0; lane < 5; ++lane)
-            grids->tobogans[static_cast<size_t>(grid)].Set(lane, line, digits[lane] - '0');
+            grids->slides[static_cast<size_t>(grid)].Set(lane, line, digits[lane] - '0');
     }
 
     std::vector<float> BlockZs() const {
@@ -163,7 +166,9 @@ protected:
         return zs;
     }
 
-    BlockDifficult difficulty = BlockDifficult::EASY;
+    BlockDifficulty difficulty = BlockDifficulty::EASY;
+    // How the loop design rides, when a test sets it before the pools are filled.
+    std::optional<BlockRide> loopRide;
 };
 
 }  // namespace spawning_test

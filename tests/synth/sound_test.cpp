@@ -38,3 +38,17 @@ TEST(SynthSounds, CountdownBeepsStartOnTheirMarksAndGoComesWithTheRun) {
     }
     EXPECT_NEAR(kCountdownBeepSeconds[3], 3.34, 1e-9);
 }
+
+TEST(SynthSounds, TheCalibrationClickIsOneBeatAt100BpmWithItsTickRightAtTheStart) {
+    StereoBuffer audio;
+    std::string error;
+    ASSERT_TRUE(RenderSound({"CALIBRATION_CLICK", "calibration_click"}, audio, error));
+    // Looped, its length is the click track's tempo.
+    EXPECT_EQ(audio.Frames(), static_cast<size_t>(0.6 * kSampleRate));
+    // The player taps on the onset: loud within the first 5 ms, and nothing later that a tap
+    // could be aimed at instead.
+    const size_t ms = kSampleRate / 1000;
+    const double onset = synth_test::Rms(audio, 0, 5 * ms);
+    EXPECT_GT(onset, 0.05);
+    EXPECT_LT(synth_test::Rms(audio, 60 * ms, audio.Frames()), onset / 100);
+}

@@ -7,6 +7,7 @@
 #include "engine/core/number_text.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/exit_code.hpp"
+#include "game/content/block_rides.hpp"
 #include "game/content/level_catalogue.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/level_run_preview.hpp"
@@ -17,12 +18,6 @@ std::string LookName(const engine::MaterialPtr& material) {
     return material ? material->Name() : std::string("-");
 }
 
-// The estimate as the game makes it once the run's blocks are ready and the player has its
-// run speed.
-struct RunSpeed : LevelRunEnvironment {
-    float PlayerMovementSpeed() const override { return kRunMovementSpeed; }
-};
-
 }  // namespace
 
 int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::ostream& out,
@@ -30,16 +25,19 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     const LevelLookLibrary looks;
     LevelContentProblems problems;
     const LevelCatalogue catalogue = LoadLevelCatalogue(contentDir, looks, problems);
-    for (const LevelContentProblem& problem : problems) err << problem.Text() << "\n";
+    for (const std::string& line : ProblemLines(problems)) err << line << "\n";
     // Problems found in complete content (a plan whose runs are too long or too short) still let
     // the designer see the run they describe.
     const bool complete =
         std::all_of(catalogue.blockLevels.begin(), catalogue.blockLevels.end(),
                     [](const auto& list) { return list.size() == kMusicIdCount; });
     if (!complete) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
+    // The blocks ride as their designs say.
+    const SpawnerContent spawning =
+        content::LoadSpawnerContent(contentDir, KindsByLevel(catalogue));
+    const ContentRunEnvironment rides(spawning);
     BlockLevelsLogic logic;
-    const RunSpeed runSpeed;
-    logic.SetEnvironment(&runSpeed);
+    logic.SetEnvironment(&rides);
     InstallLevelCatalogue(catalogue, looks, logic);
     engine::Random::Seed(seed);
     logic.BuildBlockLevels();
@@ -62,12 +60,14 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
         const BlockPartDataRuntimeInfo& info =
             logic.levelBlockPartsDataInfo[static_cast<size_t>(sequenceIndex)];
         return fmt::format("water={} slide={} sky={} fog={}", LookName(info.waterMaterial),
-                           LookName(info.toboganMaterial), LookName(info.skyMaterial),
+                           LookName(info.slideMaterial), LookName(info.skyMaterial),
                            FogColorText(info.fogColor));
     };
+    // Each block with the second of the song at which the player reaches it.
     for (const PreviewBlock& block : run.blocks)
         out << fmt::format(
-            "{} {} {}\n", EnumName(block.blockType),
+            "{:>7}s {} {} {}\n", engine::NumberText(block.startSeconds, 2),
+            EnumName(block.blockType),
             block.tableIndex < 0 ? std::string("-") : std::to_string(block.tableIndex),
             looksOf(block.sequenceIndex));
     const int planned = static_cast<int>(logic.levelBlockPartsDataInfo.size());
@@ -78,11 +78,13 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
             i);
     const BlockLevel& level = *logic.CurrentBlockLevel();
     err << fmt::format(
-        "level {} ({} {}): {} blocks in the sequence, {} cut after the pool, {} tables, pool at "
-        "block {} reached after {} s of game time; song {} s; the game's estimate {} s\n",
-        levelIndex, EnumName(level.song), EnumName(level.blockDifficult), planned,
-        planned - run.shownEntries, run.tablesHandedOut, run.blocks.size() - 1,
-        engine::NumberText(run.poolArrivalSeconds, 1),
-        engine::NumberText(logic.CurrentSongLength(), 1), engine::NumberText(estimate, 1));
+        "level {} ({} {}, {}): {} blocks in the sequence, {} cut after the pool, {} tables, pool "
+        "at block {} reached at {} s of the song, splash at {} s; song {} s; the game's estimate "
+        "{} s\n",
+        levelIndex, EnumName(level.song), EnumName(level.blockDifficulty),
+        logic.PlacesOnBeats() ? "on the beat" : "in lines", planned, planned - run.shownEntries,
+        run.tablesHandedOut, run.blocks.size() - 1, engine::NumberText(run.poolArrivalSeconds, 2),
+        engine::NumberText(run.splashSeconds, 2), engine::NumberText(logic.CurrentSongLength(), 2),
+        engine::NumberText(estimate, 2));
     return problems.empty() ? 0 : 1;
 }

@@ -9,23 +9,27 @@
 
 #include "app/autoplay_steering.hpp"
 #include "app/game_app.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "game/audio/audio_assets.hpp"
+#include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/world/world_content.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::events::EventKind;
-using engine::events::EventKindName;
 using engine::events::Json;
 
 // The end of a run is reported a little before its score settles (the brake into the pool, the
@@ -53,10 +57,53 @@ private:
     std::string text_;
 };
 
-bool Is(const Json& e, EventKind kind) {
-    const auto it = e.find("kind");
-    return it != e.end() && it->is_string() &&
-           it->get_ref<const std::string&>() == EventKindName(kind);
+// The song's second at the splash into the pool, which the game logs.
+class SplashWatch : public engine::LogSink {
+public:
+    explicit SplashWatch(double& seconds) : seconds_(seconds) { engine::Log::AddSink(this); }
+    ~SplashWatch() override { engine::Log::RemoveSink(this); }
+    void Write(engine::LogLevel, std::string_view text) override;
+
+private:
+    double& seconds_;
+};
+
+// The song's second now: the music source's own position, so the figures are the ones heard.
+std::optional<double> SongSecondsNow() {
+    const AudioManager* audio = AudioManager::Instance();
+    const engine::AudioSource* music = audio ? audio->musicAudioSource.Get() : nullptr;
+    if (!music || !music->isPlaying()) return std::nullopt;
+    // As heard: a song started ahead of the run by the audio offset reaches the ear that late.
+    return music->time() - audio->MusicLeadSongSeconds();
+}
+
+// The half beats of the level's song: its rows' moments on a level laid out on the beat, else
+// its steady tempo.
+SongBeats HalfBeats() {
+    const auto* levels = BlockLevelsManager::Instance();
+    if (const SongBeats* beats = levels ? levels->CurrentBeats() : nullptr) return *beats;
+    const BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
+    for (const LevelSongInfo& song : world::LevelSongs())
+        if (level && song.id == level->song) {
+            SongBeats steady = SongBeats::Steady(
+                song.bpm, 0.0, static_cast<int>(song.seconds * song.bpm / 60.f) + 2);
+            steady.splashSeconds = (song.bars - 1) * song.beatsPerBar * 60.0 / song.bpm;
+            return steady;
+        }
+    return {};
+}
+
+void SplashWatch::Write(engine::LogLevel, std::string_view text) {
+    if (text == "Splash into the pool.")
+        if (const auto now = SongSecondsNow()) seconds_ = *now;
+}
+
+double OffsetFromNearestRow(const SongBeats& beats, double seconds) {
+    const int after = beats.FirstRowAtOrAfter(seconds);
+    double best = beats.RowSeconds(after) - seconds;
+    if (after > 0 && std::abs(beats.RowSeconds(after - 1) - seconds) < std::abs(best))
+        best = beats.RowSeconds(after - 1) - seconds;
+    return -best;
 }
 
 // The coins a freshly placed block carries, found among the spawner's blocks by its place.
@@ -98,7 +145,7 @@ std::string BlameForHit(float hitZ, float xBefore, bool couldSteer) {
                 continue;
             // One smashed under a power-up is no longer in the way.
             const auto* obstacle = dynamic_cast<const DamagingItem*>(item);
-            if (obstacle && obstacle->globoObj && !obstacle->globoObj->activeInHierarchy())
+            if (obstacle && obstacle->visibleBody && !obstacle->visibleBody->activeInHierarchy())
                 continue;
             const glm::vec3 at = item->transform().position();
             if (at.z < from || at.z > hitZ + settings.itemHalfDepth) continue;
@@ -117,9 +164,9 @@ double Percentile(std::vector<double> values, double q) {
 }
 
 fs::path FreshSaveFolder(int level) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("floatwell-playtest-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(level));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("floatwell-playtest-" + std::to_string(::getpid()) + "-" + std::to_string(level));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
@@ -131,8 +178,7 @@ fs::path FreshSaveFolder(int level) {
 void NameLevel(LevelResult& result) {
     if (!result.song.empty()) return;
     const auto& music = content::CurrentAudioContent().music;
-    if (!music || result.level < 0 || result.level >= static_cast<int>(music->music.size()))
-        return;
+    if (!music || result.level < 0 || result.level >= static_cast<int>(music->music.size())) return;
     const MusicInfo& info = music->music[static_cast<size_t>(result.level)];
     result.song = info.songName;
     result.difficulty = std::string(EnumName(info.difficulty));
@@ -143,6 +189,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     result.level = options.level;
     engine::Log::SetConsoleEnabled(false);
     FirstError firstError;
+    SplashWatch splash(result.splashSeconds);
 
     const fs::path dir = FreshSaveFolder(options.level);
     const std::string save = (dir / "save.db").string();
@@ -173,17 +220,47 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     std::vector<glm::vec2> track;  // (z, x) a frame
     track.reserve(1 << 16);
 
-    const int sink = engine::events::AddSink([&](const Json& e) {
-        if (Is(e, EventKind::PICKUP)) {
-            if (e.value("tag", "") == "collectableItem") ++result.coinsTaken;
+    bool poweredUp = false;
+    SongBeats beats;
+    bool knowBeats = false;
+    const int sink = engine::events::AddSink([&](const engine::events::Logged& logged) {
+        // Only the kinds read here are parsed: the report times the frames that emit them.
+        const EventKind kind = logged.kind;
+        if (kind != EventKind::PICKUP && kind != EventKind::BLOCK && kind != EventKind::PLAYER &&
+            kind != EventKind::ANALYTICS && kind != EventKind::STATE)
+            return;
+        const Json e = logged.Parse();
+        if (kind == EventKind::STATE) {
+            poweredUp = e.value("name", "") == "POWER_UP";
+        } else if (kind == EventKind::PICKUP) {
+            if (e.value("tag", "") == "collectableItem") {
+                ++result.coinsTaken;
+                // A power-up's wide reach takes coins early: the beat is measured without it.
+                const auto now = SongSecondsNow();
+                if (now && !poweredUp) {
+                    if (!knowBeats) {
+                        beats = HalfBeats();
+                        knowBeats = true;
+                    }
+                    if (!beats.beatSeconds.empty())
+                        result.beatOffsetsMs.push_back(1000.0 * OffsetFromNearestRow(beats, *now));
+                }
+            }
             result.longestCombo = std::max(result.longestCombo, e.value("combo", 0));
-        } else if (Is(e, EventKind::BLOCK)) {
+        } else if (kind == EventKind::BLOCK) {
             if (e.value("event", "") == "placed")
                 placed.push_back({e.value("counter", 0), e.value("design", ""), e.value("z", 0.f)});
-        } else if (Is(e, EventKind::PLAYER)) {
-            if (e.value("flag", "") == "canMove" && e.value("value", false) && !ended)
+        } else if (kind == EventKind::PLAYER) {
+            if (e.value("flag", "") == "canMove" && e.value("value", false) && !ended) {
                 running = true;
-        } else if (Is(e, EventKind::ANALYTICS) && !ended) {
+                beats = HalfBeats();
+                knowBeats = true;
+                result.splashTargetSeconds = beats.splashSeconds;
+                const AudioManager* audio = AudioManager::Instance();
+                const engine::AudioSource* music = audio ? audio->musicAudioSource.Get() : nullptr;
+                if (music && music->clip) result.musicSeconds = music->clip->length();
+            }
+        } else if (kind == EventKind::ANALYTICS && !ended) {
             const std::string name = e.value("name", "");
             if (name != "END_LEVEL" && name != "DIE_LEVEL") return;
             ended = true;
@@ -199,10 +276,9 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     {
         GameApp game(app);
         if (auto code = game.Start()) {
-            result.why = firstError.text().empty()
-                             ? "the game did not start (exit " +
-                                   std::to_string(engine::ToInt(*code)) + ")"
-                             : firstError.text();
+            result.why = firstError.text().empty() ? "the game did not start (exit " +
+                                                         std::to_string(engine::ToInt(*code)) + ")"
+                                                   : firstError.text();
         } else {
             NameLevel(result);
             const int limitFrames = static_cast<int>(options.limitSeconds * options.fps);
@@ -245,11 +321,10 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
             }
             if (!ended) {
                 result.outcome = stopped ? "broken" : "stuck";
-                result.why = stopped ? (firstError.text().empty() ? "the game stopped"
-                                                                  : firstError.text())
-                                     : "neither the pool nor an obstacle within " +
-                                           std::to_string(static_cast<int>(options.limitSeconds)) +
-                                           " s";
+                result.why =
+                    stopped ? (firstError.text().empty() ? "the game stopped" : firstError.text())
+                            : "neither the pool nor an obstacle within " +
+                                  std::to_string(static_cast<int>(options.limitSeconds)) + " s";
             }
         }
     }
@@ -295,7 +370,11 @@ nlohmann::json LevelResult::ToJson() const {
             {"simulatedSeconds", simulatedSeconds},
             {"meanFrameMs", meanFrameMs},
             {"p99FrameMs", p99FrameMs},
-            {"frames", frames}};
+            {"frames", frames},
+            {"beatOffsetsMs", beatOffsetsMs},
+            {"splashSeconds", splashSeconds},
+            {"splashTargetSeconds", splashTargetSeconds},
+            {"musicSeconds", musicSeconds}};
 }
 
 LevelResult LevelResult::FromJson(const nlohmann::json& j) {
@@ -317,5 +396,9 @@ LevelResult LevelResult::FromJson(const nlohmann::json& j) {
     r.meanFrameMs = j.value("meanFrameMs", 0.0);
     r.p99FrameMs = j.value("p99FrameMs", 0.0);
     r.frames = j.value("frames", 0);
+    r.beatOffsetsMs = j.value("beatOffsetsMs", std::vector<double>{});
+    r.splashSeconds = j.value("splashSeconds", -1.0);
+    r.splashTargetSeconds = j.value("splashTargetSeconds", 0.0);
+    r.musicSeconds = j.value("musicSeconds", 0.0);
     return r;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 struct LevelRunOptions {
     int level = 0;
@@ -37,6 +38,11 @@ struct LevelResult {
     int longestCombo = 0;
     int score = 0;
     double simulatedSeconds = 0;  // from the end of the countdown to the end of the run
+    // Each coin taken outside a power-up: ms of song time from the nearest half beat.
+    std::vector<double> beatOffsetsMs;
+    // The song's second at the splash into the pool (-1 without one), when it was due, and the
+    // length of the music.
+    double splashSeconds = -1, splashTargetSeconds = 0, musicSeconds = 0;
     double meanFrameMs = 0;
     double p99FrameMs = 0;
     int frames = 0;  // frames measured

@@ -1,5 +1,7 @@
 #include "report.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -35,11 +37,47 @@ std::string LevelLine(const LevelResult& r) {
     line += Format("  coins %4d/%-4d  combo %3d  score %7d  %6.1f s  %.3f ms mean  %.3f ms p99",
                    r.coinsTaken, r.coinsPlaced, r.longestCombo, r.score, r.simulatedSeconds,
                    r.meanFrameMs, r.p99FrameMs);
+    const BeatFigures beat = BeatFigures::Of(r.beatOffsetsMs);
+    line += Format("  beat %3.0f/%-3.0f ms", beat.medianMs, beat.p90Ms);
+    if (r.splashSeconds >= 0)
+        line += Format("  splash %+4.0f ms, %.2f s before the end", SplashLateMs(r), PoolMargin(r));
     return line;
+}
+
+BeatFigures BeatFigures::Of(std::vector<double> offsetsMs) {
+    BeatFigures f;
+    f.coins = static_cast<int>(offsetsMs.size());
+    if (offsetsMs.empty()) return f;
+    for (double& o : offsetsMs) o = std::abs(o);
+    std::sort(offsetsMs.begin(), offsetsMs.end());
+    const auto at = [&](double q) {
+        return offsetsMs[std::min(offsetsMs.size() - 1,
+                                  static_cast<size_t>(q * static_cast<double>(offsetsMs.size())))];
+    };
+    f.medianMs = at(0.5);
+    f.p90Ms = at(0.9);
+    return f;
 }
 
 Summary Summary::Of(const std::vector<LevelResult>& results) {
     Summary s;
+    for (const char* difficulty : {"EASY", "MEDIUM", "HARD"}) {
+        DifficultyFigures d;
+        d.difficulty = difficulty;
+        std::vector<double> offsets;
+        bool played = false;
+        for (const LevelResult& r : results) {
+            if (r.difficulty != difficulty) continue;
+            played = true;
+            offsets.insert(offsets.end(), r.beatOffsetsMs.begin(), r.beatOffsetsMs.end());
+            if (r.splashSeconds < 0) continue;
+            ++d.splashes;
+            d.leastMargin = std::min(d.leastMargin, PoolMargin(r));
+            d.latestSplashMs = std::max(d.latestSplashMs, SplashLateMs(r));
+        }
+        d.beat = BeatFigures::Of(std::move(offsets));
+        if (played) s.byDifficulty.push_back(std::move(d));
+    }
     for (const LevelResult& r : results) {
         ++s.levels;
         const bool finished = r.outcome == "finished";
@@ -67,4 +105,19 @@ std::string SummaryLine(const Summary& s, double wallSeconds, int jobs) {
         s.levels, s.finished, 100.0 * s.FinishedShare(), s.died, s.stuck, s.broken,
         s.easyFinished, s.easy, s.coinsTaken, s.coinsPlaced, coinShare, s.simulatedSeconds,
         wallSeconds, jobs);
+}
+
+std::vector<std::string> BeatLines(const Summary& s) {
+    std::vector<std::string> lines;
+    for (const DifficultyFigures& d : s.byDifficulty) {
+        std::string line = Format("%-6s coins %d from the beat: %.0f ms median, %.0f ms p90",
+                                  d.difficulty.c_str(), d.beat.coins, d.beat.medianMs,
+                                  d.beat.p90Ms);
+        if (d.splashes > 0)
+            line += Format("; %d splashes, the latest %+.0f ms from its downbeat, the closest "
+                           "%.2f s before the music ends",
+                           d.splashes, d.latestSplashMs, d.leastMargin);
+        lines.push_back(line);
+    }
+    return lines;
 }

@@ -8,11 +8,37 @@
 
 std::string LevelLine(const LevelResult& r);
 
+// How far from the beat a set of coins was taken: the median and the 90th percentile of the
+// offsets (ms, either side), and how many.
+struct BeatFigures {
+    int coins = 0;
+    double medianMs = 0, p90Ms = 0;
+    static BeatFigures Of(std::vector<double> offsetsMs);
+};
+
+// Seconds from the splash into the pool to the end of the music (negative: after it), and from
+// the splash's moment (positive: late).
+inline double PoolMargin(const LevelResult& r) {
+    return r.splashSeconds < 0 ? 0 : r.musicSeconds - r.splashSeconds;
+}
+inline double SplashLateMs(const LevelResult& r) {
+    return r.splashSeconds < 0 ? 0 : 1000.0 * (r.splashSeconds - r.splashTargetSeconds);
+}
+
+struct DifficultyFigures {
+    std::string difficulty;
+    BeatFigures beat;
+    int splashes = 0;
+    double leastMargin = 1e9, latestSplashMs = -1e9;
+};
+
 struct Summary {
     int levels = 0, finished = 0, died = 0, stuck = 0, broken = 0;
     int easy = 0, easyFinished = 0;
     long coinsTaken = 0, coinsPlaced = 0;
     double simulatedSeconds = 0;
+    // Easy, medium and hard, those played.
+    std::vector<DifficultyFigures> byDifficulty;
 
     static Summary Of(const std::vector<LevelResult>& results);
     double FinishedShare() const { return levels ? static_cast<double>(finished) / levels : 0; }
@@ -21,3 +47,5 @@ struct Summary {
 };
 
 std::string SummaryLine(const Summary& s, double wallSeconds, int jobs);
+// One line per difficulty: its coins' beat figures and its pools' margins.
+std::vector<std::string> BeatLines(const Summary& s);

@@ -1,56 +1,72 @@
 #include "grid_composer.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/random.hpp"
 
 namespace {
 
+using songsynth::SectionKind;
+
 constexpr int kLanes = kSectionLanes;
-constexpr int kWholeLines = kSectionsPerSong * kSectionLines;
 constexpr int kBarsPerPhrase = 8;
-constexpr int kBarsPerSection = 16;
-// Lines kept empty before a new section: more than the 8 that the derivation leaves free.
-constexpr int kRestLines = 10;
-// Blocks that can roll for a power-up come every seventh block; a spot every other time.
-constexpr int kPowerUpBlockPeriod = 14;
-constexpr int kPowerUpFirstBlock = 7;
+// Rows kept empty before a new section: more than the 8 that the derivation leaves free, so the
+// harder difficulties breathe there too.
+constexpr int kRestRows = 10;
+// An obstacle needs this long of the player's own run before it, to be seen and steered round.
+constexpr double kSeeObstacleSeconds = 1.0;
+// After a jump or a loop, this many rows lead the player on from the middle of the slide.
+constexpr int kLandingRows = 4;
+// Blocks that can roll for a power-up: the spawner's counter a multiple of this.
+constexpr int kPowerUpBlockPeriod = 7;
 
 enum class Pattern { Light, Trail, Doubles, Sweep };
 
-struct Line {
-    float seconds = 0.f;
-    bool coin = false;
-    int beat = -1;  // the beat the line sits on, -1 off the beat
+struct Row {
+    const ScoreRow* score = nullptr;
+    bool takeable = false;
     bool rest = false;
+    bool coin = false;
 };
 
 class Composer {
 public:
-    Composer(const LevelSongInfo& song, const ComposerSettings& settings)
-        : song_(song), settings_(settings), random_(settings.seed) {
-        beatSeconds_ = 60.f / song.bpm;
-        barSeconds_ = beatSeconds_ * static_cast<float>(song.beatsPerBar);
-        lineSeconds_ = settings.lineSpacing / settings.playerSpeed;
-    }
+    Composer(const SongScore& score, const PlannedRun& run, double splashSeconds, int variant,
+             uint64_t seed)
+        : score_(score), run_(run), splash_(splashSeconds), variant_(variant), random_(seed) {}
 
-    std::array<ItemGrid, kSectionsPerSong> Compose(const RunTimeline& timeline, int units) {
-        whole_ = ItemGrid(kLanes, kWholeLines);
-        TimeLines(timeline);
-        MarkRests();
+    ComposedGrids Compose() {
+        ComposedGrids out;
+        const double rowSeconds = 30.0 / score_.bpm;
+        out.rows = std::min(static_cast<int>(score_.rows.size()),
+                            static_cast<int>(std::floor(splash_ / rowSeconds)) + 1);
+        const int grids = std::max(1, (out.rows + kSectionLines - 1) / kSectionLines);
+        whole_ = ItemGrid(kLanes, grids * kSectionLines);
+        rows_.assign(static_cast<size_t>(out.rows), Row{});
+        Mark();
         PlaceCoins();
         PlaceObstacles();
         PlacePowerUpSpots();
-        return FitToUnits(units);
+        out.grids = Split(grids);
+        for (const Row& r : rows_) out.coinRows += r.coin ? 1 : 0;
+        if (std::any_of(score_.rows.begin(), score_.rows.end(),
+                        [](const ScoreRow& r) { return r.swung; }))
+            notes_.push_back("swung half beats: coins on whole beats only");
+        if (out.rows < kSectionLines)
+            notes_.push_back(fmt::format("only {} rows before the pool: shorter than one grid",
+                                         out.rows));
+        out.notes = std::move(notes_);
+        return out;
     }
 
 private:
-    int BarOf(float seconds) const { return static_cast<int>(std::floor(seconds / barSeconds_)); }
     Pattern PatternOf(int bar) const {
         if (bar < kBarsPerPhrase) return Pattern::Light;
-        switch ((bar / kBarsPerPhrase + static_cast<int>(song_.id)) % 4) {
+        switch ((bar / kBarsPerPhrase + variant_) % 4) {
             case 0:
                 return Pattern::Light;
             case 1:
@@ -62,49 +78,43 @@ private:
         }
     }
 
-    // Each line's moment in the song: the blocks of the run as they are reached, and beyond
-    // the pool straight blocks, as if the song went on.
-    void TimeLines(const RunTimeline& timeline) {
-        lines_.assign(kWholeLines, Line{});
-        const float blockSeconds = settings_.blockLength / settings_.playerSpeed;
-        std::vector<float> starts;
-        for (const PreviewBlock& block : timeline.preview.blocks)
-            if (block.tableIndex >= 0) starts.push_back(block.startSeconds);
-        for (int line = 0; line < kWholeLines; ++line) {
-            const size_t block = static_cast<size_t>(line / kLinesPerBlock);
-            const int k = line % kLinesPerBlock;
-            const float start =
-                block < starts.size()
-                    ? starts[block]
-                    : (starts.empty() ? 0.f : starts.back()) +
-                          static_cast<float>(block + 1 - starts.size()) * blockSeconds;
-            Line& l = lines_[static_cast<size_t>(line)];
-            l.seconds = start + (static_cast<float>(k) + 0.5f) * lineSeconds_;
-            const int beat = static_cast<int>(std::lround(l.seconds / beatSeconds_));
-            if (std::abs(static_cast<float>(beat) * beatSeconds_ - l.seconds) < lineSeconds_ * 0.5f)
-                l.beat = beat;
+    void Mark() {
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            Row& row = rows_[r];
+            row.score = &score_.rows[r];
+            row.takeable = run_.timeline.ItemZAt(row.score->seconds).has_value();
+        }
+        for (const songsynth::Section& s : score_.sections) {
+            if (s.startBar <= 0) continue;
+            const int start = s.startBar * score_.beatsPerBar * 2;
+            for (int r = std::max(0, start - kRestRows); r < start && r < Rows(); ++r)
+                rows_[static_cast<size_t>(r)].rest = true;
         }
     }
 
-    void MarkRests() {
-        for (int line = 1; line < kWholeLines; ++line) {
-            const int before = BarOf(lines_[static_cast<size_t>(line - 1)].seconds);
-            const int bar = BarOf(lines_[static_cast<size_t>(line)].seconds);
-            bool newSection = false;
-            for (int b = before + 1; b <= bar; ++b) newSection |= b % kBarsPerSection == 0;
-            if (!newSection) continue;
-            for (int r = std::max(0, line - kRestLines); r < line; ++r)
-                lines_[static_cast<size_t>(r)].rest = true;
-        }
-    }
+    int Rows() const { return static_cast<int>(rows_.size()); }
 
-    bool WantsCoin(const Line& l) const {
-        if (l.beat < 0 || l.rest) return false;
-        const int bar = BarOf(l.seconds);
-        if (bar < 1) return false;  // the first bar lets the player settle
-        const int beatInBar = l.beat % song_.beatsPerBar;
-        if (PatternOf(bar) == Pattern::Light) return beatInBar % 2 == 0;
-        return true;
+    bool WantsCoin(int r) const {
+        const Row& row = rows_[static_cast<size_t>(r)];
+        const ScoreRow& s = *row.score;
+        if (!row.takeable || row.rest || s.swung || s.bar < 1) return false;
+        const bool onBeat = r % 2 == 0;
+        const int beatInBar = (r / 2) % score_.beatsPerBar;
+        switch (s.section) {
+            case SectionKind::Intro:
+                return onBeat && s.drum && beatInBar % 2 == 0;
+            case SectionKind::Verse:
+            case SectionKind::Bridge:
+            case SectionKind::Outro:
+                return onBeat && (s.drum || s.stress >= 0.8f);
+            case SectionKind::PreChorus:
+            case SectionKind::Build:
+                return onBeat || s.stress >= 1.f;
+            case SectionKind::Chorus:
+            case SectionKind::FinalChorus:
+                return onBeat || s.stress >= 0.8f;
+        }
+        return false;
     }
 
     int PickTarget(Pattern pattern, int bar) {
@@ -122,138 +132,147 @@ private:
         }
     }
 
+    // The first beats after a jump's landing or a loop's glide: the player comes back to its own
+    // run in the middle of the slide, so the coins start there and lead it on.
+    bool JustBack(int r) const {
+        if (r % 2 != 0 || !rows_[static_cast<size_t>(r)].takeable) return false;
+        for (int back = 1; back <= kLandingRows; ++back)
+            if (r - back >= 0 && !rows_[static_cast<size_t>(r - back)].takeable) return true;
+        return false;
+    }
+
     void PlaceCoins() {
         int bar = -1;
-        for (int line = 0; line < kWholeLines; ++line) {
-            Line& l = lines_[static_cast<size_t>(line)];
-            if (!WantsCoin(l)) continue;
-            const int lineBar = BarOf(l.seconds);
-            const bool barStart = lineBar != bar;
+        for (int r = 0; r < Rows(); ++r) {
+            if (JustBack(r) && rows_[static_cast<size_t>(r)].score->bar >= 1) {
+                lane_ = target_ = 2;
+                whole_.Set(lane_, r, ItemCell::COLLECTABLE);
+                rows_[static_cast<size_t>(r)].coin = true;
+                continue;
+            }
+            if (!WantsCoin(r)) continue;
+            Row& row = rows_[static_cast<size_t>(r)];
+            const int rowBar = row.score->bar;
+            const bool barStart = rowBar != bar;
             if (barStart) {
-                bar = lineBar;
+                bar = rowBar;
                 target_ = PickTarget(PatternOf(bar), bar);
             }
             if (lane_ < target_) ++lane_;
             if (lane_ > target_) --lane_;
-            whole_.Set(lane_, line, ItemCell::COLLECTABLE);
-            l.coin = true;
-            // On the first beat of a bar, a second coin two lanes away offers another way.
+            whole_.Set(lane_, r, ItemCell::COLLECTABLE);
+            row.coin = true;
+            // On the first coin of a bar, a second coin two lanes away offers another way.
             if (barStart && PatternOf(bar) == Pattern::Doubles) {
                 const int other = lane_ + 2 < kLanes ? lane_ + 2 : lane_ - 2;
-                whole_.Set(other, line, ItemCell::COLLECTABLE);
+                whole_.Set(other, r, ItemCell::COLLECTABLE);
             }
         }
     }
 
-    // Lanes an obstacle on `line` must keep away from: within one lane of any coin on the
-    // nearest coin lines before and after it.
-    std::array<bool, kLanes> Blocked(int line) const {
+    // Lanes an obstacle on row `r` must keep away from: within one lane of any coin on the
+    // nearest coin rows before and after it.
+    std::array<bool, kLanes> Blocked(int r) const {
         std::array<bool, kLanes> blocked{};
-        auto block = [&](int coinLine) {
+        auto block = [&](int coinRow) {
             for (int lane = 0; lane < kLanes; ++lane)
-                if (whole_.At(lane, coinLine) == ItemCell::COLLECTABLE)
+                if (whole_.At(lane, coinRow) == ItemCell::COLLECTABLE)
                     for (int d = -1; d <= 1; ++d)
                         if (lane + d >= 0 && lane + d < kLanes)
                             blocked[static_cast<size_t>(lane + d)] = true;
         };
-        for (int l = line - 1; l >= 0; --l)
-            if (lines_[static_cast<size_t>(l)].coin) {
+        for (int l = r - 1; l >= 0; --l)
+            if (rows_[static_cast<size_t>(l)].coin) {
                 block(l);
                 break;
             }
-        for (int l = line + 1; l < kWholeLines; ++l)
-            if (lines_[static_cast<size_t>(l)].coin) {
+        for (int l = r + 1; l < Rows(); ++l)
+            if (rows_[static_cast<size_t>(l)].coin) {
                 block(l);
                 break;
             }
         return blocked;
     }
 
+    // The player has been on its own run, steering, for the time it needs to see an obstacle.
+    bool SeenComing(int r) const {
+        const double need = rows_[static_cast<size_t>(r)].score->seconds - kSeeObstacleSeconds;
+        for (int l = r; l >= 0 && rows_[static_cast<size_t>(l)].score->seconds >= need; --l)
+            if (!rows_[static_cast<size_t>(l)].takeable) return false;
+        return true;
+    }
+
+    // Obstacles on quiet off-beats: the player dodges between the beats it collects on.
     void PlaceObstacles() {
         int lastBar = -1;
-        for (int line = kLinesPerBlock * 2; line < kWholeLines; ++line) {
-            const Line& l = lines_[static_cast<size_t>(line)];
-            const int bar = BarOf(l.seconds);
-            if (l.coin || l.rest || l.beat >= 0 || bar < 2 || bar == lastBar) continue;
-            // The first off-beat line after the bar's second beat.
-            const float sinceBar = l.seconds - static_cast<float>(bar) * barSeconds_;
-            if (sinceBar < beatSeconds_ * 1.2f) continue;
-            lastBar = bar;
+        for (int r = 1; r < Rows(); r += 2) {
+            const Row& row = rows_[static_cast<size_t>(r)];
+            const ScoreRow& s = *row.score;
+            if (!row.takeable || row.coin || row.rest || s.bar < 2 || s.bar == lastBar) continue;
+            if (s.section == SectionKind::Intro || s.section == SectionKind::Outro) continue;
+            if (s.stress >= 0.5f || !SeenComing(r)) continue;
+            // The first quiet off-beat after the bar's second beat.
+            const double sinceBar = s.beat - s.bar * score_.beatsPerBar;
+            if (sinceBar < 1.2) continue;
+            lastBar = s.bar;
             if (random_.Range(0, 10) < 3) continue;
-            const auto blocked = Blocked(line);
+            const auto blocked = Blocked(r);
             std::vector<int> free;
             for (int lane = 0; lane < kLanes; ++lane)
                 if (!blocked[static_cast<size_t>(lane)]) free.push_back(lane);
-            if (free.empty()) continue;
-            const int count =
-                PatternOf(bar) == Pattern::Sweep || PatternOf(bar) == Pattern::Light ? 1 : 2;
+            const Pattern pattern = PatternOf(s.bar);
+            const int count = pattern == Pattern::Sweep || pattern == Pattern::Light ? 1 : 2;
             for (int i = 0; i < count && !free.empty(); ++i) {
                 const int pick = random_.Range(0, static_cast<int>(free.size()));
-                whole_.Set(free[static_cast<size_t>(pick)], line, ItemCell::DAMAGING);
+                whole_.Set(free[static_cast<size_t>(pick)], r, ItemCell::DAMAGING);
                 free.erase(free.begin() + pick);
             }
         }
     }
 
+    // The game rolls for a power-up on every seventh block it counts, at the first laid row whose
+    // middle lane is free: a spot there keeps the derived obstacles away from it.
     void PlacePowerUpSpots() {
-        for (int block = kPowerUpFirstBlock; block * kLinesPerBlock < kWholeLines;
-             block += kPowerUpBlockPeriod) {
-            const int line = block * kLinesPerBlock;
-            if (lines_[static_cast<size_t>(line)].rest) continue;
-            if (whole_.At(2, line) == ItemCell::NONE) whole_.Set(2, line, ItemCell::POWER_UP);
+        for (size_t b = 0; b < run_.timeline.Size(); ++b) {
+            const int counter = run_.blockCounters[b];
+            if (counter < kPowerUpBlockPeriod || counter % kPowerUpBlockPeriod != 0) continue;
+            const RunTimeline::Block& block = run_.timeline[b];
+            for (int r = 0; r < Rows(); ++r) {
+                const Row& row = rows_[static_cast<size_t>(r)];
+                const double t = row.score->seconds;
+                if (t < block.startSeconds || t >= block.EndSeconds() || !row.takeable) continue;
+                if (whole_.At(2, r) != ItemCell::NONE) continue;
+                whole_.Set(2, r, ItemCell::POWER_UP);
+                break;
+            }
         }
     }
 
-    // Grids past the level's length are empty; the last filled grid reaches exactly as far down
-    // as the length asks; every grid before it holds something.
-    std::array<ItemGrid, kSectionsPerSong> FitToUnits(int units) {
-        std::array<ItemGrid, kSectionsPerSong> grids;
-        for (int g = 0; g < kSectionsPerSong; ++g) {
-            ItemGrid& grid = grids[static_cast<size_t>(g)];
-            grid = ItemGrid::Section();
+    std::vector<ItemGrid> Split(int grids) const {
+        std::vector<ItemGrid> out(static_cast<size_t>(grids), ItemGrid::Section());
+        for (int g = 0; g < grids; ++g)
             for (int j = 0; j < kSectionLines; ++j)
                 for (int lane = 0; lane < kLanes; ++lane)
-                    grid.Set(lane, j, whole_.At(lane, (g + 1) * kSectionLines - 1 - j));
-        }
-        const int filled = (units + 6) / 3;
-        const int lastShare = (units + 6) % 3;
-        auto hasItemBetween = [](const ItemGrid& grid, int low, int high) {
-            for (int j = low; j <= high; ++j)
-                for (int lane = 0; lane < kLanes; ++lane)
-                    if (grid.At(lane, j) != ItemCell::NONE) return true;
-            return false;
-        };
-        for (int g = filled; g < kSectionsPerSong; ++g) grids[static_cast<size_t>(g)].Fill(0);
-        for (int g = 0; g + 1 < filled; ++g)
-            if (!hasItemBetween(grids[static_cast<size_t>(g)], 1, kSectionLines - 1))
-                grids[static_cast<size_t>(g)].Set(2, 9, ItemCell::COLLECTABLE);
-        // Lowest item line of the last grid: 1-5 adds two units, 6-11 one, 12-17 none.
-        ItemGrid& last = grids[static_cast<size_t>(filled - 1)];
-        const int low = lastShare == 2 ? 1 : lastShare == 1 ? 6 : 12;
-        const int high = lastShare == 2 ? 5 : lastShare == 1 ? 11 : 17;
-        for (int j = 0; j < low; ++j)
-            for (int lane = 0; lane < kLanes; ++lane) last.Set(lane, j, ItemCell::NONE);
-        if (!hasItemBetween(last, low, high)) last.Set(2, (low + high) / 2, ItemCell::COLLECTABLE);
-        return grids;
+                    out[static_cast<size_t>(g)].Set(
+                        lane, j, whole_.At(lane, (g + 1) * kSectionLines - 1 - j));
+        return out;
     }
 
-    const LevelSongInfo& song_;
-    ComposerSettings settings_;
+    const SongScore& score_;
+    const PlannedRun& run_;
+    double splash_;
+    int variant_;
     engine::RandomSource random_;
-    float beatSeconds_ = 0.5f;
-    float barSeconds_ = 2.f;
-    float lineSeconds_ = 0.2f;
     ItemGrid whole_;
-    std::vector<Line> lines_;
+    std::vector<Row> rows_;
+    std::vector<std::string> notes_;
     int lane_ = 2;
     int target_ = 2;
 };
 
 }  // namespace
 
-std::array<ItemGrid, kSectionsPerSong> ComposeEasyGrids(const LevelSongInfo& song,
-                                                        const RunTimeline& timeline, int units,
-                                                        const ComposerSettings& settings) {
-    Composer composer(song, settings);
-    return composer.Compose(timeline, units);
+ComposedGrids ComposeBeatGrids(const SongScore& score, const PlannedRun& run, double splashSeconds,
+                               int variant, uint64_t seed) {
+    return Composer(score, run, splashSeconds, variant, seed).Compose();
 }

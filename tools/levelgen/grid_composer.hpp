@@ -1,26 +1,27 @@
 #pragma once
-// Writes a song's thirty easy grids from the timeline of its run: coin lines on the beat, lanes
-// that drift smoothly from bar to bar in a few patterns a player can follow, obstacles off the
-// beat and away from the coins, a rest before every sixteen-bar section (long enough to stay free
-// on the harder difficulties) and now and then a power-up spot in the middle lane.
+// Writes a song's easy grids, one row a half beat, from what the song plays and where the run
+// goes: coins on the beats and half beats the music marks (denser in choruses and builds, the
+// drums and the lead's onsets deciding), in lanes that drift smoothly from bar to bar in a few
+// patterns a player can follow; obstacles on quiet off-beats, away from the coins; a rest before
+// every section; a power-up spot where the game rolls for a power-up; and nothing where the run
+// cannot take it (loops, a jump's flight, the glide after a loop) or before the player settles.
 
-#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "game/content/level_song_catalogue.hpp"
 #include "game/level/item_grid.hpp"
-#include "run_timeline.hpp"
+#include "planned_run.hpp"
+#include "song_score.hpp"
 
-struct ComposerSettings {
-    // Distance between two item lines on a block, and the player's speed (units, units/s).
-    float lineSpacing = 50.f;
-    float playerSpeed = kRunMovementSpeed;
-    // Length of a straight block.
-    float blockLength = 300.f;
-    uint64_t seed = 1;
+struct ComposedGrids {
+    std::vector<ItemGrid> grids;
+    int rows = 0;
+    int coinRows = 0;
+    // What the composer had to decide on its own, one line each, for the designer.
+    std::vector<std::string> notes;
 };
 
-// `units` fixes how many grids hold items and how far down the last one reaches.
-std::array<ItemGrid, kSectionsPerSong> ComposeEasyGrids(const LevelSongInfo& song,
-                                                        const RunTimeline& timeline, int units,
-                                                        const ComposerSettings& settings);
+// Rows up to `splashSeconds` (the pool) are written; `variant` varies the lane patterns.
+ComposedGrids ComposeBeatGrids(const SongScore& score, const PlannedRun& run, double splashSeconds,
+                               int variant, uint64_t seed);

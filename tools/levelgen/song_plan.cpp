@@ -4,66 +4,82 @@
 #include <cmath>
 #include <limits>
 
-#include "run_timeline.hpp"
+#include <fmt/format.h>
 
 namespace {
 
-constexpr int kMaxUnits = 86;  // thirty grids
-constexpr int kMinUnits = 24;
-constexpr int kMaxRunBlocks = 92;  // thirty tables
 constexpr int kBarsPerPhrase = 8;
-
-float BarSeconds(const LevelSongInfo& song) {
-    return static_cast<float>(song.beatsPerBar) * 60.f / song.bpm;
-}
-
-// Bars at which a set piece may start: every four bars after the first phrase, never in the
-// last phrase (the run's end belongs to the pool).
-std::vector<int> CandidateBars(const LevelSongInfo& song) {
-    std::vector<int> bars;
-    for (int bar = kBarsPerPhrase; bar <= song.bars - kBarsPerPhrase; bar += kBarsPerPhrase / 2)
-        bars.push_back(bar);
-    return bars;
-}
-
-int ClimaxBar(const LevelSongInfo& song) {
-    const std::vector<int> bars = CandidateBars(song);
-    const float target = 0.62f * static_cast<float>(song.bars);
-    int best = bars.empty() ? song.bars / 2 : bars.front();
-    for (int bar : bars)
-        if (std::abs(static_cast<float>(bar) - target) <
-            std::abs(static_cast<float>(best) - target))
-            best = bar;
-    return best;
-}
-
-SongShape ShapeWith(const LevelSongInfo& song, int units, int pieces) {
-    SongShape shape;
-    shape.units = units;
-    const int climaxBar = ClimaxBar(song);
-    shape.climax = {BlockType::LOOP_VERTICAL, static_cast<float>(climaxBar) * BarSeconds(song)};
-    std::vector<int> bars = CandidateBars(song);
-    std::erase(bars, climaxBar);
-    const BlockType cycle[] = {BlockType::JUMP, BlockType::LOOP_SINGLE, BlockType::JUMP,
-                               BlockType::LOOP_VERTICAL};
-    const int count = std::min(pieces, static_cast<int>(bars.size()));
-    for (int i = 0; i < count; ++i) {
-        // Spread evenly over the candidate bars.
-        const size_t at =
-            static_cast<size_t>((2 * i + 1) * static_cast<int>(bars.size()) / (2 * count));
-        shape.setPieces.push_back({cycle[i % 4], static_cast<float>(bars[at]) * BarSeconds(song)});
-    }
-    return shape;
-}
+// Set pieces need room between them: a vertical loop takes about 8 s to ride.
+constexpr double kPieceSpacingSeconds = 12.0;
+// About one set piece every 18 seconds reads well.
+constexpr double kSecondsPerPiece = 18.0;
 
 }  // namespace
 
-BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficult difficult,
-                                    const SongShape& shape) {
+std::vector<double> CandidateBoundaries(const SongScore& score) {
+    // Every section start past the first phrase and a phrase before the end (the end belongs to
+    // the pool); long sections offer their middle phrases too.
+    std::vector<double> at;
+    for (const songsynth::Section& s : score.sections)
+        for (int bar = s.startBar; bar < s.startBar + s.bars; bar += kBarsPerPhrase)
+            if (bar >= kBarsPerPhrase && bar <= score.bars - kBarsPerPhrase)
+                at.push_back(bar * score.BarSeconds());
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
+SongShape ChooseSetPieces(const LevelSongInfo& song, const SongScore& score) {
+    SongShape shape;
+    shape.splashSeconds = (score.bars - 1) * score.BarSeconds();
+    const std::vector<double> candidates = CandidateBoundaries(score);
+    // The climax: the final chorus's start, else the boundary nearest 62 % of the song.
+    double climax = -1;
+    for (const songsynth::Section& s : score.sections)
+        if (s.kind == songsynth::SectionKind::FinalChorus) climax = score.SectionStartSeconds(s);
+    if (climax < 0 || std::find(candidates.begin(), candidates.end(), climax) == candidates.end()) {
+        const double target = 0.62 * song.seconds;
+        for (double c : candidates)
+            if (climax < 0 || std::abs(c - target) < std::abs(climax - target)) climax = c;
+    }
+    if (climax < 0) {
+        shape.notes.push_back("no section boundary has room for set pieces: none placed");
+        return shape;
+    }
+    shape.climax = {BlockType::LOOP_VERTICAL, climax};
+
+    const int wanted =
+        std::max(2, static_cast<int>(std::lround(song.seconds / kSecondsPerPiece))) - 1;
+    std::vector<double> free;
+    for (double c : candidates)
+        if (std::abs(c - climax) >= kPieceSpacingSeconds) free.push_back(c);
+    // Spread evenly over the boundaries, each far enough from those already taken.
+    const BlockType cycle[] = {BlockType::JUMP, BlockType::LOOP_SINGLE};
+    std::vector<double> taken{climax};
+    const int count = static_cast<int>(free.size());
+    for (int i = 0; i < wanted && count > 0; ++i) {
+        const double c = free[static_cast<size_t>((2 * i + 1) * count / (2 * wanted))];
+        const bool roomy = std::all_of(taken.begin(), taken.end(), [&](double t) {
+            return std::abs(t - c) >= kPieceSpacingSeconds;
+        });
+        if (!roomy) continue;
+        taken.push_back(c);
+        shape.setPieces.push_back({cycle[shape.setPieces.size() % 2], c});
+    }
+    std::sort(shape.setPieces.begin(), shape.setPieces.end(),
+              [](const SetPiece& a, const SetPiece& b) { return a.seconds < b.seconds; });
+    if (static_cast<int>(shape.setPieces.size()) < wanted)
+        shape.notes.push_back(fmt::format("room for {} of {} set pieces besides the climax",
+                                          shape.setPieces.size(), wanted));
+    return shape;
+}
+
+BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficulty difficult,
+                                    const SongShape& shape,
+                                    const std::array<double, kBlockTypeCount>& rideStart) {
     BlockLevelDescription d;
     d.song = song.id;
     d.songName = song.title;
-    d.blockDifficult = difficult;
+    d.blockDifficulty = difficult;
     const int variant = static_cast<int>(song.id);
 
     auto entry = [](BlockType type) {
@@ -78,22 +94,25 @@ BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficult di
     BlockPartData arch = entry(BlockType::ARCH);
     arch.hasRandomness = true;
     arch.probability = archShare[static_cast<int>(difficult)];
-    BlockPartData loop = entry(BlockType::LOOP_SINGLE);
-    loop.forceToAppear = true;
-    loop.timesToAppear = 1;
-    BlockPartData jump = entry(BlockType::JUMP);
-    jump.forceToAppear = true;
-    jump.timesToAppear = 1;
-    BlockPartData climax = entry(shape.climax.kind);
-    climax.forceToAppear = true;
-    climax.hasSpecificTime = true;
-    climax.specificTime = shape.climax.seconds;
-    d.blockPartsDatas = {straight, arch, loop, jump, climax};
-    for (const SetPiece& piece : shape.setPieces) {
-        BlockPartData timed = entry(piece.kind);
-        timed.hasSpecificTime = true;
-        timed.specificTime = piece.seconds;
-        d.blockPartsDatas.push_back(timed);
+    // Timed so the ride itself (the loop's entry, the take-off) starts on the boundary; the
+    // pieces in the order of their moments, so each is placed on the run as placed before it.
+    auto timed = [&](const SetPiece& piece) {
+        BlockPartData e = entry(piece.kind);
+        e.hasSpecificTime = true;
+        e.specificTime =
+            static_cast<float>(piece.seconds - rideStart[static_cast<size_t>(piece.kind)]);
+        return e;
+    };
+    d.blockPartsDatas = {straight, arch};
+    std::vector<SetPiece> pieces = shape.setPieces;
+    if (shape.climax.seconds > 0) pieces.push_back(shape.climax);
+    std::sort(pieces.begin(), pieces.end(),
+              [](const SetPiece& a, const SetPiece& b) { return a.seconds < b.seconds; });
+    for (const SetPiece& piece : pieces) {
+        BlockPartData e = timed(piece);
+        // The climax adds its block; the others take the place of a straight one.
+        e.forceToAppear = piece.kind == shape.climax.kind && piece.seconds == shape.climax.seconds;
+        d.blockPartsDatas.push_back(e);
     }
 
     // Each difficulty is a later hour of the same day at the pool.
@@ -133,38 +152,10 @@ BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficult di
                                {"slide_coral", "slide_candy"},
                                {"slide_neon", "slide_candy"}};
     const auto& slide = slides[(variant + static_cast<int>(difficult)) % 5];
-    d.toboganMaterials = {slide[0], slide[1]};
-    if (difficult == BlockDifficult::HARD) d.toboganMaterials.push_back("slide_lava");
+    d.slideMaterials = {slide[0], slide[1]};
+    if (difficult == BlockDifficulty::HARD) d.slideMaterials.push_back("slide_lava");
 
-    d.timesToOvnisAppearInLevel = 1 + static_cast<int>(difficult) + (song.seconds > 130.f ? 1 : 0);
+    d.timesToFlyingObjectsAppearInLevel =
+        1 + static_cast<int>(difficult) + (song.seconds > 130.f ? 1 : 0);
     return d;
-}
-
-SongShape SolveSongShape(const LevelSongInfo& song, const ShapeGoal& goal) {
-    const float target = song.seconds - goal.poolLead;
-    // About one set piece every 18 seconds reads well; more only where the song needs the time.
-    const int preferredPieces = std::max(2, static_cast<int>(std::lround(song.seconds / 18.f)));
-    const int maxPieces = static_cast<int>(CandidateBars(song).size()) - 1;
-
-    SongShape best;
-    float bestScore = std::numeric_limits<float>::max();
-    for (int pieces = 2; pieces <= maxPieces; ++pieces) {
-        for (int units = kMinUnits; units <= kMaxUnits; ++units) {
-            SongShape shape = ShapeWith(song, units, pieces);
-            const BlockLevelDescription level = DescribeLevel(song, BlockDifficult::EASY, shape);
-            const RunTimeline run = SimulateRun(level, PlaceholderGrids(units), song.seconds, 1);
-            if (run.sequenceBlocks > kMaxRunBlocks) continue;
-            const float miss = std::abs(run.preview.poolArrivalSeconds - target);
-            const float score =
-                miss + 0.25f * static_cast<float>(std::abs(pieces - preferredPieces));
-            if (score < bestScore) {
-                bestScore = score;
-                shape.sequenceBlocks = run.sequenceBlocks;
-                shape.tables = run.preview.tablesHandedOut;
-                shape.poolArrivalSeconds = run.preview.poolArrivalSeconds;
-                best = shape;
-            }
-        }
-    }
-    return best;
 }

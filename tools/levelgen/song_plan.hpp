@@ -1,37 +1,38 @@
 #pragma once
 // The block plans of a song's three levels. They share one shape, so the song's one set of item
-// grids stays on the beat at every difficulty: the level's length in units, timed set pieces
-// (jumps and loops) at phrase starts, one forced loop, one forced jump and a timed vertical loop
-// at the song's climax. The draws are only between blocks of one unit's length (straight blocks
-// and arches), so a run's timing never depends on them; difficulties differ in their arch share,
-// looks and flying objects, and in the derived obstacles and speed the game adds.
+// grids fits every difficulty: set pieces (jumps and loops) timed to start on the song's section
+// boundaries, and a vertical loop, forced, at the song's climax (its final chorus). The draws
+// are only between blocks of one unit's length (straight blocks and arches), so a run's timing
+// never depends on them; difficulties differ in their arch share, looks and flying objects, and
+// in the derived obstacles and speed the game adds.
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "game/content/level_blocks_file.hpp"
 #include "game/content/level_song_catalogue.hpp"
+#include "song_score.hpp"
 
 struct SetPiece {
     BlockType kind = BlockType::JUMP;
-    float seconds = 0.f;
+    // The section boundary it is timed to.
+    double seconds = 0.0;
 };
-
 struct SongShape {
-    int units = 0;
     std::vector<SetPiece> setPieces;
     SetPiece climax;
-    // What the run came to when it was solved.
-    int sequenceBlocks = 0;
-    int tables = 0;
-    float poolArrivalSeconds = 0.f;
+    // When the splash into the pool is due: the song's last downbeat.
+    double splashSeconds = 0.0;
+    std::vector<std::string> notes;
 };
 
-struct ShapeGoal {
-    // Game-time seconds before the song's end at which the player should reach the pool.
-    float poolLead = 2.f;
-};
+// `rideStart[kind]`: seconds from a block's start to the start of its ride (the loop's entry, the
+// jump's take-off), so each piece's ride, not its block, starts on its boundary.
+BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficulty difficult,
+                                    const SongShape& shape,
+                                    const std::array<double, kBlockTypeCount>& rideStart);
 
-SongShape SolveSongShape(const LevelSongInfo& song, const ShapeGoal& goal);
-
-BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficult difficult,
-                                    const SongShape& shape);
+// Where set pieces may start: section boundaries past the first phrase and before the last.
+std::vector<double> CandidateBoundaries(const SongScore& score);
+SongShape ChooseSetPieces(const LevelSongInfo& song, const SongScore& score);

@@ -4,7 +4,8 @@
 // while the clip lives), gain, pitch (resampled with the band-limited sinc resampler where
 // AL_SOFT_source_resampler offers one, so raised music does not alias), looping, pause, sample
 // positions, stereo clips played straight to the speakers (AL_SOFT_direct_channels), and the
-// loopback device that renders into a WAV file.
+// loopback device that renders into a WAV file, and the device's output latency
+// (AL_SOFT_source_latency; 0 where the extension is missing).
 // Does not implement: streaming from disk (songs are a few minutes and held decoded), 3D
 // positions (every voice sits on the listener), device change while running.
 
@@ -72,6 +73,9 @@ public:
         MakeCurrent();
         resampler_ = ChooseResampler();
         directChannels_ = alIsExtensionPresent("AL_SOFT_direct_channels");
+        if (!loopback_ && alIsExtensionPresent("AL_SOFT_source_latency"))
+            getSourcedv_ =
+                reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
         for (int i = 0; i < kWantedVoices; ++i) {
             ALuint source = 0;
             alGenSources(1, &source);
@@ -205,6 +209,17 @@ public:
         }
     }
 
+    // The device's latency is the same for every source; any one of ours can report it, playing
+    // or not. The loopback device renders straight into the file and has none.
+    double LatencySeconds() const override {
+        if (!getSourcedv_ || voices_.empty()) return 0;
+        MakeCurrent();
+        ALdouble offsetAndLatency[2] = {0, 0};
+        getSourcedv_(voices_.front().source, AL_SEC_OFFSET_LATENCY_SOFT, offsetAndLatency);
+        if (alGetError() != AL_NO_ERROR || !std::isfinite(offsetAndLatency[1])) return 0;
+        return std::max(offsetAndLatency[1], 0.0);
+    }
+
     bool RecentOutput(int channel, float* out, int count) const override {
         if (!loopback_) return false;
         const auto& ring = ring_[channel == 1 ? 1 : 0];
@@ -265,6 +280,7 @@ private:
     int rate_;
     int resampler_ = -1;
     bool directChannels_ = false;
+    LPALGETSOURCEDVSOFT getSourcedv_ = nullptr;
     std::vector<Voice> voices_;
     std::vector<Upload> uploads_;
     LPALCRENDERSAMPLESSOFT render_ = nullptr;

@@ -14,6 +14,7 @@ StereoBuffer ZoomOut(uint64_t seed);
 StereoBuffer Transition(uint64_t seed);
 StereoBuffer Countdown(uint64_t seed);
 StereoBuffer PanelShow(uint64_t seed);
+StereoBuffer CalibrationClick(uint64_t seed);
 
 // Coins, progress and rewards.
 StereoBuffer PurchaseItem(uint64_t seed);
@@ -34,5 +35,8 @@ StereoBuffer ShopCoins(uint64_t seed);
 StereoBuffer Cheering(uint64_t seed);
 StereoBuffer Puf(uint64_t seed);
 StereoBuffer PoolSplash(uint64_t seed);
+StereoBuffer Coin(uint64_t seed);
+StereoBuffer PowerUp(uint64_t seed);
+StereoBuffer Crash(uint64_t seed);
 
 }  // namespace songsynth::sfx

@@ -19,4 +19,8 @@ bool RenderSoundEffect(std::string_view id, StereoBuffer& out);
 // the last one, 3.34 s after the sound starts.
 inline constexpr double kCountdownBeepSeconds[4] = {0.0, 3.34 / 3.0, 2.0 * 3.34 / 3.0, 3.34};
 
+// The calibration click lasts exactly one beat at 100 beats a minute: the game loops it, so its
+// length is the click track's tempo.
+inline constexpr double kCalibrationBeatSeconds = 60.0 / 100.0;
+
 }  // namespace songsynth

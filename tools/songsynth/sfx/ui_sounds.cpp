@@ -12,6 +12,15 @@ StereoBuffer Click(uint64_t seed) {
     return c.Finish(-7.0f, 0.05f);
 }
 
+StereoBuffer CalibrationClick(uint64_t seed) {
+    // A bright, dry tick and the silence up to the next beat. The player taps on its onset, so
+    // it starts at once and carries no room to blur where it begins.
+    SfxCanvas c(kCalibrationBeatSeconds, seed);
+    c.Glide(Wave::Sine, 0.0, 0.035, 2400.0f, 1700.0f, 1.0f, 0.009f);
+    c.NoiseSweep(0.0, 0.006, 8000.0f, 5000.0f, 0.35f, 0.05f);
+    return c.Finish(-6.0f, 0.0f);
+}
+
 StereoBuffer Back(uint64_t seed) {
     // Two falling wooden notes: the opposite of moving forward.
     SfxCanvas c(0.32, seed);

@@ -1,0 +1,5 @@
+#include "game/level/level_run_environment.hpp"
+
+BlockRide LevelRunEnvironment::RideOf(int, BlockType kind) const {
+    return DefaultRide(kind);
+}
