@@ -191,6 +191,12 @@ bool GameApp::Frame(float dt) {
     return true;
 }
 
+content::HeavyEffects GameApp::HeavyEffects() const {
+    if (options_.heavyEffects)
+        if (auto named = content::HeavyEffectsNamed(*options_.heavyEffects)) return *named;
+    return content::CurrentSettings().heavyEffects;
+}
+
 engine::ExitCode GameApp::Finish() {
     if (recorder_.IsOpen() && !recorder_.Finish(frames_) && exitCode_ == engine::ExitCode::DONE)
         exitCode_ = engine::ExitCode::OUTPUT_FAILED;

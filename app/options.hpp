@@ -27,6 +27,8 @@ struct AppOptions {
     bool autoplay = false;
     // The run's inputs written to this file as a script that replays it.
     std::string record;
+    // The window's heavy effects "on", "off" or "auto"; unset: as content/settings.json says.
+    std::optional<std::string> heavyEffects;
 };
 
 // Parses the command line. Returns an exit code when the app should stop right away (help:

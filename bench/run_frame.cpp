@@ -2,17 +2,23 @@
 // privacy notice, `--level N --autoplay`, played from the drag to the pool. Only the frames of the
 // run proper are measured: from the first recycled block (pools, templates and the song are
 // loaded by then) to the pool. Counters: mean and 99th-percentile frame time, heap allocations
-// per frame, draw calls, and how fast play is simulated: sim_fps (frames per wall second),
+// per frame, draw calls, cpu_ms_per_frame (CPU time of the whole process, rasteriser threads
+// included), and how fast play is simulated: sim_fps (frames per wall second),
 // realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
 // whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
 // the mean frame time). Levels 0 (a 104 s song) and 4 (120 s) are played; `--level N` plays
 // only level N. BM_RunWithEvents plays the same run with `--events`, its lines written to
-// /dev/null through the same standard output a tool would read. With a display, the run is also
-// drawn by the GL renderer at 540 x 960 (Mesa's software rasteriser under xvfb-run). On one core,
-// as the figures are meant:
+// /dev/null through the same standard output a tool would read. With a display, the same run is
+// also drawn by the GL renderer (Mesa's software rasteriser under xvfb-run), each frame swapped
+// and waited for, at 540 x 960 or at the size `--size WxH` gives, with the heavy effects unless
+// `--heavy-effects off`. BM_RunPassesSoftwareGl draws it once more with the GPU made to finish
+// every pass, and reports the milliseconds per frame of each (pass_water_ms, pass_sky_ms,
+// pass_ui_ms, ...); those stalls make its frames slower than BM_RunSoftwareGl's, which is the
+// frame time. Pin the game and the X server to the same cores:
 //
 //   taskset -c 3 build/bin/bench_run_frame
-//   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bin/bench_run_frame
+//   taskset -c 2,3 xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1
+//       build/bin/bench_run_frame --level 0 --size 1080x1920    (one command line)
 //
 // FLOATWELL_TRACE_ALLOCATIONS=1 writes the call stack of every allocation of the run proper to
 // stderr (see support/allocation_counter.hpp).
@@ -26,10 +32,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/game_app.hpp"
@@ -37,6 +46,7 @@
 #include "engine/backends/sdl/sdl_window.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/shader_table.hpp"
 #include "game/player/player_controller.hpp"
 #include "support/allocation_counter.hpp"
 #include "support/autoplay_run.hpp"
@@ -47,7 +57,11 @@ namespace {
 namespace fs = std::filesystem;
 
 engine::sdl::Window* g_window = nullptr;
+glm::ivec2 g_size{540, 960};
+bool g_heavyEffects = true;
 constexpr float kFrameSeconds = 1.f / 60.f;
+
+enum class Drawing { NONE, GL, GL_TIMED_PASSES };
 
 struct RunFigures {
     std::vector<double> frameMicros;
@@ -55,10 +69,21 @@ struct RunFigures {
     double drawCalls = 0;
     bool finished = false;
     double wholeWallSeconds = 0;  // from start-up to the pool
+    // CPU time of the whole process (the software rasteriser's threads too) over the run proper:
+    // steadier than wall time on a shared machine, and what a battery pays.
+    double cpuSeconds = 0;
     // The frames ridden inside a vertical loop against those on ordinary straight slide.
     std::vector<double> verticalLoopMicros, straightMicros;
     long verticalLoopAllocations = 0, straightAllocations = 0;
+    // Summed over the run proper, by pass name (GL_TIMED_PASSES only).
+    std::vector<std::pair<std::string_view, double>> passMillis;
 };
+
+std::vector<std::string_view> PassNames() {
+    std::vector<std::string_view> names{"clear"};
+    for (const engine::ShaderInfo& s : engine::AllShaders()) names.push_back(s.name);
+    return names;
+}
 
 enum class Phase { STRAIGHT, VERTICAL_LOOP, OTHER };
 
@@ -68,6 +93,12 @@ Phase PhaseNow() {
     if (p->onVerticalLoopBlock) return Phase::VERTICAL_LOOP;
     if (p->onLoopingBlock || p->onJumpingBlock || p->onJumpingPool) return Phase::OTHER;
     return Phase::STRAIGHT;
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 bool TracingAllocations() {
@@ -98,12 +129,17 @@ private:
     int saved_;
 };
 
-RunFigures PlayLevel(int level, bool gl, bool events = false) {
+RunFigures PlayLevel(int level, Drawing drawing, bool events = false) {
+    const bool gl = drawing != Drawing::NONE;
     const fs::path dir = bench::FreshSaveFolder("run");
     AppOptions options = bench::AutoplayOptions(dir, level);
     options.events = events;
+    options.width = g_size.x;
+    options.height = g_size.y;
 
     RunFigures figures;
+    if (drawing == Drawing::GL_TIMED_PASSES)
+        for (std::string_view name : PassNames()) figures.passMillis.push_back({name, 0.0});
     figures.frameMicros.reserve(20000);
     figures.verticalLoopMicros.reserve(20000);
     figures.straightMicros.reserve(20000);
@@ -115,14 +151,19 @@ RunFigures PlayLevel(int level, bool gl, bool events = false) {
         GameApp app(options);
         if (app.Start()) return figures;
         engine::RenderSystem* renderer = nullptr;
+        engine::gl::GlRenderBackend* glBackend = nullptr;
         if (gl) {
             auto backend = std::make_unique<engine::gl::GlRenderBackend>();
             if (!backend->Initialise()) return figures;
+            backend->passTimer().SetEnabled(drawing == Drawing::GL_TIMED_PASSES);
+            backend->SetHeavyEffects(g_heavyEffects);
+            glBackend = backend.get();
             renderer = &engine::EnsureRenderSystem(app.runtime());
             renderer->SetBackend(std::move(backend));
         }
         bool measuring = false;
         long allocationsBefore = 0, allocationsAtEnd = -1;
+        double cpuBefore = 0;
         for (int frame = 0; frame < 30000; ++frame) {
             const Phase phase = PhaseNow();
             const long allocationsAtStart = bench::AllocationsSoFar();
@@ -139,6 +180,7 @@ RunFigures PlayLevel(int level, bool gl, bool events = false) {
             if (inRun && !measuring) {
                 measuring = true;
                 allocationsBefore = bench::AllocationsSoFar();
+                cpuBefore = ProcessCpuSeconds();
                 if (tracing) bench::SetAllocationTracing(true);
                 continue;
             }
@@ -146,6 +188,7 @@ RunFigures PlayLevel(int level, bool gl, bool events = false) {
                 // The frame that reaches the pool ends the run proper and is not one of it.
                 bench::SetAllocationTracing(false);
                 allocationsAtEnd = allocationsAtStart;
+                figures.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
                 figures.finished =
                     PlayerController::instance && PlayerController::instance->poolReached;
                 break;
@@ -161,6 +204,8 @@ RunFigures PlayLevel(int level, bool gl, bool events = false) {
                     figures.straightAllocations += allocated;
                 }
                 if (renderer) figures.drawCalls += renderer->lastStats().drawCalls;
+                for (auto& [name, ms] : figures.passMillis)
+                    ms += glBackend->passTimer().Millis(name);
             }
         }
         bench::SetAllocationTracing(false);
@@ -198,6 +243,7 @@ void Report(benchmark::State& state, RunFigures& f) {
     state.counters["realtime_x"] = frames * kFrameSeconds / wallSeconds;
     state.counters["run_wall_s"] = wallSeconds;
     state.counters["whole_wall_s"] = f.wholeWallSeconds;
+    if (f.cpuSeconds > 0) state.counters["cpu_ms_per_frame"] = f.cpuSeconds * 1e3 / frames;
     state.counters["two_min_wall_s"] = 7200 * mean / 1e6;
     const auto phase = [&](const char* name, const std::vector<double>& micros, long allocs) {
         if (micros.empty()) return;
@@ -209,31 +255,58 @@ void Report(benchmark::State& state, RunFigures& f) {
     };
     phase("vloop", f.verticalLoopMicros, f.verticalLoopAllocations);
     phase("straight", f.straightMicros, f.straightAllocations);
+    for (const auto& [name, ms] : f.passMillis)
+        if (ms > 0) state.counters["pass_" + std::string(name) + "_ms"] = ms / frames;
 }
 
 void BM_RunSimulated(benchmark::State& state) {
     for (auto _ : state) {
-        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), false);
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), Drawing::NONE);
         Report(state, f);
     }
 }
 
 void BM_RunWithEvents(benchmark::State& state) {
     for (auto _ : state) {
-        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), false, true);
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), Drawing::NONE, true);
         Report(state, f);
     }
 }
 
 void BM_RunSoftwareGl(benchmark::State& state) {
     for (auto _ : state) {
-        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), true);
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), Drawing::GL);
         Report(state, f);
     }
 }
 
-// The levels of `--level N` (or `--level=N`); levels 0 and 4 without one.
-std::vector<int> TakeLevels(int& argc, char** argv) {
+void BM_RunPassesSoftwareGl(benchmark::State& state) {
+    for (auto _ : state) {
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), Drawing::GL_TIMED_PASSES);
+        Report(state, f);
+    }
+}
+
+// Takes `--level N` (any number of them; levels 0 and 4 without one), `--size WxH` and
+// `--heavy-effects on|off` out of the arguments, for Google Benchmark to see the rest.
+std::vector<int> TakeOwnFlags(int& argc, char** argv) {
+    for (const std::string& size : bench::TakeFlagValues(argc, argv, "--size")) {
+        int w = 0, h = 0;
+        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16) {
+            std::fprintf(stderr, "bench_run_frame: --size takes WIDTHxHEIGHT, not '%s'\n",
+                         size.c_str());
+            continue;
+        }
+        g_size = {w, h};
+    }
+    for (const std::string& v : bench::TakeFlagValues(argc, argv, "--heavy-effects")) {
+        if (v != "on" && v != "off") {
+            std::fprintf(stderr, "bench_run_frame: --heavy-effects takes on or off, not '%s'\n",
+                         v.c_str());
+            continue;
+        }
+        g_heavyEffects = v == "on";
+    }
     std::vector<int> levels;
     for (const std::string& value : bench::TakeFlagValues(argc, argv, "--level")) {
         char* end = nullptr;
@@ -253,7 +326,7 @@ std::vector<int> TakeLevels(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
-    const std::vector<int> levels = TakeLevels(argc, argv);
+    const std::vector<int> levels = TakeOwnFlags(argc, argv);
     benchmark::Initialize(&argc, argv);
     const auto forEachLevel = [&levels](const char* name, void (*run)(benchmark::State&)) {
         for (int level : levels)
@@ -267,13 +340,14 @@ int main(int argc, char** argv) {
     forEachLevel("BM_RunWithEvents", BM_RunWithEvents);
     engine::sdl::Window window;
     engine::sdl::WindowConfig cfg;
-    cfg.width = 540;
-    cfg.height = 960;
+    cfg.width = g_size.x;
+    cfg.height = g_size.y;
     cfg.vsync = false;
     std::string why;
     if (window.Open(cfg, why)) {
         g_window = &window;
         forEachLevel("BM_RunSoftwareGl", BM_RunSoftwareGl);
+        forEachLevel("BM_RunPassesSoftwareGl", BM_RunPassesSoftwareGl);
     } else {
         std::fprintf(stderr, "bench_run_frame: GL figures skipped: %s\n", why.c_str());
     }

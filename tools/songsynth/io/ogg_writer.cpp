@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/platform/replace_file.hpp"
 #include "tools/songsynth/io/audio_files.hpp"
-#include "tools/songsynth/io/replace_file.hpp"
 
 namespace songsynth {
 
@@ -119,7 +119,7 @@ bool Encode(std::FILE* out, const StereoBuffer& audio, const OggTags& tags, floa
 
 bool WriteOgg(const std::filesystem::path& file, const StereoBuffer& audio, const OggTags& tags,
               float quality, std::string& error) {
-    return ReplaceFile(
+    return engine::ReplaceFile(
         file,
         [&](std::FILE* out, std::string& err) { return Encode(out, audio, tags, quality, err); },
         error);
