@@ -5,8 +5,10 @@
 // per frame, draw calls, and how fast play is simulated: sim_fps (frames per wall second),
 // realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
 // whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
-// the mean frame time). Levels 0 (a 104 s song) and 4 (120 s) are played; `--level N` plays
-// only level N. With a display, the run is also drawn by the GL renderer at 540 x 960 (Mesa's
+// the mean frame time). The slow frames: max_us, the mean of the frames that placed a block
+// (place_mean_us) against the others (other_mean_us), and how many of the 60 slowest frames
+// placed one (slow60_placing). The label is the level's difficulty. Levels 0 (easy, a 104 s
+// song), 4 (easy, 120 s), 25 (medium) and 51 (hard) are played; `--level N` plays only level N. With a display, the run is also drawn by the GL renderer at 540 x 960 (Mesa's
 // software rasteriser under xvfb-run). On one core, as the figures are meant:
 //
 //   taskset -c 3 build/bin/bench_run_frame
@@ -34,6 +36,7 @@
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/level/block_levels_manager.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
@@ -47,6 +50,9 @@ constexpr float kFrameSeconds = 1.f / 60.f;
 
 struct RunFigures {
     std::vector<double> frameMicros;
+    // Parallel to frameMicros: the frame placed a block.
+    std::vector<bool> placedBlock;
+    std::string difficulty;
     long allocations = 0;
     double drawCalls = 0;
     bool finished = false;
@@ -75,6 +81,17 @@ bool InRunProper() {
            spawner->blocksCounter > spawner->initialNumberOfBlocks;
 }
 
+int BlocksPlaced() {
+    const Spawner* spawner = Spawner::instance.Get();
+    return spawner ? spawner->blocksCounter : -1;
+}
+
+std::string Difficulty() {
+    const auto* levels = BlockLevelsManager::Instance();
+    const BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
+    return level ? std::string(EnumName(level->blockDifficult)) : std::string("?");
+}
+
 bool TracingAllocations() {
     const char* v = std::getenv("FLOATWELL_TRACE_ALLOCATIONS");
     return v && *v && std::strcmp(v, "0") != 0;
@@ -100,6 +117,7 @@ RunFigures PlayLevel(int level, bool gl) {
 
     RunFigures figures;
     figures.frameMicros.reserve(20000);
+    figures.placedBlock.reserve(20000);
     figures.verticalLoopMicros.reserve(20000);
     figures.straightMicros.reserve(20000);
     const bool tracing = TracingAllocations();
@@ -118,6 +136,7 @@ RunFigures PlayLevel(int level, bool gl) {
         long allocationsBefore = 0, allocationsAtEnd = -1;
         for (int frame = 0; frame < 30000; ++frame) {
             const Phase phase = PhaseNow();
+            const int blocksBefore = BlocksPlaced();
             const long allocationsAtStart = bench::AllocationsSoFar();
             const auto start = std::chrono::steady_clock::now();
             if (!app.Frame(kFrameSeconds)) break;
@@ -145,6 +164,7 @@ RunFigures PlayLevel(int level, bool gl) {
             }
             if (measuring) {
                 figures.frameMicros.push_back(micros);
+                figures.placedBlock.push_back(BlocksPlaced() != blocksBefore);
                 const long allocated = bench::AllocationsSoFar() - allocationsAtStart;
                 if (phase == Phase::VERTICAL_LOOP && PhaseNow() == phase) {
                     figures.verticalLoopMicros.push_back(micros);
@@ -157,6 +177,7 @@ RunFigures PlayLevel(int level, bool gl) {
             }
         }
         bench::SetAllocationTracing(false);
+        figures.difficulty = Difficulty();
         figures.wholeWallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wholeStart).count();
         if (allocationsAtEnd < 0) allocationsAtEnd = bench::AllocationsSoFar();
@@ -167,6 +188,35 @@ RunFigures PlayLevel(int level, bool gl) {
     return figures;
 }
 
+// Whether the slowest frames are the ones that place a block, and what those cost against the rest.
+void SlowFrames(benchmark::State& state, const RunFigures& f) {
+    constexpr size_t kSlowest = 60;
+    std::vector<size_t> order(f.frameMicros.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t slowest = std::min(kSlowest, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(slowest),
+                      order.end(),
+                      [&](size_t a, size_t b) { return f.frameMicros[a] > f.frameMicros[b]; });
+    size_t placing = 0;
+    for (size_t i = 0; i < slowest; ++i) placing += f.placedBlock[order[i]] ? 1 : 0;
+    double placeSum = 0, otherSum = 0;
+    size_t places = 0;
+    for (size_t i = 0; i < f.frameMicros.size(); ++i) {
+        if (f.placedBlock[i]) {
+            placeSum += f.frameMicros[i];
+            ++places;
+        } else {
+            otherSum += f.frameMicros[i];
+        }
+    }
+    const size_t others = f.frameMicros.size() - places;
+    state.counters["max_us"] = f.frameMicros[order.front()];
+    state.counters["slow60_placing"] = static_cast<double>(placing);
+    if (places) state.counters["place_mean_us"] = placeSum / static_cast<double>(places);
+    if (others) state.counters["other_mean_us"] = otherSum / static_cast<double>(others);
+    state.SetLabel(f.difficulty);
+}
+
 void Report(benchmark::State& state, RunFigures& f) {
     if (f.frameMicros.empty()) {
         state.SkipWithError("the run did not start");
@@ -175,6 +225,7 @@ void Report(benchmark::State& state, RunFigures& f) {
     const double frames = static_cast<double>(f.frameMicros.size());
     double total = 0;
     for (double m : f.frameMicros) total += m;
+    SlowFrames(state, f);
     std::sort(f.frameMicros.begin(), f.frameMicros.end());
     const size_t p99 =
         std::min(f.frameMicros.size() - 1,
@@ -242,7 +293,7 @@ std::vector<int> TakeLevels(int& argc, char** argv) {
     }
     argc = kept;
     argv[argc] = nullptr;
-    if (levels.empty()) levels = {0, 4};
+    if (levels.empty()) levels = {0, 4, 25, 51};
     return levels;
 }
 
