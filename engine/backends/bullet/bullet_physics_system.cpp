@@ -25,14 +25,15 @@ void PhysicsSystem::Add(Collider* c) {
     s.body = c->attachedRigidbody();
     // A body that appears (or reappears after a teleport while parked) is tested from here on.
     s.hasPrevious = false;
-    impl_->Sync(s);
-    s.inWorld = true;
-    if (s.added) {
-        impl_->world->updateSingleAabb(&s.object);
-    } else {
+    // Posed at the next sync, which comes before any query: a pooled piece is switched on first
+    // and moved into place after, and one move puts it there.
+    s.posed = false;
+    if (!s.added) {
+        impl_->Sync(s);
         impl_->world->addCollisionObject(&s.object);
         s.added = true;
     }
+    s.inWorld = true;
     impl_->active.push_back(index);
 }
 
@@ -42,7 +43,6 @@ void PhysicsSystem::Remove(Collider* c) {
     PhysicsSlot& s = *impl_->slots[index];
     if (!s.inWorld) return;
     s.inWorld = false;
-    impl_->Park(s);
     auto& active = impl_->active;
     active.erase(std::find(active.begin(), active.end(), index));
 }

@@ -14,8 +14,6 @@ namespace {
 constexpr float kMinExtent = 1e-4f;
 // Bullet's usual convex margin; thin boxes get a tenth of their thinnest half-extent instead.
 constexpr float kBoxMargin = 0.04f;
-// Where parked colliders' bounds go: far below anything a level builds or parks.
-constexpr float kParkedDepth = -1e7f;
 // A few algorithms and manifolds are alive at once (one contact test at a time); the default
 // pools of 4096 each would cost megabytes per world.
 constexpr int kPoolSize = 256;
@@ -61,6 +59,13 @@ WorldPose PoseOf(const Transform& t, const glm::vec3& center) {
     }
     pose.scale = glm::abs(pose.scale);
     return pose;
+}
+
+// Whether the object, or any of its parents, changed after `stamp` of the transforms' clock.
+bool MovedSince(const GameObject& object, uint64_t stamp) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->transform().changeStamp() > stamp) return true;
+    return false;
 }
 
 void PrepareObject(btCollisionObject& o) {
@@ -144,6 +149,7 @@ int PhysicsSystem::Impl::NewSlot(Collider* c) {
     s.sphere = sphere;
     s.collider = c;
     s.inWorld = false;
+    s.posed = false;
     s.shapeVersion = -1;
     s.scale = glm::vec3(-1.f);
     s.body = nullptr;
@@ -156,12 +162,21 @@ int PhysicsSystem::Impl::NewSlot(Collider* c) {
 
 void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
     const Collider& c = *s.collider;
+    // Most colliders stand still: nothing about them changed since they were last posed.
+    if (s.posed && s.shapeVersion == c.shapeVersion() && s.center == c.center &&
+        !MovedSince(c.gameObject(), s.posedAt)) {
+        return;
+    }
+    const bool wasPosed = s.posed;
+    s.posed = true;
+    s.posedAt = Transform::ChangeClock();
+    s.center = c.center;
     const WorldPose pose = PoseOf(c.transform(), c.center);
     const glm::vec3& scale = pose.scale;
 
-    // Most colliders stand still: compare the pose as the transforms give it and stop there.
-    if (s.shapeVersion == c.shapeVersion() && s.scale == scale && s.position == pose.position &&
-        s.rotation == pose.rotation) {
+    // A transform set to what it was already is no move.
+    if (wasPosed && s.shapeVersion == c.shapeVersion() && s.scale == scale &&
+        s.position == pose.position && s.rotation == pose.rotation) {
         return;
     }
     s.position = pose.position;
@@ -184,13 +199,6 @@ void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
     s.object.setWorldTransform(
         btTransform(ToBt(glm::normalize(pose.rotation)), ToBt(pose.position)));
     if (s.inWorld) world->updateSingleAabb(&s.object);
-}
-
-void PhysicsSystem::Impl::Park(PhysicsSlot& s) {
-    if (!s.added) return;
-    const btVector3 corner(0, kParkedDepth, 0);
-    broadphase->setAabb(s.object.getBroadphaseHandle(), corner, corner + btVector3(1, 1, 1),
-                        dispatcher.get());
 }
 
 void PhysicsSystem::Impl::SyncAll() {

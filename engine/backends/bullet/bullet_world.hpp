@@ -12,11 +12,17 @@
 //
 // Every collider gets a slot that it keeps while it lives, with its Bullet object and shape.
 // A disabled collider (a parked pooled piece) leaves the world only for the queries: its
-// object stays in Bullet's world with its bounds moved to a far corner, where no query goes
-// and every filter turns it away. So the pools' constant enabling and disabling builds and
-// frees nothing; only destroying a collider gives its object back. The broadphase keeps no pair
-// cache: we only ask it "what lies near this", never "which pairs overlap", so it does no pair
-// work.
+// object stays in Bullet's world, with the bounds it had when it left, and every filter turns
+// it away. So the pools' constant enabling and disabling builds and frees nothing; only
+// destroying a collider gives its object back. Parked bounds are not moved to one far corner:
+// Bullet's tree files equal boxes one under another, so a corner holding every parked piece
+// became a chain that each parking walked down (most of a block recycle's cost). A collider
+// that comes back is posed at the next sync, where it is by then, in one move. The broadphase
+// keeps no pair cache: we only ask it "what lies near this", never "which pairs overlap", so it
+// does no pair work.
+//
+// A sync poses only the colliders whose transforms (or parents') changed since their last sync,
+// by the transforms' change stamps: most of a slide stands still while the player moves.
 
 // Bullet's btBoxShape::getPlane fills a vector through a constructor GCC cannot see through.
 #pragma GCC diagnostic push
@@ -64,8 +70,11 @@ struct PhysicsSlot {
     uint32_t id = 0;  // registration number: renewed each time the collider enters the world
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject object;
-    // What the Bullet object was last posed from (-1: not yet).
+    // What the Bullet object was last posed from: none yet, or since the collider came back.
+    bool posed = false;
+    uint64_t posedAt = 0;  // the transforms' change clock at that sync
     int shapeVersion = -1;
+    glm::vec3 center{0.f};
     glm::vec3 scale{-1.f};
     glm::vec3 position{0.f};
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
@@ -129,8 +138,6 @@ struct PhysicsSystem::Impl {
     // Moves every collider in the world to where its object is now.
     void SyncAll();
     void Sync(PhysicsSlot& s);
-    // Moves a disabled collider's bounds out of every query's way.
-    void Park(PhysicsSlot& s);
 
     // Queries (bullet_queries.cpp).
     std::span<const RaycastHit> SphereCast(const glm::vec3& origin, float radius,
