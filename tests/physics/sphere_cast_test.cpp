@@ -245,6 +245,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     80.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SphereCastTest, AColliderGoneBeforeTheWorldSyncedLeavesItsSlotToANewOne) {
+    auto* old = Sphere("old", {0, 0, 5}, 0.5f);
+    ASSERT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f), Names{"old"});
+    // Switched off, it leaves Bullet's world at the next sync; it is destroyed before that (too
+    // short a frame for a fixed step), and its slot serves the next collider made.
+    old->SetEnabled(false);
+    Destroy(&old->gameObject());
+    rt.Frame(0.001f);
+    Sphere("new", {0, 0, 7}, 0.5f);
+    EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f), Names{"new"});
+    EXPECT_EQ(physics.ColliderCount(), 1);
+}
+
 TEST_F(SphereCastTest, CopiedCollidersGetTheirOwnEntry) {
     auto* original = Sphere("coin", {0, 0, 5}, 0.5f);
     GameObject* copy = Instantiate(original->gameObject());

@@ -13,7 +13,8 @@ PhysicsSystem::~PhysicsSystem() = default;
 void PhysicsSystem::Add(Collider* c) {
     if (!c) return;
     int index = c->handle_.system == this ? c->handle_.slot : -1;
-    if (index < 0) {
+    const bool made = index < 0;
+    if (made) {
         index = impl_->NewSlot(c);
         if (index < 0) return;
         c->handle_.system = this;
@@ -25,15 +26,17 @@ void PhysicsSystem::Add(Collider* c) {
     s.body = c->attachedRigidbody();
     // A body that appears (or reappears after a teleport while parked) is tested from here on.
     s.hasPrevious = false;
-    // Posed at the next sync, which comes before any query: a pooled piece is switched on first
-    // and moved into place after, and one move puts it there.
-    s.posed = false;
-    if (!s.added) {
-        impl_->Sync(s);
-        impl_->world->addCollisionObject(&s.object);
-        s.added = true;
-    }
     s.inWorld = true;
+    // A new collider joins Bullet's world at once, where it is made: a pool fills with pieces that
+    // join and leave before any sync, and what Bullet builds for them stays on hand (memory
+    // lists) for every later return. One that comes back is posed at the next sync, which comes
+    // before any query, where it is by then: a pooled piece is switched on first and moved into
+    // place after.
+    if (made) {
+        impl_->Sync(s);
+    } else {
+        s.posed = false;
+    }
     impl_->active.push_back(index);
 }
 
@@ -43,6 +46,8 @@ void PhysicsSystem::Remove(Collider* c) {
     PhysicsSlot& s = *impl_->slots[index];
     if (!s.inWorld) return;
     s.inWorld = false;
+    s.posed = false;
+    if (s.added) impl_->leaving.push_back(index);
     auto& active = impl_->active;
     active.erase(std::find(active.begin(), active.end(), index));
 }
@@ -52,10 +57,8 @@ void PhysicsSystem::Forget(Collider* c) {
     Remove(c);
     const int index = c->handle_.slot;
     PhysicsSlot& s = *impl_->slots[index];
-    if (s.added) {
-        impl_->world->removeCollisionObject(&s.object);
-        s.added = false;
-    }
+    // Its slot may serve another collider before the next sync.
+    impl_->Leave(s);
     s.collider = nullptr;
     impl_->freeSlots.push_back(index);
     c->handle_.system = nullptr;

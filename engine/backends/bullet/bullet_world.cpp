@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backends/bullet/bullet_memory.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 
@@ -18,21 +19,8 @@ constexpr float kBoxMargin = 0.04f;
 // pools of 4096 each would cost megabytes per world.
 constexpr int kPoolSize = 256;
 
-// Bullet's own heap use goes through operator new like the rest of the game's, so the
-// allocation counters of our benchmarks see it too. Set once, before Bullet allocates anything.
-void* BulletAlloc(size_t size) {
-    return ::operator new(size);
-}
-void BulletFree(void* block) {
-    ::operator delete(block);
-}
-
 btDefaultCollisionConstructionInfo PoolSizes() {
-    static const bool routed = [] {
-        btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-        return true;
-    }();
-    (void)routed;
+    RouteBulletMemory();
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
     info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
@@ -101,6 +89,7 @@ PhysicsSystem::Impl::Impl()
     PrepareObject(castObject);
     slots.reserve(256);
     active.reserve(256);
+    leaving.reserve(256);
     found.reserve(64);
     swept.reserve(64);
     candidates.reserve(64);
@@ -137,6 +126,8 @@ int PhysicsSystem::Impl::NewSlot(Collider* c) {
     } else {
         index = static_cast<int>(slots.size());
         slots.push_back(std::make_unique<PhysicsSlot>());
+        // Every collider may be in Bullet's world at once: its list never grows during play.
+        world->getCollisionObjectArray().reserve(static_cast<int>(slots.capacity()));
     }
     PhysicsSlot& s = *slots[index];
     if (!s.shape || s.sphere != sphere) {
@@ -198,10 +189,26 @@ void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
     }
     s.object.setWorldTransform(
         btTransform(ToBt(glm::normalize(pose.rotation)), ToBt(pose.position)));
-    if (s.inWorld) world->updateSingleAabb(&s.object);
+    if (s.added) {
+        world->updateSingleAabb(&s.object);
+    } else {
+        world->addCollisionObject(&s.object);
+        s.added = true;
+    }
+}
+
+void PhysicsSystem::Impl::Leave(PhysicsSlot& s) {
+    if (!s.added) return;
+    world->removeCollisionObject(&s.object);
+    s.added = false;
 }
 
 void PhysicsSystem::Impl::SyncAll() {
+    for (int index : leaving) {
+        PhysicsSlot& s = *slots[index];
+        if (!s.inWorld) Leave(s);
+    }
+    leaving.clear();
     if (bodiesDirty) {
         bodiesDirty = false;
         for (int index : active) {

@@ -11,15 +11,16 @@
 // box thinner than 0.4 or an object scaled to nothing.
 //
 // Every collider gets a slot that it keeps while it lives, with its Bullet object and shape.
-// A disabled collider (a parked pooled piece) leaves the world only for the queries: its
-// object stays in Bullet's world, with the bounds it had when it left, and every filter turns
-// it away. So the pools' constant enabling and disabling builds and frees nothing; only
-// destroying a collider gives its object back. Parked bounds are not moved to one far corner:
-// Bullet's tree files equal boxes one under another, so a corner holding every parked piece
-// became a chain that each parking walked down (most of a block recycle's cost). A collider
-// that comes back is posed at the next sync, where it is by then, in one move. The broadphase
-// keeps no pair cache: we only ask it "what lies near this", never "which pairs overlap", so it
-// does no pair work.
+// Bullet's world holds only the colliders in play, so its tree stays small: a disabled collider
+// (a parked pooled piece) leaves it at the next sync, and one that comes back joins it at the
+// next sync, where it is by then (a pooled piece is switched on first, then moved into place).
+// Parked pieces are not kept in Bullet's world at a far corner: its tree files equal boxes one
+// under another, and a corner holding every parked piece became a chain that each parking
+// walked down (most of a block recycle's cost). What Bullet frees and builds again as colliders
+// leave and return goes through lists of blocks (bullet_memory.hpp), filled as the pools are:
+// every new collider joins at once and the pieces a pool parks leave together at the next sync.
+// The broadphase keeps no pair cache: we only ask it "what lies near this", never "which pairs
+// overlap", so it does no pair work.
 //
 // A sync poses only the colliders whose transforms (or parents') changed since their last sync,
 // by the transforms' change stamps: most of a slide stands still while the player moves.
@@ -66,7 +67,7 @@ struct PhysicsSlot {
     Collider* collider = nullptr;  // null while the slot is free
     bool sphere = true;            // a SphereCollider, else a BoxCollider
     bool inWorld = false;          // takes part in queries: enabled, on an active object
-    bool added = false;            // its object is in Bullet's world (in it or parked)
+    bool added = false;            // its object is in Bullet's world (in play or leaving)
     uint32_t id = 0;  // registration number: renewed each time the collider enters the world
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject object;
@@ -116,7 +117,8 @@ struct PhysicsSystem::Impl {
 
     std::vector<std::unique_ptr<PhysicsSlot>> slots;
     std::vector<int> freeSlots;
-    std::vector<int> active;  // slots in the world, in the order they entered it
+    std::vector<int> active;   // slots in the world, in the order they entered it
+    std::vector<int> leaving;  // slots out of the world whose objects leave Bullet's at the sync
     uint32_t nextId = 0;
     uint32_t queryMark = 0;
     bool bodiesDirty = false;
@@ -135,9 +137,11 @@ struct PhysicsSystem::Impl {
     PhysicsSlot* Live(int slot, uint32_t id) const;
     int SlotOf(const Collider* c, const PhysicsSystem* owner) const;
     int NewSlot(Collider* c);
-    // Moves every collider in the world to where its object is now.
+    // Moves every collider in the world to where its object is now, after taking those that
+    // left out of Bullet's world.
     void SyncAll();
     void Sync(PhysicsSlot& s);
+    void Leave(PhysicsSlot& s);
 
     // Queries (bullet_queries.cpp).
     std::span<const RaycastHit> SphereCast(const glm::vec3& origin, float radius,
