@@ -113,6 +113,7 @@ TEST_F(BlockTest, AcrossARunPowerUpsComeOnlyOnCountersSevenFourteenAndSoOn) {
     int powerUps = 0, rolled = 0;
     for (int i = 0; i < 40; ++i) {
         spawner->MoveBlockToPool();
+        spawner->FinishLayingOut();
         Block* placed = spawner->blocks.back();
         const int counter = spawner->blocksCounter - 1;  // as it laid out its items
         int here = 0;
