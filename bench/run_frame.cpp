@@ -6,8 +6,8 @@
 // realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
 // whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
 // the mean frame time). The slow frames: max_us, the mean of the frames that placed a block
-// (place_mean_us) against the others (other_mean_us), and how many of the 60 slowest frames
-// placed one (slow60_placing). The label is the level's difficulty. Levels 0 (easy, a 104 s
+// (place_mean_us) and of those that carried on with its items (laying_mean_us) against the
+// others (other_mean_us), and how many of the 60 slowest frames placed one (slow60_placing). The label is the level's difficulty. Levels 0 (easy, a 104 s
 // song), 4 (easy, 120 s), 25 (medium) and 51 (hard) are played; `--level N` plays only level N. With a display, the run is also drawn by the GL renderer at 540 x 960 (Mesa's
 // software rasteriser under xvfb-run). On one core, as the figures are meant:
 //
@@ -50,8 +50,8 @@ constexpr float kFrameSeconds = 1.f / 60.f;
 
 struct RunFigures {
     std::vector<double> frameMicros;
-    // Parallel to frameMicros: the frame placed a block.
-    std::vector<bool> placedBlock;
+    // Parallel to frameMicros: the frame placed a block; it carried on with a recycle's work.
+    std::vector<bool> placedBlock, layingOut;
     std::string difficulty;
     long allocations = 0;
     double drawCalls = 0;
@@ -86,6 +86,11 @@ int BlocksPlaced() {
     return spawner ? spawner->blocksCounter : -1;
 }
 
+bool LayingOut() {
+    const Spawner* spawner = Spawner::instance.Get();
+    return spawner && spawner->LayingOut();
+}
+
 std::string Difficulty() {
     const auto* levels = BlockLevelsManager::Instance();
     const BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
@@ -118,6 +123,7 @@ RunFigures PlayLevel(int level, bool gl) {
     RunFigures figures;
     figures.frameMicros.reserve(20000);
     figures.placedBlock.reserve(20000);
+    figures.layingOut.reserve(20000);
     figures.verticalLoopMicros.reserve(20000);
     figures.straightMicros.reserve(20000);
     const bool tracing = TracingAllocations();
@@ -137,6 +143,7 @@ RunFigures PlayLevel(int level, bool gl) {
         for (int frame = 0; frame < 30000; ++frame) {
             const Phase phase = PhaseNow();
             const int blocksBefore = BlocksPlaced();
+            const bool layingOut = LayingOut();
             const long allocationsAtStart = bench::AllocationsSoFar();
             const auto start = std::chrono::steady_clock::now();
             if (!app.Frame(kFrameSeconds)) break;
@@ -165,6 +172,7 @@ RunFigures PlayLevel(int level, bool gl) {
             if (measuring) {
                 figures.frameMicros.push_back(micros);
                 figures.placedBlock.push_back(BlocksPlaced() != blocksBefore);
+                figures.layingOut.push_back(layingOut);
                 const long allocated = bench::AllocationsSoFar() - allocationsAtStart;
                 if (phase == Phase::VERTICAL_LOOP && PhaseNow() == phase) {
                     figures.verticalLoopMicros.push_back(micros);
@@ -199,20 +207,24 @@ void SlowFrames(benchmark::State& state, const RunFigures& f) {
                       [&](size_t a, size_t b) { return f.frameMicros[a] > f.frameMicros[b]; });
     size_t placing = 0;
     for (size_t i = 0; i < slowest; ++i) placing += f.placedBlock[order[i]] ? 1 : 0;
-    double placeSum = 0, otherSum = 0;
-    size_t places = 0;
+    double placeSum = 0, layingSum = 0, otherSum = 0;
+    size_t places = 0, layings = 0;
     for (size_t i = 0; i < f.frameMicros.size(); ++i) {
         if (f.placedBlock[i]) {
             placeSum += f.frameMicros[i];
             ++places;
+        } else if (f.layingOut[i]) {
+            layingSum += f.frameMicros[i];
+            ++layings;
         } else {
             otherSum += f.frameMicros[i];
         }
     }
-    const size_t others = f.frameMicros.size() - places;
+    const size_t others = f.frameMicros.size() - places - layings;
     state.counters["max_us"] = f.frameMicros[order.front()];
     state.counters["slow60_placing"] = static_cast<double>(placing);
     if (places) state.counters["place_mean_us"] = placeSum / static_cast<double>(places);
+    if (layings) state.counters["laying_mean_us"] = layingSum / static_cast<double>(layings);
     if (others) state.counters["other_mean_us"] = otherSum / static_cast<double>(others);
     state.SetLabel(f.difficulty);
 }

@@ -120,7 +120,8 @@ void TopUp(SpawnPoolManager::SpawnableUnitsPool& pool, size_t count, const glm::
 }  // namespace
 
 void SpawnerManager::WarmPools(int levelIndex, int blocksInPlay) {
-    // One block more than the row: the next one is placed while the oldest is parked.
+    // One block more than the row: the next one is placed while the oldest, out of the row, is
+    // still going back to its pool.
     const size_t blocks = static_cast<size_t>(std::max(blocksInPlay, 0) + 1);
     const size_t cells = blocks * kLinesPerBlock * kSectionLanes;
     SpawnPoolManager& pools = SpawnPoolManager::Instance();
