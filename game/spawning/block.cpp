@@ -265,7 +265,9 @@ void Block::PlaceItem(float z, int lane, BlockItemType itemType) {
         if (Spawner* spawner = Spawner::instance.Get())
             spawner->coinPositions.push_back(
                 itemsKeeper->transform().TransformPoint({LaneX(lane), 0.f, z}));
-    if (!layLater_) LayItems(plannedItems_.size());
+    // A power-up shows as soon as it is in place (the reveal volume only hides coins and
+    // obstacles), so it goes there with its block, after the items worked out before it.
+    if (!layLater_ || itemType == BlockItemType::POWER_UP) LayItems(plannedItems_.size());
 }
 
 void Block::Lay(const PlannedItem& planned) {

@@ -8,9 +8,10 @@
 //
 // A recycle does in its frame only what the run needs at once: the parked block leaves the row
 // and the next one is placed with its look and its items worked out (their random rolls and the
-// coin positions). The rest is spread over the frames after, a few pieces a frame: the parked
-// block's items go back to their pools, then the block itself, then the new block's items are
-// laid, long before the reveal volume reaches them.
+// coin positions; a power-up, which shows without the reveal volume, is laid with its block).
+// The rest is spread over the frames after, a few pieces a frame: the parked block's items go
+// back to their pools, then the block itself, then the new block's items are laid, long before
+// the reveal volume reaches them.
 //
 // When it runs in the frame: InitBlocks when the state machine enters the game state; the
 // recycling from the player's trigger dispatch (after the physics step); each Update, the block
@@ -112,8 +113,9 @@ public:
     // Blocks a run's timeline holds before it would grow: ten minutes of straight blocks.
     static constexpr size_t kTimelineCapacity = 512;
     // Pieces a frame moves of a recycle's work: at most 31 items back and 31 laid take eight
-    // frames, while the new block's first items come into the reveal volume's reach over 300
-    // units of slide later (a second at the hard speed).
+    // frames, while the new block's first items come into the reveal volume's reach at least
+    // 270 units of slide later (past a single loop's move trigger; most of a second at the hard
+    // speed, nine frames even at 10 frames a second).
     static constexpr size_t kPiecesPerFrame = 8;
 
 private:
