@@ -55,7 +55,8 @@ void Spawner::OnDestroy() {
 
 void Spawner::Update() {
     if (counting) time += engine::Time::deltaTime();
-    LayOutSome(kPiecesPerFrame);
+    LayOutSome(static_cast<size_t>(
+        std::max(1.f, std::round(kPiecesPerSecond * engine::Time::deltaTime()))));
 }
 
 bool Spawner::LayingOut() const {

@@ -112,11 +112,12 @@ public:
     static constexpr size_t kBlockCapacity = 16;
     // Blocks a run's timeline holds before it would grow: ten minutes of straight blocks.
     static constexpr size_t kTimelineCapacity = 512;
-    // Pieces a frame moves of a recycle's work: at most 31 items back and 31 laid take eight
-    // frames, while the new block's first items come into the reveal volume's reach at least
-    // 270 units of slide later (past a single loop's move trigger; most of a second at the hard
-    // speed, nine frames even at 10 frames a second).
-    static constexpr size_t kPiecesPerFrame = 8;
+    // Pieces of a recycle's work moved per second of game time, at least one a frame: the most a
+    // recycle leaves (31 items back, 31 laid) is done in about a quarter of a second at any frame
+    // rate, while the new block's first items come into the reveal volume's reach at least 270
+    // units of slide later (past a single loop's move trigger: 0.9 s at the run speed). Four or
+    // five pieces a frame at 60 frames a second.
+    static constexpr float kPiecesPerSecond = 240.f;
 
 private:
     void PlaceNextBlock(bool recycling, bool firstBlock);

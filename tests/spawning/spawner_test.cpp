@@ -87,7 +87,10 @@ TEST_F(SpawnerTest, ARecycleLaysItsItemsOverTheNextFramesWhereAndInTheOrderItWor
     spawner->LayOutInitialBlocks();
     const size_t coinsInPool = SpawnPoolManager::Instance().Find("COIN")->pooledItems.size();
 
-    for (int recycle = 0; recycle < 5; ++recycle) {
+    // Whatever the frame rate, a recycle's work is done within a quarter of a second (and the
+    // frame that ends it).
+    const float frameRates[] = {60.f, 30.f, 10.f, 24.f, 60.f};
+    for (float fps : frameRates) {
         Block* oldest = spawner->blocks.front();
         const size_t coinsBefore = spawner->coinPositions.size();
         spawner->MoveBlockToPool();
@@ -99,11 +102,12 @@ TEST_F(SpawnerTest, ARecycleLaysItsItemsOverTheNextFramesWhereAndInTheOrderItWor
 
         int frames = 0;
         while (spawner->LayingOut() && frames < 100) {
-            rt.Frame(1.f / 60.f);
+            rt.Frame(1.f / fps);
             ++frames;
         }
-        EXPECT_GT(frames, 1) << "spread over frames";
-        EXPECT_LE(frames, 8) << "done long before the reveal volume gets there";
+        EXPECT_GT(frames, 1) << fps << " fps: spread over frames";
+        EXPECT_LE(static_cast<float>(frames - 1) / fps, 0.25f)
+            << fps << " fps: done long before the reveal volume gets there";
         EXPECT_TRUE(oldest->IsInPool());
         EXPECT_TRUE(oldest->GetBlockItems().empty());
 
