@@ -74,15 +74,15 @@ void Block::Awake() {
 
 void Block::Start() {
     if (!itemsKeeper) FindItemsKeeper();
-    ReserveItemsHolder();
+    ReserveItemsHolder(kItemCapacity);
 }
 
-void Block::ReserveItemsHolder() {
+void Block::ReserveItemsHolder(size_t items) {
     if (!itemsKeeper) return;
     engine::GameObject& holder = itemsKeeper->gameObject();
-    // Once per holder: a block's first frame may come after its first items were laid out.
-    if (holder.childCapacity() >= static_cast<int>(kItemCapacity)) return;
-    holder.ReserveChildren(holder.childCount() + static_cast<int>(kItemCapacity));
+    // A block's first frame may come after its first items were laid out: room is made once.
+    if (holder.childCapacity() >= static_cast<int>(items)) return;
+    holder.ReserveChildren(holder.childCount() + static_cast<int>(items));
 }
 
 void Block::OnCloned(const engine::CloneMap& map) {
@@ -91,7 +91,7 @@ void Block::OnCloned(const engine::CloneMap& map) {
     itemsKeeper = map.Remap(itemsKeeper);
     // Copies are made while the run loads; their items come and go while it plays.
     if (!itemsKeeper) FindItemsKeeper();
-    ReserveItemsHolder();
+    ReserveItemsHolder(kItemCapacity);
     pathObject = nullptr;
     pathPoints.clear();
     blockItems.clear();

@@ -91,6 +91,10 @@ public:
 
     // Local x of an item lane on the holder; any lane outside 0..4 lies at lane 0's x.
     static float LaneX(int lane);
+    // Room on the "items" holder for this many more items. A parked item stays under the holder
+    // it was last laid on until it is taken again, so over a run a holder can come to keep, with
+    // its own, items of earlier layouts: up to every item piece there is.
+    void ReserveItemsHolder(size_t items);
 
 private:
     struct PlannedItem {
@@ -108,7 +112,6 @@ private:
     void RollPowerUp(int lane, int powerUpLimit);
     int PowerUpLimit() const;
     void FindItemsKeeper();
-    void ReserveItemsHolder();
 
     // Local z (on the items holder) of the row being laid.
     float rowZ_ = 0.f;
