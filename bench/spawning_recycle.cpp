@@ -39,7 +39,7 @@ struct RecycleWorld {
     Floatwell::Core::StateManager* states = nullptr;
     Spawner* spawner = nullptr;
 
-    explicit RecycleWorld(BlockDifficult difficulty) {
+    explicit RecycleWorld(BlockDifficulty difficulty) {
         // The song's end says "Last table." every run; printing it would count as the recycle's.
         engine::Log::SetConsoleEnabled(false);
         rt.AddSystem<engine::PhysicsSystem>();
@@ -48,23 +48,23 @@ struct RecycleWorld {
         levels->Init();
         auto grids = std::make_shared<LevelSongItemsConfig>();
         const char* lines[] = {"10201", "01010", "00000", "20102", "11011", "00200"};
-        for (auto& grid : grids->tobogans)
+        for (auto& grid : grids->slides)
             for (int line = 0; line < 18; ++line)
                 for (int lane = 0; lane < 5; ++lane)
                     grid.Set(lane, line, lines[line % 6][lane] - '0');
         auto level = std::make_shared<BlockLevel>();
         level->levelSongItemsConfig = grids;
-        level->blockDifficult = difficulty;
+        level->blockDifficulty = difficulty;
         level->waterMaterials = {std::make_shared<engine::Material>("water", "w")};
-        level->toboganMaterials = {std::make_shared<engine::Material>("slide", "s")};
+        level->slideMaterials = {std::make_shared<engine::Material>("slide", "s")};
         switch (difficulty) {
-            case BlockDifficult::EASY:
+            case BlockDifficulty::EASY:
                 levels->easyBlockLevels = {level};
                 break;
-            case BlockDifficult::MEDIUM:
+            case BlockDifficulty::MEDIUM:
                 levels->mediumBlockLevels = {level};
                 break;
-            case BlockDifficult::HARD:
+            case BlockDifficulty::HARD:
                 levels->hardBlockLevels = {level};
                 break;
         }
@@ -125,13 +125,14 @@ double Mean(const std::vector<double>& v) {
 
 double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
-    const size_t at = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    const size_t at =
+        std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
     return v[at];
 }
 
 void BM_RecycleABlock(benchmark::State& state) {
-    const auto difficulty = static_cast<BlockDifficult>(state.range(0));
+    const auto difficulty = static_cast<BlockDifficulty>(state.range(0));
     RecycleWorld w(difficulty);
     // One whole run first, so every pool holds what a run needs.
     w.StartRun();
@@ -183,7 +184,7 @@ BENCHMARK(BM_RecycleABlock)
 // Where a recycle's rare allocation comes from: counted per batch of runs, so growth that never
 // settles shows as a count that keeps coming back.
 void BM_AllocationsPerBatchOfRuns(benchmark::State& state) {
-    RecycleWorld w(BlockDifficult::HARD);
+    RecycleWorld w(BlockDifficulty::HARD);
     for (auto _ : state) {
         long allocations = 0;
         for (int run = 0; run < 20; ++run) {

@@ -24,14 +24,14 @@ namespace {
 constexpr float kPoolFinishSeconds = 4.f;
 
 void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
-    if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::BLOCK,
-                         {{"event", what},
-                          {"design", block.spawnId},
-                          {"type", std::string(EnumName(block.blockType))},
-                          {"animated", block.isAnimatedBlock},
-                          {"z", block.transform().position().z},
-                          {"counter", counter}});
+    engine::events::Event(engine::events::EventKind::BLOCK)
+        .Field("event", what)
+        .Field("design", block.spawnId)
+        .Field("type", EnumName(block.blockType))
+        .Field("animated", block.isAnimatedBlock)
+        .Field("z", block.transform().position().z)
+        .Field("counter", counter)
+        .Emit();
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void Spawner::InitBlocks() {
     if (!playerController) playerController = PlayerController::instance;
     blockTypeDataIndex = 0;
     if (auto* levels = BlockLevelsManager::Instance()) {
-        levels->currentLevelIndex = Floatwell::Monos::MainMenu::levelIndexSelected;
+        levels->currentLevelIndex = Floatwell::Menus::MainMenu::levelIndexSelected;
         levels->SetNextBlockStepIndex();
         levels->FillLevelBlocks();
         ChooseFirstBlocks();
@@ -176,8 +176,8 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
 
     for (engine::MeshRenderer* water : block->waterRenderers)
         if (water && entry.waterMaterial) water->SetSharedMaterial(entry.waterMaterial);
-    if (block->toboganRenderer && entry.toboganMaterial)
-        block->toboganRenderer->SetSharedMaterial(entry.toboganMaterial);
+    if (block->slideRenderer && entry.slideMaterial)
+        block->slideRenderer->SetSharedMaterial(entry.slideMaterial);
     if (CameraController* camera = CameraController::instance)
         if (camera->skyRenderer && entry.skyMaterial)
             camera->skyRenderer->materials.assign(1, entry.skyMaterial);
@@ -209,10 +209,10 @@ void Spawner::PutAway(Block& block) {
 }
 
 void Spawner::MoveBlockToPool() {
-    if (swimPoolShown) return;
+    // No block to recycle places no pool either, so the pool is still to come.
+    if (swimPoolShown || blocks.empty()) return;
     auto* levels = BlockLevelsManager::Instance();
     if (levels && levels->showSwimPool) swimPoolShown = true;
-    if (blocks.empty()) return;
     // What the last recycle left (frames too long or too few for it) is done first.
     FinishLayingOut();
     Block* oldest = blocks.front();

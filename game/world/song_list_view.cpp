@@ -18,6 +18,8 @@ constexpr float kRowHeight = 210.f;
 constexpr float kPanelWidth = 960.f;
 constexpr float kPanelHeight = 1500.f;
 constexpr float kHeaderHeight = 200.f;
+// The smallest a long title shrinks to before it is cut: still easy to read on a phone.
+constexpr float kTitleMinFontSize = 34.f;
 
 // A row's slot in one layer group: the full width of the list, one row high.
 engine::GameObject* RowObject(engine::GameObject* group, const std::string& name, int r) {
@@ -101,6 +103,7 @@ void AddSongRows(engine::GameObject* content, int rows) {
         auto* title = Label(tx, "SongTitle", 50, engine::TextAnchor::MiddleLeft, art::palette::kInk,
                             left, {210, 34}, {420, 80}, true);
         title->wrap = false;
+        title->minFontSize = kTitleMinFontSize;
         Label(tx, "Record Text", 40, engine::TextAnchor::MiddleLeft, art::palette::kDeep, left,
               {476, -48}, {160, 60}, true);
         Label(tx, "Price Text", 44, engine::TextAnchor::MiddleCenter, engine::Color::White(), right,
@@ -111,7 +114,7 @@ void AddSongRows(engine::GameObject* content, int rows) {
     ui::Rect(content)->sizeDelta.y = kRowHeight * static_cast<float>(backgrounds->childCount());
 }
 
-void DressSongSelector(Floatwell::Monos::SongSelector& selector) {
+void DressSongSelector(Floatwell::Menus::SongSelector& selector) {
     selector.unlockedIcon = art::GetSprite("music");
     selector.lockedIcon = art::GetSprite("lock");
     selector.greenButtonSprite = art::GetSprite("button_green");
@@ -121,7 +124,7 @@ void DressSongSelector(Floatwell::Monos::SongSelector& selector) {
     selector.hardDifficultyIcon = art::GetSprite("button_red");
 }
 
-engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos::MainMenu* menu) {
+engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Menus::MainMenu* menu) {
     auto* shadeless = ui::MakePanel(root, "levelsScroll", art::palette::kPanelBlue, 64);
     engine::GameObject* panel = &shadeless->gameObject();
     ui::Rect(panel)->Place({0.5f, 0.5f}, {0, -60}, {kPanelWidth, kPanelHeight});
@@ -133,7 +136,7 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
 
     ui::ButtonStyle closeStyle = art::ButtonStyle("red");
     closeStyle.size = {130, 130};
-    engine::Ref<Floatwell::Monos::MainMenu> target = menu;
+    engine::Ref<Floatwell::Menus::MainMenu> target = menu;
     auto* close = ui::MakeButton(
         panel, "closeLevelsButton", "",
         [target] {
@@ -150,7 +153,7 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
     ui::Rect(viewport)->StretchToParent(10, 30, 10, kHeaderHeight);
     viewport->AddComponent<engine::RectMask>();
     engine::GameObject* content = MakeSongListContent(viewport);
-    AddSongRows(content, Floatwell::Monos::LevelCount());
+    AddSongRows(content, Floatwell::Menus::LevelCount());
 
     auto* scroll = panel->AddComponent<engine::ScrollRect>();
     scroll->viewport = ui::Rect(viewport);
@@ -158,7 +161,7 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
     scroll->vertical = true;
     scroll->horizontal = false;
 
-    auto* selector = panel->AddComponent<Floatwell::Monos::SongSelector>();
+    auto* selector = panel->AddComponent<Floatwell::Menus::SongSelector>();
     DressSongSelector(*selector);
     selector->trContent = content;
     selector->mainMenu = menu;

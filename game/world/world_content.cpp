@@ -8,6 +8,7 @@
 #include "game/content/json_file.hpp"
 #include "game/content/legacy_music.hpp"
 #include "game/content/level_catalogue.hpp"
+#include "game/content/level_index_check.hpp"
 #include "game/content/run_rules_file.hpp"
 #include "game/content/scenes_loader.hpp"
 #include "game/content/settings.hpp"
@@ -54,11 +55,19 @@ bool LoadAllContent(const WorldOptions& options) {
         SetDressingCatalogues(content::LoadDressing(options.contentDir, DressingLookNames()));
     } catch (const std::exception& e) {
         // ContentError names the file; anything else still ends here as one line, not an abort.
-        engine::Log::Error("Error: " + content::OneLineText(e.what()));
+        engine::Log::Error("Error: " + engine::OneLineText(e.what()));
         return false;
     }
     if (!content::LoadAudioContentForGame(options.contentDir)) return false;
     if (!LoadLevelCatalogueForGame(options.contentDir, Looks(), Catalogue())) return false;
+    LevelContentProblems mismatches;
+    CheckLevelIndexes(*content::CurrentAudioContent().music, Catalogue().description, mismatches);
+    for (const LevelContentProblem& p : mismatches) engine::Log::Error("Error: " + p.Text());
+    if (!mismatches.empty()) {
+        engine::Log::Error("Error: the song list and the block levels disagree at " +
+                           std::to_string(mismatches.size()) + " level(s); the game cannot start");
+        return false;
+    }
     if (!LoadSpawnerContentForGame(options.contentDir, KindsByLevel(Catalogue()), Spawning()))
         return false;
     const std::vector<std::string> disagreements = RideDisagreements(Spawning());
@@ -66,10 +75,18 @@ bool LoadAllContent(const WorldOptions& options) {
     return disagreements.empty();
 }
 
-const SpawnerContent& SpawningContent() { return Spawning(); }
+const SpawnerContent& SpawningContent() {
+    return Spawning();
+}
 
 const std::vector<LevelSongInfo>& LevelSongs() { return Catalogue().songs; }
 
-void InstallLevels(BlockLevelsManager& manager) { InstallLevelCatalogue(Catalogue(), Looks(), manager); }
+std::array<MusicalKey, kMusicIdCount> SongKeys() {
+    return SongKeysById(Catalogue().songs);
+}
+
+void InstallLevels(BlockLevelsManager& manager) {
+    InstallLevelCatalogue(Catalogue(), Looks(), manager);
+}
 
 }  // namespace world

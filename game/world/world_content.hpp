@@ -1,8 +1,11 @@
 #pragma once
 // The content every scene builder draws on, loaded once at start-up.
 
+#include <array>
 #include <vector>
 
+#include "game/audio/music_id.hpp"
+#include "game/audio/musical_key.hpp"
 #include "game/content/level_song_catalogue.hpp"
 #include "game/world/game_world.hpp"
 
@@ -21,5 +24,7 @@ LevelLookLibrary& Looks();
 const SpawnerContent& SpawningContent();
 // The songs' tempi and lengths as the level content reads them.
 const std::vector<LevelSongInfo>& LevelSongs();
+// The key of every song, by MusicID (valid once LoadAllContent succeeded).
+std::array<MusicalKey, kMusicIdCount> SongKeys();
 
 }  // namespace world

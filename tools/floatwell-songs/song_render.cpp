@@ -22,7 +22,7 @@ constexpr double kSpareSeconds = 5;
 int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
     LevelContentProblems problems;
     auto list = LoadMusicList(paths.content, problems);
-    for (const auto& p : problems) std::cerr << p.Text() << '\n';
+    for (const std::string& line : ProblemLines(problems)) std::cerr << line << '\n';
     if (!list) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     if (request.level < 0 || request.level >= static_cast<int>(list->music.size())) {
         std::cerr << fmt::format("--level {} is not a level; the song list has levels 0 to {}\n",

@@ -12,7 +12,7 @@
 int ListSongs(const SongToolPaths& paths) {
     LevelContentProblems problems;
     auto list = LoadMusicList(paths.content, problems);
-    for (const auto& p : problems) std::cerr << p.Text() << '\n';
+    for (const std::string& line : ProblemLines(problems)) std::cerr << line << '\n';
     if (!list) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     engine::Resources::SetResourcesDir(paths.resources);
 

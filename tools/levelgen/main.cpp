@@ -44,7 +44,7 @@ struct SongResult {
 std::shared_ptr<LevelSongItemsConfig> BeatConfig(const BeatTiming& timing,
                                                  const std::vector<ItemGrid>& grids) {
     auto config = std::make_shared<LevelSongItemsConfig>(static_cast<int>(grids.size()));
-    config->tobogans = grids;
+    config->slides = grids;
     config->placement = ItemPlacement::Beats;
     config->beats = BeatsOf(timing, static_cast<int>(grids.size()));
     return config;
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     const LevelLookLibrary looks;
     const LevelCatalogue current = LoadLevelCatalogue(contentDir, looks, problems);
     if (!problems.empty()) {
-        for (const auto& p : problems) std::cerr << p.Text() << "\n";
+        for (const std::string& line : ProblemLines(problems)) std::cerr << line << "\n";
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     SpawnerContent spawning;
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         const int songIndex = static_cast<int>(i);
         for (int d = 0; d < kDifficultyCount; ++d)
             r.levels[static_cast<size_t>(d)] =
-                DescribeLevel(r.song, static_cast<BlockDifficult>(d), shape,
+                DescribeLevel(r.song, static_cast<BlockDifficulty>(d), shape,
                               RideStarts(rides, d * kMusicIdCount + songIndex));
         r.timing.bpm = score.bpm;
         r.timing.firstBeat = 0.0;
@@ -135,18 +135,18 @@ int main(int argc, char** argv) {
                 check.timeline.Size() != r.run.timeline.Size()) {
                 std::cerr << fmt::format("{}: the {} run does not keep the planned shape\n",
                                          EnumName(r.song.id),
-                                         EnumName(static_cast<BlockDifficult>(d)));
+                                         EnumName(static_cast<BlockDifficulty>(d)));
                 return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
             }
         }
         std::string notes;
         for (const std::string& n : r.notes) notes += (notes.empty() ? "" : "; ") + n;
-        std::cout << fmt::format("{:<20} {:5.0f} {:8.1f} {:6} {:6} {:6} {:6} {:10.2f} {:6.2f}  {}\n",
-                                 EnumName(r.song.id), r.song.bpm, r.song.seconds,
-                                 shape.setPieces.size() + (shape.climax.seconds > 0 ? 1 : 0),
-                                 r.run.timeline.Size(), r.grids.grids.size(), r.grids.coinRows,
-                                 r.run.preview.splashSeconds,
-                                 r.song.seconds - r.run.preview.splashSeconds, notes);
+        std::cout << fmt::format(
+            "{:<20} {:5.0f} {:8.1f} {:6} {:6} {:6} {:6} {:10.2f} {:6.2f}  {}\n",
+            EnumName(r.song.id), r.song.bpm, r.song.seconds,
+            shape.setPieces.size() + (shape.climax.seconds > 0 ? 1 : 0), r.run.timeline.Size(),
+            r.grids.grids.size(), r.grids.coinRows, r.run.preview.splashSeconds,
+            r.song.seconds - r.run.preview.splashSeconds, notes);
         results.push_back(std::move(r));
     }
     if (dryRun) return 0;
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
 
     // What was written must load as the game loads it.
     LoadLevelCatalogue(contentDir, looks, problems);
-    for (const auto& p : problems) std::cerr << p.Text() << "\n";
+    for (const std::string& line : ProblemLines(problems)) std::cerr << line << "\n";
     if (!problems.empty()) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     std::cout << fmt::format("wrote {} song files and {}\n", results.size(), blocksPath);
     return 0;

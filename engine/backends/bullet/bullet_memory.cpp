@@ -3,47 +3,64 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cstddef>
+#include <mutex>
 #include <new>
 
 namespace engine {
 
 namespace {
 
-// Blocks are kept in sizes of 16-byte steps up to 1 KiB: the proxies and nodes that come and go
-// are far smaller. Larger blocks (Bullet's arrays as they grow) go back to the heap.
-constexpr size_t kStep = 16;
-constexpr size_t kKeptSizes = 64;
+constexpr size_t kBlockHeader = 16;  // the block's size class; keeps the heap's 16-byte alignment
+constexpr size_t kClassBytes = 16;
+constexpr size_t kClassCount = 33;  // blocks of up to 512 bytes are kept
 
-// In front of every block: its size step, and the next free block of that size while it is free.
-// 16 bytes, so the block after it keeps operator new's alignment.
-struct alignas(16) BlockHeader {
-    size_t sizeStep;
-    BlockHeader* next;
+struct FreeBlock {
+    FreeBlock* next;
 };
 
-BlockHeader* freeBlocks[kKeptSizes] = {};
+struct SmallBlocks {
+    std::mutex lock;  // a runtime per thread is allowed, and a block may die on another thread
+    FreeBlock* free[kClassCount] = {};
+};
+
+SmallBlocks& Blocks() {
+    // Never destroyed: Bullet frees its last blocks while the program's statics go.
+    static SmallBlocks* blocks = new SmallBlocks;
+    return *blocks;
+}
 
 void* Allocate(size_t size) {
-    const size_t step = (size + kStep - 1) / kStep;
-    if (step < kKeptSizes && freeBlocks[step]) {
-        BlockHeader* block = freeBlocks[step];
-        freeBlocks[step] = block->next;
-        return block + 1;
+    const size_t sizeClass = (size + kClassBytes - 1) / kClassBytes;
+    char* block = nullptr;
+    if (sizeClass < kClassCount) {
+        SmallBlocks& blocks = Blocks();
+        std::lock_guard<std::mutex> hold(blocks.lock);
+        if (FreeBlock* kept = blocks.free[sizeClass]) {
+            blocks.free[sizeClass] = kept->next;
+            block = reinterpret_cast<char*>(kept);
+        }
     }
-    auto* block = static_cast<BlockHeader*>(::operator new(sizeof(BlockHeader) + step * kStep));
-    block->sizeStep = step;
-    return block + 1;
+    if (!block) {
+        const size_t bytes = sizeClass < kClassCount ? sizeClass * kClassBytes : size;
+        block = static_cast<char*>(::operator new(kBlockHeader + bytes));
+    }
+    *reinterpret_cast<size_t*>(block) = sizeClass;
+    return block + kBlockHeader;
 }
 
 void Free(void* memory) {
     if (!memory) return;
-    BlockHeader* block = static_cast<BlockHeader*>(memory) - 1;
-    if (block->sizeStep < kKeptSizes) {
-        block->next = freeBlocks[block->sizeStep];
-        freeBlocks[block->sizeStep] = block;
+    char* block = static_cast<char*>(memory) - kBlockHeader;
+    const size_t sizeClass = *reinterpret_cast<const size_t*>(block);
+    if (sizeClass >= kClassCount) {
+        ::operator delete(block);
         return;
     }
-    ::operator delete(block);
+    SmallBlocks& blocks = Blocks();
+    std::lock_guard<std::mutex> hold(blocks.lock);
+    auto* kept = reinterpret_cast<FreeBlock*>(block);
+    kept->next = blocks.free[sizeClass];
+    blocks.free[sizeClass] = kept;
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ PhysicsSystem::~PhysicsSystem() = default;
 void PhysicsSystem::Add(Collider* c) {
     if (!c) return;
     int index = c->handle_.system == this ? c->handle_.slot : -1;
-    const bool made = index < 0;
-    if (made) {
+    if (index < 0) {
         index = impl_->NewSlot(c);
         if (index < 0) return;
         c->handle_.system = this;
@@ -27,16 +26,10 @@ void PhysicsSystem::Add(Collider* c) {
     // A body that appears (or reappears after a teleport while parked) is tested from here on.
     s.hasPrevious = false;
     s.inWorld = true;
-    // A new collider joins Bullet's world at once, where it is made: a pool fills with pieces that
-    // join and leave before any sync, and what Bullet builds for them stays on hand (memory
-    // lists) for every later return. One that comes back is posed at the next sync, which comes
-    // before any query, where it is by then: a pooled piece is switched on first and moved into
-    // place after.
-    if (made) {
-        impl_->Sync(s);
-    } else {
-        s.posed = false;
-    }
+    // It joins Bullet's world at the next sync, which comes before any query, where it is by
+    // then: a pooled piece is switched on first and moved into place after, and pieces a pool
+    // makes and parks at once never reach Bullet at all.
+    s.posed = false;
     impl_->active.push_back(index);
 }
 
@@ -82,6 +75,7 @@ std::span<const RaycastHit> PhysicsSystem::SphereCastAll(const glm::vec3& origin
 void PhysicsSystem::FixedStep() {
     Impl& w = *impl_;
     w.SyncAll();
+    w.Rebalance();
     w.contacts.BeginStep();
     // Index: no collider comes or goes while the world is asked, but stay safe if one does.
     for (size_t i = 0; i < w.active.size(); ++i) {

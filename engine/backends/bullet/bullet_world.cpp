@@ -15,6 +15,12 @@ namespace {
 constexpr float kMinExtent = 1e-4f;
 // Bullet's usual convex margin; thin boxes get a tenth of their thinnest half-extent instead.
 constexpr float kBoxMargin = 0.04f;
+// The share of the broadphase's leaves re-inserted each fixed step, in percent: Bullet's own
+// figure for its moving objects.
+constexpr int kRebalancePercent = 1;
+// More colliders than a run has in the world at once (four blocks with their items, the player
+// and its volumes: under 200).
+constexpr int kWarmColliders = 512;
 // A few algorithms and manifolds are alive at once (one contact test at a time); the default
 // pools of 4096 each would cost megabytes per world.
 constexpr int kPoolSize = 256;
@@ -94,6 +100,21 @@ PhysicsSystem::Impl::Impl()
     swept.reserve(64);
     candidates.reserve(64);
     hits.reserve(64);
+    Warm();
+}
+
+void PhysicsSystem::Impl::Warm() {
+    // Objects that join the world get a broadphase proxy and tree nodes, given back when they
+    // leave; made for as many colliders as a run has in play at once and given back now, they
+    // wait on the small-block lists, so that joining costs no heap during a run.
+    btSphereShape shape(1.f);
+    std::vector<btCollisionObject> objects(kWarmColliders);
+    for (btCollisionObject& o : objects) {
+        o.setCollisionShape(&shape);
+        o.setUserIndex(-1);
+        world->addCollisionObject(&o);
+    }
+    for (btCollisionObject& o : objects) world->removeCollisionObject(&o);
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -201,6 +222,11 @@ void PhysicsSystem::Impl::Leave(PhysicsSlot& s) {
     if (!s.added) return;
     world->removeCollisionObject(&s.object);
     s.added = false;
+}
+
+void PhysicsSystem::Impl::Rebalance() {
+    btDbvt& tree = broadphase->m_sets[0];
+    tree.optimizeIncremental(1 + tree.m_leaves * kRebalancePercent / 100);
 }
 
 void PhysicsSystem::Impl::SyncAll() {

@@ -11,16 +11,20 @@
 // box thinner than 0.4 or an object scaled to nothing.
 //
 // Every collider gets a slot that it keeps while it lives, with its Bullet object and shape.
-// Bullet's world holds only the colliders in play, so its tree stays small: a disabled collider
-// (a parked pooled piece) leaves it at the next sync, and one that comes back joins it at the
-// next sync, where it is by then (a pooled piece is switched on first, then moved into place).
-// Parked pieces are not kept in Bullet's world at a far corner: its tree files equal boxes one
-// under another, and a corner holding every parked piece became a chain that each parking
-// walked down (most of a block recycle's cost). What Bullet frees and builds again as colliders
-// leave and return goes through lists of blocks (bullet_memory.hpp), filled as the pools are:
-// every new collider joins at once and the pieces a pool parks leave together at the next sync.
+// Bullet's world holds only the colliders in play, so its tree holds only what a query may find:
+// a disabled collider (a parked pooled piece) leaves it at the next sync, and one that comes back
+// joins it at the next sync, where it is by then (a pooled piece is switched on first, then moved
+// into place; one switched off and on again before the sync never leaves). Parked pieces once
+// stayed in it, all at one far corner: greedy insertion files equal boxes one under another, so
+// the corner became a chain that every parking and every query walked down, most of a block
+// recycle's cost, and a long session slowed to a third of its speed. The tree nodes and proxies
+// that leaving and coming back free and make are Bullet's small blocks, kept on lists by size
+// (bullet_memory.hpp) and made at the start for more colliders than a run has in play (Warm): the
+// pools' constant enabling and disabling costs no heap.
+//
 // The broadphase keeps no pair cache: we only ask it "what lies near this", never "which pairs
-// overlap", so it does no pair work.
+// overlap", so it does no pair work; and since the pair search is where Bullet keeps its tree
+// balanced, each fixed step does that upkeep itself (Rebalance).
 //
 // A sync poses only the colliders whose transforms (or parents') changed since their last sync,
 // by the transforms' change stamps: most of a slide stands still while the player moves.
@@ -141,7 +145,13 @@ struct PhysicsSystem::Impl {
     // left out of Bullet's world.
     void SyncAll();
     void Sync(PhysicsSlot& s);
+    // Takes the collider's object out of Bullet's world, if it is there.
     void Leave(PhysicsSlot& s);
+    // Re-inserts a few of the broadphase's leaves, as Bullet's own pair search would, so the
+    // tree stays balanced however colliders come and go.
+    void Rebalance();
+    // Has Bullet make and give back what colliders joining the world need.
+    void Warm();
 
     // Queries (bullet_queries.cpp).
     std::span<const RaycastHit> SphereCast(const glm::vec3& origin, float radius,
