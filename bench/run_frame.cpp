@@ -6,15 +6,18 @@
 // included), and how fast play is simulated: sim_fps (frames per wall second),
 // realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
 // whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
-// the mean frame time). Levels 0 (a 104 s song) and 4 (120 s) are played; `--level N` plays
-// only level N. BM_RunWithEvents plays the same run with `--events`, its lines written to
-// /dev/null through the same standard output a tool would read. With a display, the same run is
-// also drawn by the GL renderer (Mesa's software rasteriser under xvfb-run), each frame swapped
-// and waited for, at 540 x 960 or at the size `--size WxH` gives, with the heavy effects unless
-// `--heavy-effects off`. BM_RunPassesSoftwareGl draws it once more with the GPU made to finish
-// every pass, and reports the milliseconds per frame of each (pass_water_ms, pass_sky_ms,
-// pass_ui_ms, ...); those stalls make its frames slower than BM_RunSoftwareGl's, which is the
-// frame time. Pin the game and the X server to the same cores:
+// the mean frame time). The slow frames: max_us, the mean of the frames that placed a block
+// (place_mean_us) and of those that carried on with its items (laying_mean_us) against the
+// others (other_mean_us), and how many of the 60 slowest frames placed one (slow60_placing). The
+// label is the level's difficulty. Levels 0 (easy, a 104 s song), 4 (easy, 120 s), 25 (medium),
+// 51 and 74 (hard) are played; `--level N` plays only level N. BM_RunWithEvents plays the same run
+// with `--events`, its lines written to /dev/null through the same standard output a tool would
+// read. With a display, the same run is also drawn by the GL renderer (Mesa's software rasteriser
+// under xvfb-run), each frame swapped and waited for, at 540 x 960 or at the size `--size WxH`
+// gives, with the heavy effects unless `--heavy-effects off`. BM_RunPassesSoftwareGl draws it once
+// more with the GPU made to finish every pass, and reports the milliseconds per frame of each
+// (pass_water_ms, pass_sky_ms, pass_ui_ms, ...); those stalls make its frames slower than
+// BM_RunSoftwareGl's, which is the frame time. Pin the game and the X server to the same cores:
 //
 //   taskset -c 3 build/bin/bench_run_frame
 //   taskset -c 2,3 xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1
@@ -47,7 +50,9 @@
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/shader_table.hpp"
+#include "game/level/block_levels_manager.hpp"
 #include "game/player/player_controller.hpp"
+#include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
 #include "support/autoplay_run.hpp"
 #include "support/flag_values.hpp"
@@ -65,6 +70,9 @@ enum class Drawing { NONE, GL, GL_TIMED_PASSES };
 
 struct RunFigures {
     std::vector<double> frameMicros;
+    // Parallel to frameMicros: the frame placed a block; it carried on with a recycle's work.
+    std::vector<bool> placedBlock, layingOut;
+    std::string difficulty;
     long allocations = 0;
     double drawCalls = 0;
     bool finished = false;
@@ -99,6 +107,22 @@ double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+int BlocksPlaced() {
+    const Spawner* spawner = Spawner::instance.Get();
+    return spawner ? spawner->blocksCounter : -1;
+}
+
+bool LayingOut() {
+    const Spawner* spawner = Spawner::instance.Get();
+    return spawner && spawner->LayingOut();
+}
+
+std::string Difficulty() {
+    const auto* levels = BlockLevelsManager::Instance();
+    const BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
+    return level ? std::string(EnumName(level->blockDifficulty)) : std::string("?");
 }
 
 bool TracingAllocations() {
@@ -141,6 +165,8 @@ RunFigures PlayLevel(int level, Drawing drawing, bool events = false) {
     if (drawing == Drawing::GL_TIMED_PASSES)
         for (std::string_view name : PassNames()) figures.passMillis.push_back({name, 0.0});
     figures.frameMicros.reserve(20000);
+    figures.placedBlock.reserve(20000);
+    figures.layingOut.reserve(20000);
     figures.verticalLoopMicros.reserve(20000);
     figures.straightMicros.reserve(20000);
     const bool tracing = TracingAllocations();
@@ -166,6 +192,8 @@ RunFigures PlayLevel(int level, Drawing drawing, bool events = false) {
         double cpuBefore = 0;
         for (int frame = 0; frame < 30000; ++frame) {
             const Phase phase = PhaseNow();
+            const int blocksBefore = BlocksPlaced();
+            const bool layingOut = LayingOut();
             const long allocationsAtStart = bench::AllocationsSoFar();
             const auto start = std::chrono::steady_clock::now();
             if (!app.Frame(kFrameSeconds)) break;
@@ -195,6 +223,8 @@ RunFigures PlayLevel(int level, Drawing drawing, bool events = false) {
             }
             if (measuring) {
                 figures.frameMicros.push_back(micros);
+                figures.placedBlock.push_back(BlocksPlaced() != blocksBefore);
+                figures.layingOut.push_back(layingOut);
                 const long allocated = bench::AllocationsSoFar() - allocationsAtStart;
                 if (phase == Phase::VERTICAL_LOOP && PhaseNow() == phase) {
                     figures.verticalLoopMicros.push_back(micros);
@@ -209,6 +239,7 @@ RunFigures PlayLevel(int level, Drawing drawing, bool events = false) {
             }
         }
         bench::SetAllocationTracing(false);
+        figures.difficulty = Difficulty();
         figures.wholeWallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wholeStart).count();
         if (allocationsAtEnd < 0) allocationsAtEnd = bench::AllocationsSoFar();
@@ -219,6 +250,39 @@ RunFigures PlayLevel(int level, Drawing drawing, bool events = false) {
     return figures;
 }
 
+// Whether the slowest frames are the ones that place a block, and what those cost against the rest.
+void SlowFrames(benchmark::State& state, const RunFigures& f) {
+    constexpr size_t kSlowest = 60;
+    std::vector<size_t> order(f.frameMicros.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t slowest = std::min(kSlowest, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(slowest),
+                      order.end(),
+                      [&](size_t a, size_t b) { return f.frameMicros[a] > f.frameMicros[b]; });
+    size_t placing = 0;
+    for (size_t i = 0; i < slowest; ++i) placing += f.placedBlock[order[i]] ? 1 : 0;
+    double placeSum = 0, layingSum = 0, otherSum = 0;
+    size_t places = 0, layings = 0;
+    for (size_t i = 0; i < f.frameMicros.size(); ++i) {
+        if (f.placedBlock[i]) {
+            placeSum += f.frameMicros[i];
+            ++places;
+        } else if (f.layingOut[i]) {
+            layingSum += f.frameMicros[i];
+            ++layings;
+        } else {
+            otherSum += f.frameMicros[i];
+        }
+    }
+    const size_t others = f.frameMicros.size() - places - layings;
+    state.counters["max_us"] = f.frameMicros[order.front()];
+    state.counters["slow60_placing"] = static_cast<double>(placing);
+    if (places) state.counters["place_mean_us"] = placeSum / static_cast<double>(places);
+    if (layings) state.counters["laying_mean_us"] = layingSum / static_cast<double>(layings);
+    if (others) state.counters["other_mean_us"] = otherSum / static_cast<double>(others);
+    state.SetLabel(f.difficulty);
+}
+
 void Report(benchmark::State& state, RunFigures& f) {
     if (f.frameMicros.empty()) {
         state.SkipWithError("the run did not start");
@@ -227,6 +291,7 @@ void Report(benchmark::State& state, RunFigures& f) {
     const double frames = static_cast<double>(f.frameMicros.size());
     double total = 0;
     for (double m : f.frameMicros) total += m;
+    SlowFrames(state, f);
     std::sort(f.frameMicros.begin(), f.frameMicros.end());
     const size_t p99 =
         std::min(f.frameMicros.size() - 1,
@@ -287,8 +352,8 @@ void BM_RunPassesSoftwareGl(benchmark::State& state) {
     }
 }
 
-// Takes `--level N` (any number of them; levels 0 and 4 without one), `--size WxH` and
-// `--heavy-effects on|off` out of the arguments, for Google Benchmark to see the rest.
+// Takes `--level N` (any number of them; levels 0, 4, 25, 51 and 74 without one), `--size WxH`
+// and `--heavy-effects on|off` out of the arguments, for Google Benchmark to see the rest.
 std::vector<int> TakeOwnFlags(int& argc, char** argv) {
     for (const std::string& size : bench::TakeFlagValues(argc, argv, "--size")) {
         int w = 0, h = 0;
@@ -318,7 +383,7 @@ std::vector<int> TakeOwnFlags(int& argc, char** argv) {
         }
         levels.push_back(static_cast<int>(n));
     }
-    if (levels.empty()) levels = {0, 4};
+    if (levels.empty()) levels = {0, 4, 25, 51, 74};
     return levels;
 }
 

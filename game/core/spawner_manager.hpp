@@ -50,8 +50,9 @@ public:
     Unit* GetPooledSpawnUnit(std::string_view spawnID, const glm::vec3& position,
                              bool forceInstantiate);
     // Makes, before the run starts, every piece the level's run can have in play at once: each of
-    // its designs as often as the spawner keeps blocks, and the items those blocks can carry.
-    // Pieces made mid-run would allocate on the frame they are needed.
+    // its designs as often as the spawner keeps blocks, and the items those blocks can carry, with
+    // room on every block's items holder for any item it may come to hold. Pieces made, or
+    // lists grown, mid-run would allocate on the frame they are needed.
     void WarmPools(int levelIndex, int blocksInPlay);
     // The designs of `kind` that the level may use; null when it has none.
     const std::vector<Block*>* LevelBlocksOfType(int levelIndex, BlockType kind) const;

@@ -40,7 +40,7 @@ struct PlacedBlock {
     int counter = 0;
     std::string design;
     float z = 0;
-    int coins = -1;  // counted once the frame that placed it is over
+    int coins = -1;  // counted once its items are all laid
 };
 
 // The first error the game logs, for a run that breaks.
@@ -106,22 +106,25 @@ double OffsetFromNearestRow(const SongBeats& beats, double seconds) {
     return -best;
 }
 
-// The coins a freshly placed block carries, found among the spawner's blocks by its place.
-void CountCoins(PlacedBlock& placed) {
+// The coins a freshly placed block carries, found among the spawner's blocks by its place; false
+// while its items are still being laid (a block placed in the run lays them over a few frames).
+bool CountCoins(PlacedBlock& placed) {
     const Spawner* spawner = Spawner::instance.Get();
-    if (!spawner) return;
+    if (!spawner) return true;
     for (const Block* block : spawner->blocks) {
         if (!block || block->spawnId != placed.design) continue;
         if (block->transform().position().z != placed.z) continue;
+        if (block->HasItemsToLay()) return false;
         int coins = 0;
         for (const BlockItem* item : block->GetBlockItems())
             if (item && item->gameObject().activeSelf() &&
                 item->gameObject().CompareTag("collectableItem"))
                 ++coins;
         placed.coins = coins;
-        return;
+        return true;
     }
     placed.coins = 0;
+    return true;
 }
 
 // How far back from a hit the judgement starts: further than a finger needs to cross the slide.
@@ -296,7 +299,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                                           std::chrono::steady_clock::now() - start)
                                           .count());
                 }
-                for (; uncounted < placed.size(); ++uncounted) CountCoins(placed[uncounted]);
+                while (uncounted < placed.size() && CountCoins(placed[uncounted])) ++uncounted;
                 if (const auto* score = Floatwell::Core::ScoreManager::Instance())
                     result.score = std::max(result.score, score->CurrentScore);
                 if (const PlayerController* player = PlayerController::instance; player && !ended) {
