@@ -1,4 +1,4 @@
-#include "planned_run.hpp"
+#include "game/levelmaking/planned_run.hpp"
 
 #include "engine/core/random.hpp"
 #include "game/content/block_rides.hpp"
@@ -21,6 +21,16 @@ private:
     int levelIndex_;
 };
 
+// The song's length, whatever song it is: ours or a player's own.
+class OneSongLength : public SongLengthSource {
+public:
+    explicit OneSongLength(float seconds) : seconds_(seconds) {}
+    float SongLengthSeconds(int) const override { return seconds_; }
+
+private:
+    float seconds_;
+};
+
 }  // namespace
 
 PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
@@ -41,9 +51,8 @@ PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
          {&logic.blockDifficultContainerEasy, &logic.blockDifficultContainerNormal,
           &logic.blockDifficultContainerHard})
         container->tableItemsConfigsByLevel[level.get()] = easy;
-    std::array<float, kMusicIdCount> seconds{};
-    seconds[static_cast<size_t>(description.song)] = songSeconds;
-    logic.SetCatalogueSongSeconds(seconds);
+    const OneSongLength length(songSeconds);
+    logic.SetSongLengths(&length);
     logic.currentLevelIndex = 0;
 
     engine::Random::Seed(seed);
