@@ -9,6 +9,7 @@
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "game/audio/song_identity.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
 
@@ -184,7 +185,7 @@ void AudioManager::PauseMusic() {
     if (wasPlaying && m->song_ && engine::events::Enabled())
         engine::events::Emit(engine::events::EventKind::MUSIC,
                              {{"event", "pause"},
-                              {"id", std::string(EnumName(*m->song_))},
+                              {"id", SongName(*m->song_)},
                               {"pitch", m->musicAudioSource->pitch}});
 }
 
@@ -200,7 +201,7 @@ void AudioManager::ResumeMusic() {
     if (wasPaused && m->song_ && engine::events::Enabled())
         engine::events::Emit(engine::events::EventKind::MUSIC,
                              {{"event", "resume"},
-                              {"id", std::string(EnumName(*m->song_))},
+                              {"id", SongName(*m->song_)},
                               {"pitch", m->musicAudioSource->pitch}});
 }
 
@@ -402,7 +403,7 @@ void AudioManager::SongStarted(MusicID id, std::string_view event) {
     if (engine::events::Enabled())
         engine::events::Emit(engine::events::EventKind::MUSIC,
                              {{"event", std::string(event)},
-                              {"id", std::string(EnumName(id))},
+                              {"id", SongName(id)},
                               {"pitch", musicAudioSource->pitch}});
 }
 
@@ -413,7 +414,7 @@ void AudioManager::SongStopped() {
     if (engine::events::Enabled())
         engine::events::Emit(engine::events::EventKind::MUSIC,
                              {{"event", "stop"},
-                              {"id", std::string(EnumName(id))},
+                              {"id", SongName(id)},
                               {"pitch", musicAudioSource ? musicAudioSource->pitch : 1.f}});
 }
 

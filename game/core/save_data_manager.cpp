@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "game/audio/song_identity.hpp"
 #include "game/core/player_settings.hpp"
 #include "game/core/song_list_source.hpp"
 
@@ -33,11 +34,11 @@ int WithinBounds(INT_Data id, int value, const char* from) {
 }  // namespace
 
 std::string SaveDataManager::ScoreKey(MusicID id, BlockDifficult difficulty) {
-    return std::string(EnumName(id)) + "_" + std::string(EnumName(difficulty)) + "_MAX_SCORE";
+    return SongName(id) + "_" + std::string(EnumName(difficulty)) + "_MAX_SCORE";
 }
 
 std::string SaveDataManager::PurchasedKey(MusicID id, BlockDifficult difficulty) {
-    return std::string(EnumName(id)) + "_" + std::string(EnumName(difficulty)) + "_PURCHASED";
+    return SongName(id) + "_" + std::string(EnumName(difficulty)) + "_PURCHASED";
 }
 
 void SaveDataManager::Init() {

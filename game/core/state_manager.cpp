@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/audio/song_identity.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
@@ -102,8 +103,7 @@ void StateFinish::UpdateCoins() {
     auto* score = ScoreManager::Instance();
     const int earned = score ? score->CurrentCoins : 0;
     AnalyticsManager::ParameterList extra{
-        AnalyticsManager::ParameterWrapper("Level",
-                                           std::string(EnumName(SaveDataManager::selectedSongID))),
+        AnalyticsManager::ParameterWrapper("Level", SongName(SaveDataManager::selectedSongID)),
         AnalyticsManager::ParameterWrapper(
             "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty)))};
     SaveDataManager::SetData(INT_Data::COINS, SaveDataManager::GetData(INT_Data::COINS) + earned,

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/animator.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/anim/tween.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/app_info.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/find.hpp"
@@ -14,6 +14,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/audio/song_identity.hpp"
 #include "game/core/player_settings.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
@@ -208,8 +209,7 @@ void PlayerController::SetBlockDifficultParameters() {
 
 void PlayerController::SendRunEvent(const char* eventName) {
     const AnalyticsManager::ParameterList params{
-        AnalyticsManager::ParameterWrapper("Level",
-                                           std::string(EnumName(SaveDataManager::selectedSongID))),
+        AnalyticsManager::ParameterWrapper("Level", SongName(SaveDataManager::selectedSongID)),
         AnalyticsManager::ParameterWrapper(
             "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty))),
     };

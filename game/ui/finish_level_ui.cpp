@@ -13,6 +13,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/audio/song_identity.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -364,7 +365,7 @@ void FinishLevelUI::PlayButtonFunc() {
     if (left < 0) return;
     SaveDataManager::SetData(INT_Data::COINS, left,
                              fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
-                                         EnumName(musicInfo->id), EnumName(musicInfo->difficulty)),
+                                         SongName(musicInfo->id), EnumName(musicInfo->difficulty)),
                              false, nullptr);
     UnlockLevel();
     engine::Ref<engine::Text> total = totalCoinsText;
