@@ -1,8 +1,8 @@
-#include "tools/songsynth/io/replace_file.hpp"
+#include "engine/platform/replace_file.hpp"
 
 #include <system_error>
 
-namespace songsynth {
+namespace engine {
 
 bool ReplaceFile(const std::filesystem::path& file,
                  const std::function<bool(std::FILE*, std::string&)>& write, std::string& error) {
@@ -32,4 +32,4 @@ bool ReplaceFile(const std::filesystem::path& file,
     return ok;
 }
 
-}  // namespace songsynth
+}  // namespace engine

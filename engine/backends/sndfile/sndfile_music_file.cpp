@@ -1,0 +1,122 @@
+// Music files through libsndfile, which reads WAV, AIFF, FLAC, OGG Vorbis and Opus, and (from 1.1)
+// MP3. It only reads here; the original file is never opened for writing.
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/audio/music_file.hpp"
+
+namespace engine {
+
+namespace {
+
+// Frames per read: a second at 48 kHz, so a long song is read in a few hundred calls.
+constexpr sf_count_t kChunkFrames = 48000;
+// Channels a player's file may have; more is not music we can fold to stereo sensibly.
+constexpr int kMostChannels = 8;
+// A file that yields less than this share of the frames its header promises was cut off or is
+// damaged. MP3 headers estimate their length, so some slack is normal.
+constexpr double kLeastShareDecoded = 0.97;
+
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) { file_ = sf_open(path.c_str(), SFM_READ, &info_); }
+    ~OpenFile() {
+        if (file_) sf_close(file_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    SNDFILE* get() const { return file_; }
+    const SF_INFO& info() const { return info_; }
+
+private:
+    SF_INFO info_{};
+    SNDFILE* file_ = nullptr;
+};
+
+bool Usable(const SF_INFO& info, std::string& error) {
+    if (info.channels < 1 || info.channels > kMostChannels) {
+        error = "has " + std::to_string(info.channels) + " channels; music has 1 to " +
+                std::to_string(kMostChannels);
+        return false;
+    }
+    if (info.samplerate < 8000 || info.samplerate > 384000) {
+        error = "claims a sample rate of " + std::to_string(info.samplerate) + " Hz";
+        return false;
+    }
+    if (info.frames <= 0) {
+        error = "holds no sound";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<MusicFileInfo> ProbeMusicFile(const std::string& path, std::string& error) {
+    OpenFile file(path);
+    if (!file.get()) {
+        error = "is not audio the game can read";
+        return std::nullopt;
+    }
+    if (!Usable(file.info(), error)) return std::nullopt;
+    MusicFileInfo out;
+    out.channels = file.info().channels;
+    out.rate = file.info().samplerate;
+    out.frames = file.info().frames;
+    if (const char* title = sf_get_string(file.get(), SF_STR_TITLE)) out.title = title;
+    return out;
+}
+
+bool DecodeMusicFile(const std::string& path, int64_t maxFrames, DecodedMusic& out,
+                     std::string& error) {
+    OpenFile file(path);
+    if (!file.get()) {
+        error = "is not audio the game can read";
+        return false;
+    }
+    const SF_INFO& info = file.info();
+    if (!Usable(info, error)) return false;
+    // Sound is read as floats from -1 to 1 whatever the file stores.
+    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    const sf_count_t wanted =
+        maxFrames >= 0 ? std::min<sf_count_t>(maxFrames, info.frames) : info.frames;
+    out.channels = info.channels;
+    out.rate = info.samplerate;
+    out.samples.clear();
+    out.samples.reserve(static_cast<size_t>(wanted) * static_cast<size_t>(info.channels));
+    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) *
+                             static_cast<size_t>(info.channels));
+    sf_count_t got = 0;
+    while (got < wanted) {
+        const sf_count_t n =
+            sf_readf_float(file.get(), chunk.data(), std::min(kChunkFrames, wanted - got));
+        if (n <= 0) break;
+        out.samples.insert(out.samples.end(), chunk.begin(),
+                           chunk.begin() + static_cast<long>(n * info.channels));
+        got += n;
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+        error = std::string("is damaged: ") + sf_strerror(file.get());
+        return false;
+    }
+    if (static_cast<double>(got) < kLeastShareDecoded * static_cast<double>(wanted)) {
+        error = "is damaged: its sound stops early";
+        return false;
+    }
+    // A damaged stream can decode into numbers that are not sound at all.
+    for (float& v : out.samples) {
+        if (!std::isfinite(v)) {
+            error = "is damaged: it decodes to numbers that are not samples";
+            return false;
+        }
+        v = std::clamp(v, -1.f, 1.f);
+    }
+    return true;
+}
+
+}  // namespace engine
