@@ -13,6 +13,7 @@
 #include "engine/platform/paths.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/content/settings.hpp"
+#include "game/mysongs/my_songs.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/local_ad_service.hpp"
@@ -69,8 +70,9 @@ std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.resources.empty()) options_.resources = engine::paths::DefaultResourcesDir();
     if (options_.save.empty()) options_.save = engine::paths::DefaultSavePath();
 
+    if (options_.songs.empty()) options_.songs = SongsFolderBeside(options_.save);
     world::WorldOptions wo{options_.content, options_.resources,
-                           engine::paths::ParentDir(options_.save)};
+                           engine::paths::ParentDir(options_.save), options_.songs};
     // Content first: a bad file must stop the app before the save is touched.
     if (!world::LoadContent(wo)) return engine::ExitCode::BROKEN_CONTENT;
     if (options_.level) {

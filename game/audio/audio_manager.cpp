@@ -287,8 +287,9 @@ void AudioManager::LoadSong(int _levelIndex) {
         return;
     }
     const MusicInfo& info = musicAsset->music[static_cast<size_t>(_levelIndex)];
-    const std::string path = "Audio/Songs/" + info.fileName;
-    engine::AudioClipPtr clip = engine::Resources::LoadAudioClip(path);
+    const std::string path = info.songFile.empty() ? "Audio/Songs/" + info.fileName : info.songFile;
+    engine::AudioClipPtr clip = info.songFile.empty() ? engine::Resources::LoadAudioClip(path)
+                                                      : engine::Resources::LoadAudioFile(path);
     music[info.id] = clip;
     if (!clip) engine::Log::Error("Music cant be found at path: " + path);
 }

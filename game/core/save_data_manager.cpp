@@ -211,6 +211,8 @@ const SaveDataManager::SongKey* SaveDataManager::Song(int index) const {
 bool SaveDataManager::CustomIsLevelPurchased(int index) const {
     const SongKey* s = Song(index);
     if (!s) return false;
+    // A player's own songs are theirs from the start, at every difficulty.
+    if (IsImportedSong(s->id)) return true;
     const std::string key = PurchasedKey(s->id, s->difficulty);
     return Prefs::HasKey(key) && Prefs::GetInt(key, 0) == 1;
 }
@@ -265,6 +267,7 @@ bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficult difficulty) {
         Error("Error: saveDataManager is null");
         return false;
     }
+    if (IsImportedSong(id)) return true;
     const std::string key = PurchasedKey(id, difficulty);
     return Prefs::HasKey(key) && Prefs::GetInt(key, 0) == 1;
 }

@@ -53,6 +53,9 @@ public:
     // its designs as often as the spawner keeps blocks, and the items those blocks can carry.
     // Pieces made mid-run would allocate on the frame they are needed.
     void WarmPools(int levelIndex, int blocksInPlay);
+    // The level list changed (a player's song imported or removed): the designs of every level
+    // are filed again, and pools made for designs no level used before.
+    void ReplaceLevelDatas(std::vector<LevelSpawnerData> datas);
     // The designs of `kind` that the level may use; null when it has none.
     const std::vector<Block*>* LevelBlocksOfType(int levelIndex, BlockType kind) const;
 
@@ -61,6 +64,8 @@ public:
 
 private:
     void SetStateHooks();
+    // Each level's designs, filed under their kinds.
+    void FileLevelDesigns();
 
     // What the block levels manager asks of the run, answered by the scene's components.
     SceneRunEnvironment runEnvironment_;

@@ -42,6 +42,10 @@ void BlockLevelsLogic::SetCatalogueSongSeconds(
     catalogueLengths_->SetSeconds(secondsBySong);
 }
 
+void BlockLevelsLogic::SetOtherSongSeconds(std::map<MusicID, float> secondsBySong) {
+    catalogueLengths_->SetOtherSeconds(std::move(secondsBySong));
+}
+
 float BlockLevelsLogic::CurrentSongLength() const {
     const SongLengthSource* source = songLengths_ ? songLengths_ : catalogueLengths_.get();
     return source->SongLengthSeconds(currentLevelIndex);
@@ -75,6 +79,20 @@ void BlockLevelsLogic::AddLevels(const std::vector<BlockLevelPtr>& levels) {
     }
 }
 
+void BlockLevelsLogic::FileGrids(const BlockLevel& level) {
+    auto gridsOf = [](const std::vector<ItemGrid>& grids) {
+        std::vector<const ItemGrid*> list;
+        list.reserve(grids.size());
+        for (const ItemGrid& grid : grids) list.push_back(&grid);
+        return list;
+    };
+    LevelSongItemsConfig& config = *level.levelSongItemsConfig;
+    config.Init();
+    blockDifficultContainerEasy.tableItemsConfigsByLevel[&level] = gridsOf(config.tobogans);
+    blockDifficultContainerNormal.tableItemsConfigsByLevel[&level] = gridsOf(config.tobogansNormal);
+    blockDifficultContainerHard.tableItemsConfigsByLevel[&level] = gridsOf(config.tobogansHard);
+}
+
 void BlockLevelsLogic::BuildBlockLevels() {
     blockDifficultContainerEasy = {};
     blockDifficultContainerNormal = {};
@@ -82,24 +100,24 @@ void BlockLevelsLogic::BuildBlockLevels() {
     AddLevels(easyBlockLevels);
     AddLevels(mediumBlockLevels);
     AddLevels(hardBlockLevels);
+    AddLevels(mySongsBlockLevels);
+    for (const BlockLevelPtr& level : blockLevels)
+        if (level && level->levelSongItemsConfig) FileGrids(*level);
+}
 
-    auto gridsOf = [](const std::vector<ItemGrid>& grids) {
-        std::vector<const ItemGrid*> list;
-        list.reserve(grids.size());
-        for (const ItemGrid& grid : grids) list.push_back(&grid);
-        return list;
-    };
-    for (const BlockLevelPtr& level : blockLevels) {
-        if (!level || !level->levelSongItemsConfig) continue;
-        LevelSongItemsConfig& config = *level->levelSongItemsConfig;
-        config.Init();
-        blockDifficultContainerEasy.tableItemsConfigsByLevel[level.get()] =
-            gridsOf(config.tobogans);
-        blockDifficultContainerNormal.tableItemsConfigsByLevel[level.get()] =
-            gridsOf(config.tobogansNormal);
-        blockDifficultContainerHard.tableItemsConfigsByLevel[level.get()] =
-            gridsOf(config.tobogansHard);
+void BlockLevelsLogic::SetMySongsLevels(std::vector<BlockLevelPtr> levels,
+                                        std::map<MusicID, float> seconds) {
+    for (const BlockLevelPtr& old : mySongsBlockLevels) {
+        std::erase(blockLevels, old);
+        for (auto* container : {&blockDifficultContainerEasy, &blockDifficultContainerNormal,
+                                &blockDifficultContainerHard})
+            container->tableItemsConfigsByLevel.erase(old.get());
     }
+    mySongsBlockLevels = std::move(levels);
+    const size_t first = blockLevels.size();
+    AddLevels(mySongsBlockLevels);
+    for (size_t i = first; i < blockLevels.size(); ++i) FileGrids(*blockLevels[i]);
+    SetOtherSongSeconds(std::move(seconds));
 }
 
 void BlockLevelsLogic::FillLevelBlocks() {

@@ -55,6 +55,9 @@ PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
     logic.SetSongLengths(&length);
     logic.currentLevelIndex = 0;
 
+    // Planning draws from the game's shared source; it is left as it was found, so planning a
+    // level (an import in the menu) never changes what the player's next run draws.
+    const engine::RandomSource before = engine::Random::Shared();
     engine::Random::Seed(seed);
     logic.ResetRunState();
     logic.SetNextBlockStepIndex();
@@ -64,6 +67,7 @@ PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
     run.preview = PreviewRun(logic);
     BlockLevelsLogic::songIsFinished = false;
     BlockLevelsLogic::lineCounter = -1;
+    engine::Random::Shared() = before;
 
     const LevelRunEnvironment defaults;
     const int first = logic.beatPool ? logic.BeatInitialBlocks() : defaults.InitialBlocks();

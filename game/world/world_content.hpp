@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/audio/music_id.hpp"
 #include "game/content/level_song_catalogue.hpp"
 #include "game/world/game_world.hpp"
 
@@ -21,5 +22,18 @@ LevelLookLibrary& Looks();
 const SpawnerContent& SpawningContent();
 // The songs' tempi and lengths as the level content reads them.
 const std::vector<LevelSongInfo>& LevelSongs();
+
+// The player's own songs: read from their folder, their levels come after the catalogue's in
+// the song list, the block levels and the design lists. A song whose files are damaged is left
+// out with a warning line.
+void LoadMySongsContent(const std::string& songsFolder);
+const std::string& MySongsFolder();
+// Levels in the song list before the player's songs.
+int CatalogueLevelCount();
+// A player's song's length in seconds; 0 for any other song.
+float MySongSeconds(MusicID song);
+// After an import or a removal: the songs folder is read again, and the managers of the running
+// game take the new song list (call it between runs, from the menu).
+void ReloadMySongs();
 
 }  // namespace world

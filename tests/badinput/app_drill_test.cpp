@@ -226,7 +226,7 @@ TEST_F(AppDrill, DamagedContentThatLoadsStillPlaysALevel) {
                                : drill::MutateJson(folder.Original(file), rng);
             folder.Write(file, damage.text);
             engine::LogCapture quiet;
-            world::WorldOptions options{folder.Dir().string(), kResources, dir.string()};
+            world::WorldOptions options{folder.Dir().string(), kResources, dir.string(), {}};
             loads = world::LoadContent(options);
         }
         if (!loads) {

@@ -217,6 +217,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     app.content = options.content;
     app.resources = options.resources;
     app.save = save;
+    app.songs = options.songs;
 
     std::vector<PlacedBlock> placed;
     placed.reserve(256);

@@ -13,6 +13,8 @@ struct LevelRunOptions {
     int fps = 60;
     std::string content;    // empty: found from the executable
     std::string resources;  // empty: found from the executable
+    // The player's songs played after the catalogue's levels: the songs folder of a save.
+    std::string songs;
     // Simulated seconds after which a run that neither finished nor died counts as stuck.
     double limitSeconds = 900;
 };

@@ -1,5 +1,5 @@
 // Beats and onsets through aubio: its tempo tracker (an onset function, autocorrelation for the
-// period, a phase search) and its onset detector (spectral flux, peak-picked).
+// period, a phase search) and its onset detector (high-frequency content, peak-picked).
 
 #include <aubio/aubio.h>
 
@@ -11,10 +11,15 @@ namespace engine {
 
 namespace {
 
-// A 1024-sample window (23 ms at 44.1 kHz) moved by 512: aubio's own defaults for music, fine
-// enough for beats to land within a few milliseconds.
-constexpr uint_t kWindow = 1024;
-constexpr uint_t kHop = 512;
+// Windows moved by 256 samples (6 ms at 44.1 kHz): with aubio's default hop of 512 its beats and
+// onsets come up to a hop early on sharp attacks; at 256 both land within a few milliseconds of
+// a drum loop's hits. The tracker looks at 1024 samples, the onset detector at 512.
+constexpr uint_t kHop = 256;
+constexpr uint_t kTempoWindow = 1024;
+constexpr uint_t kOnsetWindow = 512;
+// High-frequency content: sharp on drums and plucked notes, and the detector whose reported
+// times were least biased on our test signals.
+constexpr const char* kOnsetMethod = "hfc";
 // Onsets closer than this are one event (a flam, a strummed chord).
 constexpr smpl_t kMinOnsetGapMs = 50;
 
@@ -51,8 +56,8 @@ HeardMusic ListenToMusic(const float* mono, size_t frames, int rate) {
     HeardMusic heard;
     heard.hopSeconds = static_cast<double>(kHop) / rate;
     const auto r = static_cast<uint_t>(rate);
-    aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, r);
-    aubio_onset_t* onset = new_aubio_onset("specflux", kWindow, kHop, r);
+    aubio_tempo_t* tempo = new_aubio_tempo("default", kTempoWindow, kHop, r);
+    aubio_onset_t* onset = new_aubio_onset(kOnsetMethod, kOnsetWindow, kHop, r);
     if (!tempo || !onset) {
         if (tempo) del_aubio_tempo(tempo);
         if (onset) del_aubio_onset(onset);
@@ -78,7 +83,8 @@ HeardMusic ListenToMusic(const float* mono, size_t frames, int rate) {
 std::vector<double> FindOnsets(const float* mono, size_t frames, int rate) {
     aubio_log_set_function(QuietLog, nullptr);
     std::vector<double> onsets;
-    aubio_onset_t* onset = new_aubio_onset("specflux", kWindow, kHop, static_cast<uint_t>(rate));
+    aubio_onset_t* onset =
+        new_aubio_onset(kOnsetMethod, kOnsetWindow, kHop, static_cast<uint_t>(rate));
     if (!onset) return onsets;
     aubio_onset_set_minioi_ms(onset, kMinOnsetGapMs);
     Vectors v;

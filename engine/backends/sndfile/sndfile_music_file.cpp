@@ -20,6 +20,8 @@ constexpr int kMostChannels = 8;
 // A file that yields less than this share of the frames its header promises was cut off or is
 // damaged. MP3 headers estimate their length, so some slack is normal.
 constexpr double kLeastShareDecoded = 0.97;
+// Twenty minutes at 48 kHz.
+constexpr sf_count_t kMostFramesReserved = 48000 * 60 * 20;
 
 class OpenFile {
 public:
@@ -38,6 +40,18 @@ private:
     SNDFILE* file_ = nullptr;
 };
 
+// Why a file would not open: not audio at all, audio whose header is damaged, or no file.
+std::string WhyNotOpened() {
+    switch (sf_error(nullptr)) {
+        case SF_ERR_MALFORMED_FILE:
+            return "is damaged: its header does not hold together";
+        case SF_ERR_SYSTEM:
+            return "cannot be opened";
+        default:
+            return "is not audio the game can read";
+    }
+}
+
 bool Usable(const SF_INFO& info, std::string& error) {
     if (info.channels < 1 || info.channels > kMostChannels) {
         error = "has " + std::to_string(info.channels) + " channels; music has 1 to " +
@@ -52,6 +66,11 @@ bool Usable(const SF_INFO& info, std::string& error) {
         error = "holds no sound";
         return false;
     }
+    // An Ogg stream whose last page is missing or damaged has no length to read.
+    if (info.frames == SF_COUNT_MAX) {
+        error = "is damaged: its length cannot be read (was it cut short?)";
+        return false;
+    }
     return true;
 }
 
@@ -60,7 +79,7 @@ bool Usable(const SF_INFO& info, std::string& error) {
 std::optional<MusicFileInfo> ProbeMusicFile(const std::string& path, std::string& error) {
     OpenFile file(path);
     if (!file.get()) {
-        error = "is not audio the game can read";
+        error = WhyNotOpened();
         return std::nullopt;
     }
     if (!Usable(file.info(), error)) return std::nullopt;
@@ -76,7 +95,7 @@ bool DecodeMusicFile(const std::string& path, int64_t maxFrames, DecodedMusic& o
                      std::string& error) {
     OpenFile file(path);
     if (!file.get()) {
-        error = "is not audio the game can read";
+        error = WhyNotOpened();
         return false;
     }
     const SF_INFO& info = file.info();
@@ -88,7 +107,10 @@ bool DecodeMusicFile(const std::string& path, int64_t maxFrames, DecodedMusic& o
     out.channels = info.channels;
     out.rate = info.samplerate;
     out.samples.clear();
-    out.samples.reserve(static_cast<size_t>(wanted) * static_cast<size_t>(info.channels));
+    // A header may claim any length; room is made for what a long song needs, and more only as
+    // the sound really comes.
+    out.samples.reserve(static_cast<size_t>(std::min(wanted, kMostFramesReserved)) *
+                        static_cast<size_t>(info.channels));
     std::vector<float> chunk(static_cast<size_t>(kChunkFrames) *
                              static_cast<size_t>(info.channels));
     sf_count_t got = 0;
