@@ -100,6 +100,7 @@ std::optional<engine::ExitCode> GameApp::Start() {
     runtime_->app().screenHeight = options_.height;
     runtime_->app().safeArea = {0, 0, static_cast<float>(options_.width),
                                 static_cast<float>(options_.height)};
+    runtime_->app().fixedClock = options_.headless;
     if (options_.headless) {
         // Headless runs open nothing on the desktop; the request is reported instead.
         runtime_->urlOpener = [](const std::string& url) {

@@ -28,6 +28,8 @@ const char* Phase(engine::InputEvent::Kind kind) {
             return "up";
         case K::KeyDown:
         case K::KeyUp:
+        case K::Text:
+        case K::FileDrop:
             break;
     }
     return "";
@@ -48,6 +50,10 @@ nlohmann::ordered_json StepOf(const engine::InputEvent& e) {
             return {{"key_down", e.key}};
         case K::KeyUp:
             return {{"key_up", e.key}};
+        case K::Text:
+            return {{"type", e.key}};
+        case K::FileDrop:
+            return {{"drop", e.key}};
     }
     return {};
 }

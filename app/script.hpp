@@ -7,7 +7,7 @@
 //   {"pointer": "down|move|up", "at": [x, y]}  {"touch": "down|move|up", "id": 1, "at": [x, y]}
 //   {"key": "Q"}  {"key_down": "Q"}  {"key_up": "Q"}  {"focus": false}  {"pause": true}
 //   {"ad": "reward|close|fail"}  {"ad": "available|banner_loaded|banner_failed"}  {"quit": true}
-//   {"at_frame": N}  {"frame_time": s}
+//   {"at_frame": N}  {"frame_time": s}  {"type": "text"}  {"drop": "/path/song.mp3"}
 // "wait_scene" waits until that scene is loaded and active. "wait_event" waits for an event,
 // logged after the step began, that holds every field given with an equal value. "press" takes
 // an object's name or a path ending; of several matches the first in hierarchy order. "dump"
@@ -16,7 +16,8 @@
 // watches it to its end and closes it, closes it early, or fails its show; available makes a
 // rewarded video and an interstitial ready, banner_loaded and banner_failed answer the banner.
 // "at_frame" waits until the app's frame N (counted from 0) is about to run; "frame_time" sets
-// the length of the frames from then on (headless runs). The fixed waits, "wait_frames" and
+// the length of the frames from then on (headless runs). "type" types text as a keyboard would,
+// "drop" drops a file on the window as a file manager would. The fixed waits, "wait_frames" and
 // "at_frame", never time out. Positions are screen pixels, origin at the bottom left.
 // A script is a list of steps, or an object with "steps" and optionally "seed" (the seed of the
 // shared random source, used unless --seed is given) as --record writes it.
@@ -56,7 +57,9 @@ struct ScriptStep {
         KeyDown,
         KeyUp,
         Pause,
-        FrameTime
+        FrameTime,
+        Type,
+        Drop
     };
     Kind kind = Kind::WaitFrames;
     int number = 0;  // 1-based, for messages
