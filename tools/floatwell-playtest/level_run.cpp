@@ -9,22 +9,24 @@
 
 #include "app/autoplay_steering.hpp"
 #include "app/game_app.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/music_file.hpp"
+#include "engine/audio/music_listening.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/audio/audio_clip.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
-#include "game/audio/audio_manager.hpp"
-#include "game/level/block_levels_manager.hpp"
-#include "game/world/world_content.hpp"
 #include "game/audio/audio_assets.hpp"
+#include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/level/block_levels_manager.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/world/world_content.hpp"
 
 namespace {
 
@@ -171,6 +173,51 @@ double Percentile(std::vector<double> values, double q) {
     return values[at];
 }
 
+// When the mix plays a song second: from the (mix second, song second) pairs of the frames the
+// music played, by straight lines between them; nothing outside them.
+std::optional<double> MixSecondsOf(const std::vector<glm::dvec2>& pairs, double songSeconds) {
+    auto after = std::lower_bound(pairs.begin(), pairs.end(), songSeconds,
+                                  [](const glm::dvec2& p, double s) { return p.y < s; });
+    if (after == pairs.begin() || after == pairs.end()) return std::nullopt;
+    const glm::dvec2 a = *(after - 1), b = *after;
+    if (b.y <= a.y) return std::nullopt;
+    return a.x + (songSeconds - a.y) * (b.x - a.x) / (b.y - a.y);
+}
+
+// The level's beats against the onsets heard in the mix written to `wave`.
+void MeasureOnsets(const std::string& wave, const SongBeats& beats,
+                   const std::vector<glm::dvec2>& pairs, LevelResult& result) {
+    engine::DecodedMusic mix;
+    std::string error;
+    if (pairs.size() < 2 || !engine::DecodeMusicFile(wave, -1, mix, error)) return;
+    std::vector<float> mono(mix.Frames());
+    for (size_t i = 0; i < mono.size(); ++i) {
+        float sum = 0.f;
+        for (int c = 0; c < mix.channels; ++c)
+            sum += mix.samples[i * static_cast<size_t>(mix.channels) + static_cast<size_t>(c)];
+        mono[i] = sum / static_cast<float>(mix.channels);
+    }
+    const std::vector<double> onsets = engine::FindOnsets(mono.data(), mono.size(), mix.rate);
+    result.gridBeats = 0;
+    const std::vector<double>& at = beats.beatSeconds;
+    for (size_t i = 0; i < at.size(); ++i) {
+        const auto heard = MixSecondsOf(pairs, at[i]);
+        if (!heard) continue;
+        ++result.gridBeats;
+        const double beat =
+            i + 1 < at.size() ? at[i + 1] - at[i] : (i > 0 ? at[i] - at[i - 1] : 0.5);
+        // The mix runs at the difficulty's pitch: its seconds are song seconds over the pitch.
+        const double pitch =
+            (pairs.back().y - pairs.front().y) / (pairs.back().x - pairs.front().x);
+        auto near = std::lower_bound(onsets.begin(), onsets.end(), *heard);
+        double best = 1e9;
+        for (auto it : {near, near == onsets.begin() ? near : near - 1})
+            if (it != onsets.end() && std::abs(*it - *heard) < std::abs(best)) best = *it - *heard;
+        if (std::abs(best) * pitch <= 0.5 * beat)
+            result.onsetOffsetsMs.push_back(1000.0 * best * pitch);
+    }
+}
+
 fs::path FreshSaveFolder(int level) {
     const fs::path dir = fs::temp_directory_path() /
                          ("floatwell-playtest-" + std::to_string(::getpid()) + "-" +
@@ -206,6 +253,8 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
         // A player who has already accepted the privacy notice, as on every launch but the first.
         auto store = engine::SqliteStore::Open(save);
         if (store) store->Set("PRIVACY_POLICY_SHOWN", 1);
+        // Only the music in the mix: the pick-up sounds come on the beat and would pass for it.
+        if (store && options.onsets) store->Set("SOUND_MUTED", 1);
     }
 
     AppOptions app;
@@ -218,6 +267,10 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     app.resources = options.resources;
     app.save = save;
     app.songs = options.songs;
+    const std::string wave = (dir / "mix.wav").string();
+    if (options.onsets) app.audioWave = wave;
+    std::vector<glm::dvec2> heardPairs;
+    if (options.onsets) heardPairs.reserve(1 << 16);
 
     std::vector<PlacedBlock> placed;
     placed.reserve(256);
@@ -296,6 +349,12 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                     stopped = true;
                     break;
                 }
+                if (options.onsets && running && !ended)
+                    if (const AudioManager* audio = AudioManager::Instance())
+                        if (const engine::AudioSource* music = audio->musicAudioSource.Get();
+                            music && music->isPlaying())
+                            heardPairs.push_back(
+                                {(frame + 1) * static_cast<double>(dt), music->time()});
                 if (measure) {
                     frameMs.push_back(std::chrono::duration<double, std::milli>(
                                           std::chrono::steady_clock::now() - start)
@@ -335,6 +394,8 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
         }
     }
     engine::events::RemoveSink(sink);
+    // The mix is complete once the game is gone.
+    if (options.onsets && knowBeats) MeasureOnsets(wave, beats, heardPairs, result);
 
     // Coins count on the blocks the player reached; a death is placed on the last of them.
     if (result.outcome == "died") result.deathZ = endZ;
@@ -380,7 +441,9 @@ nlohmann::json LevelResult::ToJson() const {
             {"beatOffsetsMs", beatOffsetsMs},
             {"splashSeconds", splashSeconds},
             {"splashTargetSeconds", splashTargetSeconds},
-            {"musicSeconds", musicSeconds}};
+            {"musicSeconds", musicSeconds},
+            {"gridBeats", gridBeats},
+            {"onsetOffsetsMs", onsetOffsetsMs}};
 }
 
 LevelResult LevelResult::FromJson(const nlohmann::json& j) {
@@ -406,5 +469,7 @@ LevelResult LevelResult::FromJson(const nlohmann::json& j) {
     r.splashSeconds = j.value("splashSeconds", -1.0);
     r.splashTargetSeconds = j.value("splashTargetSeconds", 0.0);
     r.musicSeconds = j.value("musicSeconds", 0.0);
+    r.gridBeats = j.value("gridBeats", -1);
+    r.onsetOffsetsMs = j.value("onsetOffsetsMs", std::vector<double>{});
     return r;
 }

@@ -108,6 +108,7 @@ std::optional<Worker> Spawn(const std::string& self, int level, const LevelRunOp
     if (!base.content.empty()) args.insert(args.end(), {"--content", base.content});
     if (!base.resources.empty()) args.insert(args.end(), {"--resources", base.resources});
     if (!base.songs.empty()) args.insert(args.end(), {"--songs", base.songs});
+    if (base.onsets) args.push_back("--onsets");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -205,6 +206,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--content", base.content, "folder of authored content");
     app.add_option("--resources", base.resources, "folder of built resources");
+    app.add_flag("--onsets", base.onsets,
+                 "render each level's mix (--audio-wave, sounds off) and measure its beats "
+                 "against the onsets aubio finds in it");
     std::string save;
     app.add_option("--save", save,
                    "a save whose own songs (the songs folder beside it) are played too, after the "
