@@ -73,13 +73,8 @@ const std::vector<float>& Song() {
             engine::Log::Error(std::string(file) + " " + error);
             return BandLoop();
         }
-        std::vector<float> mono(m.Frames());
-        for (size_t i = 0; i < mono.size(); ++i)
-            for (int c = 0; c < m.channels; ++c)
-                mono[i] += m.samples[i * static_cast<size_t>(m.channels) + static_cast<size_t>(c)] /
-                           static_cast<float>(m.channels);
         std::vector<float> at;
-        engine::Resample(mono, 1, m.rate, kRate, at, error);
+        engine::Resample(m.Mono(), 1, m.rate, kRate, at, error);
         at.resize(std::min(at.size(), static_cast<size_t>(kSeconds * kRate)));
         return at;
     }();

@@ -27,6 +27,8 @@ struct DecodedMusic {
     size_t Frames() const {
         return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
     }
+    // Every channel mixed into one, as the analysis hears it.
+    std::vector<float> Mono() const;
 };
 
 // What the file holds; nothing, with the reason in `error` ("is not audio the game can read"),

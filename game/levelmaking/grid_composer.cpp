@@ -100,7 +100,7 @@ private:
     bool WantsCoin(int r) const {
         const Row& row = rows_[static_cast<size_t>(r)];
         const SongRow& s = *row.score;
-        if (!row.takeable || row.rest || s.swung || s.bar < 1) return false;
+        if (!row.takeable || row.rest || s.swung || !s.beatHeard || s.bar < 1) return false;
         const bool onBeat = r % 2 == 0;
         const int beatInBar = (r / 2) % score_.beatsPerBar;
         switch (s.section) {

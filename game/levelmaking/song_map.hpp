@@ -21,6 +21,9 @@ struct SongRow {
     float stress = 0.f;    // 0 silent; a kick or snare counts about 1, an accent more
     bool drum = false;     // a drum hit falls on it
     bool swung = false;    // the music plays it off the even split of its beat
+    // The music is heard keeping this beat. A recording's beat is carried on over stretches that
+    // do not mark it (a free intro, a break); coins there would fall on nothing.
+    bool beatHeard = true;
     int bar = 0;
     SongSectionKind section = SongSectionKind::Verse;
 };

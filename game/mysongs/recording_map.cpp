@@ -33,6 +33,10 @@ constexpr double kOnBeat = 0.05;
 // of them have one.
 constexpr size_t kKeepToOnsetsReach = 4;
 constexpr size_t kLeastOnsetsToMove = 3;
+// A beat is heard when at least this share of the beats this many either side of it (and itself)
+// fall on onsets.
+constexpr size_t kHeardReach = 4;
+constexpr double kLeastHeardShare = 0.5;
 // The tracker has locked on once this many intervals in a row are steady.
 constexpr size_t kLockedOnRun = 8;
 // The tempo the beat is carried on at, before the first and after the last tracked beat: that
@@ -452,6 +456,18 @@ bool MapRecording(const float* mono, size_t frames, int rate, const engine::Hear
     }
     map.sections = SectionsOf(barDb);
 
+    // Where the onsets stop keeping the beat, it is carried on unheard.
+    std::vector<bool> onOnsets(beats.size());
+    for (size_t k = 0; k < beats.size(); ++k)
+        onOnsets[k] = NearestOnset(heard.onsets, beats[k], kOnBeat) >= 0;
+    auto heardAround = [&](size_t k) {
+        int on = 0, all = 0;
+        for (size_t j = k >= kHeardReach ? k - kHeardReach : 0;
+             j < std::min(beats.size(), k + kHeardReach + 1); ++j, ++all)
+            on += onOnsets[j];
+        return static_cast<double>(on) >= kLeastHeardShare * all;
+    };
+
     map.rows.reserve(2 * beats.size());
     for (size_t k = 0; k < beats.size(); ++k) {
         const double next = k + 1 < beats.size() ? beats[k + 1] : beats[k] + beat;
@@ -464,6 +480,7 @@ bool MapRecording(const float* mono, size_t frames, int rate, const engine::Hear
                 std::min(2.0, PeakNear(strength, hopSeconds, row.seconds, kRowWindow) / beatLevel));
             row.drum = row.stress >= 0.5f && NearestOnset(heard.onsets, row.seconds, kOnBeat) >= 0;
             row.swung = half == 1 && swung;
+            row.beatHeard = heardAround(k);
             for (const SongSection& s : map.sections)
                 if (row.bar >= s.startBar && row.bar < s.startBar + s.bars) row.section = s.kind;
             if (row.bar >= bars) row.section = map.sections.back().kind;

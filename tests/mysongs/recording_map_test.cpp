@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/music_listening.hpp"
 #include "game/mysongs/recording_map.hpp"
@@ -98,6 +99,26 @@ TEST(RecordingMap, ALouderStretchIsAChorusAndTheSplashComesWhileTheMusicPlays) {
                      row.section == SongSectionKind::FinalChorus;
     EXPECT_TRUE(chorus);
     EXPECT_LE(out.map.LastDownbeatSeconds(), out.audibleTo - 1.0);
+}
+
+TEST(RecordingMap, TheBeatIsCarriedThroughABreakButNotHeardThere) {
+    DrumLoop loop;
+    loop.seconds = 60;
+    loop.breakFromBeat = 48;
+    loop.breakToBeat = 64;
+    std::vector<double> played;
+    const std::vector<float> mono = MakeDrumLoop(loop, &played);
+    RecordingMap out;
+    std::string problem;
+    ASSERT_TRUE(Map(mono, out, problem)) << problem;
+    auto heardAt = [&](double seconds) {
+        for (const SongRow& row : out.map.rows)
+            if (std::abs(row.seconds - seconds) < 0.03) return std::optional<bool>(row.beatHeard);
+        return std::optional<bool>();
+    };
+    EXPECT_EQ(heardAt(played[56]), false);
+    EXPECT_EQ(heardAt(played[30]), true);
+    EXPECT_EQ(heardAt(played[80]), true);
 }
 
 struct RefusedCase {

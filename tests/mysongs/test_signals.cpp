@@ -46,6 +46,10 @@ std::vector<float> MakeDrumLoop(const DrumLoop& loop, std::vector<double>* beats
             loop.startBpm + (loop.endBpm - loop.startBpm) * std::min(1.0, t / loop.seconds);
         const double length = 60.0 / bpm;
         if (beats) beats->push_back(t);
+        if (beat >= loop.breakFromBeat && beat < loop.breakToBeat) {
+            t += length;
+            continue;
+        }
         const bool loud = beat >= loop.loudFromBeat && beat < loop.loudToBeat;
         const float level = loud ? 1.f : 0.45f;
         const size_t at = static_cast<size_t>(t * rate);

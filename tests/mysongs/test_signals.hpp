@@ -19,6 +19,9 @@ struct DrumLoop {
     // Beats louder than the rest (a whole bar louder from this beat on) make a chorus.
     int loudFromBeat = -1;
     int loudToBeat = -1;
+    // A break: the beats from this one on play nothing.
+    int breakFromBeat = -1;
+    int breakToBeat = -1;
     int rate = kRate;
 };
 

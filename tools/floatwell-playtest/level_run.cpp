@@ -190,13 +190,7 @@ void MeasureOnsets(const std::string& wave, const SongBeats& beats,
     engine::DecodedMusic mix;
     std::string error;
     if (pairs.size() < 2 || !engine::DecodeMusicFile(wave, -1, mix, error)) return;
-    std::vector<float> mono(mix.Frames());
-    for (size_t i = 0; i < mono.size(); ++i) {
-        float sum = 0.f;
-        for (int c = 0; c < mix.channels; ++c)
-            sum += mix.samples[i * static_cast<size_t>(mix.channels) + static_cast<size_t>(c)];
-        mono[i] = sum / static_cast<float>(mix.channels);
-    }
+    const std::vector<float> mono = mix.Mono();
     const std::vector<double> onsets = engine::FindOnsets(mono.data(), mono.size(), mix.rate);
     result.gridBeats = 0;
     const std::vector<double>& at = beats.beatSeconds;

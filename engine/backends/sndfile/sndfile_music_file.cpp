@@ -76,6 +76,16 @@ bool Usable(const SF_INFO& info, std::string& error) {
 
 }  // namespace
 
+std::vector<float> DecodedMusic::Mono() const {
+    std::vector<float> mono(Frames(), 0.f);
+    const auto n = static_cast<size_t>(channels);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        for (size_t c = 0; c < n; ++c) mono[i] += samples[i * n + c];
+        mono[i] /= static_cast<float>(n);
+    }
+    return mono;
+}
+
 std::optional<MusicFileInfo> ProbeMusicFile(const std::string& path, std::string& error) {
     OpenFile file(path);
     if (!file.get()) {
