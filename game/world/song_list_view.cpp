@@ -202,7 +202,7 @@ void AddMySongsSection(engine::GameObject* content) {
     engine::GameObject* form = ui::MakeObject(footer, "AddSongForm");
     ui::Rect(form)->Place(top, {0, -330}, {900, 120});
     auto* box = ui::MakePanel(form, "SongPathField", art::palette::kCard, 30);
-    ui::Rect(box)->Place({0.f, 0.5f}, {320, 0}, {640, 110});
+    ui::Rect(box)->Place({0.f, 0.5f}, {0, 0}, {640, 110});
     auto* typed = ui::MakeText(&box->gameObject(), "Text", "", 38, engine::TextAnchor::MiddleLeft,
                                art::palette::kInk);
     typed->wrap = false;
@@ -216,7 +216,7 @@ void AddMySongsSection(engine::GameObject* content) {
     importStyle.size = {230, 110};
     importStyle.fontSize = 44;
     auto* import = ui::MakeButton(form, "ImportButton", "Import", {}, importStyle);
-    ui::Rect(import)->Place({1.f, 0.5f}, {-115, 0}, importStyle.size);
+    ui::Rect(import)->Place({1.f, 0.5f}, {0, 0}, importStyle.size);
     form->SetActive(false);
 
     ui::ButtonStyle tenStyle = art::ButtonStyle("orange");
