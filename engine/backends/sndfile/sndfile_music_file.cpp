@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "engine/audio/music_file.hpp"
@@ -39,6 +41,23 @@ private:
     SF_INFO info_{};
     SNDFILE* file_ = nullptr;
 };
+
+// Whether the file starts as a kind of audio we read does: RIFF or RF64 (WAV), FORM (AIFF), FLAC,
+// Ogg, an ID3 tag or an MPEG frame (MP3). Anything else is refused before the library sees it:
+// handed a file it cannot place, it tries MPEG last, and the MPEG decoder prints its complaints
+// on the console.
+bool LooksLikeAudio(const std::string& path) {
+    unsigned char head[4] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return true;  // sf_open says why it cannot be opened
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (got < sizeof head) return false;
+    auto is = [&](const char* magic) { return std::memcmp(head, magic, 4) == 0; };
+    const bool mpegFrame = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+    return is("RIFF") || is("RIFX") || is("RF64") || is("FORM") || is("fLaC") || is("OggS") ||
+           std::memcmp(head, "ID3", 3) == 0 || mpegFrame;
+}
 
 // Why a file would not open: not audio at all, audio whose header is damaged, or no file.
 std::string WhyNotOpened() {
@@ -87,6 +106,10 @@ std::vector<float> DecodedMusic::Mono() const {
 }
 
 std::optional<MusicFileInfo> ProbeMusicFile(const std::string& path, std::string& error) {
+    if (!LooksLikeAudio(path)) {
+        error = "is not audio the game can read";
+        return std::nullopt;
+    }
     OpenFile file(path);
     if (!file.get()) {
         error = WhyNotOpened();
@@ -103,6 +126,10 @@ std::optional<MusicFileInfo> ProbeMusicFile(const std::string& path, std::string
 
 bool DecodeMusicFile(const std::string& path, int64_t maxFrames, DecodedMusic& out,
                      std::string& error) {
+    if (!LooksLikeAudio(path)) {
+        error = "is not audio the game can read";
+        return false;
+    }
     OpenFile file(path);
     if (!file.get()) {
         error = WhyNotOpened();
