@@ -130,13 +130,15 @@ void MySongsDesk::Update() {
 }
 
 void MySongsDesk::Import(const std::string& path, bool firstTenMinutes) {
-    if (Importing()) {
-        Say("A song is being imported; add the next one when it is done", true);
-        return;
-    }
     const std::string file = CleanPath(path);
     if (file.empty()) {
         Say("Type the path of a music file first", true);
+        return;
+    }
+    // Files dropped together (an album) come in one after the other.
+    if (Importing()) {
+        waiting_.push_back(file);
+        Say("\"" + std::filesystem::path(file).filename().string() + "\" comes in next", false);
         return;
     }
     lastPath_ = file;
@@ -156,6 +158,14 @@ void MySongsDesk::Import(const std::string& path, bool firstTenMinutes) {
 void MySongsDesk::Finish() {
     const ImportResult result = FinishImport(Job()->Take(), SpawningContent());
     Job().reset();
+    Report(result);
+    if (waiting_.empty()) return;
+    const std::string next = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    Import(next);
+}
+
+void MySongsDesk::Report(const ImportResult& result) {
     switch (result.outcome) {
         case ImportOutcome::Imported:
             ReloadMySongs();

@@ -8,9 +8,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "game/audio/music_id.hpp"
+#include "game/mysongs/song_import.hpp"
 
 namespace engine {
 class Button;
@@ -38,7 +40,7 @@ public:
     void Start() override;
     void Update() override;
 
-    // Starts importing the file; one import at a time.
+    // Starts importing the file; one import at a time, the others wait their turn.
     void Import(const std::string& path, bool firstTenMinutes = false);
     // The first tap asks, the second removes.
     void Remove(MusicID song);
@@ -52,6 +54,7 @@ private:
     // songs changed, built again.
     void ShowRows(bool songsChanged);
     void Finish();
+    void Report(const ImportResult& result);
     // "Importing "song.mp3"...".
     std::string ImportingLine() const;
 
@@ -60,6 +63,7 @@ private:
     engine::Ref<engine::TextField> path_;
     engine::Ref<engine::Button> firstTen_;
     std::string lastPath_;
+    std::vector<std::string> waiting_;
     MusicID removing_{};
     bool askedToRemove_ = false;
     int shownPercent_ = -1;

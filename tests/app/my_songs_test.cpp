@@ -85,6 +85,21 @@ TEST_F(MySongsTest, ADroppedFileBecomesThreeRowsAndTheirButtonRemovesIt) {
     EXPECT_TRUE(SongFolders().empty());
 }
 
+TEST_F(MySongsTest, FilesDroppedTogetherComeInOneAfterTheOther) {
+    const std::string first = (dir / "first.wav").string(), second = (dir / "second.wav").string();
+    WriteLoop(first);
+    WriteLoop(second);
+    // One byte more after its sound makes it another file, so another song.
+    std::ofstream(second, std::ios::app) << "x";
+    const std::string script = std::string("[") + kToTheMenu + R"(, {"drop": ")" + first +
+                               R"("}, {"drop": ")" + second + R"("}, {"wait_frames": 10}])";
+    ASSERT_EQ(Run(script), 0);
+    EXPECT_TRUE(log.Contains("\"second.wav\" comes in next"));
+    EXPECT_TRUE(log.Contains("Imported \"first\" (0:40, 124 bpm) into My songs"));
+    EXPECT_TRUE(log.Contains("Imported \"second\" (0:40, 124 bpm) into My songs"));
+    EXPECT_EQ(SongFolders().size(), 2u);
+}
+
 TEST_F(MySongsTest, ABadFileIsRefusedWithItsReasonAndAPathTypedAfterThePlusRowIsImported) {
     const std::string notes = (dir / "notes.mp3").string();
     std::ofstream(notes) << "not music";
