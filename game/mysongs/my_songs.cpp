@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/platform/paths.hpp"
@@ -64,6 +65,33 @@ MySongInfo ReadInfo(const std::string& path, const std::string& shown) {
     return info;
 }
 
+// One song's folder; nothing, with a line in `skipped`, when a file of it is damaged or missing.
+std::optional<MySong> LoadOne(const std::string& folder, MusicID id,
+                              std::vector<std::string>& skipped) {
+    MySong song;
+    song.folder = folder;
+    const std::string shown = std::string(kSongsFolderName) + "/" + SongName(id);
+    try {
+        song.info =
+            ReadInfo(Join(folder, kMySongInfoFile), shown + "/" + std::string(kMySongInfoFile));
+        if (song.info.id != id)
+            throw content::ContentError(shown + ": its song.json names another song");
+        if (!engine::paths::FileExists(song.ClipFile()))
+            throw content::ContentError(shown + ": its music (song.ogg) is missing");
+        LevelContentProblems problems;
+        song.grids = LoadLevelSongGrids(Join(folder, kMySongGridsFile),
+                                        shown + "/" + std::string(kMySongGridsFile), id, problems);
+        song.levels = LoadSongLevelsFile(Join(folder, kMySongLevelsFile),
+                                         shown + "/" + std::string(kMySongLevelsFile), id,
+                                         song.info.seconds, problems);
+        if (!problems.empty()) throw content::ContentError(problems.front().Text());
+    } catch (const content::ContentError& e) {
+        skipped.push_back(e.what());
+        return std::nullopt;
+    }
+    return song;
+}
+
 void ClearLeftovers(const std::string& songsFolder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(songsFolder, ec)) {
@@ -118,38 +146,21 @@ std::vector<MySong> LoadMySongs(const std::string& songsFolder, std::vector<std:
     ClearLeftovers(songsFolder);
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(songsFolder, ec)) {
-        const std::string name = entry.path().filename().string();
-        const auto id = ParseSongName(name);
+        const auto id = ParseSongName(entry.path().filename().string());
         if (!entry.is_directory(ec) || !id || !IsImportedSong(*id)) continue;
-        MySong song;
-        song.folder = entry.path().string();
-        const std::string shown = std::string(kSongsFolderName) + "/" + name;
-        try {
-            song.info = ReadInfo(Join(song.folder, kMySongInfoFile),
-                                 shown + "/" + std::string(kMySongInfoFile));
-            if (song.info.id != *id)
-                throw content::ContentError(shown + ": its song.json names another song");
-            if (!engine::paths::FileExists(song.ClipFile()))
-                throw content::ContentError(shown + ": its music (song.ogg) is missing");
-            LevelContentProblems problems;
-            song.grids =
-                LoadLevelSongGrids(Join(song.folder, kMySongGridsFile),
-                                   shown + "/" + std::string(kMySongGridsFile), *id, problems);
-            song.levels = LoadSongLevelsFile(Join(song.folder, kMySongLevelsFile),
-                                             shown + "/" + std::string(kMySongLevelsFile), *id,
-                                             song.info.seconds, problems);
-            if (!problems.empty()) throw content::ContentError(problems.front().Text());
-        } catch (const content::ContentError& e) {
-            skipped.push_back(e.what());
-            continue;
-        }
-        songs.push_back(std::move(song));
+        if (auto song = LoadOne(entry.path().string(), *id, skipped))
+            songs.push_back(std::move(*song));
     }
     std::sort(songs.begin(), songs.end(), [](const MySong& a, const MySong& b) {
         if (a.info.importedAt != b.info.importedAt) return a.info.importedAt < b.info.importedAt;
         return static_cast<int32_t>(a.info.id) < static_cast<int32_t>(b.info.id);
     });
     return songs;
+}
+
+bool MySongLoads(const std::string& songsFolder, MusicID id) {
+    std::vector<std::string> skipped;
+    return LoadOne(MySongFolder(songsFolder, id), id, skipped).has_value();
 }
 
 bool RemoveMySong(const std::string& songsFolder, MusicID id, std::string& error) {

@@ -63,5 +63,9 @@ std::string MySongInfoText(const MySongInfo& info);
 // import or removal left behind is cleared away. No folder is no songs.
 std::vector<MySong> LoadMySongs(const std::string& songsFolder, std::vector<std::string>& skipped);
 
+// The song's folder holds all its files and they load: a folder a crash or a hand damaged is
+// no song to keep.
+bool MySongLoads(const std::string& songsFolder, MusicID id);
+
 // Removes a song with its files. False, with the reason, when its folder cannot be changed.
 bool RemoveMySong(const std::string& songsFolder, MusicID id, std::string& error);

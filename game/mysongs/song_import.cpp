@@ -79,17 +79,36 @@ bool HashFile(const std::string& path, uint64_t& hash, std::string& error) {
     return true;
 }
 
-// Printable, on one line, and short enough for a row of the list.
+// The bytes of a well-formed UTF-8 character at `at`, or 0.
+size_t Utf8Length(const std::string& text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead < 0x80                   ? 1
+                          : lead >= 0xF0 && lead < 0xF5 ? 4
+                          : lead >= 0xE0                ? 3
+                          : lead >= 0xC2                ? 2
+                                                        : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// Printable, on one line, well-formed UTF-8 and short enough for a row of the list. Tags are
+// often written in Latin-1 ("Caf\xe9"): a byte that is no UTF-8 is read as a Latin-1 letter.
 std::string CleanTitle(const std::string& raw) {
     std::string title;
-    for (char c : raw) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool space = u < 0x20 || u == 0x7f || c == ' ';
-        if (space) {
+    for (size_t at = 0; at < raw.size();) {
+        const auto u = static_cast<unsigned char>(raw[at]);
+        const size_t length = Utf8Length(raw, at);
+        if (u < 0x20 || u == 0x7f || u == ' ') {
             if (!title.empty() && title.back() != ' ') title += ' ';
+        } else if (length > 0) {
+            title.append(raw, at, length);
         } else {
-            title += c;
+            title += static_cast<char>(0xC0 | (u >> 6));
+            title += static_cast<char>(0x80 | (u & 0x3F));
         }
+        at += std::max<size_t>(length, 1);
     }
     while (!title.empty() && title.back() == ' ') title.pop_back();
     if (title.size() > kLongestTitleBytes) {
@@ -164,6 +183,11 @@ PreparedSong PrepareSong(const ImportRequest& request, std::atomic<float>* progr
     Report(progress, kHashed);
     result.id = ImportedSongId(prepared.fileHash);
     const std::string folder = MySongFolder(request.songsFolder, result.id);
+    // A song whose folder was damaged is not in the list: it is imported again in its place.
+    std::string removeError;
+    if (engine::paths::IsDirectory(folder) && !MySongLoads(request.songsFolder, result.id) &&
+        !RemoveMySong(request.songsFolder, result.id, removeError))
+        return refuse(ImportOutcome::CannotWrite, CannotWrite(request.songsFolder, removeError));
     if (engine::paths::IsDirectory(folder)) {
         result.title = TitleInFolder(folder, fs::path(request.file).stem().string());
         result.outcome = ImportOutcome::AlreadyThere;

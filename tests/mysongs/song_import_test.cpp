@@ -115,11 +115,16 @@ TEST_F(SongImport, ATitleGivenWinsOverTheFilesName) {
     WriteWavFile(file, MakeDrumLoop({}));
     ImportRequest request;
     request.file = file;
-    request.title = "  Sunset\tRide  ";
+    // Spaces and a tab around and inside, and a Latin-1 letter as old tags write it.
+    request.title = "  Caf\xe9\tSunset  ";
     request.songsFolder = songs;
     const ImportResult result = ImportSong(request, world::SpawningContent());
     ASSERT_TRUE(result.Ok()) << result.message;
-    EXPECT_EQ(result.title, "Sunset Ride");
+    EXPECT_EQ(result.title, "Caf\xC3\xA9 Sunset");
+    std::vector<std::string> skipped;
+    const std::vector<MySong> mine = LoadMySongs(songs, skipped);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].info.title, "Caf\xC3\xA9 Sunset");
 }
 
 struct BadFile {
@@ -211,6 +216,12 @@ TEST_F(SongImport, ADamagedSongIsLeftOutAndLeftoversAreClearedAway) {
     EXPECT_NE(skipped[0].find("MY_4000ABCD/song.json: not valid JSON"), std::string::npos)
         << skipped[0];
     EXPECT_FALSE(fs::exists(fs::path(songs) / ".incoming-MY_40001234"));
+
+    // The song's own folder damaged: it is left out, and importing the file again mends it.
+    fs::remove(fs::path(MySongFolder(songs, good.id)) / "level.json");
+    EXPECT_TRUE(LoadMySongs(songs, skipped).empty());
+    EXPECT_TRUE(Import(file).Ok());
+    EXPECT_EQ(LoadMySongs(songs, skipped).size(), 1u);
 
     std::string error;
     ASSERT_TRUE(RemoveMySong(songs, good.id, error)) << error;
