@@ -381,6 +381,10 @@ bool MapRecording(const float* mono, size_t frames, int rate, const engine::Hear
     raw = FromLockedOn(std::move(raw));
     const std::vector<double> rawIntervals = Intervals(raw);
     const double period = Median(rawIntervals);
+    if (!(period > 0)) {
+        problem = noBeat;
+        return false;
+    }
     const auto steady = std::count_if(rawIntervals.begin(), rawIntervals.end(), [&](double d) {
         return std::abs(d - period) <= kSteadyWithin * period;
     });
