@@ -13,10 +13,11 @@ namespace engine {
 struct MusicFileInfo {
     int channels = 0;
     int rate = 0;
-    // As the file's header tells; a damaged file may hold fewer.
+    // As the file's header tells (a damaged file may hold fewer); -1 when it does not say.
     int64_t frames = 0;
     // From the file's tags; empty when it has none.
     std::string title;
+    bool LengthKnown() const { return frames >= 0; }
     double Seconds() const { return rate > 0 ? static_cast<double>(frames) / rate : 0.0; }
 };
 
@@ -36,7 +37,8 @@ struct DecodedMusic {
 std::optional<MusicFileInfo> ProbeMusicFile(const std::string& path, std::string& error);
 
 // Decodes up to `maxFrames` frames from the start (every frame when negative). False, with the
-// reason, when the file cannot be opened or its audio is damaged.
+// reason, when the file cannot be opened or its audio is damaged. A file that does not tell its
+// length is decoded up to its end or `maxFrames`.
 bool DecodeMusicFile(const std::string& path, int64_t maxFrames, DecodedMusic& out,
                      std::string& error);
 

@@ -197,19 +197,28 @@ PreparedSong PrepareSong(const ImportRequest& request, std::atomic<float>* progr
 
     const std::optional<engine::MusicFileInfo> info = engine::ProbeMusicFile(request.file, error);
     if (!info) return refuse(ImportOutcome::Refused, name + " " + error);
-    if (info->Seconds() < kShortestSongSeconds)
+    // A file that does not tell its length is measured as it is decoded.
+    if (info->LengthKnown() && info->Seconds() < kShortestSongSeconds)
         return refuse(ImportOutcome::Refused,
                       fmt::format("{} is {} long; a song needs at least {} seconds", name,
                                   MinutesText(info->Seconds()), kShortestSongSeconds));
-    if (info->Seconds() > kLongestSongSeconds && !request.firstTenMinutes)
+    if (info->LengthKnown() && info->Seconds() > kLongestSongSeconds && !request.firstTenMinutes)
         return refuse(ImportOutcome::TooLong,
                       fmt::format("{} is {} long; a song lasts {} minutes at most", name,
                                   MinutesText(info->Seconds()), kLongestSongSeconds / 60));
 
     engine::DecodedMusic decoded;
     const auto most = static_cast<int64_t>(kLongestSongSeconds * info->rate);
-    if (!engine::DecodeMusicFile(request.file, most, decoded, error))
+    // One frame more shows a file of unknown length to be too long.
+    if (!engine::DecodeMusicFile(request.file, most + 1, decoded, error))
         return refuse(ImportOutcome::Refused, name + " " + error);
+    if (static_cast<int64_t>(decoded.Frames()) > most) {
+        if (!request.firstTenMinutes)
+            return refuse(ImportOutcome::TooLong,
+                          fmt::format("{} is longer than {} minutes, the most a song lasts", name,
+                                      kLongestSongSeconds / 60));
+        decoded.samples.resize(static_cast<size_t>(most) * static_cast<size_t>(decoded.channels));
+    }
     const size_t frames = decoded.Frames();
     if (static_cast<double>(frames) < kShortestSongSeconds * decoded.rate)
         return refuse(ImportOutcome::Refused,

@@ -127,6 +127,15 @@ TEST_F(SongImport, ATitleGivenWinsOverTheFilesName) {
     EXPECT_EQ(mine[0].info.title, "Caf\xC3\xA9 Sunset");
 }
 
+TEST_F(SongImport, AFlacComesInUnderTheTitleOfItsTag) {
+    const std::string file = File("01.flac");
+    WriteFlacFile(file, MakeDrumLoop({}), "Sand Castles");
+    const ImportResult result = Import(file);
+    ASSERT_TRUE(result.Ok()) << result.message;
+    EXPECT_EQ(result.title, "Sand Castles");
+    EXPECT_NEAR(result.seconds, 40.0, 0.01);
+}
+
 struct BadFile {
     const char* name;
     // Writes the file to import at the path given.

@@ -1,5 +1,7 @@
 #include "test_signals.hpp"
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -103,6 +105,19 @@ std::vector<float> Pad(double seconds) {
         out[i] = static_cast<float>(0.15 * swell * swell * v);
     }
     return out;
+}
+
+void WriteFlacFile(const std::string& path, const std::vector<float>& mono,
+                   const std::string& title) {
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) throw std::runtime_error("cannot write " + path);
+    sf_set_string(file, SF_STR_TITLE, title.c_str());
+    sf_writef_float(file, mono.data(), static_cast<sf_count_t>(mono.size()));
+    sf_close(file);
 }
 
 void WriteWavFile(const std::string& path, const std::vector<float>& mono, int rate, bool stereo) {

@@ -33,6 +33,10 @@ std::vector<float> Noise(double seconds, float level, uint32_t seed);
 // Slow chords that swell and fade, four seconds each: music without a pulse.
 std::vector<float> Pad(double seconds);
 
+// Writes `mono` as a FLAC file whose title tag is `title`, at the game's rate.
+void WriteFlacFile(const std::string& path, const std::vector<float>& mono,
+                   const std::string& title);
+
 // Writes `mono` as a 16-bit WAV file (stereo when `stereo`), at `rate`.
 void WriteWavFile(const std::string& path, const std::vector<float>& mono, int rate = kRate,
                   bool stereo = false);

@@ -46,6 +46,15 @@ private:
 // Ogg, an ID3 tag or an MPEG frame (MP3). Anything else is refused before the library sees it:
 // handed a file it cannot place, it tries MPEG last, and the MPEG decoder prints its complaints
 // on the console.
+bool StartsWith(const std::string& path, const char* magic) {
+    char head[4] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return got == sizeof head && std::memcmp(head, magic, 4) == 0;
+}
+
 bool LooksLikeAudio(const std::string& path) {
     unsigned char head[4] = {};
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -71,7 +80,7 @@ std::string WhyNotOpened() {
     }
 }
 
-bool Usable(const SF_INFO& info, std::string& error) {
+bool Usable(const std::string& path, const SF_INFO& info, std::string& error) {
     if (info.channels < 1 || info.channels > kMostChannels) {
         error = "has " + std::to_string(info.channels) + " channels; music has 1 to " +
                 std::to_string(kMostChannels);
@@ -85,8 +94,9 @@ bool Usable(const SF_INFO& info, std::string& error) {
         error = "holds no sound";
         return false;
     }
-    // An Ogg stream whose last page is missing or damaged has no length to read.
-    if (info.frames == SF_COUNT_MAX) {
+    // An Ogg stream always tells its length in its last page: without one it was cut off or is
+    // damaged. Other files may just not say (a FLAC written as a stream).
+    if (info.frames == SF_COUNT_MAX && StartsWith(path, "OggS")) {
         error = "is damaged: its length cannot be read (was it cut short?)";
         return false;
     }
@@ -115,11 +125,11 @@ std::optional<MusicFileInfo> ProbeMusicFile(const std::string& path, std::string
         error = WhyNotOpened();
         return std::nullopt;
     }
-    if (!Usable(file.info(), error)) return std::nullopt;
+    if (!Usable(path, file.info(), error)) return std::nullopt;
     MusicFileInfo out;
     out.channels = file.info().channels;
     out.rate = file.info().samplerate;
-    out.frames = file.info().frames;
+    out.frames = file.info().frames == SF_COUNT_MAX ? -1 : file.info().frames;
     if (const char* title = sf_get_string(file.get(), SF_STR_TITLE)) out.title = title;
     return out;
 }
@@ -136,11 +146,13 @@ bool DecodeMusicFile(const std::string& path, int64_t maxFrames, DecodedMusic& o
         return false;
     }
     const SF_INFO& info = file.info();
-    if (!Usable(info, error)) return false;
+    if (!Usable(path, info, error)) return false;
+    const bool known = info.frames != SF_COUNT_MAX;
     // Sound is read as floats from -1 to 1 whatever the file stores.
     sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     const sf_count_t wanted =
         maxFrames >= 0 ? std::min<sf_count_t>(maxFrames, info.frames) : info.frames;
+    // Decoding a file of unknown length stops at its end.
     out.channels = info.channels;
     out.rate = info.samplerate;
     out.samples.clear();
@@ -163,7 +175,7 @@ bool DecodeMusicFile(const std::string& path, int64_t maxFrames, DecodedMusic& o
         error = std::string("is damaged: ") + sf_strerror(file.get());
         return false;
     }
-    if (static_cast<double>(got) < kLeastShareDecoded * static_cast<double>(wanted)) {
+    if (known && static_cast<double>(got) < kLeastShareDecoded * static_cast<double>(wanted)) {
         error = "is damaged: its sound stops early";
         return false;
     }
