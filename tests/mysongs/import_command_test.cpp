@@ -3,36 +3,22 @@
 // can read (0 imported or already there, 2 a file refused, 6 a folder it cannot write).
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "test_signals.hpp"
+#include "tests/support/tool_run.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    std::string output;
-};
-
 ToolRun Songs(const std::string& args) {
-    const std::string command = std::string(FLOATWELL_BINARY_DIR "/bin/floatwell-songs ") + args +
-                                " --content " FLOATWELL_SOURCE_DIR "/content --resources " +
-                                FLOATWELL_BINARY_DIR "/resources 2>&1";
-    ToolRun run;
-    std::FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, out)) run.output += buffer;
-    const int status = pclose(out);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunTool(std::string(FLOATWELL_BINARY_DIR "/bin/floatwell-songs ") + args +
+                   " --content " FLOATWELL_SOURCE_DIR "/content --resources " +
+                   FLOATWELL_BINARY_DIR "/resources");
 }
 
 TEST(ImportCommand, ImportsListsAndSaysWhyNot) {
