@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
@@ -16,6 +17,9 @@ constexpr const char* kPlayerName = "Player";
 constexpr const char* kCoinTag = "collectableItem";
 constexpr const char* kObstacleTag = "damageItem";
 constexpr const char* kPowerUpTag = "powerup";
+// The trigger volumes at the entries of the loops, which a block carries by these names.
+constexpr const char* kLoopEntryName = "EnterLoopTrigger";
+constexpr const char* kVerticalLoopEntryName = "EnterVerticalLoopTrigger";
 
 // The gate wants a quarter second of moving drag; a person drags a little longer to be sure.
 constexpr float kGateDragSeconds = 0.6f;
@@ -27,7 +31,18 @@ constexpr float kCountdownPatience = 6.f;
 // width, moves the player 100 units times the player's steering setting.
 constexpr float kScreenFactor = 0.6f;
 constexpr float kUnitsPerSwing = 100.f;
-constexpr int kFramesPerPlan = 2;
+constexpr float kLateralLimit = 20.f;
+// A plan looks 120 units ahead; a new one every 12 units sees what came into view soon enough,
+// and no frame, at 30 frames a second on the hardest level (10 units), passes two plan points.
+constexpr float kPlanEvery = 12.f;
+// The player follows the finger to within rounding.
+constexpr float kFollowTolerance = 0.05f;
+// How near its height at the start the player stands when it is back on the slide: a loop may
+// leave it a few millionths above.
+constexpr float kOnTheFloor = 1e-4f;
+// While the player cannot be steered, a finger this far from where it was put down is lifted
+// and put down there again, so it never runs out of screen later.
+constexpr float kStrayPixels = 40.f;
 // The finger is lifted before it would leave this part of the screen.
 constexpr float kEdgeFraction = 0.08f;
 
@@ -69,7 +84,13 @@ glm::vec2 AutoplayBot::FreePressPoint(engine::Runtime& runtime) const {
     return candidates[0];
 }
 
-void AutoplayBot::Collect(engine::GameObject& object, glm::vec3 playerPos) {
+void AutoplayBot::MovePointer(engine::Runtime& runtime, float x) {
+    if (x == pointer_.x) return;
+    pointer_.x = x;
+    runtime.input().PointerMove(pointer_);
+}
+
+void AutoplayBot::Collect(engine::GameObject& object, float fromZ) {
     if (!object.activeInHierarchy()) return;
     SeenItem::Kind kind;
     if (object.CompareTag(kCoinTag)) {
@@ -79,12 +100,17 @@ void AutoplayBot::Collect(engine::GameObject& object, glm::vec3 playerPos) {
     } else if (object.CompareTag(kPowerUpTag)) {
         kind = SeenItem::Kind::PowerUp;
     } else {
-        for (const auto& child : object.children()) Collect(*child, playerPos);
+        // Nothing is taken inside a loop: what lies past its entry is no aim for the path.
+        if (object.name() == kLoopEntryName || object.name() == kVerticalLoopEntryName) {
+            const float ahead = object.transform().position().z - fromZ;
+            if (ahead > 0) loopAhead_ = std::min(loopAhead_, ahead);
+        }
+        for (const auto& child : object.children()) Collect(*child, fromZ);
         return;
     }
     const glm::vec3 p = object.transform().position();
     // The slide runs along world +z.
-    const float ahead = p.z - playerPos.z;
+    const float ahead = p.z - fromZ;
     // A coin at the player's side is taken already or out of reach.
     if (ahead > planner_.settings().lookAhead ||
         ahead < (kind == SeenItem::Kind::Obstacle ? -8.f : 1.f))
@@ -94,15 +120,17 @@ void AutoplayBot::Collect(engine::GameObject& object, glm::vec3 playerPos) {
     seen_.push_back({kind, p.x, ahead, settings.itemHalfWidth, settings.itemHalfDepth});
 }
 
-void AutoplayBot::SeeItemsAhead(engine::Runtime& runtime, glm::vec3 playerPos) {
+void AutoplayBot::SeeItemsAhead(engine::Runtime& runtime, float fromZ) {
     seen_.clear();
+    loopAhead_ = std::numeric_limits<float>::max();
     // The items are pooled pieces that may live with the objects kept across scene changes, not
     // in the run's scene: both are looked at.
     for (const engine::Scene* scene :
          {runtime.scenes().GetActiveScene(), runtime.scenes().SurvivorScene()}) {
         if (!scene) continue;
-        for (int i = 0; i < scene->rootCount(); ++i) Collect(*scene->GetRoot(i), playerPos);
+        for (int i = 0; i < scene->rootCount(); ++i) Collect(*scene->GetRoot(i), fromZ);
     }
+    std::erase_if(seen_, [this](const SeenItem& item) { return item.ahead > loopAhead_; });
 }
 
 void AutoplayBot::BeforeFrame(engine::Runtime& runtime) {
@@ -153,45 +181,79 @@ void AutoplayBot::BeforeFrame(engine::Runtime& runtime) {
                 phaseTime_ = 0;
                 lastZ_ = pos.z;
                 lastAdvance_ = 0;
-                framesSincePlan_ = kFramesPerPlan;  // plan at once
+                planned_ = -1;
+                following_ = false;
+                lastSeenX_ = pos.x;
+                floorY_ = pos.y;
             } else if (phaseTime_ > kCountdownPatience) {
                 phase_ = Phase::Gate;
                 phaseTime_ = 0;
             }
             break;
-        case Phase::Running: {
-            const float advance = pos.z - lastZ_;
-            lastZ_ = pos.z;
-            if (advance > 0) lastAdvance_ = advance;
-            if (!held_) {
-                Press(runtime, FreePressPoint(runtime));
-                break;
-            }
-            // Stopped (hit, or at the pool): nothing to steer for.
-            if (advance <= 1e-4f) break;
-            // A plan looks 120 units ahead and the player covers about 4 a frame: every other
-            // frame is soon enough to see what came into view.
-            if (++framesSincePlan_ >= kFramesPerPlan) {
-                SeeItemsAhead(runtime, pos);
-                planner_.Plan(pos.x, seen_);
-                framesSincePlan_ = 0;
-                plannedFromZ_ = pos.z;
-            }
-            // This frame's move is applied as the player goes about as far as it went last frame.
-            const float targetX = planner_.XAt(pos.z - plannedFromZ_ + lastAdvance_);
-            const float width = static_cast<float>(runtime.app().screenWidth);
-            const float pixels = (targetX - pos.x) * kScreenFactor * width / kUnitsPerSwing /
-                                 PlayerSettings::SteeringSensitivity();
-            const float next = pointer_.x + pixels;
-            if (next < kEdgeFraction * width || next > (1 - kEdgeFraction) * width) {
-                Release(runtime);  // put down again in the middle next frame
-                break;
-            }
-            if (std::abs(pixels) > 0.01f) {
-                pointer_.x = next;
-                runtime.input().PointerMove(pointer_);
-            }
+        case Phase::Running:
+            Steer(runtime, pos);
             break;
-        }
     }
+}
+
+void AutoplayBot::Steer(engine::Runtime& runtime, glm::vec3 pos) {
+    const float advance = pos.z - lastZ_;
+    lastZ_ = pos.z;
+    if (advance > 0) lastAdvance_ = advance;
+    const float seenBefore = lastSeenX_;
+    lastSeenX_ = pos.x;
+    if (!held_) {
+        Press(runtime, FreePressPoint(runtime));
+        following_ = false;
+        return;
+    }
+    // Stopped (hit, or at the pool): nothing to steer for.
+    if (advance <= 1e-4f) return;
+    if (following_ && std::abs(pos.x - commandedX_) > kFollowTolerance) following_ = false;
+
+    // A plan as of each plan point, made before the finger is put anywhere past it: from where
+    // the last plan puts the player there (the player then stands on it), else from where the
+    // player is. This frame's move is for where the player will be after it, about as far as
+    // the last one went.
+    const float moveZ = pos.z + lastAdvance_;
+    const int point = static_cast<int>(std::floor((moveZ - startZ_) / kPlanEvery));
+    if (point > planned_) {
+        const float pointZ = startZ_ + static_cast<float>(point) * kPlanEvery;
+        const float fromX = following_ && planned_ >= 0 ? planner_.XAt(pointZ - planZ_) : pos.x;
+        SeeItemsAhead(runtime, pointZ);
+        planner_.Plan(fromX, seen_);
+        planned_ = point;
+        planZ_ = pointZ;
+    }
+
+    const float width = static_cast<float>(runtime.app().screenWidth);
+    // The player's steering setting scales what a pixel of drag does: the finger moves the more.
+    const float pixelsPerUnit =
+        kScreenFactor * width / kUnitsPerSwing / PlayerSettings::SteeringSensitivity();
+    const float targetX = std::clamp(planner_.XAt(moveZ - planZ_), -kLateralLimit, kLateralLimit);
+    if (!following_) {
+        // While the player cannot be steered, a finger that has strayed is put down again where
+        // it began: that costs nothing now, and it would run out of screen later.
+        const glm::vec2 home = FreePressPoint(runtime);
+        if (std::abs(pointer_.x - home.x) > kStrayPixels) {
+            Release(runtime);
+            return;
+        }
+        // The player moves on its own (off the slide's floor in a loop or the glide back after
+        // one, or being centred for a jump): keep still, or the moves would be lost or, in the
+        // glide, add up to a jump sideways once it ends.
+        if (std::abs(pos.y - floorY_) > kOnTheFloor || pos.x != seenBefore) return;
+        // Try the move the plan asks for: followed, the finger leads again from here.
+        anchorPointer_ = pointer_.x;
+        anchorX_ = pos.x;
+        following_ = true;
+    }
+    const float next = anchorPointer_ + (targetX - anchorX_) * pixelsPerUnit;
+    if (next < kEdgeFraction * width || next > (1 - kEdgeFraction) * width) {
+        Release(runtime);  // put down again in the middle next frame
+        following_ = false;
+        return;
+    }
+    commandedX_ = targetX;
+    MovePointer(runtime, next);
 }

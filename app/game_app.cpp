@@ -1,5 +1,8 @@
 #include "app/game_app.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -13,6 +16,7 @@
 #include "engine/platform/paths.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/content/settings.hpp"
+#include "game/core/save_salvage.hpp"
 #include "game/mysongs/my_songs.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
@@ -20,6 +24,7 @@
 #include "game/ui/level_choice.hpp"
 #include "game/ui/song_selector.hpp"
 #include "game/world/game_world.hpp"
+#include "game/world/world_content.hpp"
 
 namespace {
 
@@ -29,11 +34,25 @@ public:
     LogToEvents() { engine::Log::AddSink(this); }
     ~LogToEvents() override { engine::Log::RemoveSink(this); }
     void Write(engine::LogLevel level, std::string_view text) override {
-        engine::events::Emit(
-            engine::events::EventKind::LOG,
-            {{"level", std::string(engine::LogLevelName(level))}, {"text", std::string(text)}});
+        engine::events::Event(engine::events::EventKind::LOG)
+            .Field("level", engine::LogLevelName(level))
+            .Field("text", text)
+            .Emit();
     }
 };
+
+// One write(2) per event, the whole line at once: a tool reading the pipe live, or the file after
+// the game was killed, sees every event up to the last one and never half a line.
+void WriteLine(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;  // the reader went away; the game goes on without it
+        }
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+}
 
 }  // namespace
 
@@ -46,13 +65,12 @@ GameApp::~GameApp() {
     SetAdService(nullptr);
     logEvents_.reset();
     if (stdoutSink_) engine::events::RemoveSink(stdoutSink_);
-    std::cout.flush();
 }
 
 std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.events) {
         stdoutSink_ = engine::events::AddSink(
-            [](const engine::events::Json& e) { std::cout << engine::events::Line(e) << '\n'; });
+            [](const engine::events::Logged& e) { WriteLine(STDOUT_FILENO, e.terminated); });
         logEvents_ = std::make_unique<LogToEvents>();
     }
 
@@ -76,7 +94,7 @@ std::optional<engine::ExitCode> GameApp::Start() {
     // Content first: a bad file must stop the app before the save is touched.
     if (!world::LoadContent(wo)) return engine::ExitCode::BROKEN_CONTENT;
     if (options_.level) {
-        if (auto problem = Floatwell::Monos::LevelIndexProblem(*options_.level)) {
+        if (auto problem = Floatwell::Menus::LevelIndexProblem(*options_.level)) {
             std::cerr << "--level " << *options_.level << ": " << *problem << '\n';
             return engine::ExitCode::BAD_ARGUMENTS;
         }
@@ -87,9 +105,9 @@ std::optional<engine::ExitCode> GameApp::Start() {
         engine::Log::Warning("The script was recorded with seed " + std::to_string(*script.seed) +
                              "; playing with --seed " + std::to_string(*options_.seed) +
                              ", so it may not replay the same run");
-    uint64_t seed = options_.seed         ? *options_.seed
-                    : script.seed         ? *script.seed
-                                          : std::random_device{}();
+    uint64_t seed = options_.seed ? *options_.seed
+                    : script.seed ? *script.seed
+                                  : std::random_device{}();
     engine::Random::Seed(seed);
     engine::Log::Info("Random seed: " + std::to_string(seed));
     if (!options_.record.empty() && !recorder_.Open(options_.record, seed, options_.fps))
@@ -104,7 +122,7 @@ std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.headless) {
         // Headless runs open nothing on the desktop; the request is reported instead.
         runtime_->urlOpener = [](const std::string& url) {
-            engine::events::Emit(engine::events::EventKind::OPEN_URL, {{"url", url}});
+            engine::events::Event(engine::events::EventKind::OPEN_URL).Field("url", url).Emit();
             engine::Log::Info("Opening " + url);
             return true;
         };
@@ -118,15 +136,23 @@ std::optional<engine::ExitCode> GameApp::Start() {
                                           : options_.headless ? engine::AudioOutputKind::Null
                                                               : engine::AudioOutputKind::Device;
     engine::InstallAudio(*runtime_, audio, options_.audioWave);
-    if (auto store = engine::SqliteStore::Open(options_.save)) {
+    // A damaged save gives up what is still readable of the game's own keys, the best scores of
+    // the player's own songs among them.
+    if (auto store = engine::SqliteStore::Open(
+            options_.save, {IsSaveEntryInRange, SaveKeys(world::MySongIds())})) {
         runtime_->SetStore(std::move(store));
     } else {
         engine::Log::Error("Error: playing without a save file; nothing will be kept");
     }
 
-    // Our local ad service: filled on its own timings in a window, by the script headless.
-    SetAdService(
-        std::make_shared<LocalAdService>(content::CurrentSettings().adFill, options_.headless));
+    // Our local ad service: filled on its own timings in a window, by the script headless or when
+    // the script is a recording that carries the service's answers.
+    auto ads = std::make_shared<LocalAdService>(
+        content::CurrentSettings().adFill, options_.headless || script.AnswersForTheAdService());
+    ads->onOwnAnswer = [this](ServiceAnswer answer) {
+        recorder_.AdServiceAnswer(frames_, ServiceAnswerName(answer));
+    };
+    SetAdService(std::move(ads));
     world::Start(*runtime_, wo);
 
     if (!options_.script.empty()) {
@@ -135,6 +161,10 @@ std::optional<engine::ExitCode> GameApp::Start() {
         hooks.answerAd = [](const std::string& what) {
             LocalAdService* ads = LocalAdService::Current();
             return !ads || ads->Answer(what);
+        };
+        hooks.serviceAnswer = [](const std::string& what) {
+            LocalAdService* ads = LocalAdService::Current();
+            if (const auto answer = ParseServiceAnswer(what); ads && answer) ads->Deliver(*answer);
         };
         script_ =
             std::make_unique<ScriptRunner>(std::move(script.steps), std::move(hooks), options_.fps);
@@ -195,6 +225,6 @@ void GameApp::ChooseLevelWhenMenuShows() {
     levelChosen_ = true;
     engine::Log::Info("Choosing level " + std::to_string(*options_.level) + " (--level)");
     // Through the song list's row, as a tap would; straight to the level choice without one.
-    if (!Floatwell::Monos::SongSelector::PlayRow(*options_.level))
-        Floatwell::Monos::ChooseLevel(*options_.level);
+    if (!Floatwell::Menus::SongSelector::PlayRow(*options_.level))
+        Floatwell::Menus::ChooseLevel(*options_.level);
 }

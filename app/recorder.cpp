@@ -102,6 +102,12 @@ void InputRecorder::AdAnswer(int frame, const std::string& answer) {
     steps_.push_back({{"ad", answer}});
 }
 
+void InputRecorder::AdServiceAnswer(int frame, std::string_view answer) {
+    if (!IsOpen()) return;
+    Mark(frame);
+    steps_.push_back({{"ad_service", answer}});
+}
+
 void InputRecorder::Frame(int frame, float dt, const std::vector<engine::InputEvent>& events) {
     if (!IsOpen()) return;
     if (dt != frameTime_) {

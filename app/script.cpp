@@ -1,28 +1,28 @@
 #include "app/script.hpp"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/scene_paths.hpp"
 #include "engine/core/event_log.hpp"
+#include "engine/core/message_text.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "game/services/local_ad_service.hpp"
 
 using nlohmann::json;
 
 namespace {
 
-// Far deeper than any step is written; a copy of a value recurses once per level, so a deeper
-// one (a file of 100000 brackets) would overflow the stack.
-constexpr int kMaxDepth = 64;
+// A recording of a window run writes each frame's length and pointer, under 400 KB a minute: this
+// holds over forty minutes of play, and its steps stay a few hundred megabytes as they are read.
+constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
 constexpr double kMostDragSeconds = 3600;
-
-struct TooDeep {};
 
 [[noreturn]] void Bad(int number, const std::string& why) {
     throw std::invalid_argument("script step " + std::to_string(number) + ": " + why);
@@ -57,12 +57,49 @@ std::string Text(const json& v, int number, const char* what) {
     return v.get<std::string>();
 }
 
-// Every field of `pattern` is in `event` with an equal value (numbers compare by value: 1 == 1.0).
-bool Holds(const json& event, const json& pattern) {
-    for (auto& [key, value] : pattern.items()) {
-        auto it = event.find(key);
-        if (it == event.end() || *it != value) return false;
+// Whether the event's field holds `value`, read from the field's text as written: numbers
+// compare by value (1 == 1.0). Only a list or an object is parsed.
+bool FieldHolds(const engine::events::Logged& logged, const std::string& key, const json& value) {
+    const auto raw = logged.Raw(key);
+    if (!raw) return false;
+    switch (value.type()) {
+        case json::value_t::string: {
+            if (const auto text = logged.Text(key))
+                return *text == value.get_ref<const std::string&>();
+            break;  // escaped: compared below
+        }
+        case json::value_t::boolean:
+            return *raw == (value.get<bool>() ? "true" : "false");
+        case json::value_t::null:
+            return *raw == "null";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float: {
+            const char* end = raw->data() + raw->size();
+            // Whole numbers exactly, as the JSON library compares them; the rest as doubles.
+            int64_t whole = 0;
+            const auto asWhole = std::from_chars(raw->data(), end, whole);
+            if (asWhole.ec == std::errc() && asWhole.ptr == end && !value.is_number_float())
+                return value.is_number_unsigned()
+                           ? whole >= 0 && static_cast<uint64_t>(whole) == value.get<uint64_t>()
+                           : whole == value.get<int64_t>();
+            double number = 0;
+            const auto read = std::from_chars(raw->data(), end, number);
+            return read.ec == std::errc() && read.ptr == end && number == value.get<double>();
+        }
+        default:
+            break;
     }
+    const engine::events::Json event = logged.Parse();
+    const auto it = event.find(key);
+    return it != event.end() && *it == value;
+}
+
+// Every field of `pattern` is in the event with an equal value. Read from the line as written, so
+// waiting for an event costs no allocation a frame.
+bool Holds(const engine::events::Logged& logged, const json& pattern) {
+    for (auto& [key, value] : pattern.items())
+        if (!FieldHolds(logged, key, value)) return false;
     return true;
 }
 
@@ -90,7 +127,8 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
             }
             if (key == "at" || key == "id") continue;  // read with their pointer or touch
             if (!action.empty())
-                Bad(number, "has two actions (\"" + action + "\" and \"" + key + "\")");
+                Bad(number, "has two actions (\"" + engine::Excerpt(action) + "\" and \"" +
+                                engine::Excerpt(key) + "\")");
             action = key;
             if (key == "wait_frames") {
                 const auto frames = WholeNumber(value);
@@ -183,10 +221,18 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
             } else if (key == "type" || key == "drop") {
                 s.kind = key == "type" ? ScriptStep::Kind::Type : ScriptStep::Kind::Drop;
                 s.text = Text(value, number, key.c_str());
+            } else if (key == "ad_service") {
+                s.kind = ScriptStep::Kind::AdService;
+                s.text = Text(value, number, key.c_str());
+                if (!ParseServiceAnswer(s.text))
+                    Bad(number,
+                        "ad_service must be \"banner_loaded\", \"banner_failed\", "
+                        "\"interstitial_ready\", \"interstitial_failed\", \"video_available\" "
+                        "or \"video_ended\"");
             } else if (key == "quit") {
                 s.kind = ScriptStep::Kind::Quit;
             } else {
-                Bad(number, "unknown step \"" + key + "\"");
+                Bad(number, "unknown step \"" + engine::Excerpt(key) + "\"");
             }
         }
         if (action.empty()) Bad(number, "has no action");
@@ -218,25 +264,17 @@ std::optional<uint64_t> SeedOf(const json& doc, const std::string& path) {
 
 }  // namespace
 
+bool Script::AnswersForTheAdService() const {
+    return std::any_of(steps.begin(), steps.end(),
+                       [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::AdService; });
+}
+
 Script LoadScriptFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::invalid_argument("script: cannot read " + path);
-    std::stringstream text;
-    text << in.rdbuf();
     json doc;
     try {
-        doc = json::parse(text.str(), [](int depth, json::parse_event_t event, json&) {
-            const bool opens = event == json::parse_event_t::object_start ||
-                               event == json::parse_event_t::array_start;
-            if (opens && depth >= kMaxDepth) throw TooDeep{};
-            return true;
-        });
-    } catch (const TooDeep&) {
-        throw std::invalid_argument("script: " + path + " nests lists or objects more than " +
-                                    std::to_string(kMaxDepth) + " deep");
-    } catch (const json::exception& e) {
-        // Any parser failure, a number too large for any type (1e999) included.
-        throw std::invalid_argument("script: " + path + " is not valid JSON (" + e.what() + ")");
+        doc = engine::ReadJsonFile(path, {kMaxScriptBytes, "a script", false});
+    } catch (const engine::JsonFileError& e) {
+        throw std::invalid_argument("script: " + path + ": " + e.what());
     }
     try {
         Script script;
@@ -251,10 +289,14 @@ Script LoadScriptFile(const std::string& path) {
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks, int fps)
     : steps_(std::move(steps)), hooks_(std::move(hooks)), fps_(fps) {
+    nextWaitLog_ = NextWaitLog(0);
     engine::Log::AddSink(this);
-    eventSink_ = engine::events::AddSink([this](const engine::events::Json& e) {
-        if (e.value("kind", "") == engine::events::EventKindName(engine::events::EventKind::STATE))
-            lastState_ = e.value("name", "");
+    eventSink_ = engine::events::AddSink([this](const engine::events::Logged& e) {
+        if (e.kind == engine::events::EventKind::STATE) {
+            // A state's name is an enumerator's: plain text, read without parsing the line.
+            const auto name = e.Text("name");
+            lastState_.assign(name ? *name : std::string_view());
+        }
         if (!eventMatched_ && !Finished() && steps_[index_].kind == ScriptStep::Kind::WaitEvent) {
             eventMatched_ = Holds(e, steps_[index_].fields);
         }
@@ -267,8 +309,18 @@ ScriptRunner::~ScriptRunner() {
     engine::events::RemoveSink(eventSink_);
 }
 
+size_t ScriptRunner::NextWaitLog(size_t from) const {
+    while (from < steps_.size() && steps_[from].kind != ScriptStep::Kind::WaitLog) ++from;
+    return from;
+}
+
 void ScriptRunner::Write(engine::LogLevel, std::string_view text) {
-    logLines_.emplace_back(text);
+    // Each wait_log step takes the first line with its text after the one its predecessor took,
+    // whenever the step itself comes up: matched as the lines pass, nothing is kept.
+    if (nextWaitLog_ < steps_.size() && steps_[nextWaitLog_].text == text) {
+        steps_[nextWaitLog_].seen = true;
+        nextWaitLog_ = NextWaitLog(nextWaitLog_ + 1);
+    }
 }
 
 void ScriptRunner::Next() {
@@ -317,20 +369,16 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             return active && active->name() == s.text;
         }
         case K::WaitLog:
-            for (size_t i = logCursor_; i < logLines_.size(); ++i) {
-                if (logLines_[i] == s.text) {
-                    logCursor_ = i + 1;
-                    return true;
-                }
-            }
-            return false;
+            return s.seen;
         case K::WaitState:
             return lastState_ == s.text;
         case K::WaitEvent:
             return eventMatched_;
         case K::Dump:
-            engine::events::Emit(engine::events::EventKind::DUMP,
-                                 {{"what", "scene"}, {"objects", DumpLoadedScenes()}});
+            engine::events::Event(engine::events::EventKind::DUMP)
+                .Field("what", "scene")
+                .Field("objects", DumpLoadedScenes())
+                .Emit();
             return true;
         case K::Press: {
             // Down in one frame, up in the next, at the button's centre: the way a finger taps.
@@ -414,6 +462,9 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             return true;
         case K::Drop:
             input.DropFile(s.text);
+            return true;
+        case K::AdService:
+            if (hooks_.serviceAnswer) hooks_.serviceAnswer(s.text);
             return true;
         case K::Quit:
             quit_ = true;

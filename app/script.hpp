@@ -6,7 +6,9 @@
 //   {"drag": {"from": [x, y], "to": [x, y], "seconds": s}}
 //   {"pointer": "down|move|up", "at": [x, y]}  {"touch": "down|move|up", "id": 1, "at": [x, y]}
 //   {"key": "Q"}  {"key_down": "Q"}  {"key_up": "Q"}  {"focus": false}  {"pause": true}
-//   {"ad": "reward|close|fail"}  {"ad": "available|banner_loaded|banner_failed"}  {"quit": true}
+//   {"ad": "reward|close|fail"}  {"ad": "available|banner_loaded|banner_failed"}
+//   {"ad_service": "banner_loaded|banner_failed|interstitial_ready|interstitial_failed|
+//                   video_available|video_ended"}  {"quit": true}
 //   {"at_frame": N}  {"frame_time": s}  {"type": "text"}  {"drop": "/path/song.mp3"}
 // "wait_scene" waits until that scene is loaded and active. "wait_event" waits for an event,
 // logged after the step began, that holds every field given with an equal value. "press" takes
@@ -15,6 +17,10 @@
 // "timeout_frames" (default 3600). "ad" with reward, close or fail waits for an ad on screen and
 // watches it to its end and closes it, closes it early, or fails its show; available makes a
 // rewarded video and an interstitial ready, banner_loaded and banner_failed answer the banner.
+// "ad_service" hands the ad service an answer a recorded run's service gave on its own (a window's
+// fills on their timings, a video played to its end): the service gives it where that one did,
+// at its update in this frame (a failed interstitial load: to the next load request). A script
+// that holds one makes the service take its answers from the script, in a window too.
 // "at_frame" waits until the app's frame N (counted from 0) is about to run; "frame_time" sets
 // the length of the frames from then on (headless runs). "type" types text as a keyboard would,
 // "drop" drops a file on the window as a file manager would. The fixed waits, "wait_frames" and
@@ -59,7 +65,8 @@ struct ScriptStep {
         Pause,
         FrameTime,
         Type,
-        Drop
+        Drop,
+        AdService
     };
     Kind kind = Kind::WaitFrames;
     int number = 0;  // 1-based, for messages
@@ -68,6 +75,7 @@ struct ScriptStep {
     glm::vec2 from{0}, to{0};
     float seconds = 0;
     bool flag = false;
+    bool seen = false;  // wait_log: its line was logged
     int timeoutFrames = 3600;
     nlohmann::json fields;  // wait_event: what the event must hold
 };
@@ -75,6 +83,8 @@ struct ScriptStep {
 struct Script {
     std::vector<ScriptStep> steps;
     std::optional<uint64_t> seed;
+    // Whether it gives the ad service's own answers (a window run's recording).
+    bool AnswersForTheAdService() const;
 };
 
 // Throw std::invalid_argument with a message naming the file or the step.
@@ -87,6 +97,8 @@ struct ScriptHooks {
     std::function<std::optional<glm::vec2>(const std::string&)> pressPoint;
     // Answers the ad on screen; false while none is showing.
     std::function<bool(const std::string&)> answerAd;
+    // Hands the ad service one of its own answers ("ad_service").
+    std::function<void(const std::string&)> serviceAnswer;
 };
 
 class ScriptRunner : public engine::LogSink {
@@ -121,8 +133,8 @@ private:
     std::optional<float> frameTime_;
     bool quit_ = false;
     bool timedOut_ = false;
-    std::vector<std::string> logLines_;
-    size_t logCursor_ = 0;
+    size_t NextWaitLog(size_t from) const;
+    size_t nextWaitLog_ = 0;  // the wait_log step the next lines are matched for
     std::string lastState_;
     // Set when an event matching the current wait_event step arrives after the step began.
     bool eventMatched_ = false;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/backends/gl/gl_render_backend.hpp"
+#include "engine/backends/sdl/sdl_rumble.hpp"
 #include "engine/backends/sdl/sdl_window.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -66,6 +67,8 @@ engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& opti
     }
     engine::RenderSystem& renderer = engine::EnsureRenderSystem(runtime);
     renderer.SetBackend(std::move(backend));
+    // A pad plugged in shakes with the hits; it lives as long as the window.
+    runtime.SetHaptics(std::make_unique<engine::sdl::ControllerRumble>());
 
     FramePacer pacer(
         runtime.app().targetFrameRate > 0 ? std::min(runtime.app().targetFrameRate, 240) : 60);
@@ -98,6 +101,7 @@ engine::ExitCode RunInWindow(engine::Runtime& runtime, const WindowOptions& opti
     }
     // The GL objects go while their context still exists.
     renderer.SetBackend(nullptr);
+    runtime.SetHaptics(nullptr);
     window.Close();
     return code;
 }

@@ -55,7 +55,7 @@ void BM_DeriveOneSong(benchmark::State& state) {
     engine::Random::Seed(1);
     for (auto _ : state) {
         config.Init();
-        benchmark::DoNotOptimize(config.tobogansHard[0]);
+        benchmark::DoNotOptimize(config.slidesHard[0]);
     }
 }
 BENCHMARK(BM_DeriveOneSong)->Unit(benchmark::kMicrosecond);

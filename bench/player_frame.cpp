@@ -51,7 +51,7 @@ struct RunWorld {
             l.object->transform().SetPosition(p);
             if (l.coin) {
                 l.coin->hasBeenCollected = false;
-                l.coin->globoObj->SetActive(true);
+                l.coin->visibleBody->SetActive(true);
                 spawner->coinPositions.push_back(p);
             }
             oldest = (oldest + 1) % lines.size();
@@ -96,7 +96,7 @@ struct RunWorld {
                 coin->AddComponent<engine::SphereCollider>()->SetRadius(1.f);
                 auto* item = coin->AddComponent<CollectableItem>();
                 item->spawnId = "COIN";
-                item->globoObj = engine::GameObject::Create("Globo", coin);
+                item->visibleBody = engine::GameObject::Create("Globo", coin);
                 spawner->coinPositions.push_back({0, 0, z});
                 lines.push_back({coin, item});
             } else {

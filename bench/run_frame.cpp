@@ -6,8 +6,10 @@
 // realtime_x (simulated seconds per wall second), run_wall_s (wall time of the run proper),
 // whole_wall_s (from start-up to the pool) and two_min_wall_s (a 2-minute run, 7200 frames, at
 // the mean frame time). Levels 0 (a 104 s song) and 4 (120 s) are played; `--level N` plays
-// only level N. With a display, the run is also drawn by the GL renderer at 540 x 960 (Mesa's
-// software rasteriser under xvfb-run). On one core, as the figures are meant:
+// only level N. BM_RunWithEvents plays the same run with `--events`, its lines written to
+// /dev/null through the same standard output a tool would read. With a display, the run is also
+// drawn by the GL renderer at 540 x 960 (Mesa's software rasteriser under xvfb-run). On one core,
+// as the figures are meant:
 //
 //   taskset -c 3 build/bin/bench_run_frame
 //   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bin/bench_run_frame
@@ -16,6 +18,7 @@
 // stderr (see support/allocation_counter.hpp).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,18 +28,19 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game_app.hpp"
 #include "engine/backends/gl/gl_render_backend.hpp"
 #include "engine/backends/sdl/sdl_window.hpp"
-#include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/player/player_controller.hpp"
-#include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
+#include "support/autoplay_run.hpp"
+#include "support/flag_values.hpp"
 
 namespace {
 
@@ -66,37 +70,38 @@ Phase PhaseNow() {
     return Phase::STRAIGHT;
 }
 
-// The run proper: the player is moving and the spawner has recycled its first block.
-
-bool InRunProper() {
-    const PlayerController* player = PlayerController::instance;
-    const Spawner* spawner = Spawner::instance.Get();
-    return player && spawner && player->canMove && !player->poolReached &&
-           spawner->blocksCounter > spawner->initialNumberOfBlocks;
-}
-
 bool TracingAllocations() {
     const char* v = std::getenv("FLOATWELL_TRACE_ALLOCATIONS");
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
-RunFigures PlayLevel(int level, bool gl) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("floatwell-bench-run-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
-        auto store = engine::SqliteStore::Open((dir / "save.db").string());
-        if (store) store->Set("PRIVACY_POLICY_SHOWN", 1);
+// Standard output pointed at /dev/null while it lives, so the event log of a run costs what it
+// costs a reader's pipe without flooding the benchmark's own report.
+class QuietStdout {
+public:
+    QuietStdout() : saved_(::dup(STDOUT_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
+            ::close(null);
+        }
     }
-    AppOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.level = level;
-    options.autoplay = true;
-    options.content = FLOATWELL_SOURCE_DIR "/content";
-    options.resources = FLOATWELL_BINARY_DIR "/resources";
-    options.save = (dir / "save.db").string();
+    ~QuietStdout() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved_;
+};
+
+RunFigures PlayLevel(int level, bool gl, bool events = false) {
+    const fs::path dir = bench::FreshSaveFolder("run");
+    AppOptions options = bench::AutoplayOptions(dir, level);
+    options.events = events;
 
     RunFigures figures;
     figures.frameMicros.reserve(20000);
@@ -105,6 +110,8 @@ RunFigures PlayLevel(int level, bool gl) {
     const bool tracing = TracingAllocations();
     const auto wholeStart = std::chrono::steady_clock::now();
     {
+        std::optional<QuietStdout> quiet;
+        if (events) quiet.emplace();
         GameApp app(options);
         if (app.Start()) return figures;
         engine::RenderSystem* renderer = nullptr;
@@ -128,7 +135,7 @@ RunFigures PlayLevel(int level, bool gl) {
             const double micros =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                     .count();
-            const bool inRun = InRunProper();
+            const bool inRun = bench::InRunProper();
             if (inRun && !measuring) {
                 measuring = true;
                 allocationsBefore = bench::AllocationsSoFar();
@@ -211,6 +218,13 @@ void BM_RunSimulated(benchmark::State& state) {
     }
 }
 
+void BM_RunWithEvents(benchmark::State& state) {
+    for (auto _ : state) {
+        RunFigures f = PlayLevel(static_cast<int>(state.range(0)), false, true);
+        Report(state, f);
+    }
+}
+
 void BM_RunSoftwareGl(benchmark::State& state) {
     for (auto _ : state) {
         RunFigures f = PlayLevel(static_cast<int>(state.range(0)), true);
@@ -218,30 +232,19 @@ void BM_RunSoftwareGl(benchmark::State& state) {
     }
 }
 
-// Takes `--level N` (or `--level=N`) out of the arguments, for Google Benchmark to see the rest.
+// The levels of `--level N` (or `--level=N`); levels 0 and 4 without one.
 std::vector<int> TakeLevels(int& argc, char** argv) {
     std::vector<int> levels;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const char* value = nullptr;
-        if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
-            value = argv[++i];
-        } else if (std::strncmp(argv[i], "--level=", 8) == 0) {
-            value = argv[i] + 8;
-        } else {
-            argv[kept++] = argv[i];
-            continue;
-        }
+    for (const std::string& value : bench::TakeFlagValues(argc, argv, "--level")) {
         char* end = nullptr;
-        const long n = std::strtol(value, &end, 10);
-        if (end == value || *end || n < 0) {
-            std::fprintf(stderr, "bench_run_frame: --level takes a level index, not '%s'\n", value);
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (end == value.c_str() || *end || n < 0) {
+            std::fprintf(stderr, "bench_run_frame: --level takes a level index, not '%s'\n",
+                         value.c_str());
             continue;
         }
         levels.push_back(static_cast<int>(n));
     }
-    argc = kept;
-    argv[argc] = nullptr;
     if (levels.empty()) levels = {0, 4};
     return levels;
 }
@@ -252,12 +255,16 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
     const std::vector<int> levels = TakeLevels(argc, argv);
     benchmark::Initialize(&argc, argv);
-    for (int level : levels)
-        benchmark::RegisterBenchmark("BM_RunSimulated", BM_RunSimulated)
-            ->Arg(level)
-            ->ArgName("level")
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+    const auto forEachLevel = [&levels](const char* name, void (*run)(benchmark::State&)) {
+        for (int level : levels)
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(level)
+                ->ArgName("level")
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    };
+    forEachLevel("BM_RunSimulated", BM_RunSimulated);
+    forEachLevel("BM_RunWithEvents", BM_RunWithEvents);
     engine::sdl::Window window;
     engine::sdl::WindowConfig cfg;
     cfg.width = 540;
@@ -266,12 +273,7 @@ int main(int argc, char** argv) {
     std::string why;
     if (window.Open(cfg, why)) {
         g_window = &window;
-        for (int level : levels)
-            benchmark::RegisterBenchmark("BM_RunSoftwareGl", BM_RunSoftwareGl)
-                ->Arg(level)
-                ->ArgName("level")
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
+        forEachLevel("BM_RunSoftwareGl", BM_RunSoftwareGl);
     } else {
         std::fprintf(stderr, "bench_run_frame: GL figures skipped: %s\n", why.c_str());
     }

@@ -34,14 +34,14 @@ struct RecycleWorld {
         levels->Init();
         auto grids = std::make_shared<LevelSongItemsConfig>();
         const char* lines[] = {"10201", "01010", "00000", "20102", "11011", "00200"};
-        for (auto& grid : grids->tobogans)
+        for (auto& grid : grids->slides)
             for (int line = 0; line < 18; ++line)
                 for (int lane = 0; lane < 5; ++lane)
                     grid.Set(lane, line, lines[line % 6][lane] - '0');
         auto level = std::make_shared<BlockLevel>();
         level->levelSongItemsConfig = grids;
         level->waterMaterials = {std::make_shared<engine::Material>("water", "w")};
-        level->toboganMaterials = {std::make_shared<engine::Material>("slide", "s")};
+        level->slideMaterials = {std::make_shared<engine::Material>("slide", "s")};
         levels->easyBlockLevels = {level};
         levels->BuildBlockLevels();
         levels->currentLevelIndex = 0;

@@ -36,10 +36,10 @@ void AudioSource::OnDestroy() {
     if (system_) system_->Unregister(this);
 }
 
-VoiceSettings AudioSource::CurrentSettings(float volumeScale) const {
+VoiceSettings AudioSource::CurrentSettings(float volumeScale, float pitchScale) const {
     VoiceSettings s;
     s.gain = mute ? 0.f : std::clamp(volume, 0.f, 1.f) * std::max(volumeScale, 0.f);
-    s.pitch = std::max(pitch, 0.f);
+    s.pitch = std::max(pitch * pitchScale, 0.f);
     s.loop = loop;
     return s;
 }
@@ -61,10 +61,10 @@ void AudioSource::PlayFrom(double clipSeconds) {
     system_->StartMain(*this, clipSeconds * clip->frequency());
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale, float pitchScale) {
     if (!Usable("play")) return;
     if (!oneShot) return;
-    system_->StartOneShot(*this, oneShot, volumeScale);
+    system_->StartOneShot(*this, oneShot, volumeScale, pitchScale);
 }
 
 void AudioSource::Stop() {

@@ -38,8 +38,9 @@ public:
     // time has passed in silence (so a pitch of 2 halves the wait). While it waits the source
     // counts as playing, and a pause holds the wait.
     void PlayFrom(double clipSeconds);
-    // Plays `oneShot` once over whatever plays, at volume × `volumeScale`.
-    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1);
+    // Plays `oneShot` once over whatever plays, at volume × `volumeScale` and pitch ×
+    // `pitchScale`: overlapping one-shots of one source can each sound at their own pitch.
+    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1, float pitchScale = 1);
     // Stops the clip and every one-shot of this source.
     void Stop();
     void Pause();
@@ -60,7 +61,7 @@ public:
 
 private:
     friend class AudioSystem;
-    VoiceSettings CurrentSettings(float volumeScale = 1) const;
+    VoiceSettings CurrentSettings(float volumeScale = 1, float pitchScale = 1) const;
     bool MainVoicePlaying() const;
     bool Usable(const char* what) const;
 

@@ -137,7 +137,8 @@ void AudioSystem::PauseAll(AudioSource& source, bool paused) {
         if (o.owner == &source) output_->SetPaused(o.voice, paused);
 }
 
-void AudioSystem::StartOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale) {
+void AudioSystem::StartOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale,
+                               float pitchScale) {
     auto slot = std::find_if(oneShots_.begin(), oneShots_.end(),
                              [](const OneShot& o) { return o.voice < 0; });
     if (slot == oneShots_.end()) return;
@@ -147,7 +148,8 @@ void AudioSystem::StartOneShot(AudioSource& source, const AudioClipPtr& clip, fl
     slot->owner = &source;
     slot->clip = clip;
     slot->volumeScale = volumeScale;
-    slot->applied = source.CurrentSettings(volumeScale);
+    slot->pitchScale = pitchScale;
+    slot->applied = source.CurrentSettings(volumeScale, pitchScale);
     slot->applied.loop = false;
     output_->Start(voice, clip, 0, slot->applied);
 }
@@ -191,7 +193,7 @@ void AudioSystem::AfterLateUpdate() {
             o = OneShot{};
             continue;
         }
-        VoiceSettings now = o.owner->CurrentSettings(o.volumeScale);
+        VoiceSettings now = o.owner->CurrentSettings(o.volumeScale, o.pitchScale);
         now.loop = false;
         if (!(now == o.applied)) {
             output_->Apply(o.voice, now);

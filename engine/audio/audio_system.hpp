@@ -60,6 +60,7 @@ private:
         AudioSource* owner = nullptr;
         AudioClipPtr clip;
         float volumeScale = 1;
+        float pitchScale = 1;
         VoiceSettings applied;
     };
 
@@ -74,7 +75,8 @@ private:
     void DriveWaiting(AudioSource& source, double seconds);
     void StopAll(AudioSource& source);
     void PauseAll(AudioSource& source, bool paused);
-    void StartOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale);
+    void StartOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale,
+                      float pitchScale);
     bool OneShotPlaying(const AudioSource& source) const;
     void ResetVoices();
     void MixVoice(const AudioClip& clip, int64_t offset, const VoiceSettings& s, int channel,

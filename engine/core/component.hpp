@@ -2,6 +2,7 @@
 // Components give objects behaviour. Every callback is optional; see game_object.hpp for the
 // order in which the runtime calls them.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/game_object.hpp"
@@ -61,8 +62,10 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class ComponentWalk;
     friend bool RunnableComponent(const Component*);
     GameObject* gameObject_ = nullptr;
+    uint64_t order_ = 0;  // when the runtime took it in: the order every frame calls go in
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

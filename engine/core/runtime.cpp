@@ -15,7 +15,9 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 
-bool Runnable(const Component* c) { return RunnableComponent(c); }
+bool Runnable(const Component* c) {
+    return RunnableComponent(c);
+}
 }  // namespace
 
 bool RunnableComponent(const Component* c) {
@@ -44,6 +46,10 @@ Runtime::Runtime() : scenes_(std::make_unique<SceneManager>()) {
     destroyObjects_.reserve(64);
 }
 
+void Runtime::SetHaptics(std::unique_ptr<Haptics> haptics) {
+    haptics_ = haptics ? std::move(haptics) : std::make_unique<LoggedHaptics>();
+}
+
 Runtime::~Runtime() {
     // Routines first: their frames refer to components that are about to go.
     for (auto& st : routines_) st->stopped = true;
@@ -63,14 +69,16 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // --- lifecycle -------------------------------------------------------------------------------
 
 void Runtime::OnComponentAttached(Component* c) {
     c->registered_ = true;
+    c->order_ = ++componentsTaken_;
     components_.push_back(c);
-    pendingStart_.push_back(c);
     if (buildDepth_ > 0) {
         pendingBuild_.push_back(c);
         return;
@@ -88,16 +96,23 @@ void Runtime::Wake(Component* c) {
 void Runtime::CallEnable(Component* c) {
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
+    enabled_.Add(c);
+    if (!c->started_) awaitingStart_.Add(c);
     c->OnEnable();
 }
 
 void Runtime::CallDisable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    enabled_.Remove(c);
+    // Its Start waits for it to be enabled again.
+    awaitingStart_.Remove(c);
     c->OnDisable();
 }
 
-void Runtime::BeginBuild() { ++buildDepth_; }
+void Runtime::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Runtime::EndBuild() {
     assert(buildDepth_ > 0);
@@ -163,9 +178,6 @@ void Runtime::TearDown(Component* c) {
     c->registered_ = false;
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
-    // A Start that destroys another component at once must not leave it in the running batch.
-    std::replace(startBatch_.begin(), startBatch_.end(), c, static_cast<Component*>(nullptr));
     componentsDirty_ = true;
 }
 
@@ -194,10 +206,9 @@ void Runtime::DestroyNow(GameObject* o) {
     };
     destroyObjects_.erase(std::remove_if(destroyObjects_.begin(), destroyObjects_.end(), inTree),
                           destroyObjects_.end());
-    destroyComponents_.erase(
-        std::remove_if(destroyComponents_.begin(), destroyComponents_.end(),
-                       [&](Component* c) { return inTree(&c->gameObject()); }),
-        destroyComponents_.end());
+    destroyComponents_.erase(std::remove_if(destroyComponents_.begin(), destroyComponents_.end(),
+                                            [&](Component* c) { return inTree(&c->gameObject()); }),
+                             destroyComponents_.end());
     owned.reset();
 }
 
@@ -220,7 +231,8 @@ void Runtime::FlushDestroys() {
 
 void Runtime::CompactComponents() {
     if (!componentsDirty_) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
     componentsDirty_ = false;
 }
 
@@ -286,9 +298,8 @@ void Runtime::StopRoutinesOf(Component* owner) {
 }
 
 int Runtime::RunningRoutineCount() const {
-    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [](auto& s) {
-        return !s->finished && !s->stopped;
-    }));
+    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(),
+                                          [](auto& s) { return !s->finished && !s->stopped; }));
 }
 
 void Runtime::RunRoutines() {
@@ -303,11 +314,21 @@ void Runtime::RunRoutines() {
         bool ready = false;
         switch (st->wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameTime: ready = time_.time >= st->waitUntilTime; break;
-            case WaitKind::RealTime: ready = time_.unscaledTime >= st->waitUntilTime; break;
-            case WaitKind::Until: ready = !st->predicate || st->predicate(); break;
-            case WaitKind::Routine: ready = st->awaited.IsDone(); break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameTime:
+                ready = time_.time >= st->waitUntilTime;
+                break;
+            case WaitKind::RealTime:
+                ready = time_.unscaledTime >= st->waitUntilTime;
+                break;
+            case WaitKind::Until:
+                ready = !st->predicate || st->predicate();
+                break;
+            case WaitKind::Routine:
+                ready = st->awaited.IsDone();
+                break;
         }
         if (ready && !st->stopped) {
             st->predicate = nullptr;
@@ -322,29 +343,20 @@ void Runtime::RunRoutines() {
 // --- the frame -------------------------------------------------------------------------------
 
 void Runtime::RunStarts() {
-    // Components made by a Start start in the same pass, before anyone's first Update.
-    while (!pendingStart_.empty()) {
-        // The batch takes the waiting list; the list takes the batch's emptied storage, so both
-        // keep their capacity from frame to frame.
-        startBatch_.clear();
-        startBatch_.swap(pendingStart_);
-        startKeep_.clear();
-        bool any = false;
-        for (Component* c : startBatch_) {
-            if (!c || !c->registered_ || c->started_) continue;
-            if (c->awoken_ && c->isActiveAndEnabled() && !c->destroyRequested_) {
-                c->started_ = true;
-                any = true;
-                c->Start();
-            } else {
-                startKeep_.push_back(c);
-            }
-        }
-        // Those still waiting go before any that a Start has just queued.
-        pendingStart_.insert(pendingStart_.begin(), startKeep_.begin(), startKeep_.end());
-        if (!any) break;
+    // Components enabled by a Start start in the same pass, before anyone's first Update: those
+    // made after the one starting in this walk, earlier ones in the next.
+    bool started = true;
+    while (started && !awaitingStart_.empty()) {
+        started = false;
+        awaitingStart_.Walk([&](Component* c) {
+            // One whose destruction is asked for never starts; it goes at the end of the frame.
+            if (c->destroyRequested_) return;
+            awaitingStart_.Remove(c);
+            c->started_ = true;
+            started = true;
+            c->Start();
+        });
     }
-    startBatch_.clear();
 }
 
 void Runtime::Frame(float realDelta) {
@@ -363,32 +375,22 @@ void Runtime::Frame(float realDelta) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+        enabled_.Walk([](Component* c) {
             if (Runnable(c)) c->FixedUpdate();
-        }
+        });
         for (auto& s : systems_) s->FixedStep();
     }
     if (steps == 8) fixedAccumulator_ = 0;
 
     RunStarts();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (Runnable(c)) c->Update();
-        }
-    }
+    enabled_.Walk([](Component* c) {
+        if (Runnable(c)) c->Update();
+    });
     RunRoutines();
     for (auto& s : systems_) s->Tweens();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (Runnable(c)) c->LateUpdate();
-        }
-    }
+    enabled_.Walk([](Component* c) {
+        if (Runnable(c)) c->LateUpdate();
+    });
     for (auto& s : systems_) s->AfterLateUpdate();
     scenes_->Step();
     for (auto& s : systems_) s->Render();
@@ -411,12 +413,24 @@ void Runtime::SetApplicationFocus(bool focused) {
 // --- app-facing helpers ----------------------------------------------------------------------
 
 namespace Application {
-const std::string& version() { return Runtime::Current().app().version; }
-int screenWidth() { return Runtime::Current().app().screenWidth; }
-int screenHeight() { return Runtime::Current().app().screenHeight; }
-SafeArea safeArea() { return Runtime::Current().app().safeArea; }
-void SetTargetFrameRate(int fps) { Runtime::Current().app().targetFrameRate = fps; }
-int targetFrameRate() { return Runtime::Current().app().targetFrameRate; }
+const std::string& version() {
+    return Runtime::Current().app().version;
+}
+int screenWidth() {
+    return Runtime::Current().app().screenWidth;
+}
+int screenHeight() {
+    return Runtime::Current().app().screenHeight;
+}
+SafeArea safeArea() {
+    return Runtime::Current().app().safeArea;
+}
+void SetTargetFrameRate(int fps) {
+    Runtime::Current().app().targetFrameRate = fps;
+}
+int targetFrameRate() {
+    return Runtime::Current().app().targetFrameRate;
+}
 bool OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
         Log::Warning("Not opening a link that is not a web address: " + url);
@@ -428,9 +442,15 @@ bool OpenURL(const std::string& url) {
 }  // namespace Application
 
 namespace Input {
-InputState& State() { return Runtime::Current().input(); }
-void SetMultiTouchEnabled(bool enabled) { State().multiTouchEnabled = enabled; }
-bool multiTouchEnabled() { return State().multiTouchEnabled; }
+InputState& State() {
+    return Runtime::Current().input();
+}
+void SetMultiTouchEnabled(bool enabled) {
+    State().multiTouchEnabled = enabled;
+}
+bool multiTouchEnabled() {
+    return State().multiTouchEnabled;
+}
 }  // namespace Input
 
 }  // namespace engine

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "engine/core/app_info.hpp"
+#include "engine/core/component_walk.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/haptics.hpp"
 #include "engine/store/key_value_store.hpp"
 
 namespace engine {
@@ -28,12 +30,12 @@ class GameObject;
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
-    virtual void AfterInput() {}     // after input is read: UI pointer handling
-    virtual void FixedStep() {}      // after each round of FixedUpdate: trigger detection
-    virtual void Tweens() {}         // after routines
+    virtual void AfterInput() {}  // after input is read: UI pointer handling
+    virtual void FixedStep() {}   // after each round of FixedUpdate: trigger detection
+    virtual void Tweens() {}      // after routines
     virtual void AfterLateUpdate() {}
     virtual void Render() {}
-    virtual void EndFrame() {}       // after deferred destruction
+    virtual void EndFrame() {}  // after deferred destruction
 };
 
 class Runtime {
@@ -83,6 +85,10 @@ public:
 
     // Opens an address; the default opener starts the desktop's one without a shell.
     std::function<bool(const std::string&)> urlOpener;
+    // Rumble in the player's hands; the logged one until a host gives its own (null: back to
+    // the logged one).
+    Haptics& haptics() { return *haptics_; }
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
     // App pause and focus, from the host.
     void SetApplicationPaused(bool paused);
     void SetApplicationFocus(bool focused);
@@ -126,14 +132,15 @@ private:
     bool applicationPaused_ = false;
     bool applicationFocused_ = true;
     std::unique_ptr<KeyValueStore> store_ = std::make_unique<MemoryStore>();
+    std::unique_ptr<Haptics> haptics_ = std::make_unique<LoggedHaptics>();
     std::vector<std::unique_ptr<FrameSystem>> systems_;
 
     std::vector<Component*> components_;  // every live component, in creation order
-    std::vector<Component*> pendingStart_;
-    // RunStarts' working lists, kept between frames so that components waiting on inactive
-    // objects cost no allocation per frame.
-    std::vector<Component*> startBatch_;
-    std::vector<Component*> startKeep_;
+    uint64_t componentsTaken_ = 0;
+    // Of those, the ones enabled on an active object (OnEnable delivered), and of these the ones
+    // still waiting for Start: what the frame walks. Parked pieces are in neither.
+    ComponentWalk enabled_{1024};
+    ComponentWalk awaitingStart_{256};
     std::vector<Component*> pendingBuild_;
     int buildDepth_ = 0;
     bool componentsDirty_ = false;

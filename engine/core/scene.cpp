@@ -89,7 +89,10 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !scene->loaded_ || scene == survivors_.get()) return false;
     if (active_ != scene) {
         active_ = scene;
-        events::Emit(events::EventKind::SCENE, {{"event", "active"}, {"name", scene->name_}});
+        events::Event(events::EventKind::SCENE)
+            .Field("event", "active")
+            .Field("name", scene->name_)
+            .Emit();
     }
     return true;
 }
@@ -141,7 +144,7 @@ void SceneManager::DestroyScene(Scene* scene) {
                 break;
             }
     }
-    events::Emit(events::EventKind::SCENE, {{"event", "unloaded"}, {"name", name}});
+    events::Event(events::EventKind::SCENE).Field("event", "unloaded").Field("name", name).Emit();
     auto handlers = sceneUnloaded;
     for (auto& h : handlers) h(name);
 }
@@ -176,9 +179,15 @@ void SceneManager::Activate(AsyncOperation& op) {
     if (becomesActive) active_ = scene;
     rt.EndBuild();
     building_ = outer;
-    events::Emit(events::EventKind::SCENE, {{"event", "loaded"}, {"name", scene->name_}});
+    events::Event(events::EventKind::SCENE)
+        .Field("event", "loaded")
+        .Field("name", scene->name_)
+        .Emit();
     if (becomesActive)
-        events::Emit(events::EventKind::SCENE, {{"event", "active"}, {"name", scene->name_}});
+        events::Event(events::EventKind::SCENE)
+            .Field("event", "active")
+            .Field("name", scene->name_)
+            .Emit();
 
     op.progress_ = 1.f;
     op.done_ = true;

@@ -11,9 +11,9 @@ std::optional<int> MemoryStore::Get(std::string_view key) const {
     return it->second;
 }
 
-bool MemoryStore::Set(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), value);
-    return true;
+WriteOutcome MemoryStore::SetAll(std::span<const KeyValue> entries) {
+    for (const KeyValue& e : entries) values_.insert_or_assign(std::string(e.key), e.value);
+    return WriteOutcome::Committed;
 }
 
 bool MemoryStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -29,16 +29,20 @@ namespace Prefs {
 KeyValueStore& Store() { return Runtime::Current().store(); }
 int GetInt(std::string_view key, int fallback) { return Store().GetInt(key, fallback); }
 bool SetInt(std::string_view key, int value) {
-    bool ok = Store().Set(key, value);
-    if (events::Enabled())
-        events::Emit(events::EventKind::STORE, {{"key", std::string(key)}, {"value", value}});
-    return ok;
+    const KeyValue entry{key, value};
+    return SetInts({&entry, 1}) == WriteOutcome::Committed;
+}
+WriteOutcome SetInts(std::span<const KeyValue> entries) {
+    const WriteOutcome outcome = Store().SetAll(entries);
+    for (const KeyValue& e : entries)
+        events::Event(events::EventKind::STORE).Field("key", e.key).Field("value", e.value).Emit();
+    return outcome;
 }
 bool HasKey(std::string_view key) { return Store().Has(key); }
 bool DeleteKey(std::string_view key) {
     bool existed = Store().Delete(key);
-    if (existed && events::Enabled())
-        events::Emit(events::EventKind::STORE, {{"key", std::string(key)}, {"value", nullptr}});
+    if (existed)
+        events::Event(events::EventKind::STORE).Field("key", key).Field("value", nullptr).Emit();
     return existed;
 }
 }  // namespace Prefs

@@ -11,7 +11,7 @@ InlineSpriteSetPtr& DefaultSet() {
 bool SameSettings(const TextLayoutSettings& a, const TextLayoutSettings& b) {
     return a.rect == b.rect && a.fontSize == b.fontSize && a.alignment == b.alignment &&
            a.wrap == b.wrap && a.bold == b.bold && a.lineSpacing == b.lineSpacing &&
-           a.richText == b.richText && a.sprites == b.sprites;
+           a.richText == b.richText && a.minFontSize == b.minFontSize && a.sprites == b.sprites;
 }
 
 // Where the distance field's edge is cut: the atlas stores the outline at 128 of 255.
@@ -36,6 +36,7 @@ const TextLayoutResult& Text::LayoutFor(const UiRect& rect) {
     s.bold = bold;
     s.lineSpacing = lineSpacing;
     s.richText = richText;
+    s.minFontSize = minFontSize;
     s.sprites = spriteSet ? spriteSet.get() : DefaultSet().get();
     Font& f = ResolvedFont();
     if (laidValid_ && laidFont_ == &f && laidText_ == text && SameSettings(laidSettings_, s))

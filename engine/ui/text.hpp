@@ -25,6 +25,9 @@ public:
     bool bold = false;
     float lineSpacing = 1.f;
     bool richText = true;
+    // Above 0: too big for its rectangle, the text shrinks as far as this size, then ends in an
+    // ellipsis (every title box uses it, so a long song name never runs out of its box).
+    float minFontSize = 0.f;
     FontPtr font;                  // null: Font::Default()
     InlineSpriteSetPtr spriteSet;  // null: the default set
 

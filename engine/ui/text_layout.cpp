@@ -16,6 +16,7 @@ struct Item {
     ItemKind kind = ItemKind::Glyph;
     uint32_t codepoint = 0;
     int sprite = -1;
+    float baseSize = 0;  // as written; `size` is this at the scale being laid out
     float size = 0;
     bool bold = false;
     bool hasColor = false;
@@ -157,6 +158,7 @@ void Parse(const std::string& text, bool rich, float baseSize, bool baseBold,
                         float keepSize = items[k].size;
                         styled(items[k]);
                         if (items[k].kind == ItemKind::Newline) items[k].size = keepSize;
+                        items[k].baseSize = items[k].size;
                     }
                     i = close + 1;
                     continue;
@@ -175,6 +177,7 @@ void Parse(const std::string& text, bool rich, float baseSize, bool baseBold,
         } else {
             it.codepoint = cp;
         }
+        it.baseSize = it.size;
         items.push_back(it);
     }
 }
@@ -212,36 +215,21 @@ constexpr float kSpriteDrop = 0.12f;
 constexpr float kSpriteGap = 0.1f;
 constexpr float kBoldExtra = 0.02f;
 
-}  // namespace
+// A shrinking text is measured at a few sizes between its own and its smallest; this many halvings
+// of that range find a size within a fraction of a unit of the largest that fits.
+constexpr int kFitSteps = 8;
+constexpr uint32_t kEllipsis = 0x2026;
 
-std::string StripRichText(const std::string& text) {
-    std::vector<Item> items;
-    std::vector<std::string> links;
-    Parse(text, true, 1.f, false, items, links);
-    std::string out;
-    for (const Item& it : items) {
-        if (it.kind == ItemKind::Newline) out += '\n';
-        if (it.kind == ItemKind::Glyph || it.kind == ItemKind::Space) EncodeUtf8(it.codepoint, out);
-    }
-    return out;
-}
+// The laid-out block: its widest line, its lines' height, and whether a word had to break
+// between its characters for want of room.
+struct Block {
+    float width = 0, height = 0;
+    bool brokeWord = false;
+};
 
-void LayoutText(Font& font, const std::string& text, const TextLayoutSettings& s,
-                TextLayoutResult& out) {
-    out.quads.clear();
-    out.linkIds.clear();
-    out.linkAreas.clear();
-    out.size = {0, 0};
-    out.lineCount = 0;
-    auto& items = t_items;
-    auto& x = t_x;
-    auto& lines = t_lines;
-    items.clear();
-    lines.clear();
-    Parse(text, s.richText, s.fontSize, s.bold, items, out.linkIds);
-
-    const InlineSpriteSet* set = s.sprites;
+void Advance(Font& font, const InlineSpriteSet* set, float scale, std::vector<Item>& items) {
     for (Item& it : items) {
+        it.size = it.baseSize * scale;
         switch (it.kind) {
             case ItemKind::Glyph:
             case ItemKind::Space:
@@ -261,8 +249,16 @@ void LayoutText(Font& font, const std::string& text, const TextLayoutSettings& s
                 break;
         }
     }
+}
 
+// Places the items on lines as wide as the rectangle (at spaces, or inside a word too long for a
+// whole line) and measures each line.
+Block Arrange(Font& font, const TextLayoutSettings& s, float scale, std::vector<Item>& items,
+              std::vector<float>& x, std::vector<Line>& lines) {
+    Advance(font, s.sprites, scale, items);
+    lines.clear();
     x.assign(items.size(), 0.f);
+    Block block;
     const float width = s.rect.width;
     const int n = static_cast<int>(items.size());
     int lineStart = 0, breakAt = -1;
@@ -308,6 +304,7 @@ void LayoutText(Font& font, const std::string& text, const TextLayoutSettings& s
                     pen = 0;
                     prev = 0;
                     kern = 0;
+                    block.brokeWord = true;
                 }
             } else {
                 closeLine(lineStart, i);
@@ -315,6 +312,7 @@ void LayoutText(Font& font, const std::string& text, const TextLayoutSettings& s
                 pen = 0;
                 prev = 0;
                 kern = 0;
+                block.brokeWord = true;
             }
         }
         x[i] = pen + kern;
@@ -325,7 +323,6 @@ void LayoutText(Font& font, const std::string& text, const TextLayoutSettings& s
     if (lineStart < n || lines.empty() || items.back().kind == ItemKind::Newline)
         closeLine(lineStart, n);
 
-    float totalHeight = 0, widest = 0;
     for (Line& line : lines) {
         float size = 0;
         for (int i = line.first; i < line.last; ++i) {
@@ -335,20 +332,127 @@ void LayoutText(Font& font, const std::string& text, const TextLayoutSettings& s
             if (it.kind != ItemKind::Space && it.kind != ItemKind::Newline)
                 line.width = std::max(line.width, x[i] + it.advance);
         }
-        if (size <= 0) size = s.fontSize;
+        if (size <= 0) size = s.fontSize * scale;
         line.ascent = size * font.ascent();
         line.descent = size * font.descent();
         line.height = size * font.lineHeight() * s.lineSpacing;
-        totalHeight += line.height;
-        widest = std::max(widest, line.width);
+        block.height += line.height;
+        block.width = std::max(block.width, line.width);
     }
-    out.size = {widest, totalHeight};
+    return block;
+}
+
+bool Fits(const Block& block, const UiRect& rect) {
+    return !block.brokeWord && block.width <= rect.width + 1e-3f &&
+           block.height <= rect.height + 1e-3f;
+}
+
+// Keeps the lines that fit in the rectangle (at least one) and cuts the last one kept where it
+// and an ellipsis fit its width. False when nothing had to be cut.
+bool CutWithEllipsis(Font& font, const TextLayoutSettings& s, std::vector<Item>& items,
+                     std::vector<float>& x, std::vector<Line>& lines, Block& block) {
+    size_t kept = 0;
+    float height = 0;
+    while (kept < lines.size() &&
+           (kept == 0 || height + lines[kept].height <= s.rect.height + 1e-3f)) {
+        height += lines[kept].height;
+        ++kept;
+    }
+    Line& last = lines[kept - 1];
+    if (kept == lines.size() && last.width <= s.rect.width + 1e-3f) return false;
+
+    // The ellipsis takes the look of the text it follows.
+    Item dot = items[static_cast<size_t>(std::max(last.first, last.last - 1))];
+    dot.kind = ItemKind::Glyph;
+    dot.sprite = -1;
+    const bool single = font.Glyph(kEllipsis).present;
+    dot.codepoint = single ? kEllipsis : '.';
+    dot.advance = (font.Glyph(dot.codepoint).advance + (dot.bold ? kBoldExtra : 0.f)) * dot.size;
+    const int dots = single ? 1 : 3;
+    const float room = s.rect.width - dot.advance * dots;
+
+    int cut = last.first;
+    for (int i = last.first; i < last.last; ++i) {
+        const Item& it = items[i];
+        if (it.kind == ItemKind::Newline || x[i] + it.advance > room + 1e-3f) break;
+        cut = i + 1;
+    }
+    // No space is left hanging before the ellipsis.
+    while (cut > last.first && items[cut - 1].kind == ItemKind::Space) --cut;
+    float pen = cut > last.first ? x[cut - 1] + items[cut - 1].advance : 0.f;
+    items.resize(static_cast<size_t>(cut));
+    x.resize(static_cast<size_t>(cut));
+    for (int d = 0; d < dots; ++d) {
+        items.push_back(dot);
+        x.push_back(pen);
+        pen += dot.advance;
+    }
+    last.last = static_cast<int>(items.size());
+    last.width = pen;
+    lines.resize(kept);
+    block.height = height;
+    block.width = 0;
+    for (const Line& line : lines) block.width = std::max(block.width, line.width);
+    return true;
+}
+
+}  // namespace
+
+std::string StripRichText(const std::string& text) {
+    std::vector<Item> items;
+    std::vector<std::string> links;
+    Parse(text, true, 1.f, false, items, links);
+    std::string out;
+    for (const Item& it : items) {
+        if (it.kind == ItemKind::Newline) out += '\n';
+        if (it.kind == ItemKind::Glyph || it.kind == ItemKind::Space) EncodeUtf8(it.codepoint, out);
+    }
+    return out;
+}
+
+void LayoutText(Font& font, const std::string& text, const TextLayoutSettings& s,
+                TextLayoutResult& out) {
+    out.quads.clear();
+    out.linkIds.clear();
+    out.linkAreas.clear();
+    out.size = {0, 0};
+    out.lineCount = 0;
+    out.fontScale = 1;
+    out.truncated = false;
+    auto& items = t_items;
+    auto& x = t_x;
+    auto& lines = t_lines;
+    items.clear();
+    Parse(text, s.richText, s.fontSize, s.bold, items, out.linkIds);
+
+    float scale = 1;
+    Block block = Arrange(font, s, scale, items, x, lines);
+    if (s.minFontSize > 0 && s.fontSize > 0 && !Fits(block, s.rect)) {
+        // The largest size that fits, between the smallest allowed and the text's own; below
+        // that the text keeps its smallest size and is cut.
+        float lo = std::min(1.f, s.minFontSize / s.fontSize), hi = 1;
+        if (Fits(Arrange(font, s, lo, items, x, lines), s.rect)) {
+            for (int step = 0; step < kFitSteps; ++step) {
+                const float mid = (lo + hi) * 0.5f;
+                if (Fits(Arrange(font, s, mid, items, x, lines), s.rect))
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+        }
+        scale = lo;
+        block = Arrange(font, s, scale, items, x, lines);
+        if (!Fits(block, s.rect)) out.truncated = CutWithEllipsis(font, s, items, x, lines, block);
+    }
+    out.fontScale = scale;
+    out.size = {block.width, block.height};
     out.lineCount = static_cast<int>(lines.size());
 
+    const InlineSpriteSet* set = s.sprites;
     const int column = static_cast<int>(s.alignment) % 3;
     const int row = static_cast<int>(s.alignment) / 3;
     const float hx = column * 0.5f, vy = row * 0.5f;
-    float top = s.rect.y + s.rect.height - (s.rect.height - totalHeight) * vy;
+    float top = s.rect.y + s.rect.height - (s.rect.height - block.height) * vy;
     for (int li = 0; li < static_cast<int>(lines.size()); ++li) {
         const Line& line = lines[li];
         float baseline = top - line.ascent;

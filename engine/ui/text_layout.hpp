@@ -1,8 +1,9 @@
 #pragma once
 // Rich-text layout: parses the tags the game writes (<b>, <color=#rrggbb>, <size=N>,
 // <sprite=N>, <link="id">, <br>) and places glyphs and inline sprites in lines, wrapping at
-// spaces. Pure CPU work over font metrics, so it runs the same headless. Unknown tags are shown
-// as written, which makes a typo visible instead of silently eating text.
+// spaces, and can shrink a text to its rectangle and cut what still overflows. Pure CPU work over
+// font metrics, so it runs the same headless. Unknown tags are shown as written, which makes a typo
+// visible instead of silently eating text.
 
 #include <cstdint>
 #include <string>
@@ -41,6 +42,9 @@ struct TextLayoutSettings {
     bool bold = false;
     float lineSpacing = 1.f;
     bool richText = true;
+    // Above 0: a text too big for its rectangle shrinks, as far as this size, until it fits
+    // without breaking a word; what still does not fit ends in an ellipsis.
+    float minFontSize = 0.f;
     const InlineSpriteSet* sprites = nullptr;
 };
 
@@ -68,6 +72,8 @@ struct TextLayoutResult {
     std::vector<TextLinkArea> linkAreas;
     glm::vec2 size{0};  // of the laid-out block: its widest line and its lines' height
     int lineCount = 0;
+    float fontScale = 1.f;   // the sizes laid out over the sizes written (below 1: shrunk)
+    bool truncated = false;  // the end did not fit and an ellipsis stands for it
 };
 
 void LayoutText(Font& font, const std::string& text, const TextLayoutSettings& settings,

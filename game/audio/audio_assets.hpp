@@ -25,7 +25,7 @@ struct ScriptableSounds {
 
 struct MusicInfo {
     MusicID id = MusicID::SUNNY_SPLASH;
-    BlockDifficult difficulty = BlockDifficult::EASY;
+    BlockDifficulty difficulty = BlockDifficulty::EASY;
     std::string songName;
     std::string fileName;  // under the resource folder "Audio/Songs"
     bool unlockedByVR = false;

@@ -30,8 +30,22 @@ engine::GameObject* RootOf(engine::GameObject* o) {
 }
 
 void EmitSound(SoundID id) {
-    if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::SOUND, {{"id", std::string(EnumName(id))}});
+    engine::events::Event(engine::events::EventKind::SOUND).Field("id", EnumName(id)).Emit();
+}
+
+void EmitMusic(std::string_view event, MusicID id, float pitch) {
+    engine::events::Event(engine::events::EventKind::MUSIC)
+        .Field("event", event)
+        .Field("id", SongNameText(id).view())
+        .Field("pitch", pitch)
+        .Emit();
+}
+
+void EmitSound(SoundID id, float pitch) {
+    engine::events::Event(engine::events::EventKind::SOUND)
+        .Field("id", EnumName(id))
+        .Field("pitch", pitch)
+        .Emit();
 }
 
 }  // namespace
@@ -60,7 +74,7 @@ void AudioManager::SoundsData::FadeIn() {
     }
     isFadeIn = true;
     fadeInRoutine = audioManager->StartRoutine(SpecificSoundFade(
-        audioManager, soundID, audioSource, start, audioManager->maxVolumen, true));
+        audioManager, soundID, audioSource, start, audioManager->maxVolume, true));
 }
 
 void AudioManager::SoundsData::FadeOut() {
@@ -105,6 +119,16 @@ void AudioManager::PlaySound(SoundID _id, bool /*canPlayWithExternalPanel*/) {
         return;
     }
     Instance()->CustomPlaySound(_id);
+}
+
+void AudioManager::PlaySoundInTune(SoundID _id, float pitch) {
+    if (!IsInitialized()) {
+        engine::Log::Warning("AudioManager is not initialized");
+        return;
+    }
+    AudioManager* m = Instance();
+    const float inTune = pitch * (m->musicAudioSource ? m->musicAudioSource->pitch : 1.f);
+    if (m->StartSound(_id, inTune)) EmitSound(_id, inTune);
 }
 
 void AudioManager::PlaySoundFadeIn(SoundID _id, bool /*_loop*/, bool /*_fadeIn*/,
@@ -173,6 +197,31 @@ void AudioManager::StopMusic() {
     m->StartRoutine(m->FadeOutMusic());
 }
 
+void AudioManager::WindDownMusic() {
+    AudioManager* m = Instance();
+    if (!m) {
+        engine::Log::Error("Error: Audiomanager instance is null");
+        return;
+    }
+    if (!m->musicAudioSource || !m->musicAudioSource->isPlaying()) return;
+    m->StopRoutine(m->windDown_);
+    m->windDown_ = m->StartRoutine(m->MusicWindDown(m->nextFade_++));
+}
+
+engine::Routine AudioManager::MusicWindDown(uint64_t fade) {
+    engine::Ref<engine::AudioSource> source = musicAudioSource;
+    const float startPitch = source->pitch, startVolume = source->volume;
+    if (song_) EmitMusic("wind_down", *song_, startPitch);
+    co_await Floatwell::Utils::ShortTween::Play(kWindDownSeconds, [&](float v) {
+        if (!source) return;
+        // Quick to sag at first, then groaning down to a crawl.
+        const float sag = v * (2.f - v);
+        source->pitch = startPitch * Lerp(1.f, kWindDownPitch, sag);
+        if (MayWriteVolume(musicFades_, fade))
+            source->volume = startVolume * Lerp(1.f, kWindDownVolume, sag);
+    });
+}
+
 void AudioManager::PauseMusic() {
     AudioManager* m = Instance();
     if (!m) {
@@ -182,11 +231,7 @@ void AudioManager::PauseMusic() {
     if (!m->musicAudioSource) return;
     const bool wasPlaying = m->musicAudioSource->isPlaying();
     m->musicAudioSource->Pause();
-    if (wasPlaying && m->song_ && engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", "pause"},
-                              {"id", SongName(*m->song_)},
-                              {"pitch", m->musicAudioSource->pitch}});
+    if (wasPlaying && m->song_) EmitMusic("pause", *m->song_, m->musicAudioSource->pitch);
 }
 
 void AudioManager::ResumeMusic() {
@@ -198,11 +243,7 @@ void AudioManager::ResumeMusic() {
     if (!m->musicAudioSource) return;
     const bool wasPaused = m->musicAudioSource->isPaused();
     m->musicAudioSource->UnPause();
-    if (wasPaused && m->song_ && engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", "resume"},
-                              {"id", SongName(*m->song_)},
-                              {"pitch", m->musicAudioSource->pitch}});
+    if (wasPaused && m->song_) EmitMusic("resume", *m->song_, m->musicAudioSource->pitch);
 }
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -218,13 +259,13 @@ void AudioManager::Init() {
     musicAudioSource = makeSource("Music");
     musicAudioSource->loop = false;
     soundAudioSource = makeSource("Sounds");
-    soundAudioSource->volume = maxVolumen;
+    soundAudioSource->volume = maxVolume;
     otherAudioSource = makeSource("Other");
     otherAudioSource->loop = false;
-    otherAudioSource->volume = maxVolumen;
+    otherAudioSource->volume = maxVolume;
     clickTrackSource = makeSource("ClickTrack");
     clickTrackSource->loop = true;
-    clickTrackSource->volume = maxVolumen;
+    clickTrackSource->volume = maxVolume;
 
     specificAudioSources.clear();
     specificSounds.clear();
@@ -307,14 +348,34 @@ engine::AudioClipPtr AudioManager::GetAudioByMusicId(MusicID _id) const {
 }
 
 void AudioManager::CustomPlaySound(SoundID _id) {
-    if (!soundEnabled) return;
+    if (StartSound(_id, 1.f)) EmitSound(_id);
+}
+
+bool AudioManager::StartSound(SoundID _id, float pitch) {
+    if (!soundEnabled) return false;
     engine::AudioClipPtr clip = GetAudioBySoundId(_id);
-    if (!clip) return;
+    if (!clip) return false;
     const bool other = _id == SoundID::UI_LEVEL_UP || _id == SoundID::UI_TRANSITION;
     engine::AudioSource* source = other ? otherAudioSource.Get() : soundAudioSource.Get();
-    if (!source) return;
-    source->PlayOneShot(clip);
-    if (source->isPlaying()) EmitSound(_id);
+    if (!source) return false;
+    source->PlayOneShot(clip, 1.f, pitch);
+    return source->isPlaying();
+}
+
+MusicalKey AudioManager::CurrentSongKey() const {
+    // A player's own song comes with no key we know of: its coins climb the clip's own C major.
+    if (music.empty() || !IsCatalogueSong(music.begin()->first)) return MusicalKey{};
+    return songKeys[static_cast<size_t>(music.begin()->first)];
+}
+
+AudioManager::SongClock AudioManager::RunSongClock(float runClock) const {
+    SongClock clock{runClock, CurrentSongLength};
+    // Only the run's song is ever held, and it is held whether the music is on or not.
+    if (!music.empty() && music.begin()->second) clock.length = music.begin()->second->length();
+    const engine::AudioSource* source = musicAudioSource.Get();
+    if (source && source->clip && (source->isPlaying() || source->isPaused()))
+        clock.played = source->time();
+    return clock;
 }
 
 bool AudioManager::IsPlaying() const {
@@ -368,7 +429,7 @@ engine::Routine AudioManager::SoundSourceFadeOut(uint64_t fade) {
     });
     if (source) {
         source->Stop();
-        source->volume = maxVolumen;
+        source->volume = maxVolume;
     }
     isFadingOut = false;
 }
@@ -401,26 +462,19 @@ engine::Routine AudioManager::MusicVolumeSteps(uint64_t fade, float from, float 
 
 void AudioManager::SongStarted(MusicID id, std::string_view event) {
     song_ = id;
-    if (engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", std::string(event)},
-                              {"id", SongName(id)},
-                              {"pitch", musicAudioSource->pitch}});
+    EmitMusic(event, id, musicAudioSource->pitch);
 }
 
 void AudioManager::SongStopped() {
     if (!song_) return;
     const MusicID id = *song_;
     song_.reset();
-    if (engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::MUSIC,
-                             {{"event", "stop"},
-                              {"id", SongName(id)},
-                              {"pitch", musicAudioSource ? musicAudioSource->pitch : 1.f}});
+    EmitMusic("stop", id, musicAudioSource ? musicAudioSource->pitch : 1.f);
 }
 
 void AudioManager::CustomPlayMusic(MusicID _id, bool restart, double leadSeconds) {
     if (!musicEnabled || !musicAudioSource) return;
+    StopRoutine(windDown_);
     engine::AudioClipPtr clip = GetAudioByMusicId(_id);
     if (!clip) return;
     if (restart) {
@@ -432,7 +486,7 @@ void AudioManager::CustomPlayMusic(MusicID _id, bool restart, double leadSeconds
         return;
     }
     musicAudioSource->clip = clip;
-    CurrentSongLenght = clip->length();
+    CurrentSongLength = clip->length();
     StartRoutine(MusicFadeIn(_id, leadSeconds));
 }
 
@@ -448,10 +502,11 @@ engine::Routine AudioManager::MusicFadeIn(MusicID id, double leadSeconds) {
     musicAudioSource->volume = 0;
     StartSong(leadSeconds);
     if (musicAudioSource->isPlaying()) SongStarted(id, "play");
-    co_await MusicVolumeSteps(fade, 0.f, maxVolumen);
+    co_await MusicVolumeSteps(fade, 0.f, maxVolume);
 }
 
 engine::Routine AudioManager::FadeOutMusic() {
+    StopRoutine(windDown_);
     const uint64_t fade = nextFade_++;
     const float startVolume = musicAudioSource ? musicAudioSource->volume : 0.f;
     co_await MusicVolumeSteps(fade, startVolume, 0.f);
@@ -462,7 +517,7 @@ engine::Routine AudioManager::FadeOutMusic() {
 
 engine::Routine AudioManager::MusicChange(MusicID id, double leadSeconds) {
     const uint64_t fade = nextFade_++;
-    co_await MusicVolumeSteps(fade, maxVolumen, 0.f);
+    co_await MusicVolumeSteps(fade, maxVolume, 0.f);
     if (!musicAudioSource) co_return;
     musicAudioSource->Stop();
     engine::AudioClipPtr clip = GetAudioByMusicId(id);
@@ -472,8 +527,8 @@ engine::Routine AudioManager::MusicChange(MusicID id, double leadSeconds) {
         SongStarted(id, "change");
     else
         SongStopped();
-    co_await MusicVolumeSteps(fade, 0.f, maxVolumen);
-    if (clip) CurrentSongLenght = clip->length();
+    co_await MusicVolumeSteps(fade, 0.f, maxVolume);
+    if (clip) CurrentSongLength = clip->length();
 }
 
 // --- the calibration's click track -----------------------------------------------------------

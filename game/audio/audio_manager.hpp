@@ -12,6 +12,7 @@
 // time, so the volume a frame sees is the one the stepped fade would have set by then. When two
 // fades of one source overlap, the one started later wins at each step.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "game/audio/audio_assets.hpp"
+#include "game/audio/musical_key.hpp"
 #include "game/core/initializable.hpp"
 
 class AudioManager : public Floatwell::Utils::InitializableSingleton<AudioManager> {
@@ -66,17 +68,34 @@ public:
 
     std::map<SoundID, engine::AudioClipPtr> sounds;
     std::map<MusicID, engine::AudioClipPtr> music;
+    // The key of every song, by MusicID (content/songs.json); authored.
+    std::array<MusicalKey, kMusicIdCount> songKeys{};
+    // The key of the song held for the run (C major while none is, or for a player's own song).
+    MusicalKey CurrentSongKey() const;
     std::map<SoundID, std::unique_ptr<SoundsData>> specificAudioSources;
 
-    float maxVolumen = 1;
+    float maxVolume = 1;
     int maxSpecificSounds = 5;
     // Seconds of the song last started (the HUD's progress and the power-up timing read it).
-    float CurrentSongLenght = 0;
+    float CurrentSongLength = 0;
+
+    // How far the run's song has got, in the song's own seconds, and its whole length: for
+    // timing what must not outlast it. The music source's position counts, as the device keeps
+    // it; the frame clock may have run ahead (it counts twice during jumps) or behind. With no
+    // song sounding (music switched off, or the song over) `runClock` stands in for it.
+    struct SongClock {
+        float played = 0;
+        float length = 0;
+    };
+    SongClock RunSongClock(float runClock) const;
     // The sound source is playing.
     bool IsPlaying() const;
 
     // Static entry points.
     static void PlaySound(SoundID _id, bool canPlayWithExternalPanel);
+    // Plays a sound once at `pitch` times the music's pitch: a sound pitched into the song's key
+    // stays in tune when the difficulty plays the song faster. Logged with its pitch.
+    static void PlaySoundInTune(SoundID _id, float pitch);
     static void PlaySoundFadeIn(SoundID _id, bool _loop, bool _fadeIn, float _fadeInTime);
     static void FadeOutSound(SoundID _id, float _timeToFadeOut);
     static void StopSounds();
@@ -84,6 +103,13 @@ public:
     // source's pitch); a negative lead holds it back as long.
     static void PlayMusic(MusicID _id, bool restart, double leadSeconds = 0);
     static void StopMusic();
+    // A crash: the song winds down, its pitch sagging and its volume falling over
+    // kWindDownSeconds, as a record player pulled from the wall. Stopping or starting music
+    // ends it; the next song plays at the pitch its run sets.
+    static void WindDownMusic();
+    static constexpr float kWindDownSeconds = 1.5f;
+    static constexpr float kWindDownPitch = 0.35f;   // of the pitch it started from
+    static constexpr float kWindDownVolume = 0.45f;  // likewise
     static void PauseMusic();
     static void ResumeMusic();
     static bool IsInitialized();
@@ -135,10 +161,13 @@ private:
         uint64_t writer = 0;
     };
 
+    // Plays a sound once at `pitch` over what plays; whether it sounds.
+    bool StartSound(SoundID _id, float pitch);
     static engine::Routine SpecificSoundFade(AudioManager* manager, SoundID id,
                                              engine::Ref<engine::AudioSource> source, float from,
                                              float to, bool fadingIn);
     engine::Routine MusicFadeIn(MusicID id, double leadSeconds);
+    engine::Routine MusicWindDown(uint64_t fade);
     engine::Routine MusicChange(MusicID id, double leadSeconds);
     void StartSong(double leadSeconds);
     double songLead_ = 0;
@@ -149,6 +178,7 @@ private:
     void SongStopped();
 
     FadeOrder musicFades_;
+    engine::RoutineHandle windDown_;
     FadeOrder soundFades_;
     uint64_t nextFade_ = 1;
     // The song the music source is playing, for the event log.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -29,10 +30,16 @@ MusicID ImportedSongId(uint64_t fileHash) {
 }
 
 std::string SongName(MusicID id) {
-    if (IsCatalogueSong(id)) return std::string(EnumName(id));
-    if (IsImportedSong(id))
-        return fmt::format("{}{:08X}", kImportedSongPrefix, static_cast<uint32_t>(id));
-    return {};
+    return std::string(SongNameText(id).view());
+}
+
+SongNameText::SongNameText(MusicID id) {
+    const auto result =
+        IsCatalogueSong(id)  ? fmt::format_to_n(chars_, sizeof chars_, "{}", EnumName(id))
+        : IsImportedSong(id) ? fmt::format_to_n(chars_, sizeof chars_, "{}{:08X}",
+                                                kImportedSongPrefix, static_cast<uint32_t>(id))
+                             : fmt::format_to_n(chars_, sizeof chars_, "");
+    size_ = std::min(result.size, sizeof chars_);
 }
 
 std::optional<MusicID> ParseSongName(std::string_view name) {

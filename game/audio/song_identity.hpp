@@ -27,6 +27,18 @@ MusicID ImportedSongId(uint64_t fileHash);
 
 // "SUNNY_SPLASH", "MY_5F2E3D4C"; empty for a value that names no song.
 std::string SongName(MusicID id);
+
+// The same name held in place, for what must not allocate while a run plays (the event log).
+class SongNameText {
+public:
+    explicit SongNameText(MusicID id);
+    std::string_view view() const { return {chars_, size_}; }
+
+private:
+    // The longest catalogue name, or "MY_" and eight digits.
+    char chars_[24];
+    size_t size_ = 0;
+};
 // The song a name names: a catalogue name or "MY_" and eight upper-case hexadecimal digits of an
 // imported song's id.
 std::optional<MusicID> ParseSongName(std::string_view name);

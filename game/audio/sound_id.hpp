@@ -1,6 +1,7 @@
 #pragma once
 // The sound effects of the game. Their names are data: content/sounds.json and the event log
-// use them.
+// use them. The run's own sounds come last: a coin (pitched into the song's key, a step up the
+// scale for each coin of a combo), a power-up taken and an obstacle hit.
 
 #include <cstdint>
 
@@ -31,8 +32,11 @@
     X(SHOP_COINS, 21)              \
     X(PUF, 22)                     \
     X(POOL_SPLASH, 23)             \
-    X(CALIBRATION_CLICK, 24)
+    X(CALIBRATION_CLICK, 24)       \
+    X(COIN, 25)                    \
+    X(POWER_UP, 26)                \
+    X(CRASH, 27)
 
 FLOATWELL_ENUM(SoundID, int32_t, FLOATWELL_SOUND_IDS)
 
-inline constexpr int kSoundIdCount = 25;
+inline constexpr int kSoundIdCount = 28;

@@ -13,7 +13,8 @@ AudioContent g_audio;
 bool LoadAudioContentForGame(const std::string& contentDir) {
     LevelContentProblems musicProblems;
     auto music = LoadMusicList(contentDir, musicProblems);
-    for (const LevelContentProblem& p : musicProblems) engine::Log::Error("Error: " + p.Text());
+    for (const std::string& line : ProblemLines(musicProblems))
+        engine::Log::Error("Error: " + line);
     if (!music) {
         engine::Log::Error("Error: the song list has " + std::to_string(musicProblems.size()) +
                            " problem(s); the game cannot start");
@@ -23,7 +24,8 @@ bool LoadAudioContentForGame(const std::string& contentDir) {
     auto sounds = LoadSoundList(contentDir, soundProblems);
     // A broken sound list stops the game like every other content file: half the sounds
     // missing is not a game to ship.
-    for (const LevelContentProblem& p : soundProblems) engine::Log::Error("Error: " + p.Text());
+    for (const std::string& line : ProblemLines(soundProblems))
+        engine::Log::Error("Error: " + line);
     if (!soundProblems.empty()) {
         engine::Log::Error("Error: the sound list has " + std::to_string(soundProblems.size()) +
                            " problem(s); the game cannot start");

@@ -1,5 +1,4 @@
 #include "game/content/block_designs_file.hpp"
-#include "game/content/special_block_rules.hpp"
 
 #include <fmt/format.h>
 
@@ -8,10 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/core/message_text.hpp"
 #include "engine/platform/paths.hpp"
+#include "game/content/block_geometry_rules.hpp"
 #include "game/content/json_file.hpp"
 #include "game/content/level_blocks_file.hpp"
 #include "game/content/level_catalogue.hpp"
+#include "game/content/special_block_rules.hpp"
 
 namespace {
 
@@ -43,7 +45,8 @@ engine::Color ReadColor(const content::Fields& owner, std::string_view key,
     const std::string text = owner.String(key);
     engine::Color color;
     if (!ParseFogColor(text, color))
-        owner.Fail(key, fmt::format("'{}' is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"", text));
+        owner.Fail(key, fmt::format("'{}' is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"",
+                                    engine::Excerpt(text)));
     return color;
 }
 
@@ -57,10 +60,11 @@ BlockDecorationDescription ReadDecoration(const content::Fields& d) {
     BlockDecorationDescription out;
     out.shape = d.String("shape");
     if (!OneOf(out.shape, kDecorationShapes))
-        d.Fail("shape", fmt::format("unknown shape '{}'", out.shape));
+        d.Fail("shape", fmt::format("unknown shape '{}'", engine::Excerpt(out.shape)));
     out.side = d.StringOr("side", "both");
     if (out.side != "left" && out.side != "right" && out.side != "both" && out.side != "over")
-        d.Fail("side", fmt::format("'{}' is not left, right, both or over", out.side));
+        d.Fail("side",
+               fmt::format("'{}' is not left, right, both or over", engine::Excerpt(out.side)));
     out.from = d.FloatOr("from", 0.f);
     out.every = d.FloatOr("every", 100.f);
     out.count = d.IntOr("count", 1);
@@ -75,7 +79,8 @@ BlockTriggerDescription ReadTrigger(const content::Fields& t) {
     BlockTriggerDescription out;
     out.name = t.String("name");
     if (!OneOf(out.name, kBlockTriggerNames))
-        t.Fail("name", fmt::format("'{}' is not a trigger volume the player knows", out.name));
+        t.Fail("name", fmt::format("'{}' is not a trigger volume the player knows",
+                                   engine::Excerpt(out.name)));
     out.at = ReadVec3(t, "at");
     if (t.Has("size")) out.size = ReadVec3(t, "size");
     if (!(out.size.x > 0.f && out.size.y > 0.f && out.size.z > 0.f))
@@ -84,19 +89,14 @@ BlockTriggerDescription ReadTrigger(const content::Fields& t) {
 }
 
 std::string DesignFileName(BlockName name) {
-    // File names stay plain ASCII: DISEÑO_3 is blocks/diseno_3.json.
+    // File names are plain English and ASCII: "DISEÑO_3" (the design's name in the content) is
+    // blocks/design_3.json, "META_1" blocks/meta_1.json.
     std::string text(EnumName(name));
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "Ñ") == 0) {
-            out += 'n';
-            ++i;
-            continue;
-        }
-        const char c = text[i];
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return out + ".json";
+    constexpr std::string_view kSpanishDesign = "DISEÑO_";
+    if (text.rfind(kSpanishDesign, 0) == 0) text = "DESIGN_" + text.substr(kSpanishDesign.size());
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text + ".json";
 }
 
 std::string Shown(std::string_view fileName) {
@@ -120,11 +120,13 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
     d.file = shownFile;
     const std::string name = top.String("name");
     const auto parsedName = ParseBlockName(name);
-    if (!parsedName) top.Fail("name", fmt::format("unknown block design '{}'", name));
+    if (!parsedName)
+        top.Fail("name", fmt::format("unknown block design '{}'", engine::Excerpt(name)));
     d.name = *parsedName;
     const std::string kind = top.String("blockType");
     const auto parsedKind = ParseBlockType(kind);
-    if (!parsedKind) top.Fail("blockType", fmt::format("unknown block kind '{}'", kind));
+    if (!parsedKind)
+        top.Fail("blockType", fmt::format("unknown block kind '{}'", engine::Excerpt(kind)));
     d.blockType = *parsedKind;
     d.isAnimatedBlock = top.Bool("isAnimatedBlock");
     d.length = PositiveFloat(top, "length", 300.f);
@@ -138,7 +140,7 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
     d.slideDrop = slide.FloatOr("drop", 0.f);
     d.rails = slide.StringOr("rails", "none");
     if (!OneOf(d.rails, kRailStyles))
-        slide.Fail("rails", fmt::format("unknown rail style '{}'", d.rails));
+        slide.Fail("rails", fmt::format("unknown rail style '{}'", engine::Excerpt(d.rails)));
     d.railColor = ReadColor(slide, "railColor", engine::Color::White());
 
     const Fields water = top.Object("water");
@@ -186,9 +188,6 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
         d.gapTo = gap.Float("to");
         d.rampHeight = gap.FloatOr("rampHeight", 0.f);
     }
-    if (const std::string problem = SpecialBlockProblem(d); !problem.empty())
-        top.Fail(problem.find("path") != std::string::npos ? "path" : "triggers", problem);
-
     if (d.blockType == BlockType::POOL) {
         const Fields pool = top.Object("pool");
         d.hasPool = true;
@@ -197,6 +196,13 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
         d.poolWidth = PositiveFloat(pool, "width", 160.f);
         d.poolDepth = PositiveFloat(pool, "depth", 18.f);
         d.splashZ = pool.Float("splashZ");
+    }
+
+    // Where the parts lie first: the rules of the ride below compare positions.
+    if (const auto problem = BlockGeometryProblem(d)) top.Fail(problem->field, problem->reason);
+    if (const std::string problem = SpecialBlockProblem(d); !problem.empty())
+        top.Fail(problem.find("path") != std::string::npos ? "path" : "triggers", problem);
+    if (d.hasPool) {
         if (!d.isAnimatedBlock)
             top.Fail("isAnimatedBlock", "the pool is a long block: the jump into it is played");
         const BlockTriggerDescription* jump = d.Trigger("JumpTrigger");
@@ -209,47 +215,63 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
     return d;
 }
 
-SpawnerContent LoadSpawnerContent(const std::string& contentDir,
-                                  const std::vector<std::set<BlockType>>& kindsByLevel) {
-    SpawnerContent out;
+BlockDesignFolder ReadBlockDesignFolder(const std::string& contentDir) {
+    BlockDesignFolder out;
     const std::string folder =
         engine::paths::JoinPath(contentDir, std::string(kBlockDesignsFolder));
 
-    // Every *.json of the folder is a design; each BlockName has exactly one.
-    std::vector<std::string> files;
+    // Every *.json of the folder is meant as a design, whatever it is: a folder or a broken link
+    // named like one is reported, not passed over.
+    std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(entry.path().filename().string());
+        if (entry.path().extension() == ".json") names.push_back(entry.path().filename().string());
     if (ec) throw ContentError(Shown("") + ": the folder is missing or unreadable");
-    std::sort(files.begin(), files.end());
+    std::sort(names.begin(), names.end());
 
-    std::array<bool, kBlockNameCount> seen{};
-    for (const std::string& file : files) {
-        const std::string path = engine::paths::JoinPath(folder, file);
-        const std::string shown = Shown(file);
+    // Each BlockName has exactly one design: the file each came from, by name.
+    std::array<std::string, kBlockNameCount> designedIn;
+    std::set<std::string> unreadable;
+    for (const std::string& name : names) {
+        const std::string path = engine::paths::JoinPath(folder, name);
+        BlockDesignFile& file = out.files.emplace_back();
+        file.shown = Shown(name);
         nlohmann::json root;
         try {
             root = LoadJsonFile(path);
+            file.design = ReadBlockDesign(root, file.shown);
         } catch (const ContentError& e) {
             std::string message = e.what();
-            if (message.rfind(path, 0) == 0) message = shown + message.substr(path.size());
-            throw ContentError(message);
+            if (message.rfind(path, 0) == 0) message = file.shown + message.substr(path.size());
+            out.problems.push_back(std::move(message));
+            unreadable.insert(name);
+            continue;
         }
-        BlockDesignDescription d = ReadBlockDesign(root, shown);
-        const size_t index = static_cast<size_t>(d.name);
-        if (seen[index])
-            Fields(root, shown)
-                .Fail("name", fmt::format("{} is designed twice (also in {})", EnumName(d.name),
-                                          out.designs[index].file));
-        seen[index] = true;
-        out.designs[index] = std::move(d);
+        std::string& first = designedIn[static_cast<size_t>(file.design->name)];
+        if (!first.empty())
+            out.problems.push_back(fmt::format("{}: field name: {} is designed twice (also in {})",
+                                               file.shown, EnumName(file.design->name), first));
+        else
+            first = file.shown;
     }
-    for (int i = 0; i < kBlockNameCount; ++i)
-        if (!seen[static_cast<size_t>(i)])
-            throw ContentError(Shown(DesignFileName(static_cast<BlockName>(i))) +
-                               ": file is missing (no design for " +
-                               std::string(EnumName(static_cast<BlockName>(i))) + ")");
+    for (int i = 0; i < kBlockNameCount; ++i) {
+        const auto name = static_cast<BlockName>(i);
+        // A design whose own file could not be read has its line already.
+        if (!designedIn[static_cast<size_t>(i)].empty() || unreadable.count(DesignFileName(name)))
+            continue;
+        out.problems.push_back(Shown(DesignFileName(name)) + ": file is missing (no design for " +
+                               std::string(EnumName(name)) + ")");
+    }
+    return out;
+}
+
+SpawnerContent LoadSpawnerContent(const std::string& contentDir,
+                                  const std::vector<std::set<BlockType>>& kindsByLevel) {
+    SpawnerContent out;
+    BlockDesignFolder folder = ReadBlockDesignFolder(contentDir);
+    if (!folder.problems.empty()) throw ContentError(folder.problems.front());
+    for (BlockDesignFile& file : folder.files)
+        out.designs[static_cast<size_t>(file.design->name)] = std::move(*file.design);
 
     const std::string levelsShown(kSpawnerLevelsFileName);
     const std::string levelsPath = engine::paths::JoinPath(contentDir, levelsShown);
@@ -277,10 +299,10 @@ SpawnerContent LoadSpawnerContent(const std::string& contentDir,
             const auto parsed =
                 node.is_string() ? ParseBlockName(node.get<std::string>()) : std::nullopt;
             if (!parsed)
-                names.At(k).FailHere(
-                    node.is_string()
-                        ? fmt::format("unknown block design '{}'", node.get<std::string>())
-                        : std::string("expected a block design name"));
+                names.At(k).FailHere(node.is_string()
+                                         ? fmt::format("unknown block design '{}'",
+                                                       engine::Excerpt(node.get<std::string>()))
+                                         : std::string("expected a block design name"));
             designs.push_back(*parsed);
             kinds.insert(out.designs[static_cast<size_t>(*parsed)].blockType);
         }

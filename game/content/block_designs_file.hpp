@@ -9,6 +9,7 @@
 #include <array>
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ inline constexpr std::array<std::string_view, 4> kRailStyles{"none", "tube", "fe
 
 struct BlockDesignDescription {
     std::string file;  // as shown in messages
-    BlockName name = BlockName::DISEÑO_1;
+    BlockName name = BlockName::DESIGN_1;
     BlockType blockType = BlockType::NORMAL;
     bool isAnimatedBlock = false;
     float length = 300.f;
@@ -88,10 +89,27 @@ struct SpawnerContent {
     bool loaded = false;
 };
 
+// One *.json file of content/blocks as the game reads it.
+struct BlockDesignFile {
+    std::string shown;                             // "blocks/jump.json"
+    std::optional<BlockDesignDescription> design;  // none when the file cannot be used
+};
+
+struct BlockDesignFolder {
+    std::vector<BlockDesignFile> files;  // in name order
+    // One line for each file that cannot be used, in name order, then one for each design given
+    // twice or by no file.
+    std::vector<std::string> problems;
+};
+
 namespace content {
 
 // One design file; throws ContentError "FILE: field F: reason".
 BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::string& shownFile);
+
+// Every file of content/blocks read and checked as the game does at start-up, the designer
+// tool's check included. Throws ContentError when the folder itself cannot be read.
+BlockDesignFolder ReadBlockDesignFolder(const std::string& contentDir);
 
 // Every design file of content/blocks and the per-level lists. `kindsByLevel[i]` are the kinds
 // the block plan of level i can place (the pool and straight blocks included); a list that

@@ -1,11 +1,12 @@
 #include "game/content/dressing_file.hpp"
 
+#include "engine/core/message_text.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/json_file.hpp"
 
 namespace content {
 
-using Rivulon::Configs::DressingID;
+using Floatwell::Configs::DressingID;
 
 namespace {
 
@@ -26,9 +27,9 @@ const KindInfo& Info(DressingKind kind) {
     return kKinds[static_cast<int>(kind)];
 }
 
-Rivulon::Configs::Traductions ReadTraductions(const Fields& item) {
+Floatwell::Configs::Traductions ReadTraductions(const Fields& item) {
     Fields t = item.Object("traductions");
-    Rivulon::Configs::Traductions out;
+    Floatwell::Configs::Traductions out;
     out.spanishText = t.String("spanishText");
     out.englishText = t.String("englishText");
     out.italianText = t.String("italianText");
@@ -49,7 +50,8 @@ std::string ReadLook(const Fields& item, const KindInfo& info,
         if (optional) return {};
         item.Fail(info.look, "is empty; every item of this kind needs one");
     }
-    if (known && !known(name)) item.Fail(info.look, "\"" + name + "\" is not a known look");
+    if (known && !known(name))
+        item.Fail(info.look, "\"" + engine::Excerpt(name) + "\" is not a known look");
     return name;
 }
 
@@ -87,10 +89,10 @@ std::vector<DressingItemDescription> LoadDressingFile(const std::string& path, D
         d.traductions = ReadTraductions(e);
         const DressingID expected = DressingIdAt(kind, static_cast<int>(i));
         const std::string id = e.String("_id");
-        auto parsed = Rivulon::Configs::ParseDressingID(id);
+        auto parsed = Floatwell::Configs::ParseDressingID(id);
         if (!parsed || *parsed != expected)
-            e.Fail("_id", "\"" + id + "\" does not match its position; entry " + std::to_string(i) +
-                              " must be " + std::string(EnumName(expected)));
+            e.Fail("_id", "\"" + engine::Excerpt(id) + "\" does not match its position; entry " +
+                              std::to_string(i) + " must be " + std::string(EnumName(expected)));
         d._id = expected;
         switch (kind) {
             case DressingKind::SHOES:
@@ -101,7 +103,7 @@ std::vector<DressingItemDescription> LoadDressingFile(const std::string& path, D
                 d.material = ReadLook(e, info, names.material, false);
                 break;
             case DressingKind::ACCESSORIES:
-                d.accesoryObj = ReadLook(e, info, names.model, true);
+                d.accessoryObj = ReadLook(e, info, names.model, true);
                 break;
         }
         d.buyWithAds = e.BoolOr("buyWithAds", false);

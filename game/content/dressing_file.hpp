@@ -23,9 +23,9 @@ enum class DressingKind { SHOES = 0, PANTS = 1, FLOATS = 2, ACCESSORIES = 3 };
 inline constexpr int kDressingKinds = 4;
 
 struct DressingItemDescription {
-    Rivulon::Configs::Traductions traductions;
-    Rivulon::Configs::DressingID _id = Rivulon::Configs::DressingID::SHOES_1;
-    std::string texture, material, accesoryObj;  // look names; empty when the kind has none
+    Floatwell::Configs::Traductions traductions;
+    Floatwell::Configs::DressingID _id = Floatwell::Configs::DressingID::SHOES_1;
+    std::string texture, material, accessoryObj;  // look names; empty when the kind has none
     bool buyWithAds = false;
     int price = 0;
 };
@@ -42,7 +42,7 @@ std::string_view DressingFileName(DressingKind kind);
 std::string_view DressingIdPrefix(DressingKind kind);
 int MaxDressingItems(DressingKind kind);
 // The id of entry `index` of a kind (SHOES_1 for shoes entry 0).
-Rivulon::Configs::DressingID DressingIdAt(DressingKind kind, int index);
+Floatwell::Configs::DressingID DressingIdAt(DressingKind kind, int index);
 
 // Reads one catalogue file; throws ContentError "FILE: field PATH: reason".
 std::vector<DressingItemDescription> LoadDressingFile(const std::string& path, DressingKind kind,

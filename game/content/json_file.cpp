@@ -3,83 +3,12 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <vector>
+
+#include "engine/platform/json_reader.hpp"
 
 namespace content {
 
 namespace {
-
-// Far deeper than any content file is laid out. Every open list or object keeps its field path
-// while it is read, so without a bound a file of nothing but brackets costs memory and time that
-// grow with the square of its depth (gigabytes for a 200 KB file).
-constexpr size_t kMaxDepth = 64;
-
-// Where the parser stands, as a field path ("songs[3].price"), so a repeated key or a value
-// nested too deep can be named.
-class LayoutTracker {
-public:
-    // Returns false when `event` repeats a key of the object being read or opens a list or object
-    // nested too deep; `problem` names the field and says which.
-    bool Step(nlohmann::json::parse_event_t event, const nlohmann::json& parsed,
-              std::string& problem) {
-        using Event = nlohmann::json::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                if (frames_.size() >= kMaxDepth) {
-                    problem =
-                        Described(ChildPath(), "is nested more than " + std::to_string(kMaxDepth) +
-                                                   " lists or objects deep");
-                    return false;
-                }
-                frames_.push_back({event == Event::object_start, ChildPath(), {}, {}, 0});
-                break;
-            case Event::object_end:
-            case Event::array_end:
-                frames_.pop_back();
-                Advance();
-                break;
-            case Event::key: {
-                Frame& top = frames_.back();
-                top.key = parsed.get<std::string>();
-                if (!top.keys.insert(top.key).second) {
-                    problem = Described(ChildPath(), "is given twice in one object");
-                    return false;
-                }
-                break;
-            }
-            case Event::value:
-                Advance();
-                break;
-        }
-        return true;
-    }
-
-private:
-    static std::string Described(const std::string& path, const std::string& reason) {
-        return "field " + (path.empty() ? std::string("(top)") : path) + ": " + reason;
-    }
-    struct Frame {
-        bool isObject;
-        std::string path;
-        std::set<std::string> keys;
-        std::string key;
-        size_t index;
-    };
-    std::string ChildPath() const {
-        if (frames_.empty()) return {};
-        const Frame& top = frames_.back();
-        if (top.isObject) return top.path.empty() ? top.key : top.path + "." + top.key;
-        return top.path + "[" + std::to_string(top.index) + "]";
-    }
-    void Advance() {
-        if (!frames_.empty() && !frames_.back().isObject) ++frames_.back().index;
-    }
-    std::vector<Frame> frames_;
-};
 
 constexpr std::string_view kNotAFloat = "is not a finite number the game can hold";
 
@@ -89,33 +18,13 @@ bool FitsFloat(const nlohmann::json& number) {
     return std::isfinite(d) && std::abs(d) <= static_cast<double>(FLT_MAX);
 }
 
-struct RefusedLayout {
-    std::string problem;
-};
-
 }  // namespace
 
 nlohmann::json LoadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path + ": file is missing or unreadable");
-    std::stringstream text;
-    text << in.rdbuf();
-    LayoutTracker keys;
     try {
-        return nlohmann::json::parse(
-            text.str(), [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-                std::string problem;
-                if (!keys.Step(event, parsed, problem)) throw RefusedLayout{problem};
-                return true;
-            });
-    } catch (const RefusedLayout& r) {
-        // For a repeated key the parser would keep the last one silently; a designer should
-        // choose.
-        throw ContentError(path + ": " + r.problem);
-    } catch (const nlohmann::json::exception& e) {
-        // Every kind of parser failure (syntax, a number too large for any type, bad text) is
-        // the file's own problem, never the game's end.
-        throw ContentError(path + ": not valid JSON (" + e.what() + ")");
+        return engine::ReadJsonFile(path, {});
+    } catch (const engine::JsonFileError& e) {
+        throw ContentError(path + ": " + e.what());
     }
 }
 

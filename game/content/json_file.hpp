@@ -7,19 +7,20 @@
 #include <string>
 #include <string_view>
 
-#include "game/content/one_line_text.hpp"
+#include "engine/core/message_text.hpp"
 
 namespace content {
 
 // Its message is one line whatever text of the file it quotes.
 class ContentError : public std::runtime_error {
 public:
-    explicit ContentError(const std::string& message) : std::runtime_error(OneLineText(message)) {}
+    explicit ContentError(const std::string& message)
+        : std::runtime_error(engine::OneLineText(message)) {}
 };
 
-// Parses a whole file; throws ContentError "FILE: reason" when missing or malformed (any parser
-// failure, a number no type holds, a key given twice in one object, lists or objects nested more
-// than 64 deep).
+// Parses a whole file; throws ContentError "FILE: reason" when it is missing, a folder, larger
+// than engine::kMaxContentFileBytes, or malformed (any parser failure, a number no type holds, a
+// key given twice in one object, lists or objects nested more than 64 deep).
 nlohmann::json LoadJsonFile(const std::string& path);
 
 // Field access that throws ContentError "FILE: field PATH: reason". Whole numbers outside int

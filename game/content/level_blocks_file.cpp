@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/message_text.hpp"
 #include "engine/core/number_text.hpp"
 #include "game/audio/song_identity.hpp"
 #include "game/content/json_file.hpp"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kMaxProbability = 1000000;
 constexpr int kMaxTimesToAppear = 1000;
 
-std::string LevelWhere(BlockDifficult difficult, size_t index) {
+std::string LevelWhere(BlockDifficulty difficult, size_t index) {
     return fmt::format("{}[{}]", BlockLevelsListName(difficult), index);
 }
 
@@ -35,7 +36,8 @@ BlockPartData ReadPlanEntry(const content::Fields& entry) {
     BlockPartData data;
     const std::string kind = entry.String("blockType");
     const auto parsed = ParseBlockType(kind);
-    if (!parsed) entry.Fail("blockType", fmt::format("unknown block kind '{}'", kind));
+    if (!parsed)
+        entry.Fail("blockType", fmt::format("unknown block kind '{}'", engine::Excerpt(kind)));
     data.blockType = *parsed;
     data.hasRandomness = entry.BoolOr("hasRandomness", false);
     data.probability = entry.IntOr("probability", 0);
@@ -56,16 +58,18 @@ BlockLevelDescription ReadLevel(const content::Fields& level) {
     BlockLevelDescription d;
     const std::string song = level.String("song");
     const auto id = ParseSongName(song);
-    if (!id) level.Fail("song", fmt::format("'{}' is not a song of the game", song));
+    if (!id)
+        level.Fail("song", fmt::format("'{}' is not a song of the game", engine::Excerpt(song)));
     d.song = *id;
     d.songName = level.StringOr("songName", "");
     const std::string difficult = level.String("blockDifficult");
-    const auto parsedDifficult = ParseBlockDifficult(difficult);
-    if (!parsedDifficult)
-        level.Fail("blockDifficult", fmt::format("unknown difficulty '{}'", difficult));
-    d.blockDifficult = *parsedDifficult;
+    const auto parsedDifficulty = ParseBlockDifficulty(difficult);
+    if (!parsedDifficulty)
+        level.Fail("blockDifficult",
+                   fmt::format("unknown difficulty '{}'", engine::Excerpt(difficult)));
+    d.blockDifficulty = *parsedDifficulty;
     d.waterMaterials = ReadNames(level, "waterMaterials");
-    d.toboganMaterials = ReadNames(level, "toboganMaterials");
+    d.slideMaterials = ReadNames(level, "toboganMaterials");
     d.skyMaterials = ReadNames(level, "skyMaterials");
     const content::Fields fog = level.Array("fogColors");
     for (size_t i = 0; i < fog.Size(); ++i) {
@@ -77,9 +81,10 @@ BlockLevelDescription ReadLevel(const content::Fields& level) {
     }
     const content::Fields plan = level.Array("blockPartsDatas");
     for (size_t i = 0; i < plan.Size(); ++i) d.blockPartsDatas.push_back(ReadPlanEntry(plan.At(i)));
-    d.timesToOvnisAppearInLevel = level.IntOr("timesToOvnisAppearInLevel", 0);
+    d.timesToFlyingObjectsAppearInLevel = level.IntOr("timesToOvnisAppearInLevel", 0);
     // Each flight is planned when the level starts: a count near the int limit asks for gigabytes.
-    if (d.timesToOvnisAppearInLevel < 0 || d.timesToOvnisAppearInLevel > kMaxTimesToAppear)
+    if (d.timesToFlyingObjectsAppearInLevel < 0 ||
+        d.timesToFlyingObjectsAppearInLevel > kMaxTimesToAppear)
         level.Fail("timesToOvnisAppearInLevel", fmt::format("must be 0 to {}", kMaxTimesToAppear));
     return d;
 }
@@ -95,11 +100,12 @@ void CheckLooks(const std::vector<std::string>& names, LookKind kind, std::strin
         const LevelLook* look = FindLevelLook(names[i]);
         if (!look)
             problems.push_back({shownFile, fmt::format("{}.{}[{}]", where, key, i),
-                                fmt::format("unknown look '{}'", names[i])});
+                                fmt::format("unknown look '{}'", engine::Excerpt(names[i]))});
         else if (look->kind != kind)
-            problems.push_back({shownFile, fmt::format("{}.{}[{}]", where, key, i),
-                                fmt::format("'{}' is a {} look, not a {} look", names[i],
-                                            LookKindName(look->kind), LookKindName(kind))});
+            problems.push_back(
+                {shownFile, fmt::format("{}.{}[{}]", where, key, i),
+                 fmt::format("'{}' is a {} look, not a {} look", engine::Excerpt(names[i]),
+                             LookKindName(look->kind), LookKindName(kind))});
     }
 }
 
@@ -109,7 +115,7 @@ void CheckLevelPlan(const BlockLevelDescription& d, float seconds, const std::st
                     const std::string& where, LevelContentProblems& problems) {
     CheckLooks(d.waterMaterials, LookKind::Water, "waterMaterials", true, shownFile, where,
                problems);
-    CheckLooks(d.toboganMaterials, LookKind::Slide, "toboganMaterials", true, shownFile, where,
+    CheckLooks(d.slideMaterials, LookKind::Slide, "toboganMaterials", true, shownFile, where,
                problems);
     CheckLooks(d.skyMaterials, LookKind::Sky, "skyMaterials", false, shownFile, where, problems);
 
@@ -138,7 +144,7 @@ void CheckLevelPlan(const BlockLevelDescription& d, float seconds, const std::st
     }
 }
 
-void CheckLevel(const BlockLevelDescription& d, BlockDifficult list, size_t index,
+void CheckLevel(const BlockLevelDescription& d, BlockDifficulty list, size_t index,
                 const std::array<float, kMusicIdCount>& songSeconds, const std::string& shownFile,
                 LevelContentProblems& problems) {
     const std::string where = LevelWhere(list, index);
@@ -146,9 +152,9 @@ void CheckLevel(const BlockLevelDescription& d, BlockDifficult list, size_t inde
         problems.push_back({shownFile, where,
                             fmt::format("plays {} but entry {} belongs to {}", SongName(d.song),
                                         index, EnumName(static_cast<MusicID>(index)))});
-    if (d.blockDifficult != list)
+    if (d.blockDifficulty != list)
         problems.push_back({shownFile, where,
-                            fmt::format("is {} but stands in {}", EnumName(d.blockDifficult),
+                            fmt::format("is {} but stands in {}", EnumName(d.blockDifficulty),
                                         BlockLevelsListName(list))});
     const float seconds = IsCatalogueSong(d.song) ? songSeconds[static_cast<size_t>(d.song)] : 0.f;
     CheckLevelPlan(d, seconds, shownFile, where, problems);
@@ -177,9 +183,9 @@ nlohmann::ordered_json LevelJson(const BlockLevelDescription& level) {
     nlohmann::ordered_json j;
     j["song"] = SongName(level.song);
     j["songName"] = level.songName;
-    j["blockDifficult"] = std::string(EnumName(level.blockDifficult));
+    j["blockDifficult"] = std::string(EnumName(level.blockDifficulty));
     j["waterMaterials"] = level.waterMaterials;
-    j["toboganMaterials"] = level.toboganMaterials;
+    j["toboganMaterials"] = level.slideMaterials;
     j["skyMaterials"] = level.skyMaterials;
     nlohmann::ordered_json fog = nlohmann::ordered_json::array();
     for (const engine::Color& c : level.fogColors) fog.push_back(FogColorText(c));
@@ -187,7 +193,7 @@ nlohmann::ordered_json LevelJson(const BlockLevelDescription& level) {
     nlohmann::ordered_json plan = nlohmann::ordered_json::array();
     for (const BlockPartData& e : level.blockPartsDatas) plan.push_back(PlanEntryJson(e));
     j["blockPartsDatas"] = plan;
-    j["timesToOvnisAppearInLevel"] = level.timesToOvnisAppearInLevel;
+    j["timesToOvnisAppearInLevel"] = level.timesToFlyingObjectsAppearInLevel;
     return j;
 }
 
@@ -200,13 +206,13 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string_view BlockLevelsListName(BlockDifficult difficult) {
+std::string_view BlockLevelsListName(BlockDifficulty difficult) {
     switch (difficult) {
-        case BlockDifficult::EASY:
+        case BlockDifficulty::EASY:
             return "easyBlockLevels";
-        case BlockDifficult::MEDIUM:
+        case BlockDifficulty::MEDIUM:
             return "mediumBlockLevels";
-        case BlockDifficult::HARD:
+        case BlockDifficulty::HARD:
             return "hardBlockLevels";
     }
     return "";
@@ -248,7 +254,7 @@ BlockLevelsDescription LoadBlockLevelsFile(const std::string& path, const std::s
     }
     const content::Fields top(root, shownFile);
     for (int d = 0; d < kDifficultyCount; ++d) {
-        const auto difficult = static_cast<BlockDifficult>(d);
+        const auto difficult = static_cast<BlockDifficulty>(d);
         const std::string_view listName = BlockLevelsListName(difficult);
         std::vector<BlockLevelDescription>& levels = result.levels[static_cast<size_t>(d)];
         try {
@@ -275,7 +281,7 @@ BlockLevelsDescription LoadBlockLevelsFile(const std::string& path, const std::s
 BlockLevelPtr MakeBlockLevel(const BlockLevelDescription& d, const LevelLookLibrary& looks) {
     auto level = std::make_shared<BlockLevel>();
     level->songName = d.songName;
-    level->blockDifficult = d.blockDifficult;
+    level->blockDifficulty = d.blockDifficulty;
     level->song = d.song;
     auto resolve = [&](const std::vector<std::string>& names) {
         std::vector<engine::MaterialPtr> materials;
@@ -284,11 +290,11 @@ BlockLevelPtr MakeBlockLevel(const BlockLevelDescription& d, const LevelLookLibr
         return materials;
     };
     level->waterMaterials = resolve(d.waterMaterials);
-    level->toboganMaterials = resolve(d.toboganMaterials);
+    level->slideMaterials = resolve(d.slideMaterials);
     level->skyMaterials = resolve(d.skyMaterials);
     level->fogColors = d.fogColors;
     level->blockPartsDatas = d.blockPartsDatas;
-    level->timesToOvnisAppearInLevel = d.timesToOvnisAppearInLevel;
+    level->timesToFlyingObjectsAppearInLevel = d.timesToFlyingObjectsAppearInLevel;
     return level;
 }
 
@@ -304,7 +310,7 @@ std::string BlockLevelsText(const BlockLevelsDescription& description) {
             nlohmann::ordered_json j = LevelJson(level);
             list.push_back(std::move(j));
         }
-        root[std::string(BlockLevelsListName(static_cast<BlockDifficult>(d)))] = std::move(list);
+        root[std::string(BlockLevelsListName(static_cast<BlockDifficulty>(d)))] = std::move(list);
     }
     return root.dump(2) + "\n";
 }
@@ -321,7 +327,7 @@ std::array<BlockLevelDescription, kDifficultyCount> LoadSongLevelsFile(
             list.FailHere(fmt::format("holds {} levels; a song has one per difficulty ({})",
                                       list.Size(), kDifficultyCount));
         for (int d = 0; d < kDifficultyCount; ++d) {
-            const auto difficult = static_cast<BlockDifficult>(d);
+            const auto difficulty = static_cast<BlockDifficulty>(d);
             const std::string where = fmt::format("levels[{}]", d);
             BlockLevelDescription& level = levels[static_cast<size_t>(d)];
             level = ReadLevel(list.At(static_cast<size_t>(d)));
@@ -329,11 +335,11 @@ std::array<BlockLevelDescription, kDifficultyCount> LoadSongLevelsFile(
                 problems.push_back({shownFile, where,
                                     fmt::format("plays {} but the file belongs to {}",
                                                 SongName(level.song), SongName(song))});
-            if (level.blockDifficult != difficult)
+            if (level.blockDifficulty != difficulty)
                 problems.push_back(
                     {shownFile, where,
-                     fmt::format("is {} but stands for {}", EnumName(level.blockDifficult),
-                                 EnumName(difficult))});
+                     fmt::format("is {} but stands for {}", EnumName(level.blockDifficulty),
+                                 EnumName(difficulty))});
             CheckLevelPlan(level, songSeconds, shownFile, where, problems);
         }
     } catch (const content::ContentError& e) {

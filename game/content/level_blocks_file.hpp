@@ -17,21 +17,21 @@
 struct BlockLevelDescription {
     MusicID song = MusicID::SUNNY_SPLASH;
     std::string songName;
-    BlockDifficult blockDifficult = BlockDifficult::EASY;
+    BlockDifficulty blockDifficulty = BlockDifficulty::EASY;
     std::vector<std::string> waterMaterials;
-    std::vector<std::string> toboganMaterials;
+    std::vector<std::string> slideMaterials;
     std::vector<std::string> skyMaterials;
     std::vector<engine::Color> fogColors;
     std::vector<BlockPartData> blockPartsDatas;
-    int32_t timesToOvnisAppearInLevel = 0;
+    int32_t timesToFlyingObjectsAppearInLevel = 0;
 };
 
 inline constexpr int kDifficultyCount = 3;
 // "easyBlockLevels", "mediumBlockLevels", "hardBlockLevels".
-std::string_view BlockLevelsListName(BlockDifficult difficult);
+std::string_view BlockLevelsListName(BlockDifficulty difficult);
 
 struct BlockLevelsDescription {
-    // Indexed by BlockDifficult value.
+    // Indexed by BlockDifficulty value.
     std::array<std::vector<BlockLevelDescription>, kDifficultyCount> levels;
 };
 

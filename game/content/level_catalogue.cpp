@@ -22,11 +22,11 @@ void CheckRunLengths(const BlockLevelDescription& level, size_t index,
                      const LevelSongItemsConfig& grids, const std::string& gridsFile,
                      LevelContentProblems& problems) {
     std::vector<const ItemGrid*> easy;
-    for (const ItemGrid& grid : grids.tobogans) easy.push_back(&grid);
+    for (const ItemGrid& grid : grids.slides) easy.push_back(&grid);
     const RunLengthBounds bounds = PlanRunLengthBounds(
         level.blockPartsDatas, LevelBlockPartsCreator::TotalAmountOfUnits(easy));
     const std::string where =
-        fmt::format("{}[{}]", BlockLevelsListName(level.blockDifficult), index);
+        fmt::format("{}[{}]", BlockLevelsListName(level.blockDifficulty), index);
     const std::string shown = Shown(kBlockLevelsFileName);
     // The lengths come from the song's grids as much as from the plan: both files are named.
     if (bounds.mostBlocks > kMostBlocksForTheTables)
@@ -71,8 +71,8 @@ LevelCatalogue LoadLevelCatalogue(const std::string& contentDir, const LevelLook
 
     for (const LevelSongInfo& song : catalogue.songs) {
         const std::string shown = Shown(song.fileName + ".json");
-        auto grids = LoadLevelSongGrids(LevelSongFilePath(contentDir, song), shown, song.id,
-                                        problems);
+        auto grids =
+            LoadLevelSongGrids(LevelSongFilePath(contentDir, song), shown, song.id, problems);
         // The splash must come while the music still plays.
         if (grids && grids->placement == ItemPlacement::Beats &&
             grids->beats.splashSeconds > song.seconds)
@@ -114,8 +114,8 @@ bool LoadLevelCatalogueForGame(const std::string& contentDir, const LevelLookLib
         problems.push_back({contentDir, {}, e.what()});
     }
     if (problems.empty()) return true;
-    for (const LevelContentProblem& problem : problems)
-        engine::Log::Error("Error: level content: " + problem.Text());
+    for (const std::string& line : ProblemLines(problems))
+        engine::Log::Error("Error: level content: " + line);
     engine::Log::Error("Error: the level content has " + std::to_string(problems.size()) +
                        " problem(s); the game cannot start");
     return false;
@@ -127,7 +127,7 @@ void InstallLevelCatalogue(const LevelCatalogue& catalogue, const LevelLookLibra
     blockLevels.mediumBlockLevels = catalogue.blockLevels[1];
     blockLevels.hardBlockLevels = catalogue.blockLevels[2];
     blockLevels.theChosenOne_transitionMaterial_water = looks.Find(kWaterBlendLook);
-    blockLevels.theChosenOne_transitionMaterial_tobogan = looks.Find(kSlideBlendLook);
+    blockLevels.theChosenOne_transitionMaterial_slide = looks.Find(kSlideBlendLook);
     blockLevels.theChosenOne_transitionMaterial_sky = looks.Find(kSkyBlendLook);
     blockLevels.SetCatalogueSongSeconds(SongSecondsById(catalogue.songs));
 }

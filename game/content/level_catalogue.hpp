@@ -26,7 +26,7 @@ struct LevelCatalogue {
     // By MusicID; the levels of one song share its grids.
     std::array<std::shared_ptr<LevelSongItemsConfig>, kMusicIdCount> songGrids;
     BlockLevelsDescription description;
-    // Indexed by BlockDifficult value, each in MusicID order.
+    // Indexed by BlockDifficulty value, each in MusicID order.
     std::array<std::vector<BlockLevelPtr>, kDifficultyCount> blockLevels;
 };
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/content/one_line_text.hpp"
+#include "engine/core/message_text.hpp"
 
 struct LevelContentProblem {
     std::string file;
@@ -15,12 +15,17 @@ struct LevelContentProblem {
 
     // One line, whatever the reason quotes from the file.
     std::string Text() const {
-        return content::OneLineText(where.empty() ? file + ": " + reason
-                                                  : file + ": " + where + ": " + reason);
+        return engine::OneLineText(where.empty() ? file + ": " + reason
+                                                 : file + ": " + where + ": " + reason);
     }
 };
 
 using LevelContentProblems = std::vector<LevelContentProblem>;
+
+// The lines that report them: the first few, then how many more there are.
+inline std::vector<std::string> ProblemLines(const LevelContentProblems& problems) {
+    return engine::ProblemLinesOf(problems, [](const LevelContentProblem& p) { return p.Text(); });
+}
 
 // A content error's message starts with the file it was read from (its path or the name shown to
 // the designer); the problem keeps only the shown name.

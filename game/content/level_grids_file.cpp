@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/message_text.hpp"
 #include "game/audio/song_identity.hpp"
 #include "game/content/json_file.hpp"
 #include "game/level/block_levels_logic.hpp"
@@ -51,8 +52,8 @@ bool ReadGrid(const nlohmann::json& node, int number, const std::string& shownFi
         }
         const std::string cells = text.get<std::string>();
         if (cells.size() != static_cast<size_t>(kSectionLanes)) {
-            report(line, fmt::format("'{}' has {} cells; a line has {} (lanes 0 to 4)", cells,
-                                     cells.size(), kSectionLanes));
+            report(line, fmt::format("'{}' has {} cells; a line has {} (lanes 0 to 4)",
+                                     engine::Excerpt(cells), cells.size(), kSectionLanes));
             good = false;
             continue;
         }
@@ -75,23 +76,23 @@ BeatTiming ReadBeatTiming(const content::Fields& top) {
     const content::Fields beats = top.Object("beats");
     timing.rowsPerBeat = beats.IntOr("rowsPerBeat", 2);
     if (timing.rowsPerBeat < 1 || timing.rowsPerBeat > kMostRowsPerBeat)
-        beats.Fail("rowsPerBeat", fmt::format("{} is not 1 to {}", timing.rowsPerBeat,
-                                              kMostRowsPerBeat));
+        beats.Fail("rowsPerBeat",
+                   fmt::format("{} is not 1 to {}", timing.rowsPerBeat, kMostRowsPerBeat));
     if (beats.Has("times")) {
         const content::Fields times = beats.Array("times");
         if (times.Size() < 2) beats.Fail("times", "lists fewer than two beats");
         for (size_t i = 0; i < times.Size(); ++i) {
             const double t = times.FloatAt(i);
             if (t < 0 || (i > 0 && t <= timing.beatSeconds.back()))
-                times.FailHere(fmt::format("beat {} at {} s does not come after the one before", i,
-                                           t));
+                times.FailHere(
+                    fmt::format("beat {} at {} s does not come after the one before", i, t));
             timing.beatSeconds.push_back(t);
         }
     } else {
         timing.bpm = beats.Float("bpm");
         if (!(timing.bpm >= kSlowestBpm && timing.bpm <= kFastestBpm))
-            beats.Fail("bpm", fmt::format("{} is not {} to {}", timing.bpm, kSlowestBpm,
-                                          kFastestBpm));
+            beats.Fail("bpm",
+                       fmt::format("{} is not {} to {}", timing.bpm, kSlowestBpm, kFastestBpm));
         timing.firstBeat = beats.FloatOr("first", 0.f);
         if (timing.firstBeat < 0) beats.Fail("first", "a song's first beat cannot come before it");
     }
@@ -127,13 +128,14 @@ std::shared_ptr<LevelSongItemsConfig> LoadLevelSongGrids(const std::string& path
         const content::Fields top(root, shownFile);
         const std::string song = top.String("song");
         if (!ParseSongName(song))
-            top.Fail("song", fmt::format("'{}' is not a song of the game", song));
+            top.Fail("song", fmt::format("'{}' is not a song of the game", engine::Excerpt(song)));
         if (expectedSong && song != SongName(*expectedSong))
-            top.Fail("song", fmt::format("names '{}' but the file belongs to {}", song,
-                                         SongName(*expectedSong)));
+            top.Fail("song", fmt::format("names '{}' but the file belongs to {}",
+                                         engine::Excerpt(song), SongName(*expectedSong)));
         const std::string placement = top.StringOr("placement", "lines");
         if (placement != "lines" && placement != "beats")
-            top.Fail("placement", fmt::format("'{}' is neither \"lines\" nor \"beats\"", placement));
+            top.Fail("placement", fmt::format("'{}' is neither \"lines\" nor \"beats\"",
+                                              engine::Excerpt(placement)));
         const bool onBeats = placement == "beats";
         const std::optional<BeatTiming> timing =
             onBeats ? std::optional<BeatTiming>(ReadBeatTiming(top)) : std::nullopt;
@@ -144,7 +146,7 @@ std::shared_ptr<LevelSongItemsConfig> LoadLevelSongGrids(const std::string& path
         config = std::make_shared<LevelSongItemsConfig>(wanted);
         for (int i = 0; i < count && i < wanted; ++i)
             ReadGrid(grids.Node()[static_cast<size_t>(i)], i + 1, shownFile,
-                     config->tobogans[static_cast<size_t>(i)], problems);
+                     config->slides[static_cast<size_t>(i)], problems);
         for (int number = count + 1; number <= wanted; ++number)
             problems.push_back({shownFile, GridWhere(number), "missing"});
         for (int number = wanted + 1; number <= count; ++number)
@@ -161,8 +163,8 @@ std::shared_ptr<LevelSongItemsConfig> LoadLevelSongGrids(const std::string& path
     if (problems.size() != problemsBefore || !config) return nullptr;
 
     bool anyItems = false;
-    for (const ItemGrid& grid : config->tobogans)
-        anyItems = anyItems || BlockLevelsLogic::ToboganHasItems(grid);
+    for (const ItemGrid& grid : config->slides)
+        anyItems = anyItems || BlockLevelsLogic::SlideHasItems(grid);
     if (!anyItems) {
         problems.push_back(
             {shownFile, {}, "no grid holds an item above line 0; a level needs its easy grids"});
@@ -181,8 +183,9 @@ std::string LevelSongGridsText(MusicID song, const std::vector<ItemGrid>& easyGr
     if (beats) {
         out += "  \"placement\": \"beats\",\n";
         if (beats->bpm > 0) {
-            out += fmt::format("  \"beats\": {{\"bpm\": {}, \"first\": {}, \"rowsPerBeat\": {}}},\n",
-                               beats->bpm, beats->firstBeat, beats->rowsPerBeat);
+            out +=
+                fmt::format("  \"beats\": {{\"bpm\": {}, \"first\": {}, \"rowsPerBeat\": {}}},\n",
+                            beats->bpm, beats->firstBeat, beats->rowsPerBeat);
         } else {
             std::string times;
             for (size_t i = 0; i < beats->beatSeconds.size(); ++i)

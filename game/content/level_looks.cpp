@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/log.hpp"
+#include "engine/core/message_text.hpp"
 
 namespace {
 
@@ -96,7 +97,7 @@ engine::MaterialPtr LevelLookLibrary::Find(std::string_view name) const {
 
 bool LevelLookLibrary::Register(std::string_view name, engine::MaterialPtr material) {
     if (!FindLevelLook(name) || !material) {
-        engine::Log::Error("Error: '" + std::string(name) + "' is not a level look");
+        engine::Log::Error("Error: '" + engine::Excerpt(name) + "' is not a level look");
         return false;
     }
     materials_[std::string(name)] = std::move(material);

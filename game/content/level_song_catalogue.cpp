@@ -1,5 +1,6 @@
 #include "game/content/level_song_catalogue.hpp"
 
+#include "engine/core/message_text.hpp"
 #include "game/content/json_file.hpp"
 
 namespace {
@@ -21,9 +22,10 @@ std::vector<LevelSongInfo> LoadLevelSongCatalogue(const std::string& songsJsonPa
             LevelSongInfo song;
             const std::string id = entry.String("id");
             const auto parsed = ParseMusicID(id);
-            if (!parsed) entry.Fail("id", "'" + id + "' is not a song of the game");
+            if (!parsed)
+                entry.Fail("id", "'" + engine::Excerpt(id) + "' is not a song of the game");
             if (static_cast<size_t>(*parsed) != i)
-                entry.Fail("id", "'" + id + "' is out of MusicID order");
+                entry.Fail("id", "'" + engine::Excerpt(id) + "' is out of MusicID order");
             song.id = *parsed;
             song.title = entry.String("title");
             song.fileName = entry.String("fileName");
@@ -35,6 +37,11 @@ std::vector<LevelSongInfo> LoadLevelSongCatalogue(const std::string& songsJsonPa
             song.beatsPerBar = entry.Int("beatsPerBar");
             song.bars = entry.Int("bars");
             song.seconds = entry.Float("seconds");
+            const std::string key = entry.String("key");
+            const std::optional<MusicalKey> parsedKey = ParseMusicalKey(key);
+            if (!parsedKey)
+                entry.Fail("key", "'" + key + "' is not a key such as \"C major\" or \"F# minor\"");
+            song.key = *parsedKey;
             if (!(song.bpm > 0.f)) entry.Fail("bpm", "must be above 0");
             if (song.beatsPerBar <= 0) entry.Fail("beatsPerBar", "must be above 0");
             if (!(song.seconds > 0.f)) entry.Fail("seconds", "must be above 0");
@@ -51,4 +58,10 @@ std::array<float, kMusicIdCount> SongSecondsById(const std::vector<LevelSongInfo
     std::array<float, kMusicIdCount> seconds{};
     for (const LevelSongInfo& song : songs) seconds[static_cast<size_t>(song.id)] = song.seconds;
     return seconds;
+}
+
+std::array<MusicalKey, kMusicIdCount> SongKeysById(const std::vector<LevelSongInfo>& songs) {
+    std::array<MusicalKey, kMusicIdCount> keys{};
+    for (const LevelSongInfo& song : songs) keys[static_cast<size_t>(song.id)] = song.key;
+    return keys;
 }

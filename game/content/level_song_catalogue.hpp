@@ -1,12 +1,13 @@
 #pragma once
-// What the level content needs to know of each song of content/songs.json: its file name (the
-// name of its level file), its tempo and its length.
+// What the game needs to know of each song of content/songs.json: its file name (the name of
+// its level file), its tempo, its length and its key (the coin sound is pitched into it).
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "game/audio/music_id.hpp"
+#include "game/audio/musical_key.hpp"
 #include "game/content/level_content_problem.hpp"
 
 struct LevelSongInfo {
@@ -17,6 +18,7 @@ struct LevelSongInfo {
     int beatsPerBar = 4;
     int bars = 0;
     float seconds = 0.f;
+    MusicalKey key;
 };
 
 // One entry per MusicID, in MusicID order; problems are appended (file "songs.json").
@@ -24,3 +26,4 @@ std::vector<LevelSongInfo> LoadLevelSongCatalogue(const std::string& songsJsonPa
                                                   LevelContentProblems& problems);
 
 std::array<float, kMusicIdCount> SongSecondsById(const std::vector<LevelSongInfo>& songs);
+std::array<MusicalKey, kMusicIdCount> SongKeysById(const std::vector<LevelSongInfo>& songs);

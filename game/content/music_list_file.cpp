@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <array>
 
+#include "engine/core/message_text.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/json_file.hpp"
 
@@ -20,11 +21,13 @@ MusicInfo ReadEntry(const content::Fields& entry) {
     MusicInfo info;
     const std::string id = entry.String("id");
     const auto song = ParseMusicID(id);
-    if (!song) entry.Fail("id", "'" + id + "' is not a song of the game");
+    if (!song) entry.Fail("id", "'" + engine::Excerpt(id) + "' is not a song of the game");
     info.id = *song;
     const std::string difficulty = entry.String("difficulty");
-    const auto level = ParseBlockDifficult(difficulty);
-    if (!level) entry.Fail("difficulty", "'" + difficulty + "' is not EASY, MEDIUM or HARD");
+    const auto level = ParseBlockDifficulty(difficulty);
+    if (!level)
+        entry.Fail("difficulty",
+                   "'" + engine::Excerpt(difficulty) + "' is not EASY, MEDIUM or HARD");
     info.difficulty = *level;
     info.songName = entry.String("songName");
     if (info.songName.empty()) entry.Fail("songName", "is empty");
@@ -76,7 +79,7 @@ std::shared_ptr<ScriptableMusic> LoadMusicList(const std::string& contentDir,
                 problems.push_back(
                     {kFile, "field music",
                      fmt::format("no level plays {} at {}", EnumName(static_cast<MusicID>(song)),
-                                 EnumName(static_cast<BlockDifficult>(d)))});
+                                 EnumName(static_cast<BlockDifficulty>(d)))});
             }
         }
     } catch (const content::ContentError& e) {

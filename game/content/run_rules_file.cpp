@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/message_text.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/json_file.hpp"
 
@@ -39,7 +40,8 @@ std::vector<CoinsData> LoadCoins(const std::string& contentDir) {
         if (c.name.empty())
             e.Fail("name", "is empty; it must be a collectable's spawn name such as \"COIN\"");
         // The score looks coins up by name: a second entry would silently lose to the first.
-        if (!seen.insert(c.name).second) e.Fail("name", "\"" + c.name + "\" is listed twice");
+        if (!seen.insert(c.name).second)
+            e.Fail("name", "\"" + engine::Excerpt(c.name) + "\" is listed twice");
         c.amount = NonNegative(e, "amount");
         if (c.amount > kMostCoinAmount)
             e.Fail("amount", "must be at most " + std::to_string(kMostCoinAmount) + ", not " +
@@ -66,7 +68,8 @@ std::vector<StatePowerUp::PowerUpData> LoadPowerUps(const std::string& contentDi
         auto type = Floatwell::Core::ParsePowerUpType(e.String("powerUpType"));
         if (!type || *type == PowerUpType::NONE) e.Fail("powerUpType", "expected DESTROY_OBJECTS");
         if (!seen.insert(*type).second)
-            e.Fail("powerUpType", "\"" + e.String("powerUpType") + "\" is listed twice");
+            e.Fail("powerUpType",
+                   "\"" + engine::Excerpt(e.String("powerUpType")) + "\" is listed twice");
         d.powerUpType = *type;
         d.timeToDisable = NonNegative(e, "timeToDisable");
         d.powerUpSprite = e.String("powerUpSprite");

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/message_text.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/json_file.hpp"
 
@@ -33,17 +34,23 @@ std::vector<SceneLoadingConfig> LoadScenes(const std::string& contentDir) {
             e.Fail("loadMode", "expected \"Single\" or \"Additive\"");
         }
         c.toBeInitLoaded = e.BoolOr("toBeInitLoaded", false);
-        if (!seen.insert(c.sceneName).second) e.Fail("sceneName", "\"" + c.sceneName + "\" is listed twice");
+        if (!seen.insert(c.sceneName).second)
+            e.Fail("sceneName", "\"" + engine::Excerpt(c.sceneName) + "\" is listed twice");
         out.push_back(c);
     }
-    for (const char* needed : {Names::Core, Names::PrivacyScene, Names::MainMenu, Names::Customization,
-                               Names::GamePruebaLoop, Names::FinalLevel}) {
-        if (!seen.count(needed)) list.FailHere(std::string("the scene \"") + needed + "\" is missing");
+    for (const char* needed : {Names::Core, Names::PrivacyScene, Names::MainMenu,
+                               Names::Customization, Names::GamePruebaLoop, Names::FinalLevel}) {
+        if (!seen.count(needed))
+            list.FailHere(std::string("the scene \"") + needed + "\" is missing");
     }
     return out;
 }
 
-const std::vector<SceneLoadingConfig>& CurrentScenes() { return g_scenes; }
-void SetCurrentScenes(std::vector<SceneLoadingConfig> scenes) { g_scenes = std::move(scenes); }
+const std::vector<SceneLoadingConfig>& CurrentScenes() {
+    return g_scenes;
+}
+void SetCurrentScenes(std::vector<SceneLoadingConfig> scenes) {
+    g_scenes = std::move(scenes);
+}
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/audio/resources.hpp"
+#include "engine/core/message_text.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/json_file.hpp"
 
@@ -42,7 +43,8 @@ std::shared_ptr<ScriptableSounds> LoadSoundList(const std::string& contentDir,
         try {
             const std::string id = entry.String("id");
             const auto sound = ParseSoundID(id);
-            if (!sound) entry.Fail("id", "'" + id + "' is not a sound of the game");
+            if (!sound)
+                entry.Fail("id", "'" + engine::Excerpt(id) + "' is not a sound of the game");
             info = SoundInfo{*sound, nullptr};
             int& first = firstIndex[static_cast<size_t>(*sound)];
             if (first >= 0)

@@ -30,7 +30,7 @@ public:
     virtual void Init() {}
     virtual void AfterManagersInit() {}
     virtual void SubscribeToEvents() {}
-    virtual void RiseEvents() {}
+    virtual void RaiseEvents() {}
     virtual void Clear() {}
 };
 

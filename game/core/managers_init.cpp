@@ -12,12 +12,12 @@ namespace Floatwell::Utils {
 using Floatwell::Core::ScenesTransitionsManager;
 
 void ManagersInit::Start() {
-    if (text) text->text = "The Official Wibblor video games (" + engine::Application::version() + ")";
+    if (text)
+        text->text = "The Official Wibblor video games (" + engine::Application::version() + ")";
     InitializeAllManagers();
 }
 
 void ManagersInit::InitializeAllManagers() {
-    if (managersAreReady) return;
     StartRoutine(Boot());
 }
 
@@ -25,15 +25,16 @@ void ManagersInit::SubscribeToEvents() {
     for (InitializableBehaviour* m : working_) m->SubscribeToEvents();
 }
 
-void ManagersInit::RiseEvents() {
-    for (InitializableBehaviour* m : working_) m->RiseEvents();
+void ManagersInit::RaiseEvents() {
+    for (InitializableBehaviour* m : working_) m->RaiseEvents();
 }
 
 engine::Routine ManagersInit::Progress() {
     while (operationCounter < totalAmountOfOperations) {
         co_await engine::NextFrame{};
         if (slider) {
-            slider->SetValue(static_cast<float>(operationCounter) / static_cast<float>(totalAmountOfOperations));
+            slider->SetValue(static_cast<float>(operationCounter) /
+                             static_cast<float>(totalAmountOfOperations));
         }
     }
 }
@@ -43,7 +44,8 @@ engine::Routine ManagersInit::Boot() {
     engine::DontDestroyOnLoad(&gameObject());
 
     std::vector<engine::Ref<InitializableBehaviour>> collected;
-    for (InitializableBehaviour* m : gameObject().GetComponentsInChildren<InitializableBehaviour>(false))
+    for (InitializableBehaviour* m :
+         gameObject().GetComponentsInChildren<InitializableBehaviour>(false))
         collected.emplace_back(m);
     Managers = collected;
 
@@ -71,7 +73,7 @@ engine::Routine ManagersInit::Boot() {
         co_await engine::NextFrame{};
     }
     SubscribeToEvents();
-    RiseEvents();
+    RaiseEvents();
 
     ScenesTransitionsManager* scenes = ScenesTransitionsManager::Instance();
     if (!SaveDataManager::GetData(BOOL_Data::PRIVACY_POLICY_SHOWN)) {
@@ -82,7 +84,8 @@ engine::Routine ManagersInit::Boot() {
             scenes->StartRoutine(scenes->LoadScene(scenes->Config(Core::SceneNames::PrivacyScene),
                                                    std::move(options)));
         }
-        co_await engine::Until{[] { return SaveDataManager::GetData(BOOL_Data::PRIVACY_POLICY_SHOWN); }};
+        co_await engine::Until{
+            [] { return SaveDataManager::GetData(BOOL_Data::PRIVACY_POLICY_SHOWN); }};
         needToUnloadPrivacyScene = true;
     }
 

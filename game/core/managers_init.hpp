@@ -22,22 +22,18 @@ class ManagersInit : public engine::Component {
 public:
     // Authored on the boot object; replaced at boot by every manager found below it. Absent
     // means the boot does nothing at all.
-    std::optional<std::vector<engine::Ref<InitializableBehaviour>>> Managers = std::vector<engine::Ref<InitializableBehaviour>>{};
+    std::optional<std::vector<engine::Ref<InitializableBehaviour>>> Managers =
+        std::vector<engine::Ref<InitializableBehaviour>>{};
     bool needToUnloadPrivacyScene = false;
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::Text> text;
     int operationCounter = 0;
     int totalAmountOfOperations = 0;
 
-    // Declared for listeners; the boot does not raise them (nothing in the game needs them).
-    static inline std::vector<std::function<void()>> OnManagersInitiated;
-    static inline std::vector<std::function<void()>> OnAfterManagersInit;
-    static inline bool managersAreReady = false;
-
     void Start() override;
     void InitializeAllManagers();
     void SubscribeToEvents();
-    void RiseEvents();
+    void RaiseEvents();
 
     // The working list of the running boot (live managers in hierarchy order).
     const std::vector<InitializableBehaviour*>& WorkingList() const { return working_; }

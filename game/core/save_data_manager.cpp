@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "game/audio/song_identity.hpp"
+#include "game/core/money.hpp"
 #include "game/core/player_settings.hpp"
 #include "game/core/song_list_source.hpp"
 
@@ -19,8 +20,12 @@ namespace {
 constexpr int kIntCount = static_cast<int>(INT_Data::MAX);
 constexpr int kBoolCount = static_cast<int>(BOOL_Data::MAX);
 
-std::string Key(INT_Data id) { return std::string(EnumName(id)); }
-std::string Key(BOOL_Data id) { return std::string(EnumName(id)); }
+std::string Key(INT_Data id) {
+    return std::string(EnumName(id));
+}
+std::string Key(BOOL_Data id) {
+    return std::string(EnumName(id));
+}
 
 // `value` within the entry's bounds; a value outside them is named in a warning.
 int WithinBounds(INT_Data id, int value, const char* from) {
@@ -31,20 +36,33 @@ int WithinBounds(INT_Data id, int value, const char* from) {
                         from, bounds->lowest, bounds->highest, clamped));
     return clamped;
 }
+
+// A balance outside what money holds (a save edited by hand, or one from before money was
+// bounded) counts as the nearest amount inside, with one line; the file changes with the next
+// write of the balance.
+int LoadedBalance(int stored) {
+    const int coins = Floatwell::Core::ClampCoins(stored);
+    if (coins != stored)
+        engine::Log::Warning("Warning: the saved coin balance " + std::to_string(stored) +
+                             (stored < 0 ? " is negative" : " is more than a balance holds") +
+                             "; it counts as " + std::to_string(coins));
+    return coins;
+}
 }  // namespace
 
-std::string SaveDataManager::ScoreKey(MusicID id, BlockDifficult difficulty) {
+std::string SaveDataManager::ScoreKey(MusicID id, BlockDifficulty difficulty) {
     return SongName(id) + "_" + std::string(EnumName(difficulty)) + "_MAX_SCORE";
 }
 
-std::string SaveDataManager::PurchasedKey(MusicID id, BlockDifficult difficulty) {
+std::string SaveDataManager::PurchasedKey(MusicID id, BlockDifficulty difficulty) {
     return SongName(id) + "_" + std::string(EnumName(difficulty)) + "_PURCHASED";
 }
 
 void SaveDataManager::Init() {
     if (!Register()) return;
     // The audio manager's level list; without one (tests, tools) the list set on this manager.
-    if (auto list = SongListFromAudioManager(); !list.empty()) normalMusicScriptable = std::move(list);
+    if (auto list = SongListFromAudioManager(); !list.empty())
+        normalMusicScriptable = std::move(list);
     if (musicScriptableToConvertData.empty()) musicScriptableToConvertData = LegacySongList();
     Load();
     PlayerSettings::ApplyStoredSwitches();
@@ -59,6 +77,7 @@ void SaveDataManager::Load() {
         const int value = Prefs::GetInt(Key(id), bounds ? bounds->absent : 0);
         (*integersData)[id] = WithinBounds(id, value, "in the save");
     }
+    (*integersData)[INT_Data::COINS] = LoadedBalance((*integersData)[INT_Data::COINS]);
     if (!booleansData) booleansData.emplace();
     for (int i = 0; i < kBoolCount; ++i) {
         auto id = static_cast<BOOL_Data>(i);
@@ -69,8 +88,9 @@ void SaveDataManager::Load() {
     // Starting gifts: the first song and the first piece of each kind of clothing. The clothing
     // and the legacy level gift live in the cache until something writes them.
     (*booleansData)[BOOL_Data::LEVEL_1_PURCHASED] = true;
-    if (!normalMusicScriptable.empty() && !CustomIsLevelPurchased(0)) CustomSetLevelPurchased(0, true);
-    (*booleansData)[BOOL_Data::ACCESORY_1_PURCHASED] = true;
+    if (!normalMusicScriptable.empty() && !CustomIsLevelPurchased(0))
+        CustomSetLevelPurchased(0, true);
+    (*booleansData)[BOOL_Data::ACCESSORY_1_PURCHASED] = true;
     (*booleansData)[BOOL_Data::SHOES_1_PURCHASED] = true;
     (*booleansData)[BOOL_Data::PANTS_1_PURCHASED] = true;
     (*booleansData)[BOOL_Data::FLOAT_1_PURCHASED] = true;
@@ -139,6 +159,15 @@ void SaveDataManager::SaveData() {
     Instance()->CustomSaveData();
 }
 
+bool SaveDataManager::Commit(const SaveBatch& batch, const std::string& reasonID, bool hasMore,
+                             const ParameterList* extra) {
+    if (!Instance()) {
+        Info("SaveDataManager is null");
+        return false;
+    }
+    return Instance()->CustomCommit(batch, reasonID, hasMore, extra);
+}
+
 int SaveDataManager::CustomGetINT(INT_Data id) const {
     if (!integersData) return 0;
     auto it = integersData->find(id);
@@ -151,51 +180,79 @@ bool SaveDataManager::CustomGetBOOL(BOOL_Data id) const {
     return it == booleansData->end() ? false : it->second;
 }
 
-void SaveDataManager::CustomSetINTData(INT_Data id, int value, const std::string& reasonID, bool hasMore,
-                                       const ParameterList* extra) {
-    if (id == INT_Data::COINS) {
-        // Every write of the balance is reported, an unchanged one too.
-        AnalyticsManager::SendEconomicBalanceAnalytics(CustomGetINT(INT_Data::COINS), value, reasonID, hasMore, extra);
-    }
-    if (!integersData) {
-        Info("IntegersData is null");
-        return;
-    }
-    auto it = integersData->find(id);
-    if (it == integersData->end()) return;
-    it->second = WithinBounds(id, value, "asked for");
-    Prefs::SetInt(Key(id), it->second);
+void SaveDataManager::CustomSetINTData(INT_Data id, int value, const std::string& reasonID,
+                                       bool hasMore, const ParameterList* extra) {
+    CustomCommit(SaveBatch().Set(id, WithinBounds(id, value, "asked for")), reasonID, hasMore,
+                 extra);
 }
 
 void SaveDataManager::CustomSetBOOLData(BOOL_Data id, bool value) {
-    if (!booleansData) {
-        Info("booleansData is null");
-        return;
+    Write(SaveBatch().Set(id, value));
+}
+
+bool SaveDataManager::CustomCommit(const SaveBatch& batch, const std::string& reasonID,
+                                   bool hasMore, const ParameterList* extra) {
+    for (const auto& [id, value] : batch.integers_) {
+        // Every write of the balance is reported, an unchanged one too.
+        if (id == INT_Data::COINS)
+            AnalyticsManager::SendEconomicBalanceAnalytics(CustomGetINT(INT_Data::COINS), value,
+                                                           reasonID, hasMore, extra);
     }
-    auto it = booleansData->find(id);
-    if (it == booleansData->end()) return;
-    it->second = value;
-    Prefs::SetInt(Key(id), value ? 1 : 0);
+    return Write(batch);
 }
 
 void SaveDataManager::CustomSaveData() {
-    // Every current entry; MAX only counts them.
+    // Every current entry in one commit; MAX only counts them.
+    SaveBatch all;
     if (!integersData) {
         Info("integersData is null");
     } else {
         for (int i = 0; i < kIntCount; ++i) {
             auto id = static_cast<INT_Data>(i);
-            if (!IsLegacy(id)) Prefs::SetInt(Key(id), (*integersData)[id]);
+            if (!IsLegacy(id)) all.Set(id, (*integersData)[id]);
         }
     }
     if (!booleansData) {
         Info("booleansData is null");
-        return;
+    } else {
+        for (int i = 0; i < kBoolCount; ++i) {
+            auto id = static_cast<BOOL_Data>(i);
+            if (!IsLegacy(id)) all.Set(id, (*booleansData)[id]);
+        }
     }
-    for (int i = 0; i < kBoolCount; ++i) {
-        auto id = static_cast<BOOL_Data>(i);
-        if (!IsLegacy(id)) Prefs::SetInt(Key(id), (*booleansData)[id] ? 1 : 0);
+    Write(all);
+}
+
+bool SaveDataManager::Write(const SaveBatch& batch) {
+    std::vector<engine::KeyValue> entries;
+    entries.reserve(batch.integers_.size() + batch.booleans_.size() + batch.levels_.size());
+    // Fixed keys are the enumerators' names; only the per-song keys are made here.
+    std::vector<std::string> songKeys;
+    songKeys.reserve(batch.levels_.size());
+    if (!batch.integers_.empty() && !integersData) Info("IntegersData is null");
+    if (integersData)
+        for (const auto& [id, value] : batch.integers_)
+            if (integersData->count(id)) entries.push_back({EnumName(id), value});
+    if (!batch.booleans_.empty() && !booleansData) Info("booleansData is null");
+    if (booleansData)
+        for (const auto& [id, value] : batch.booleans_)
+            if (booleansData->count(id)) entries.push_back({EnumName(id), value ? 1 : 0});
+    for (const auto& [index, value] : batch.levels_) {
+        // A player's own songs are owned from the start: an unlock of theirs is never kept.
+        const SongKey* song = Song(index);
+        if (song && IsCatalogueSong(song->id)) {
+            songKeys.push_back(PurchasedKey(song->id, song->difficulty));
+            entries.push_back({songKeys.back(), value ? 1 : 0});
+        }
     }
+    if (Prefs::SetInts(entries) == engine::WriteOutcome::Failed) return false;
+    // The caches follow only what the store took, so the game never plays on with a purchase
+    // the save does not hold.
+    for (const auto& [id, value] : batch.integers_)
+        if (integersData && integersData->count(id)) (*integersData)[id] = value;
+    for (const auto& [id, value] : batch.booleans_)
+        if (booleansData && booleansData->count(id)) (*booleansData)[id] = value;
+    return true;
 }
 
 // --- per-song entries ------------------------------------------------------------------------
@@ -218,7 +275,7 @@ bool SaveDataManager::CustomIsLevelPurchased(int index) const {
 }
 
 void SaveDataManager::CustomSetLevelPurchased(int index, bool value) {
-    if (const SongKey* s = Song(index)) Prefs::SetInt(PurchasedKey(s->id, s->difficulty), value ? 1 : 0);
+    Write(SaveBatch().SetLevelPurchased(index, value));
 }
 
 int SaveDataManager::CustomGetLevelScore(int index) const {
@@ -262,7 +319,7 @@ void SaveDataManager::SetLevelScore(int index, int value) {
     Instance()->CustomSetLevelScore(index, value);
 }
 
-bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficult difficulty) {
+bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficulty difficulty) {
     if (!Instance()) {
         Error("Error: saveDataManager is null");
         return false;
@@ -272,7 +329,7 @@ bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficult difficulty) {
     return Prefs::HasKey(key) && Prefs::GetInt(key, 0) == 1;
 }
 
-void SaveDataManager::SetLevelPurchased(MusicID id, BlockDifficult difficulty, bool value) {
+void SaveDataManager::SetLevelPurchased(MusicID id, BlockDifficulty difficulty, bool value) {
     if (!Instance()) {
         Error("Error: saveDataManager is null");
         return;
@@ -280,7 +337,7 @@ void SaveDataManager::SetLevelPurchased(MusicID id, BlockDifficult difficulty, b
     Prefs::SetInt(PurchasedKey(id, difficulty), value ? 1 : 0);
 }
 
-int SaveDataManager::GetLevelScore(MusicID id, BlockDifficult difficulty) {
+int SaveDataManager::GetLevelScore(MusicID id, BlockDifficulty difficulty) {
     if (!Instance()) {
         Error("Error: saveDataManager is null");
         return 0;
@@ -288,7 +345,7 @@ int SaveDataManager::GetLevelScore(MusicID id, BlockDifficult difficulty) {
     return Prefs::GetInt(ScoreKey(id, difficulty), 0);
 }
 
-void SaveDataManager::SetLevelScore(MusicID id, BlockDifficult difficulty, int value) {
+void SaveDataManager::SetLevelScore(MusicID id, BlockDifficulty difficulty, int value) {
     if (!Instance()) {
         Error("Error: saveDataManager is null");
         return;

@@ -11,6 +11,7 @@
 
 #include "game/audio/music_id.hpp"
 #include "game/core/initializable.hpp"
+#include "game/core/save_batch.hpp"
 #include "game/core/save_keys.hpp"
 #include "game/level/block_types.hpp"
 #include "game/services/analytics_manager.hpp"
@@ -23,7 +24,7 @@ public:
     // One entry of a song list: which song at which difficulty a level index stands for.
     struct SongKey {
         MusicID id;
-        BlockDifficult difficulty;
+        BlockDifficulty difficulty;
     };
 
     void Init() override;
@@ -31,31 +32,40 @@ public:
     // Fixed entries.
     static int GetData(INT_Data _dataID);
     static bool GetData(BOOL_Data _dataID);
-    static void SetData(INT_Data _dataID, int _value, const std::string& reasonID = {}, bool _hasMoreParameters = false,
+    static void SetData(INT_Data _dataID, int _value, const std::string& reasonID = {},
+                        bool _hasMoreParameters = false,
                         const ParameterList* _extraParamters = nullptr);
     static void SetData(BOOL_Data _dataID, bool _value);
     static void SaveData();
+    // Writes the whole batch in one commit, a write of COINS sending its balance event first as
+    // SetData does. False, with the caches as they were, when the save refused it.
+    static bool Commit(const SaveBatch& batch, const std::string& reasonID = {},
+                       bool _hasMoreParameters = false,
+                       const ParameterList* _extraParamters = nullptr);
 
     // Per-song entries, by level index or directly.
     static bool IsLevelPurchased(int _index);
     static void SetLevelPurchased(int _index, bool _value);
     static int GetLevelScore(int _index);
     static void SetLevelScore(int _index, int _value);
-    static bool IsLevelPurchased(MusicID _musicID, BlockDifficult _blockDifficult);
-    static void SetLevelPurchased(MusicID _musicID, BlockDifficult _blockDifficult, bool _value);
-    static int GetLevelScore(MusicID _musicID, BlockDifficult _blockDifficult);
-    static void SetLevelScore(MusicID _musicID, BlockDifficult _blockDifficult, int _value);
+    static bool IsLevelPurchased(MusicID _musicID, BlockDifficulty _blockDifficulty);
+    static void SetLevelPurchased(MusicID _musicID, BlockDifficulty _blockDifficulty, bool _value);
+    static int GetLevelScore(MusicID _musicID, BlockDifficulty _blockDifficulty);
+    static void SetLevelScore(MusicID _musicID, BlockDifficulty _blockDifficulty, int _value);
 
-    static std::string ScoreKey(MusicID id, BlockDifficult difficulty);
-    static std::string PurchasedKey(MusicID id, BlockDifficult difficulty);
+    static std::string ScoreKey(MusicID id, BlockDifficulty difficulty);
+    static std::string PurchasedKey(MusicID id, BlockDifficulty difficulty);
 
     int GetAmountOfLevels() const { return static_cast<int>(normalMusicScriptable.size()); }
 
     int CustomGetINT(INT_Data id) const;
     bool CustomGetBOOL(BOOL_Data id) const;
-    void CustomSetINTData(INT_Data id, int value, const std::string& reasonID, bool hasMore, const ParameterList* extra);
+    void CustomSetINTData(INT_Data id, int value, const std::string& reasonID, bool hasMore,
+                          const ParameterList* extra);
     void CustomSetBOOLData(BOOL_Data id, bool value);
     void CustomSaveData();
+    bool CustomCommit(const SaveBatch& batch, const std::string& reasonID, bool hasMore,
+                      const ParameterList* extra);
     bool CustomIsLevelPurchased(int index) const;
     void CustomSetLevelPurchased(int index, bool value);
     int CustomGetLevelScore(int index) const;
@@ -69,10 +79,12 @@ public:
     std::vector<SongKey> musicScriptableToConvertData;
 
     static inline MusicID selectedSongID = MusicID::SUNNY_SPLASH;
-    static inline BlockDifficult selectedSongDifficulty = BlockDifficult::EASY;
+    static inline BlockDifficulty selectedSongDifficulty = BlockDifficulty::EASY;
 
 private:
     void Load();
+    // The one way entries reach the store: the batch in one commit, then the caches.
+    bool Write(const SaveBatch& batch);
     void ConvertLegacy();
     const SongKey* Song(int index) const;
 };

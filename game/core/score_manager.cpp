@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 
@@ -30,16 +31,24 @@ void ScoreManager::AddCoins(const std::string& itemTagName) {
     int multiplier = 1;
     if (auto* levels = BlockLevelsManager::Instance()) {
         if (BlockLevel* level = levels->CurrentBlockLevel()) {
-            switch (level->blockDifficult) {
-                case BlockDifficult::HARD: multiplier = 3; break;
-                case BlockDifficult::MEDIUM: multiplier = 2; break;
-                case BlockDifficult::EASY: multiplier = 1; break;
+            switch (level->blockDifficulty) {
+                case BlockDifficulty::HARD:
+                    multiplier = 3;
+                    break;
+                case BlockDifficulty::MEDIUM:
+                    multiplier = 2;
+                    break;
+                case BlockDifficulty::EASY:
+                    multiplier = 1;
+                    break;
             }
         }
     }
-    CurrentCoins += it->second * multiplier;
+    CurrentCoins = Floatwell::Core::AddCoins(CurrentCoins, MultiplyCoins(it->second, multiplier));
 }
 
-int ScoreManager::GetRecordScorePerLevel(int levelIndex) const { return SaveDataManager::GetLevelScore(levelIndex); }
+int ScoreManager::GetRecordScorePerLevel(int levelIndex) const {
+    return SaveDataManager::GetLevelScore(levelIndex);
+}
 
 }  // namespace Floatwell::Core

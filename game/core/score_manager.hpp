@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     int CurrentScore = 0;
     float scoreToDisplay = 0;
     int coinsToDisplay = 0;
+    // How far the run had got (0 to 1) when an obstacle ended it; none while it runs and after
+    // a song played to its end. The finish screen tells the player so.
+    std::optional<float> crashProgress;
     std::vector<CoinsData> coinsData;
     std::map<std::string, int> scoreDatasDictionary;
 

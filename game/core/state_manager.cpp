@@ -7,6 +7,7 @@
 #include "game/audio/song_identity.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/difficulty_speed.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
@@ -65,12 +66,13 @@ void StatePlayAgain::AfterGameSceneLoaded() {
     auto* levels = BlockLevelsManager::Instance();
     BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
     if (!level) return;
-    const DifficultySpeed speed = SpeedOf(level->blockDifficult);
+    const DifficultySpeed speed = SpeedOf(level->blockDifficulty);
     SetMusicPitch(speed.musicPitch);
     if (StateManager::setPlayerMovementSpeed)
         StateManager::setPlayerMovementSpeed(kReplayMovementSpeed);
     // An easy replay leaves the time scale to the player's own difficulty set-up.
-    if (level->blockDifficult != BlockDifficult::EASY) engine::Time::SetTimeScale(speed.timeScale);
+    if (level->blockDifficulty != BlockDifficulty::EASY)
+        engine::Time::SetTimeScale(speed.timeScale);
 }
 
 void StateFinish::SetState() {
@@ -106,8 +108,7 @@ void StateFinish::UpdateCoins() {
         AnalyticsManager::ParameterWrapper("Level", SongName(SaveDataManager::selectedSongID)),
         AnalyticsManager::ParameterWrapper(
             "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty)))};
-    SaveDataManager::SetData(INT_Data::COINS, SaveDataManager::GetData(INT_Data::COINS) + earned,
-                             "LEVEL REWARD", true, &extra);
+    Wallet::Earn(earned, "LEVEL REWARD", &extra);
 }
 
 void StateManager::AfterManagersInit() {
@@ -124,16 +125,15 @@ void StateManager::AfterManagersInit() {
     }
 }
 
-void StateManager::RiseEvents() {
+void StateManager::RaiseEvents() {
     SetPowerUpsAmount();
 }
 
 void StateManager::MakeCurrent(State* state) {
     currentState = state;
-    // A power-up enters and leaves states mid-run: build the event only when someone reads it.
-    if (engine::events::Enabled())
-        engine::events::Emit(engine::events::EventKind::STATE,
-                             {{"name", std::string(EnumName(state->GetStateType()))}});
+    engine::events::Event(engine::events::EventKind::STATE)
+        .Field("name", EnumName(state->GetStateType()))
+        .Emit();
 }
 
 void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
@@ -150,6 +150,7 @@ void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
 void StateManager::CommonReset() {
     ResetGameIndexes();
     if (powerUpTimer.IsRunning()) StopRoutine(powerUpTimer);
+    if (returnToGame.IsRunning()) StopRoutine(returnToGame);
     if (!returnBlocksToPool || !returnBlocksToPool())
         engine::Log::Info("Error: SpanwerManager.spawner is null");
 }

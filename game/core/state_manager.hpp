@@ -99,8 +99,11 @@ public:
     void SetState() override;
     void DisableState() override;
 
-    // (1 - r / L) x (L - 2) clamped to 0 .. timeToDisable: a power-up never outlasts the song.
-    static float Duration(float timeToDisable, float songLength, float timeRunning);
+    // (1 - p / L) x (L - 2) clamped to 0 .. timeToDisable, with p the seconds of the song
+    // played and L its length: a power-up never outlasts the song.
+    static float Duration(float timeToDisable, float songLength, float songPlayed);
+    // The seconds at the song's end that no power-up reaches into.
+    static constexpr float kSongTail = 2.f;
 
     std::map<PowerUpType, PowerUpData> powerUpsDataByType;
     PowerUpType currentPowerUpType = PowerUpType::NONE;
@@ -114,11 +117,12 @@ public:
     static constexpr size_t kMaxPowerUps = 4;
 
     void AfterManagersInit() override;
-    void RiseEvents() override;
+    void RaiseEvents() override;
 
     void OnSceneLoaded(const SceneLoadingConfig& sceneConfig);
     void ResetGameIndexes();
-    // The reset every state entry begins with: the counters, the power-up timer, the blocks.
+    // The reset every state entry begins with: the counters, the power-up's timer and its
+    // return to the game state, the blocks.
     void CommonReset();
     void SetPowerUpsAmount();
     // Makes `state` current and tells the event log.
@@ -136,6 +140,8 @@ public:
     std::unique_ptr<StatePowerUp> statePowerUp;
     std::vector<StatePowerUp::PowerUpData> powerUpsData;
     engine::RoutineHandle powerUpTimer;
+    // The second after a power-up ends, before the game state is current again.
+    engine::RoutineHandle returnToGame;
 
     // The run's parts that join with the player and spawning code: each reset step and the first
     // layout of a run call through these when they are set.

@@ -11,10 +11,11 @@ StatePowerUp::StatePowerUp(StateManager& manager, const std::vector<PowerUpData>
     for (const PowerUpData& data : powerUpsData) powerUpsDataByType[data.powerUpType] = data;
 }
 
-float StatePowerUp::Duration(float timeToDisable, float songLength, float timeRunning) {
-    // A song of 2 s or less (or none) leaves no time for a power-up.
-    if (songLength <= 0) return 0;
-    const float d = (1.f - timeRunning / songLength) * (songLength - 2.f);
+float StatePowerUp::Duration(float timeToDisable, float songLength, float songPlayed) {
+    // A song of 2 s or less (or none) leaves no time for a power-up: past its end the two
+    // negative factors below would multiply into a positive time.
+    if (songLength <= kSongTail) return 0;
+    const float d = (1.f - songPlayed / songLength) * (songLength - kSongTail);
     return std::clamp(d, 0.f, std::max(0.f, timeToDisable));
 }
 
@@ -30,11 +31,12 @@ void StatePowerUp::SetState() {
     const float timeToDisable = data ? static_cast<float>(data->timeToDisable) : 0.f;
     powerUpCountDown = timeToDisable;
 
-    auto* audio = AudioManager::Instance();
-    const float songLength = audio ? audio->CurrentSongLenght : 0.f;
     const float timeRunning =
         StateManager::playerTimeRunning ? StateManager::playerTimeRunning() : 0.f;
-    const float duration = Duration(timeToDisable, songLength, timeRunning);
+    auto* audio = AudioManager::Instance();
+    const AudioManager::SongClock song =
+        audio ? audio->RunSongClock(timeRunning) : AudioManager::SongClock{timeRunning, 0.f};
+    const float duration = Duration(timeToDisable, song.length, song.played);
     StatePowerUp* self = this;
     manager_.powerUpTimer =
         manager_.StartRoutine(Utils::ShortTween::Play(duration, [self, duration](float v) {
@@ -46,10 +48,11 @@ void StatePowerUp::SetState() {
 void StatePowerUp::DisableState() {
     if (StateManager::showPowerUpOnHud) StateManager::showPowerUpOnHud(false, std::string());
     if (StateManager::disablePowerUpEffect) StateManager::disablePowerUpEffect();
-    // Not the power-up timer: the common reset leaves this second alone.
+    // The common reset stops this second too: a run left meanwhile must not come back as
+    // the current state in the menu.
     if (StateManager* manager = StateManager::Instance()) {
         // The routine runs on the manager, so the manager outlives it.
-        manager->StartRoutine(manager->DoActionAfterDelay(1.f, [manager] {
+        manager->returnToGame = manager->StartRoutine(manager->DoActionAfterDelay(1.f, [manager] {
             if (manager->stateGame) manager->MakeCurrent(manager->stateGame.get());
         }));
     }

@@ -32,15 +32,15 @@ struct BlockPartData {
 
 struct BlockLevel {
     std::string songName;
-    BlockDifficult blockDifficult = BlockDifficult::EASY;
+    BlockDifficulty blockDifficulty = BlockDifficulty::EASY;
     // Shared by the levels of one song; a level without one is never played.
     std::shared_ptr<LevelSongItemsConfig> levelSongItemsConfig;
     std::vector<engine::MaterialPtr> waterMaterials;
-    std::vector<engine::MaterialPtr> toboganMaterials;
+    std::vector<engine::MaterialPtr> slideMaterials;
     std::vector<engine::MaterialPtr> skyMaterials;
     std::vector<engine::Color> fogColors;
     std::vector<BlockPartData> blockPartsDatas;
-    int32_t timesToOvnisAppearInLevel = 0;
+    int32_t timesToFlyingObjectsAppearInLevel = 0;
     // The song this level plays; its length places the timed entries of the plan.
     MusicID song = MusicID::SUNNY_SPLASH;
 };
@@ -50,14 +50,14 @@ using BlockLevelPtr = std::shared_ptr<BlockLevel>;
 // One block of a run, with the looks it is dressed in.
 struct BlockPartDataRuntimeInfo {
     engine::MaterialPtr waterMaterial;
-    engine::MaterialPtr toboganMaterial;
+    engine::MaterialPtr slideMaterial;
     engine::MaterialPtr skyMaterial;
     engine::Color fogColor;
     BlockType blockType = BlockType::NORMAL;
 };
 
 // The section grids of every level for one difficulty, in number order.
-struct BlockLevelDifficultContainer {
+struct BlockLevelDifficultyContainer {
     std::unordered_map<const BlockLevel*, std::vector<const ItemGrid*>> tableItemsConfigsByLevel;
 
     // Null when the level has no grids here.

@@ -26,7 +26,7 @@ int SpreadIndex(float t, size_t count) {
 BlockLevelsLogic::BlockLevelsLogic()
     : theChosenOne_transitionMaterial_water(
           std::make_shared<engine::Material>("water_transition", "blend_water")),
-      theChosenOne_transitionMaterial_tobogan(
+      theChosenOne_transitionMaterial_slide(
           std::make_shared<engine::Material>("slide_transition", "blend_slide")),
       theChosenOne_transitionMaterial_sky(
           std::make_shared<engine::Material>("sky_transition", "blend_sky")),
@@ -88,15 +88,15 @@ void BlockLevelsLogic::FileGrids(const BlockLevel& level) {
     };
     LevelSongItemsConfig& config = *level.levelSongItemsConfig;
     config.Init();
-    blockDifficultContainerEasy.tableItemsConfigsByLevel[&level] = gridsOf(config.tobogans);
-    blockDifficultContainerNormal.tableItemsConfigsByLevel[&level] = gridsOf(config.tobogansNormal);
-    blockDifficultContainerHard.tableItemsConfigsByLevel[&level] = gridsOf(config.tobogansHard);
+    blockDifficultyContainerEasy.tableItemsConfigsByLevel[&level] = gridsOf(config.slides);
+    blockDifficultyContainerNormal.tableItemsConfigsByLevel[&level] = gridsOf(config.slidesNormal);
+    blockDifficultyContainerHard.tableItemsConfigsByLevel[&level] = gridsOf(config.slidesHard);
 }
 
 void BlockLevelsLogic::BuildBlockLevels() {
-    blockDifficultContainerEasy = {};
-    blockDifficultContainerNormal = {};
-    blockDifficultContainerHard = {};
+    blockDifficultyContainerEasy = {};
+    blockDifficultyContainerNormal = {};
+    blockDifficultyContainerHard = {};
     AddLevels(easyBlockLevels);
     AddLevels(mediumBlockLevels);
     AddLevels(hardBlockLevels);
@@ -109,8 +109,8 @@ void BlockLevelsLogic::SetMySongsLevels(std::vector<BlockLevelPtr> levels,
                                         std::map<MusicID, float> seconds) {
     for (const BlockLevelPtr& old : mySongsBlockLevels) {
         std::erase(blockLevels, old);
-        for (auto* container : {&blockDifficultContainerEasy, &blockDifficultContainerNormal,
-                                &blockDifficultContainerHard})
+        for (auto* container : {&blockDifficultyContainerEasy, &blockDifficultyContainerNormal,
+                                &blockDifficultyContainerHard})
             container->tableItemsConfigsByLevel.erase(old.get());
     }
     mySongsBlockLevels = std::move(levels);
@@ -134,7 +134,7 @@ void BlockLevelsLogic::FillLevelBlocks() {
     levelBlockPartsDataInfo.reserve(n);
 
     const bool hasWater = !level->waterMaterials.empty();
-    const bool hasSlide = !level->toboganMaterials.empty();
+    const bool hasSlide = !level->slideMaterials.empty();
     if (!hasWater || !hasSlide)
         engine::Log::Error("Error: level " + std::to_string(currentLevelIndex) +
                            " has no water or slide materials");
@@ -155,14 +155,14 @@ void BlockLevelsLogic::FillLevelBlocks() {
             prevWater = w;
         }
         if (hasSlide) {
-            const int s = SpreadIndex(t, level->toboganMaterials.size());
-            const auto& second = level->toboganMaterials[static_cast<size_t>(s)];
+            const int s = SpreadIndex(t, level->slideMaterials.size());
+            const auto& second = level->slideMaterials[static_cast<size_t>(s)];
             if (s == prevSlide)
-                entry.toboganMaterial = second;
+                entry.slideMaterial = second;
             else
-                entry.toboganMaterial = MakeSlideTransition(
-                    theChosenOne_transitionMaterial_tobogan,
-                    level->toboganMaterials[static_cast<size_t>(prevSlide)], second);
+                entry.slideMaterial = MakeSlideTransition(
+                    theChosenOne_transitionMaterial_slide,
+                    level->slideMaterials[static_cast<size_t>(prevSlide)], second);
             prevSlide = s;
         }
         if (!level->skyMaterials.empty())
@@ -175,7 +175,7 @@ void BlockLevelsLogic::FillLevelBlocks() {
         levelBlockPartsDataInfo.push_back(std::move(entry));
     }
     if (PlacesOnBeats()) {
-        const BlockLevelDifficultContainer* container = ContainerFor(level->blockDifficult);
+        const BlockLevelDifficultyContainer* container = ContainerFor(level->blockDifficulty);
         const std::vector<const ItemGrid*>* grids = container ? container->Find(level) : nullptr;
         runRows_ = grids ? LevelSongItemsConfig::FromListToArray(*grids) : ItemGrid();
         PlanBeatPool();
@@ -222,9 +222,9 @@ void BlockLevelsLogic::PlanBeatPool() {
     const BlockRide pool = Environment().RideOf(currentLevelIndex, BlockType::POOL);
     // Less than one block's worth, so the player always starts on the second block or later.
     const float maxShift = run_geometry::kBlockOffSet - 1.f;
-    beatPool = PlanPool([this](int i) { return SequenceRide(i); }, pool, SplashTarget(),
-                        BeatFirstBlockZ(), Environment().PlayerStartZ(), BeatInitialBlocks(),
-                        maxShift);
+    beatPool =
+        PlanPool([this](int i) { return SequenceRide(i); }, pool, SplashTarget(), BeatFirstBlockZ(),
+                 Environment().PlayerStartZ(), BeatInitialBlocks(), maxShift);
     const double late = beatPool->splashSeconds - SplashTarget();
     if (beatPool->early > 0.1)
         engine::Log::Warning("The pool of level " + std::to_string(currentLevelIndex) +
@@ -237,14 +237,15 @@ void BlockLevelsLogic::PlanBeatPool() {
                              "blocks");
 }
 
-const BlockLevelDifficultContainer* BlockLevelsLogic::ContainerFor(BlockDifficult difficult) const {
+const BlockLevelDifficultyContainer* BlockLevelsLogic::ContainerFor(
+    BlockDifficulty difficult) const {
     switch (difficult) {
-        case BlockDifficult::EASY:
-            return &blockDifficultContainerEasy;
-        case BlockDifficult::MEDIUM:
-            return &blockDifficultContainerNormal;
-        case BlockDifficult::HARD:
-            return &blockDifficultContainerHard;
+        case BlockDifficulty::EASY:
+            return &blockDifficultyContainerEasy;
+        case BlockDifficulty::MEDIUM:
+            return &blockDifficultyContainerNormal;
+        case BlockDifficulty::HARD:
+            return &blockDifficultyContainerHard;
     }
     return nullptr;
 }
@@ -253,7 +254,7 @@ const ItemGrid* BlockLevelsLogic::GetNextTableItemsConfig() {
     const BlockLevel* level = CurrentBlockLevel();
     if (level &&
         lvlBlocksPartDataIndex + 2 < static_cast<int32_t>(levelBlockPartsDataInfo.size())) {
-        const BlockLevelDifficultContainer* container = ContainerFor(level->blockDifficult);
+        const BlockLevelDifficultyContainer* container = ContainerFor(level->blockDifficulty);
         if (container == nullptr) {
             tableConfigIndex += 1;
             lvlBlocksPartDataIndex += 3;
@@ -303,12 +304,12 @@ float BlockLevelsLogic::GetTrackTotalTimeToGetThrough() const {
     return static_cast<float>(run.NextStartSeconds());
 }
 
-std::vector<OvniSpawnOrder> BlockLevelsLogic::ChooseOvnis(
-    const std::array<int, kOvniTypeCount>& templateCounts) const {
+std::vector<FlyingObjectSpawnOrder> BlockLevelsLogic::ChooseFlyingObjects(
+    const std::array<int, kFlyingObjectTypeCount>& templateCounts) const {
     const BlockLevel* level = CurrentBlockLevel();
     if (!level) return {};
-    return PlanOvniSpawns(level->timesToOvnisAppearInLevel, GetTrackTotalTimeToGetThrough(),
-                          templateCounts);
+    return PlanFlyingObjectSpawns(level->timesToFlyingObjectsAppearInLevel,
+                                  GetTrackTotalTimeToGetThrough(), templateCounts);
 }
 
 void BlockLevelsLogic::UpdateSky(float _progressionValue) {
@@ -341,9 +342,9 @@ int BlockLevelsLogic::GetRandomWeightedIndex(std::span<const int32_t> weights) {
     return count - 1;
 }
 
-bool BlockLevelsLogic::ToboganHasItems(const ItemGrid& tobogan) {
-    for (int line = tobogan.Lines() - 1; line >= 1; --line)
-        for (int lane = 0; lane < tobogan.Lanes(); ++lane)
-            if (tobogan.At(lane, line) != ItemCell::NONE) return true;
+bool BlockLevelsLogic::SlideHasItems(const ItemGrid& slide) {
+    for (int line = slide.Lines() - 1; line >= 1; --line)
+        for (int lane = 0; lane < slide.Lanes(); ++lane)
+            if (slide.At(lane, line) != ItemCell::NONE) return true;
     return false;
 }

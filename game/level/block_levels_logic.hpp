@@ -14,8 +14,8 @@
 
 #include "engine/render/material.hpp"
 #include "game/level/block_level.hpp"
+#include "game/level/flying_object_schedule.hpp"
 #include "game/level/level_run_environment.hpp"
-#include "game/level/ovni_schedule.hpp"
 #include "game/level/run_timeline.hpp"
 #include "game/level/song_beats.hpp"
 #include "game/level/song_length_source.hpp"
@@ -37,7 +37,7 @@ public:
     std::vector<BlockLevelPtr> mySongsBlockLevels;
     // Templates of the blend materials made where a run's water, slide or sky look changes.
     engine::MaterialPtr theChosenOne_transitionMaterial_water;
-    engine::MaterialPtr theChosenOne_transitionMaterial_tobogan;
+    engine::MaterialPtr theChosenOne_transitionMaterial_slide;
     engine::MaterialPtr theChosenOne_transitionMaterial_sky;
 
     // Every playable level; a level's position here is its level index.
@@ -54,9 +54,9 @@ public:
     int32_t currentBlockStepDataIndex = -1;
     int32_t tableConfigIndex = 0;
     std::vector<BlockPartDataRuntimeInfo> levelBlockPartsDataInfo;
-    BlockLevelDifficultContainer blockDifficultContainerEasy;
-    BlockLevelDifficultContainer blockDifficultContainerNormal;
-    BlockLevelDifficultContainer blockDifficultContainerHard;
+    BlockLevelDifficultyContainer blockDifficultyContainerEasy;
+    BlockLevelDifficultyContainer blockDifficultyContainerNormal;
+    BlockLevelDifficultyContainer blockDifficultyContainerHard;
     // Three times the number of tables handed out so far in the run.
     int32_t lvlBlocksPartDataIndex = 0;
     // A level laid out on the beat: the next of its rows to lay, and where its pool comes.
@@ -87,8 +87,8 @@ public:
     // for a level laid out on the beat, else through every block of the run's sequence.
     float GetTrackTotalTimeToGetThrough() const;
     // The current level's flying objects: what to show and when.
-    std::vector<OvniSpawnOrder> ChooseOvnis(
-        const std::array<int, kOvniTypeCount>& templateCounts) const;
+    std::vector<FlyingObjectSpawnOrder> ChooseFlyingObjects(
+        const std::array<int, kFlyingObjectTypeCount>& templateCounts) const;
     void UpdateSky(float _progressionValue);
     // What every change of game state does to the run's state.
     virtual void ResetRunState();
@@ -109,7 +109,7 @@ public:
     int BeatInitialBlocks() const;
 
     static int GetRandomWeightedIndex(std::span<const int32_t> weights);
-    static bool ToboganHasItems(const ItemGrid& tobogan);
+    static bool SlideHasItems(const ItemGrid& slide);
 
     // Not owned; null restores the defaults.
     void SetEnvironment(const LevelRunEnvironment* environment) { environment_ = environment; }
@@ -125,7 +125,7 @@ public:
     float CurrentSongLength() const;
 
 private:
-    const BlockLevelDifficultContainer* ContainerFor(BlockDifficult difficult) const;
+    const BlockLevelDifficultyContainer* ContainerFor(BlockDifficulty difficult) const;
     void AddLevels(const std::vector<BlockLevelPtr>& levels);
     // Derives the level's grids and files them by difficulty.
     void FileGrids(const BlockLevel& level);

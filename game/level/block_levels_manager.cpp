@@ -9,19 +9,19 @@
 namespace {
 
 // Flying objects appear this far ahead of the player.
-constexpr float kOvniDistanceAhead = 60.f;
+constexpr float kFlyingObjectDistanceAhead = 60.f;
 
 // "Flying object NAME shows"/"goes": written while the run plays, so made on the stack.
-void LogOvni(const engine::GameObject& ovni, const char* what) {
+void LogFlyingObject(const engine::GameObject& flyingObject, const char* what) {
     char line[160];
-    const std::string& name = ovni.name();
+    const std::string& name = flyingObject.name();
     std::snprintf(line, sizeof line, "Flying object %.*s %s", static_cast<int>(name.size()),
                   name.data(), what);
     engine::Log::Info(line);
 }
 
-bool PlayedThrough(const engine::GameObject& ovni) {
-    const auto* animator = ovni.GetComponentInChildren<engine::Animator>(true);
+bool PlayedThrough(const engine::GameObject& flyingObject) {
+    const auto* animator = flyingObject.GetComponentInChildren<engine::Animator>(true);
     return animator == nullptr || animator->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f;
 }
 
@@ -37,25 +37,25 @@ void BlockLevelsManager::AfterManagersInit() {
     BuildBlockLevels();
 }
 
-std::array<int, kOvniTypeCount> BlockLevelsManager::TemplateCounts() const {
-    std::array<int, kOvniTypeCount> counts{};
-    for (int k = 0; k < kOvniTypeCount; ++k) {
-        auto it = ovniScriptable.ovniInfo.find(static_cast<OvniType>(k));
-        if (it != ovniScriptable.ovniInfo.end())
+std::array<int, kFlyingObjectTypeCount> BlockLevelsManager::TemplateCounts() const {
+    std::array<int, kFlyingObjectTypeCount> counts{};
+    for (int k = 0; k < kFlyingObjectTypeCount; ++k) {
+        auto it = flyingObjectScriptable.flyingObjectInfo.find(static_cast<FlyingObjectType>(k));
+        if (it != flyingObjectScriptable.flyingObjectInfo.end())
             counts[static_cast<size_t>(k)] = static_cast<int>(it->second.templates.size());
     }
     return counts;
 }
 
-void BlockLevelsManager::PrepareOvnis() {
-    for (const OvniSpawnOrder& order : ChooseOvnis(TemplateCounts())) {
+void BlockLevelsManager::PrepareFlyingObjects() {
+    for (const FlyingObjectSpawnOrder& order : ChooseFlyingObjects(TemplateCounts())) {
         if (order.templateIndex < 0) {
             engine::Log::Error("Error: no flying object templates of kind " +
                                std::string(EnumName(order.kind)));
             continue;
         }
         const engine::GameObject* original =
-            ovniScriptable.ovniInfo.at(order.kind)
+            flyingObjectScriptable.flyingObjectInfo.at(order.kind)
                 .templates[static_cast<size_t>(order.templateIndex)]
                 .Get();
         if (original == nullptr) {
@@ -65,43 +65,45 @@ void BlockLevelsManager::PrepareOvnis() {
         }
         engine::GameObject* copy = engine::Instantiate(*original, &gameObject());
         copy->SetActive(false);
-        ovniCopies_.emplace_back(copy);
-        StartRoutine(SpawnOvni(copy, order.delaySeconds));
+        flyingObjectCopies_.emplace_back(copy);
+        StartRoutine(SpawnFlyingObject(copy, order.delaySeconds));
     }
 }
 
-engine::Routine BlockLevelsManager::SpawnOvni(engine::Ref<engine::GameObject> _ovni, float _delay) {
+engine::Routine BlockLevelsManager::SpawnFlyingObject(engine::Ref<engine::GameObject> _flyingObject,
+                                                      float _delay) {
     // Without a player there is nowhere to show it; an unused copy is not kept for ever.
     if (!Environment().HasPlayer()) {
-        DestroyCopy(_ovni);
+        DestroyCopy(_flyingObject);
         co_return;
     }
     co_await engine::Seconds{_delay};
-    if (!_ovni) co_return;
+    if (!_flyingObject) co_return;
     // The run may have been left while it waited: shown now it would fly over another screen.
     if (!Environment().HasPlayer()) {
-        DestroyCopy(_ovni);
+        DestroyCopy(_flyingObject);
         co_return;
     }
-    _ovni->transform().SetPosition(Environment().PlayerPosition() +
-                                   glm::vec3(0.f, 0.f, kOvniDistanceAhead));
-    _ovni->SetActive(true);
-    LogOvni(*_ovni, "shows");
-    co_await engine::Until{[_ovni] { return !_ovni || PlayedThrough(*_ovni); }};
-    if (_ovni) LogOvni(*_ovni, "goes");
-    DestroyCopy(_ovni);
+    _flyingObject->transform().SetPosition(Environment().PlayerPosition() +
+                                           glm::vec3(0.f, 0.f, kFlyingObjectDistanceAhead));
+    _flyingObject->SetActive(true);
+    LogFlyingObject(*_flyingObject, "shows");
+    co_await engine::Until{
+        [_flyingObject] { return !_flyingObject || PlayedThrough(*_flyingObject); }};
+    if (_flyingObject) LogFlyingObject(*_flyingObject, "goes");
+    DestroyCopy(_flyingObject);
 }
 
 void BlockLevelsManager::DestroyCopy(engine::Ref<engine::GameObject>& copy) {
     if (copy) engine::Destroy(copy.Get());
-    std::erase_if(ovniCopies_,
+    std::erase_if(flyingObjectCopies_,
                   [&](const engine::Ref<engine::GameObject>& c) { return !c || c == copy; });
 }
 
 void BlockLevelsManager::ResetRunState() {
     BlockLevelsLogic::ResetRunState();
     StopAllRoutines();
-    for (auto& copy : ovniCopies_)
+    for (auto& copy : flyingObjectCopies_)
         if (copy) engine::Destroy(copy.Get());
-    ovniCopies_.clear();
+    flyingObjectCopies_.clear();
 }

@@ -26,4 +26,4 @@ inline constexpr bool IsPlaceableBlockType(BlockType type) {
     X(EASY, 0)                          \
     X(MEDIUM, 1)                        \
     X(HARD, 2)
-FLOATWELL_ENUM(BlockDifficult, int32_t, FLOATWELL_BLOCK_DIFFICULTIES)
+FLOATWELL_ENUM(BlockDifficulty, int32_t, FLOATWELL_BLOCK_DIFFICULTIES)

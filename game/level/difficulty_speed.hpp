@@ -10,13 +10,13 @@ struct DifficultySpeed {
     float musicPitch;
 };
 
-inline constexpr DifficultySpeed SpeedOf(BlockDifficult difficult) {
+inline constexpr DifficultySpeed SpeedOf(BlockDifficulty difficult) {
     switch (difficult) {
-        case BlockDifficult::MEDIUM:
+        case BlockDifficulty::MEDIUM:
             return {1.1087f, 1.1087f};
-        case BlockDifficult::HARD:
+        case BlockDifficulty::HARD:
             return {1.326f, 1.326f};
-        case BlockDifficult::EASY:
+        case BlockDifficulty::EASY:
             break;
     }
     return {1.f, 1.f};

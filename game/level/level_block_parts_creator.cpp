@@ -76,7 +76,7 @@ int LevelBlockPartsCreator::GetTotalAmountOfUnits() {
     if (blocksManager->PlacesOnBeats()) return BeatUnits();
     const BlockLevel* level = blocksManager->CurrentBlockLevel();
     const std::vector<const ItemGrid*>* grids =
-        level ? blocksManager->blockDifficultContainerEasy.Find(level) : nullptr;
+        level ? blocksManager->blockDifficultyContainerEasy.Find(level) : nullptr;
     if (grids == nullptr || grids->empty()) {
         engine::Log::Error("Error: the current level has no easy item grids");
         return 0;
@@ -89,7 +89,7 @@ int LevelBlockPartsCreator::TotalAmountOfUnits(const std::vector<const ItemGrid*
     const int count = static_cast<int>(grids.size());
     auto hasItems = [&](int i) {
         const ItemGrid* grid = grids[static_cast<size_t>(i)];
-        return grid != nullptr && BlockLevelsLogic::ToboganHasItems(*grid);
+        return grid != nullptr && BlockLevelsLogic::SlideHasItems(*grid);
     };
 
     int lastFilled = -1;
@@ -190,13 +190,32 @@ BlockType LevelBlockPartsCreator::GetNextBlockByWeightProbability() {
 }
 
 int LevelBlockPartsCreator::BeatUnits() const {
-    // Straight blocks enough to reach the splash from the first block, and a few to spare: the
-    // run's special blocks only add time, and the pool cuts what is left.
-    constexpr int kSpareBlocks = 4;
-    const float reach = static_cast<float>(blocksManager->SplashTarget()) * run_geometry::kRunSpeed +
-                        blocksManager->Environment().PlayerStartZ() -
-                        blocksManager->BeatFirstBlockZ();
-    return static_cast<int>(std::ceil(reach / run_geometry::kBlockOffSet)) + kSpareBlocks;
+    // As many units as make the run reach its splash: the time from the first block to the
+    // splash, less what the plan's set pieces take to ride, in straight blocks; then the units
+    // the base gives up to forced loops and jumps, and those timed pieces take from its draws.
+    // A couple to spare, which the pool cuts.
+    constexpr int kSpareBlocks = 2;
+    const LevelRunEnvironment& env = blocksManager->Environment();
+    const int level = blocksManager->currentLevelIndex;
+    const double straight = env.RideOf(level, BlockType::NORMAL).Seconds();
+    double needed =
+        blocksManager->SplashTarget() +
+        (env.PlayerStartZ() - blocksManager->BeatFirstBlockZ()) / run_geometry::kRunSpeed;
+    int takenFromDraws = 0, reserved = 0;
+    for (const BlockPartData& entry : Plan()) {
+        if (!IsPlaceableBlockType(entry.blockType) || entry.blockType == BlockType::POOL) continue;
+        const int times = entry.forceToAppear && !entry.hasSpecificTime
+                              ? std::max(entry.timesToAppear, 0)
+                              : (entry.hasSpecificTime ? 1 : 0);
+        if (times == 0) continue;
+        needed -= times * env.RideOf(level, entry.blockType).Seconds();
+        const bool loopOrJump =
+            entry.blockType == BlockType::LOOP_SINGLE || entry.blockType == BlockType::JUMP;
+        if (entry.forceToAppear && loopOrJump) reserved += times;
+        if (!entry.forceToAppear) takenFromDraws += times;
+    }
+    const int straightBlocks = static_cast<int>(std::ceil(std::max(0.0, needed) / straight));
+    return straightBlocks + takenFromDraws + 3 * reserved + kSpareBlocks;
 }
 
 float LevelBlockPartsCreator::ExpectedBeatShift() const {
@@ -208,13 +227,14 @@ float LevelBlockPartsCreator::ExpectedBeatShift() const {
         const int count = forcedBlocks[static_cast<size_t>(k)] +
                           forcedBlocksWithSpecificTime[static_cast<size_t>(k)] +
                           randomBlocks[static_cast<size_t>(k)];
-        kinds.insert(kinds.end(), static_cast<size_t>(std::max(count, 0)), static_cast<BlockType>(k));
+        kinds.insert(kinds.end(), static_cast<size_t>(std::max(count, 0)),
+                     static_cast<BlockType>(k));
     }
     const LevelRunEnvironment& env = blocksManager->Environment();
     const int level = blocksManager->currentLevelIndex;
     auto rideOf = [&](int i) {
-        const BlockType kind = i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)]
-                                                                   : BlockType::NORMAL;
+        const BlockType kind =
+            i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)] : BlockType::NORMAL;
         return env.RideOf(level, kind);
     };
     const float first = blocksManager->BeatFirstBlockZ();

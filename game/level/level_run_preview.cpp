@@ -14,10 +14,10 @@ class Preview {
 public:
     explicit Preview(BlockLevelsLogic& logic) : logic_(logic) {
         const BlockLevel* level = logic.CurrentBlockLevel();
-        const BlockLevelDifficultContainer* containers[] = {&logic.blockDifficultContainerEasy,
-                                                            &logic.blockDifficultContainerNormal,
-                                                            &logic.blockDifficultContainerHard};
-        const int d = level ? static_cast<int>(level->blockDifficult) : -1;
+        const BlockLevelDifficultyContainer* containers[] = {&logic.blockDifficultyContainerEasy,
+                                                             &logic.blockDifficultyContainerNormal,
+                                                             &logic.blockDifficultyContainerHard};
+        const int d = level ? static_cast<int>(level->blockDifficulty) : -1;
         if (d >= 0 && d < 3) tables_ = containers[d]->Find(level);
     }
 

@@ -51,7 +51,7 @@ void MarkPath(ItemGrid& path, int lane, int line) {
 }  // namespace
 
 LevelSongItemsConfig::LevelSongItemsConfig(int grids) {
-    for (auto* list : {&tobogans, &tobogansNormal, &tobogansHard})
+    for (auto* list : {&slides, &slidesNormal, &slidesHard})
         list->assign(static_cast<size_t>(std::max(grids, 0)), ItemGrid::Section());
 }
 
@@ -67,43 +67,43 @@ void LevelSongItemsConfig::Init() {
 }
 
 void LevelSongItemsConfig::FillAll() {
-    FillAllEasyTobogans();
-    FillAllNormalTobogans();
-    FillAllHardTobogans();
-    FillOtherDifficultTobogansconfig();
+    FillAllEasySlides();
+    FillAllNormalSlides();
+    FillAllHardSlides();
+    FillOtherDifficultySlides();
 }
 
-void LevelSongItemsConfig::FillAllEasyTobogans() {
-    allTobogansEasy = ListOf(tobogans);
+void LevelSongItemsConfig::FillAllEasySlides() {
+    allSlidesEasy = ListOf(slides);
 }
 
-void LevelSongItemsConfig::FillAllNormalTobogans() {
-    allTobogansNormal = ListOf(tobogansNormal);
-    CopyEasyInto(allTobogansNormal);
+void LevelSongItemsConfig::FillAllNormalSlides() {
+    allSlidesNormal = ListOf(slidesNormal);
+    CopyEasyInto(allSlidesNormal);
 }
 
-void LevelSongItemsConfig::FillAllHardTobogans() {
-    allTobogansHard = ListOf(tobogansHard);
-    CopyEasyInto(allTobogansHard);
+void LevelSongItemsConfig::FillAllHardSlides() {
+    allSlidesHard = ListOf(slidesHard);
+    CopyEasyInto(allSlidesHard);
 }
 
 void LevelSongItemsConfig::CopyEasyInto(std::vector<ItemGrid*>& targets) {
-    for (size_t i = 0; i < targets.size() && i < tobogans.size(); ++i) *targets[i] = tobogans[i];
+    for (size_t i = 0; i < targets.size() && i < slides.size(); ++i) *targets[i] = slides[i];
 }
 
-void LevelSongItemsConfig::FillOtherDifficultTobogansconfig() {
+void LevelSongItemsConfig::FillOtherDifficultySlides() {
     // The hard grids hold copies of the easy grids at this point.
-    ItemGrid arrayLevel = FromListToArray(allTobogansHard);
+    ItemGrid arrayLevel = FromListToArray(allSlidesHard);
     ItemGrid arrayLines = MappedArrayLevelByEmptyLines(GetEmptyLinesFromLevel(arrayLevel));
     ItemGrid obstaclesArray = ArrayLevelWithNewObstacles(arrayLevel);
 
     ItemGrid normal =
         FinalMixArrays(arrayLines, MappedLevelArrayWithOpenPath(arrayLevel, true), obstaclesArray);
-    WriteWholeLevel(normal, allTobogansNormal);
+    WriteWholeLevel(normal, allSlidesNormal);
 
     ItemGrid hard =
         FinalMixArrays(arrayLines, MappedLevelArrayWithOpenPath(arrayLevel, false), obstaclesArray);
-    WriteWholeLevel(hard, allTobogansHard);
+    WriteWholeLevel(hard, allSlidesHard);
 }
 
 void LevelSongItemsConfig::WriteWholeLevel(const ItemGrid& wholeLevel,
@@ -225,13 +225,13 @@ ItemGrid LevelSongItemsConfig::MappedArrayLevelByEmptyLines(const ItemGrid& mapp
     return result;
 }
 
-ItemGrid LevelSongItemsConfig::ArrayLevelWithNewObstacles(const ItemGrid& tobogan) {
-    ItemGrid result(tobogan.Lanes(), tobogan.Lines());
-    const int lastLane = tobogan.Lanes() - 1;
-    const int lastLine = tobogan.Lines() - 1;
+ItemGrid LevelSongItemsConfig::ArrayLevelWithNewObstacles(const ItemGrid& slide) {
+    ItemGrid result(slide.Lanes(), slide.Lines());
+    const int lastLane = slide.Lanes() - 1;
+    const int lastLine = slide.Lines() - 1;
     for (int line = lastLine; line >= 0; --line) {
         for (int lane = 0; lane <= lastLane; ++lane) {
-            const int32_t value = tobogan.At(lane, line);
+            const int32_t value = slide.At(lane, line);
             if (value != ItemCell::NONE) {
                 result.Set(lane, line, value);
                 continue;
@@ -240,8 +240,8 @@ ItemGrid LevelSongItemsConfig::ArrayLevelWithNewObstacles(const ItemGrid& toboga
             for (int dl = -1; dl <= 1 && !sheltered; ++dl) {
                 for (int dk = -1; dk <= 1; ++dk) {
                     if (dl == 0 && dk == 0) continue;
-                    const int32_t neighbour = tobogan.At(std::clamp(lane + dk, 0, lastLane),
-                                                         std::clamp(line + dl, 0, lastLine));
+                    const int32_t neighbour = slide.At(std::clamp(lane + dk, 0, lastLane),
+                                                       std::clamp(line + dl, 0, lastLine));
                     if (neighbour != ItemCell::NONE && neighbour != ItemCell::DAMAGING) {
                         sheltered = true;
                         break;
@@ -255,7 +255,7 @@ ItemGrid LevelSongItemsConfig::ArrayLevelWithNewObstacles(const ItemGrid& toboga
 }
 
 ItemGrid LevelSongItemsConfig::MappedLevelArrayWithOpenPath(const ItemGrid& arrayLevel,
-                                                            bool isNormalDifficult) {
+                                                            bool isNormalDifficulty) {
     ItemGrid path(arrayLevel.Lanes(), arrayLevel.Lines());
     for (int line = 0; line < arrayLevel.Lines(); ++line)
         for (int lane = 0; lane < arrayLevel.Lanes(); ++lane)
@@ -290,7 +290,7 @@ ItemGrid LevelSongItemsConfig::MappedLevelArrayWithOpenPath(const ItemGrid& arra
             MarkPath(path, e - 1, r);
             MarkPath(path, e, r);
             MarkPath(path, e + 1, r);
-            if (isNormalDifficult) {
+            if (isNormalDifficulty) {
                 MarkPath(path, e - 2, r);
                 MarkPath(path, e + 2, r);
             }

@@ -18,33 +18,33 @@ public:
     LevelSongItemsConfig(const LevelSongItemsConfig&) = delete;
     LevelSongItemsConfig& operator=(const LevelSongItemsConfig&) = delete;
 
-    // Entry 0 is grid number 1 (tobogan1, tobogan1Normal, tobogan1Hard). Thirty for a level laid
+    // Entry 0 is grid number 1 (slide1, slide1Normal, slide1Hard). Thirty for a level laid
     // out in lines; as many as its song's rows need for one laid out on the beat.
-    std::vector<ItemGrid> tobogans;
-    std::vector<ItemGrid> tobogansNormal;
-    std::vector<ItemGrid> tobogansHard;
+    std::vector<ItemGrid> slides;
+    std::vector<ItemGrid> slidesNormal;
+    std::vector<ItemGrid> slidesHard;
 
     // How the grids' rows are laid on the slide, and for the beat placement when each row comes.
     ItemPlacement placement = ItemPlacement::Lines;
     SongBeats beats;
 
     // The grids of one difficulty in number order; the same grid objects as above.
-    std::vector<ItemGrid*> allTobogansEasy;
-    std::vector<ItemGrid*> allTobogansNormal;
-    std::vector<ItemGrid*> allTobogansHard;
+    std::vector<ItemGrid*> allSlidesEasy;
+    std::vector<ItemGrid*> allSlidesNormal;
+    std::vector<ItemGrid*> allSlidesHard;
 
     // Fills the three lists and derives the normal and hard grids from the easy ones. Each call
     // starts again from the easy grids; only the random corridor choices differ.
     void Init();
     void FillAll();
-    void FillAllEasyTobogans();
-    void FillAllNormalTobogans();
-    void FillAllHardTobogans();
-    void FillOtherDifficultTobogansconfig();
+    void FillAllEasySlides();
+    void FillAllNormalSlides();
+    void FillAllHardSlides();
+    void FillOtherDifficultySlides();
 
-    ItemGrid GetWholeLevelEasyArray() const { return FromListToArray(allTobogansEasy); }
-    ItemGrid GetWholeLevelNormalArray() const { return FromListToArray(allTobogansNormal); }
-    ItemGrid GetWholeLevelHardArray() const { return FromListToArray(allTobogansHard); }
+    ItemGrid GetWholeLevelEasyArray() const { return FromListToArray(allSlidesEasy); }
+    ItemGrid GetWholeLevelNormalArray() const { return FromListToArray(allSlidesNormal); }
+    ItemGrid GetWholeLevelHardArray() const { return FromListToArray(allSlidesHard); }
 
     // Every array result is a new array; no input is changed. Lines of a whole-level array are
     // counted in travel order: line 0 is line 17 of the first section.
@@ -56,9 +56,9 @@ public:
     static CellPosition GetCoinInLinePosition(int rowIndex, const ItemGrid& arrayLevel);
     static ItemGrid GetEmptyLinesFromLevel(const ItemGrid& levelArray);
     static ItemGrid MappedArrayLevelByEmptyLines(const ItemGrid& mappedEmptyLinesArray);
-    static ItemGrid ArrayLevelWithNewObstacles(const ItemGrid& tobogan);
+    static ItemGrid ArrayLevelWithNewObstacles(const ItemGrid& slide);
     static ItemGrid MappedLevelArrayWithOpenPath(const ItemGrid& arrayLevel,
-                                                 bool isNormalDifficult);
+                                                 bool isNormalDifficulty);
     static ItemGrid FinalMixArrays(const ItemGrid& arrayLines, const ItemGrid& arrayPath,
                                    const ItemGrid& obstaclesArray);
 

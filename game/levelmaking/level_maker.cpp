@@ -12,7 +12,7 @@ namespace {
 std::shared_ptr<LevelSongItemsConfig> BeatConfig(const BeatTiming& timing,
                                                  const std::vector<ItemGrid>& grids) {
     auto config = std::make_shared<LevelSongItemsConfig>(static_cast<int>(grids.size()));
-    config->tobogans = grids;
+    config->slides = grids;
     config->placement = ItemPlacement::Beats;
     config->beats = BeatsOf(timing, static_cast<int>(grids.size()));
     return config;
@@ -38,7 +38,7 @@ bool MakeLevels(const SongMap& map, const LevelMakerInput& input, const SpawnerC
     out.notes = out.shape.notes;
     for (int d = 0; d < kDifficultyCount; ++d)
         out.levels[static_cast<size_t>(d)] =
-            DescribeLevel(input.song, static_cast<BlockDifficult>(d), out.shape,
+            DescribeLevel(input.song, static_cast<BlockDifficulty>(d), out.shape,
                           RideStarts(rides, input.designLevels[static_cast<size_t>(d)]));
     out.timing.rowsPerBeat = 2;
     out.timing.splashSeconds = out.shape.splashSeconds;
@@ -67,7 +67,7 @@ bool MakeLevels(const SongMap& map, const LevelMakerInput& input, const SpawnerC
         if (std::abs(check.preview.splashSeconds - out.run.preview.splashSeconds) > 1e-3f ||
             check.timeline.Size() != out.run.timeline.Size()) {
             error = fmt::format("the {} run does not keep the planned shape",
-                                EnumName(static_cast<BlockDifficult>(d)));
+                                EnumName(static_cast<BlockDifficulty>(d)));
             return false;
         }
     }

@@ -24,7 +24,7 @@ struct MadeLevels {
     BeatTiming timing;
     SongShape shape;
     ComposedGrids grids;
-    // Indexed by BlockDifficult value.
+    // Indexed by BlockDifficulty value.
     std::array<BlockLevelDescription, kDifficultyCount> levels;
     // The easy run the grids were laid on.
     PlannedRun run;

@@ -46,10 +46,10 @@ PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
     logic.blockLevels = {level};
     // Placing blocks reads only the easy grids; the derivation is not needed.
     std::vector<const ItemGrid*> easy;
-    for (const ItemGrid& grid : grids->tobogans) easy.push_back(&grid);
+    for (const ItemGrid& grid : grids->slides) easy.push_back(&grid);
     for (auto* container :
-         {&logic.blockDifficultContainerEasy, &logic.blockDifficultContainerNormal,
-          &logic.blockDifficultContainerHard})
+         {&logic.blockDifficultyContainerEasy, &logic.blockDifficultyContainerNormal,
+          &logic.blockDifficultyContainerHard})
         container->tableItemsConfigsByLevel[level.get()] = easy;
     const OneSongLength length(songSeconds);
     logic.SetSongLengths(&length);

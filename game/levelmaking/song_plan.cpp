@@ -73,13 +73,13 @@ SongShape ChooseSetPieces(const LevelSongInfo& song, const SongMap& score) {
     return shape;
 }
 
-BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficult difficult,
+BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficulty difficult,
                                     const SongShape& shape,
                                     const std::array<double, kBlockTypeCount>& rideStart) {
     BlockLevelDescription d;
     d.song = song.id;
     d.songName = song.title;
-    d.blockDifficult = difficult;
+    d.blockDifficulty = difficult;
     const int variant = static_cast<int>(song.id);
 
     auto entry = [](BlockType type) {
@@ -152,9 +152,10 @@ BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficult di
                                {"slide_coral", "slide_candy"},
                                {"slide_neon", "slide_candy"}};
     const auto& slide = slides[(variant + static_cast<int>(difficult)) % 5];
-    d.toboganMaterials = {slide[0], slide[1]};
-    if (difficult == BlockDifficult::HARD) d.toboganMaterials.push_back("slide_lava");
+    d.slideMaterials = {slide[0], slide[1]};
+    if (difficult == BlockDifficulty::HARD) d.slideMaterials.push_back("slide_lava");
 
-    d.timesToOvnisAppearInLevel = 1 + static_cast<int>(difficult) + (song.seconds > 130.f ? 1 : 0);
+    d.timesToFlyingObjectsAppearInLevel =
+        1 + static_cast<int>(difficult) + (song.seconds > 130.f ? 1 : 0);
     return d;
 }

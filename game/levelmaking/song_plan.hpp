@@ -29,7 +29,7 @@ struct SongShape {
 
 // `rideStart[kind]`: seconds from a block's start to the start of its ride (the loop's entry, the
 // jump's take-off), so each piece's ride, not its block, starts on its boundary.
-BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficult difficult,
+BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficulty difficult,
                                     const SongShape& shape,
                                     const std::array<double, kBlockTypeCount>& rideStart);
 

@@ -36,7 +36,7 @@ MySongsLevels LevelsOfMySongs(const std::vector<MySong>& songs, const SpawnerCon
         for (int d = 0; d < kDifficultyCount; ++d) {
             MusicInfo info;
             info.id = song.info.id;
-            info.difficulty = static_cast<BlockDifficult>(d);
+            info.difficulty = static_cast<BlockDifficulty>(d);
             info.songName = song.info.title;
             info.songFile = song.ClipFile();
             out.music.push_back(std::move(info));

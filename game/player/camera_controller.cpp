@@ -75,6 +75,37 @@ float CameraController::VerticalLoopRotationOffset(const engine::Transform& vert
     return 2.f * (PitchOf(verticalLoopPos.rotation()) - PitchOf(normalPos.rotation()));
 }
 
+glm::vec3 CameraController::OffsetInsideLoop(const glm::vec3& offset, const glm::vec3& up,
+                                             float radius) {
+    if (radius <= 0.f) return offset;
+    // The rider sits on the loop with the centre `radius` along `up`; a camera at t x offset is
+    // (radius - t a) from the centre along up and t b across, which must stay within `inside`.
+    const float a = glm::dot(offset, up);
+    const float b = glm::length(offset - up * a);
+    const float inside = kLoopInsideShare * radius;
+    const auto fits = [&](float t) {
+        const float along = radius - t * a, across = t * b;
+        return along * along + across * across <= inside * inside * (1.f + 1e-4f);
+    };
+    if (fits(1.f)) return offset;
+    const float qa = a * a + b * b;
+    if (qa <= 0.f) return offset;
+    const float qb = -2.f * radius * a;
+    const float qc = radius * radius - inside * inside;
+    const float disc = qb * qb - 4.f * qa * qc;
+    // No share of the offset reaches inside: take the one that comes closest to the centre.
+    const float t = disc < 0.f ? -qb / (2.f * qa) : (-qb + std::sqrt(disc)) / (2.f * qa);
+    return offset * std::clamp(t, 0.f, 1.f);
+}
+
+glm::vec3 CameraController::VerticalLoopPosition() const {
+    engine::Transform& p = player->transform();
+    if (!player->verticalLoopPos) return transform().position();
+    const glm::vec3 at = p.position();
+    return at +
+           OffsetInsideLoop(player->verticalLoopPos->position() - at, p.up(), verticalLoopRadius);
+}
+
 engine::Transform* CameraController::PlayerTransform() const {
     PlayerController* p = playerRef_.Get();
     return p ? &p->transform() : nullptr;
@@ -123,7 +154,26 @@ void CameraController::SetParent(engine::Transform* parent) {
     transform().SetParent(parent, true);
 }
 
+void CameraController::Shake(float seconds, float amplitude) {
+    shakeSeconds_ = seconds;
+    shakeElapsed_ = 0.f;
+    shakeAmplitude_ = amplitude;
+}
+
+glm::vec3 CameraController::ShakeOffset(float elapsed, float seconds, float amplitude) {
+    if (seconds <= 0.f || elapsed >= seconds) return glm::vec3(0.f);
+    // Two unrelated frequencies, so the jolt wanders instead of swinging on a line; the square
+    // of what is left makes it die away quickly.
+    const float left = 1.f - elapsed / seconds;
+    const float a = amplitude * left * left;
+    constexpr float kTwoPi = 6.2831853f;
+    return {a * std::sin(kTwoPi * 13.f * elapsed), a * std::sin(kTwoPi * 17.f * elapsed + 1.3f),
+            0.f};
+}
+
 void CameraController::LateUpdate() {
+    transform().SetPosition(transform().position() - shakeOffset_);
+    shakeOffset_ = glm::vec3(0.f);
     if (cameraAnimation || !PlayerTransform()) return;
     const float dt = DeltaTime();
     const float ny = Lerp(yOffsetStarWhenCollectStar, 0.f, fovCounter);
@@ -131,7 +181,7 @@ void CameraController::LateUpdate() {
     if (player->onLoopingBlock) {
         FollowSingleLoop(dt);
     } else if (player->onJumpingBlock || player->onJumpingPool) {
-        FollowJump();
+        FollowJump(!jumping_);
     } else if (player->onVerticalLoopBlock) {
         RideVerticalLoop(dt);
     } else if (comingBackFromVerticalLoop) {
@@ -139,7 +189,13 @@ void CameraController::LateUpdate() {
     } else {
         FollowRunning(dt, ny, nz);
     }
+    jumping_ = player->onJumpingBlock || player->onJumpingPool;
     fovCounter += dt * fovSpeed;
+    if (shakeElapsed_ < shakeSeconds_) {
+        shakeOffset_ = ShakeOffset(shakeElapsed_, shakeSeconds_, shakeAmplitude_);
+        transform().SetPosition(transform().position() + shakeOffset_);
+        shakeElapsed_ += dt;
+    }
 }
 
 void CameraController::FollowSingleLoop(float dt) {
@@ -151,15 +207,16 @@ void CameraController::FollowSingleLoop(float dt) {
     cameraLoopingChangeCounter += dt * cameraLoopingLerpSpeed;
 }
 
-void CameraController::FollowJump() {
+void CameraController::FollowJump(bool takingOff) {
     // The animated parent's first child is the body that flies; without one, its
     // parent.
     engine::Transform& p = player->transform();
     engine::Transform* body = p.childCount() > 0 ? p.GetChild(0) : &p;
     if (body->childCount() > 0) body = body->GetChild(0);
-    glm::vec3 c = body->position();
-    glm::vec3 own = transform().position();
-    transform().SetPosition({own.x, c.y + yOffset, c.z + zOffset});
+    const glm::vec3 c = body->position();
+    if (takingOff) bodyAtTakeOff_ = c.y - p.position().y;
+    const glm::vec3 own = transform().position();
+    transform().SetPosition({own.x, c.y - bodyAtTakeOff_ + yOffset, c.z + zOffset});
 }
 
 void CameraController::RideVerticalLoop(float dt) {
@@ -167,7 +224,7 @@ void CameraController::RideVerticalLoop(float dt) {
     const float k = verticalLoopCounter;
     glm::vec3 own = transform().position();
     glm::vec3 base{own.x, p.position().y + yOffset, p.position().z + zOffset};
-    glm::vec3 pose = player->verticalLoopPos ? player->verticalLoopPos->position() : base;
+    glm::vec3 pose = player->verticalLoopPos ? VerticalLoopPosition() : base;
     transform().SetPosition(Lerp(base, pose, k));
     if (k < 1.f) {
         float pitch = NormalPitch() + Lerp(0.f, verticalLoopRotationOffset, k);
@@ -182,7 +239,7 @@ void CameraController::ComeBackFromVerticalLoop(float dt) {
     verticalLoopCounter += dt;
     const float k = verticalLoopCounter;
     glm::vec3 target{0.f, p.position().y + yOffset, p.position().z + zOffset};
-    glm::vec3 pose = player->verticalLoopPos ? player->verticalLoopPos->position() : target;
+    glm::vec3 pose = player->verticalLoopPos ? VerticalLoopPosition() : target;
     transform().SetPosition(Lerp(pose, target, k));
     float pitch = NormalPitch() + Lerp(verticalLoopRotationOffset, 0.f, k);
     transform().SetRotation(engine::EulerToQuat({pitch, 0.f, 0.f}));

@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/input.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/ui/image.hpp"
 
@@ -81,13 +82,13 @@ void Combo::PlayCombo(int _combo) {
 
 void Combo::PlayCoolCombo() {
     if (mainModule) mainModule->startColor = coolColor;
-    Present(coolWord, coolColor);
+    Present(coolWord, coolColor, 0);
 }
 
 void Combo::PlayPerfectCombo() {
     if (mainModule) mainModule->startColor = perfectColor;
     PlayBurst(perfectParticleSystem);
-    Present(perfectWord, perfectColor);
+    Present(perfectWord, perfectColor, 1);
 }
 
 void Combo::PlayEpicCombo() {
@@ -95,7 +96,7 @@ void Combo::PlayEpicCombo() {
     if (epicModule) epicModule->startColor = epicColor;
     PlayBurst(perfectParticleSystem);
     PlayBurst(epicParticleSystem);
-    Present(epicWord, epicColor);
+    Present(epicWord, epicColor, 2);
 }
 
 void Combo::PlayLegendaryCombo() {
@@ -105,12 +106,13 @@ void Combo::PlayLegendaryCombo() {
     PlayBurst(perfectParticleSystem);
     PlayBurst(epicParticleSystem);
     PlayBurst(legendaryParticleSystem);
-    Present(legendaryWord, legendaryColor);
+    Present(legendaryWord, legendaryColor, 3);
 }
 
-void Combo::Present(const engine::SpritePtr& gradeWord, const engine::Color& color) {
+void Combo::Present(const engine::SpritePtr& gradeWord, const engine::Color& color, int grade) {
     if (word) word->sprite = gradeWord;
     if (mat) mat->SetColor("_Color", color);
+    if (gradeScaleRoot) gradeScaleRoot->SetLocalScale(glm::vec3(gradePopScales[grade]));
     if (anim) anim->Play(kPopUpState, 0, 0.f);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The combo badge: "x" and the combo number in sprite digits, a word that grades the combo, the
 // grade's colour on the badge material, from the second grade on one to three bursts, and the
-// pop-up animation "Combo_texto" replayed on each coin.
+// pop-up animation "Combo_texto" replayed on each coin, bigger the higher the grade.
 
 #include <vector>
 
@@ -30,6 +30,10 @@ public:
     engine::ParticleSystem* epicParticleSystem = nullptr;
     engine::ParticleSystem* legendaryParticleSystem = nullptr;
     float speed = 0;
+    // The pop-up's size per grade (cool, perfect, epic, legendary), set on `gradeScaleRoot` (the
+    // badge's parent: the pop-up itself animates the badge's own scale).
+    engine::Transform* gradeScaleRoot = nullptr;
+    float gradePopScales[4] = {1.f, 1.f, 1.f, 1.f};
 
     bool initialized = false;
     // The bursts' main settings (of the perfect, epic and legendary bursts), for their colours.
@@ -50,5 +54,5 @@ public:
     void Update() override;
 
 private:
-    void Present(const engine::SpritePtr& gradeWord, const engine::Color& color);
+    void Present(const engine::SpritePtr& gradeWord, const engine::Color& color, int grade);
 };

@@ -35,7 +35,7 @@ void Dragging::Awake() {
 }
 
 void Dragging::Update() {
-    if (dragginPhaseCompleted) return;
+    if (draggingPhaseCompleted) return;
     const glm::vec2 pointer = engine::Input::mousePosition();
     if (engine::Input::GetMouseButtonDown(0)) {
         previousMousePos = nextMousePos = pointer;
@@ -48,13 +48,13 @@ void Dragging::Update() {
         if (player && !player->canMove && glm::dot(moved, moved) >= kStillPointer) {
             draggingTime += engine::Time::deltaTime();
             if (draggingTime > draggingTimeToStart) {
-                dragginPhaseCompleted = true;
+                draggingPhaseCompleted = true;
                 player->StartRoutine(TimeToStartMove(timeToWaitToMove));
             }
         }
     }
     // Lifting the finger before the quarter second starts the drag over.
-    if (engine::Input::GetMouseButtonUp(0) && !dragginPhaseCompleted &&
+    if (engine::Input::GetMouseButtonUp(0) && !draggingPhaseCompleted &&
         draggingTime < draggingTimeToStart)
         draggingTime = 0;
 }
@@ -68,5 +68,5 @@ engine::Routine Dragging::TimeToStartMove(float timeToWaitToMove) {
     PlayLevelSong();
     // The flying objects are timed against the run's estimated length from here, where the
     // player starts moving and the song plays.
-    if (auto* levels = BlockLevelsManager::Instance()) levels->PrepareOvnis();
+    if (auto* levels = BlockLevelsManager::Instance()) levels->PrepareFlyingObjects();
 }

@@ -14,7 +14,7 @@ public:
     float draggingTimeToStart = 0.25f;
     float timeToWaitToMove = 3.34f;
     glm::vec2 previousMousePos{0}, nextMousePos{0};
-    bool dragginPhaseCompleted = false;
+    bool draggingPhaseCompleted = false;
     bool pressBeganOnWidget = false;
 
     void Awake() override;

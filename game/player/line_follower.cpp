@@ -29,24 +29,28 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
 }  // namespace
 
 void LineFollower::OnEnable() {
-    if (lineToFollow) {
-        wayPoints.clear();
-        const int n = std::min(lineToFollow->positionCount(), kMaxWayPoints);
-        wayPoints.reserve(static_cast<size_t>(n));
-        const engine::Transform& lineTr = lineToFollow->transform();
-        for (int k = 0; k < n; ++k) {
-            const glm::vec3 p = lineToFollow->GetPosition(k);
-            wayPoints.push_back(lineToFollow->useWorldSpace ? p : lineTr.TransformPoint(p));
-        }
-    }
+    CopyLine();
     completed = false;
+}
+
+void LineFollower::CopyLine() {
+    copiedFrom_ = lineToFollow;
+    if (!lineToFollow) return;
+    wayPoints.clear();
+    const int n = std::min(lineToFollow->positionCount(), kMaxWayPoints);
+    wayPoints.reserve(static_cast<size_t>(n));
+    const engine::Transform& lineTr = lineToFollow->transform();
+    for (int k = 0; k < n; ++k) {
+        const glm::vec3 p = lineToFollow->GetPosition(k);
+        wayPoints.push_back(lineToFollow->useWorldSpace ? p : lineTr.TransformPoint(p));
+    }
 }
 
 void LineFollower::OnCloned(const engine::CloneMap& map) {
     lineToFollow = map.Remap(lineToFollow);
 }
 
-glm::vec3 LineFollower::Prevoius(int index) const {
+glm::vec3 LineFollower::Previous(int index) const {
     const int n = static_cast<int>(wayPoints.size());
     return wayPoints[static_cast<size_t>(index == 0 ? n - 1 : index - 1)];
 }
@@ -71,6 +75,12 @@ void LineFollower::IncreaseIndex() {
 }
 
 void LineFollower::Update() {
+    // A line given once the follower was enabled (a spawned follower wired up after it) is
+    // taken up here, and walked from its start.
+    if (lineToFollow != copiedFrom_) {
+        CopyLine();
+        completed = false;
+    }
     if (completed || wayPoints.empty()) return;
     if (smooth)
         FollowSmooth();
@@ -92,7 +102,7 @@ void LineFollower::FollowClumsy() {
 
 void LineFollower::FollowSmooth() {
     engine::Transform& tr = transform();
-    const glm::vec3 p = Prevoius(currentPoint), c = Current(currentPoint), n = Next(currentPoint);
+    const glm::vec3 p = Previous(currentPoint), c = Current(currentPoint), n = Next(currentPoint);
     const glm::vec3 m1 = Blend(p, c, 0.5f), m2 = Blend(c, n, 0.5f);
     if (i < iterations) {
         const float t = std::clamp(static_cast<float>(i) / iterations, 0.f, 1.f);

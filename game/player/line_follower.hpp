@@ -28,7 +28,7 @@ public:
     std::vector<glm::vec3> wayPoints;
     int currentPoint = 0;
 
-    glm::vec3 Prevoius(int index) const;
+    glm::vec3 Previous(int index) const;
     glm::vec3 Current(int index) const;
     glm::vec3 Next(int index) const;
     void IncreaseIndex();
@@ -40,7 +40,10 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
-    bool copied_ = false;
+    // Up to kMaxWayPoints of the line's points, as world positions, into wayPoints.
+    void CopyLine();
+
+    const engine::LineRenderer* copiedFrom_ = nullptr;  // the line wayPoints came from
 };
 
 // Carries its object along an arc from `sunrise` to `sunset` once StartJumpMove() is called: a

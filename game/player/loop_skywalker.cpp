@@ -70,8 +70,8 @@ float LoopSkywalker::RollTowards(glm::vec2 d) {
     return angle;
 }
 
-void LoopSkywalker::FixedUpdate() {
-    Step(engine::Time::fixedDeltaTime());
+void LoopSkywalker::Update() {
+    Step(engine::Time::deltaTime());
 }
 
 void LoopSkywalker::Step(float step) {

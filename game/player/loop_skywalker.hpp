@@ -1,9 +1,14 @@
 #pragma once
 // The rider of a single loop (the slide winding round its own axis like a corkscrew). It sits on
-// the loop block, dormant until the player's loop entry hands it the player; then, every physics
-// step, it carries the player forward along world z at `speed`, places it on the block's "Path"
+// the loop block, dormant until the player's loop entry hands it the player; then, every frame,
+// it carries the player forward along world z at `speed`, places it on the block's "Path"
 // between the two points around it and rolls it so that its feet point away from the loop's
 // centre. Past the last point it keeps going straight along z.
+//
+// It rides on the frame, not on the physics step: at 50 steps a second a 60 Hz screen would see
+// the rider stand still one frame in six. The place and roll are a function of z alone, so the
+// ride follows the same path at any frame rate; the trigger volumes still see the whole way the
+// rider moved between two physics steps.
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -34,14 +39,14 @@ public:
     // The point that ends the segment holding the moved object's z (a z exactly on a point
     // belongs to the segment ending there); 0 before the first point, the last past the end.
     int GetCurrentPoint() const;
-    // One step of the ride, as the physics step does it.
+    // One stretch of the ride, `step` seconds of game time long.
     void Step(float step);
 
     // The roll, in degrees in [0, 360), that turns world up onto `toCentre`.
     static float RollTowards(glm::vec2 toCentre);
 
     void Start() override;
-    void FixedUpdate() override;
+    void Update() override;
     void OnCloned(const engine::CloneMap& map) override;
 
 private:

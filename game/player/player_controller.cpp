@@ -12,9 +12,11 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/platform/haptics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/audio/song_identity.hpp"
+#include "game/audio/sounds_in_key.hpp"
 #include "game/core/player_settings.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
@@ -25,6 +27,7 @@
 #include "game/player/combo.hpp"
 #include "game/player/curved_changer.hpp"
 #include "game/player/loop_skywalker.hpp"
+#include "game/player/run_progress.hpp"
 #include "game/player/vertical_loop_skywalker.hpp"
 #include "game/scenes/short_tween.hpp"
 #include "game/services/analytics_manager.hpp"
@@ -39,6 +42,12 @@ namespace {
 
 constexpr float kRunSpeed = run_geometry::kRunSpeed;
 constexpr float kPickUpReach = run_geometry::kPickUpReach;
+// A loop ends the pickups, but only once a fixed step has seen the player enter it, so a frame's
+// cast may have reached past the entry by up to a frame and a step of travel: 11 units at 30
+// frames a second on the hardest level, its centre then 7 past the front of the entry volume.
+// The pickups are therefore completed up to there as the loop begins, and what the sphere
+// touches before a loop is the same at every frame rate.
+constexpr float kPickUpsPastLoopEntry = 7.f;
 // The value of `displacementFactor` in effect on every moving frame.
 constexpr float kDisplacementInEffect = 100.f;
 constexpr float kAccessoryScale = 0.9f;
@@ -99,6 +108,12 @@ VerticalLoopSkywalker* VerticalWalkerAbove(engine::Collider& trigger) {
     return nullptr;
 }
 
+// A sound pitched onto a degree of the song's key (see sounds_in_key.hpp).
+void PlayInKey(SoundID id, int degree) {
+    if (AudioManager* audio = AudioManager::Instance())
+        AudioManager::PlaySoundInTune(id, PitchInKey(audio->CurrentSongKey(), degree));
+}
+
 void SetMusicPitch(float pitch) {
     if (auto* audio = AudioManager::Instance())
         if (audio->musicAudioSource) audio->musicAudioSource->pitch = pitch;
@@ -114,7 +129,7 @@ const BlockLevel* CurrentLevel() {
 struct BlocksInitiatedSubscription {
     engine::Ref<PlayerController> self;
     void operator()() const {
-        if (PlayerController* p = self.Get()) p->SetBlockDifficultParameters();
+        if (PlayerController* p = self.Get()) p->SetBlockDifficultyParameters();
     }
 };
 
@@ -127,8 +142,8 @@ void LeaveBlocksInitiated(const PlayerController* who) {
 }
 
 // Picks catalogue entry `index`, or entry 0 with a warning when the saved index lies outside.
-const Rivulon::Configs::DressInfo* DressEntry(
-    const Rivulon::Configs::JelboDressingScriptable* catalogue, int index, const char* what) {
+const Floatwell::Configs::DressInfo* DressEntry(
+    const Floatwell::Configs::JelboDressingScriptable* catalogue, int index, const char* what) {
     if (!catalogue || catalogue->info.empty()) {
         engine::Log::Warning(std::string("PlayerController: no ") + what +
                              " catalogue to dress from");
@@ -186,22 +201,22 @@ void PlayerController::DressFromSave() {
         if (const auto* entry = DressEntry(floatMaterials, floatIndex, "float"))
             if (entry->material) meshRenderer_float->SetSharedMaterial(entry->material);
     }
-    const int accessoryIndex = SaveDataManager::GetData(INT_Data::ACCESORY_PART_INDEX);
-    if (trToApplyAccesory) {
-        const auto* entry = DressEntry(accesoryInfo, accessoryIndex, "accessory");
+    const int accessoryIndex = SaveDataManager::GetData(INT_Data::ACCESSORY_PART_INDEX);
+    if (trToApplyAccessory) {
+        const auto* entry = DressEntry(accessoryInfo, accessoryIndex, "accessory");
         // An entry without a model dresses the character with no accessory.
-        if (entry && entry->accesoryObj) {
+        if (entry && entry->accessoryObj) {
             accessory_ =
-                engine::Instantiate(*entry->accesoryObj.Get(), &trToApplyAccesory->gameObject());
+                engine::Instantiate(*entry->accessoryObj.Get(), &trToApplyAccessory->gameObject());
             accessory_->transform().SetLocalScale(glm::vec3(kAccessoryScale));
         }
     }
 }
 
-void PlayerController::SetBlockDifficultParameters() {
+void PlayerController::SetBlockDifficultyParameters() {
     const BlockLevel* level = CurrentLevel();
     const DifficultySpeed speedOfLevel =
-        SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY);
+        SpeedOf(level ? level->blockDifficulty : BlockDifficulty::EASY);
     SetMusicPitch(speedOfLevel.musicPitch);
     engine::Time::SetTimeScale(speedOfLevel.timeScale);
     movementSpeed = kRunSpeed;
@@ -242,10 +257,7 @@ void PlayerController::Update() {
         // steering comes back: the press then counts as beginning anew.
         hasReceiveClickEvent = false;
     PickUps();
-    if (itemPickedUp) {
-        if (combo) combo->PlayCombo(comboNumber);
-        itemPickedUp = false;
-    }
+    ShowPickUps();
     CheckComboBreak();
     ReportFlags();
 }
@@ -316,12 +328,40 @@ void PlayerController::PickUps() {
     // nothing between two frames escapes it at any frame rate or speed. At 60 frames a second
     // that is the one-unit cast from the player's position, grown by one frame's travel.
     const glm::vec3 from = hasCastOrigin_ ? lastCastOrigin_ : here;
-    const glm::vec3 to = here + tr.forward() * kPickUpReach;
-    const glm::vec3 way = to - from;
-    const float length = glm::length(way);
-    const glm::vec3 direction = length > 1e-6f ? way / length : tr.forward();
     lastCastOrigin_ = here;
     hasCastOrigin_ = true;
+    PickUpsAlong(from, here + tr.forward() * kPickUpReach, here);
+}
+
+void PlayerController::PickUpsBeforeLoop(const engine::Collider& entry) {
+    if (!hasCastOrigin_ || !canMove) return;
+    const auto* box = dynamic_cast<const engine::BoxCollider*>(&entry);
+    if (!box) return;
+    const engine::Transform& volume = box->transform();
+    const float front = volume.position().z + box->center.z * volume.lossyScale().z -
+                        0.5f * std::abs(box->size().z * volume.lossyScale().z);
+    const engine::Transform& tr = transform();
+    const glm::vec3 forward = tr.forward();
+    if (forward.z <= 1e-6f) return;
+    const glm::vec3 from = lastCastOrigin_;
+    const float length = (front + kPickUpsPastLoopEntry - from.z) / forward.z;
+    // The last frame's cast already reached one reach past where this one starts.
+    if (length <= kPickUpReach) return;
+    PickUpsAlong(from, from + forward * length, tr.position());
+    ShowPickUps();
+}
+
+void PlayerController::ShowPickUps() {
+    if (!itemPickedUp) return;
+    if (combo) combo->PlayCombo(comboNumber);
+    itemPickedUp = false;
+}
+
+void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
+                                    const glm::vec3& here) {
+    const glm::vec3 way = to - from;
+    const float length = glm::length(way);
+    const glm::vec3 direction = length > 1e-6f ? way / length : transform().forward();
     const auto hits = engine::Physics::SphereCastAll(from, radiusSphereCast, direction, length);
     if (hits.empty()) return;
 
@@ -338,7 +378,7 @@ void PlayerController::PickUps() {
             const int coins = score ? score->CurrentCoins : 0;
             if (coins % kPlusCoinsEvery == 0 && showPlusCoinsFrame) showPlusCoinsFrame();
             if (CameraController::instance) CameraController::instance->fovCounter = 0.f;
-            BurstItem(coin->globoObj, coin->globoPart);
+            BurstItem(coin->visibleBody, coin->burstEffect);
             if (jelboLowAnimator)
                 jelboLowAnimator->Play(InPowerUpState() ? "Jelbo_Shock_2" : "Jelbo_Shock", 0, 0.f);
             itemPickedUp = true;
@@ -348,14 +388,19 @@ void PlayerController::PickUps() {
                 comboNumber = 1;
             else if (!sameLine)
                 comboNumber += 1;
+            // On the frame of the pickup: the coins lie on the song's beat, and so must their
+            // sound.
+            PlayInKey(SoundID::COIN, CoinDegree(comboNumber));
             EmitPickup("collectableItem", itemPos);
         } else if (item.CompareTag("damageItem")) {
             if (InPowerUpState()) {
                 // Smashed once: the wide cast keeps touching it for several frames, and the
                 // burst should play out rather than restart each of them.
                 auto* obstacle = item.GetComponent<DamagingItem>();
-                if (obstacle && obstacle->globoObj && !obstacle->globoObj->activeSelf()) continue;
-                if (obstacle) BurstItem(obstacle->globoObj, obstacle->globoPart);
+                if (obstacle && obstacle->visibleBody && !obstacle->visibleBody->activeSelf())
+                    continue;
+                if (obstacle) BurstItem(obstacle->visibleBody, obstacle->burstEffect);
+                AudioManager::PlaySound(SoundID::PUF, false);
                 EmitPickup("damageItem", itemPos);
             } else if (distance <= distanceToPickUp && !invincible && canMove) {
                 // One hit per run: a second obstacle in the same cast finds the player stopped.
@@ -382,7 +427,8 @@ void PlayerController::CheckComboBreak() {
     const int old = counterOfFramesToCheckCombo++;
     if (old < numberOfFramesToCheckCombo) return;
     counterOfFramesToCheckCombo = 0;
-    if (spawner && !spawner->ThereWasCoinsBefore(lastCoinPos)) comboNumber = 1;
+    // Before the run's first coin there is no combo to break (and lastCoinPos means nothing).
+    if (comboNumber > 0 && spawner && !spawner->ThereWasCoinsBefore(lastCoinPos)) comboNumber = 1;
 }
 
 // --- the hit ----------------------------------------------------------------------------------
@@ -390,7 +436,11 @@ void PlayerController::CheckComboBreak() {
 void PlayerController::HitSequence() {
     SendRunEvent("DIE_LEVEL");
     canMove = false;
+    // Taken at the hit, before anything winds the song down.
+    if (auto* score = Floatwell::Core::ScoreManager::Instance())
+        score->crashProgress = RunProgress();
     if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger("Dead");
+    FeelTheHit();
 
     engine::Transform& tr = transform();
     const glm::quat identity{1, 0, 0, 0};
@@ -430,11 +480,21 @@ void PlayerController::HitSequence() {
     }));
 }
 
+void PlayerController::FeelTheHit() {
+    AudioManager::PlaySound(SoundID::CRASH, false);
+    AudioManager::WindDownMusic();
+    if (CameraController* cam = CameraController::instance)
+        cam->Shake(kHitShakeSeconds, kHitShakeAmplitude);
+    if (showHitFlash) showHitFlash();
+    engine::Handheld::Rumble(kHitRumbleStrength, kHitRumbleSeconds);
+}
+
 // --- the power-up -----------------------------------------------------------------------------
 
 void PlayerController::ApplyPowerUpEffect() {
     if (powerUpApplied_) return;
     powerUpApplied_ = true;
+    PlayInKey(SoundID::POWER_UP, 0);
     defaultFloatMaterial = meshRenderer_float ? meshRenderer_float->sharedMaterial() : nullptr;
     if (StateManager* sm = States();
         sm && sm->statePowerUp && sm->currentState != sm->statePowerUp.get())
@@ -541,6 +601,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
     walker->playerPreviousPosition = transform().position();
     walker->speed = LoopSkywalker::kRideSpeed;
     if (block->isAnimatedBlock) {
+        PickUpsBeforeLoop(trigger);
         if (CameraController* cam = CameraController::instance) {
             cam->cameraLoopingChangeCounter = 0.f;
             if (!cam->playerPositionBeforeLoop) {
@@ -615,10 +676,14 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
                            " has no VerticalLoopSkywalker above it; ridden as a straight block");
         return;
     }
+    PickUpsBeforeLoop(trigger);
     updatePosDisabled = true;
     hasEnteredInLoop = true;
     onVerticalLoopBlock = true;
-    if (CameraController::instance) CameraController::instance->SetParent(&transform());
+    if (CameraController* cam = CameraController::instance) {
+        cam->SetParent(&transform());
+        cam->verticalLoopRadius = walker->LoopRadius();
+    }
     walker->isActive = true;
     walker->SetEnabled(true);
     walker->loopObjectTransform = &transform();
@@ -648,7 +713,10 @@ void PlayerController::TriggerToJump(engine::Collider& trigger) {
     Block* block = BlockOfTrigger(trigger);
     if (!block || !block->isAnimatedBlock) return;
     if (block->blockType == BlockType::JUMP) {
-        if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->SetTrigger("Jump");
+        if (jelboAnimatedParentAnimator) {
+            jelboAnimatedParentAnimator->SetTrigger("Jump");
+            TimeTheFlight(*block);
+        }
         onJumpingBlock = true;
     } else {
         // The jump into the pool.
@@ -673,12 +741,28 @@ void PlayerController::TriggerToJump(engine::Collider& trigger) {
     }));
 }
 
+void PlayerController::TimeTheFlight(const Block& block) {
+    // The jump lasts as long as the block keeps the player in the air: the animation plays at the
+    // speed that lands it where steering comes back, and the first coins after it lie there.
+    double flight = 0;
+    for (int i = 0; i < block.ride.StretchCount(); ++i)
+        if (block.ride.Stretch(i).phase == RidePhase::Flight)
+            flight += block.ride.Stretch(i).seconds;
+    const auto& controller = jelboAnimatedParentAnimator->controller();
+    const engine::AnimatorStateDef* jump = controller && !controller->layers.empty()
+                                               ? controller->layers[0].Find(kJumpState)
+                                               : nullptr;
+    if (jump && flight > 0)
+        jelboAnimatedParentAnimator->speed = static_cast<float>(jump->length / flight);
+}
+
 void PlayerController::TriggerJumpExit(engine::Collider&) {
     if (!onJumpingBlock) return;
     onJumpingBlock = false;
+    if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->speed = 1.f;
     const BlockLevel* level = CurrentLevel();
     engine::Time::SetTimeScale(
-        SpeedOf(level ? level->blockDifficult : BlockDifficult::EASY).timeScale);
+        SpeedOf(level ? level->blockDifficulty : BlockDifficulty::EASY).timeScale);
     engine::Log::Info("Exit jump");
 }
 
@@ -688,6 +772,11 @@ void PlayerController::PoolArrival() {
     poolReached = true;
     StartRoutine(WaitToStopAtTheEnd());
     if (InPowerUpState()) States()->statePowerUp->DisableState();
+}
+
+void PlayerController::LandInPool() {
+    if (jelboLowAnimator && jelboLowAnimator->enabled())
+        jelboLowAnimator->Play("Jelbo_Happy", 0, 0.f);
 }
 
 engine::Routine PlayerController::WaitToStopAtTheEnd() {
@@ -735,21 +824,23 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
 void PlayerController::EmitPickup(const char* tag, const glm::vec3& at) const {
     if (!engine::events::Enabled()) return;
     auto* score = Floatwell::Core::ScoreManager::Instance();
-    engine::events::Emit(engine::events::EventKind::PICKUP,
-                         {{"tag", tag},
-                          {"x", at.x},
-                          {"z", at.z},
-                          {"combo", comboNumber},
-                          {"coins", score ? score->CurrentCoins : 0}});
+    engine::events::Event(engine::events::EventKind::PICKUP)
+        .Field("tag", tag)
+        .Field("x", at.x)
+        .Field("z", at.z)
+        .Field("combo", comboNumber)
+        .Field("coins", score ? score->CurrentCoins : 0)
+        .Emit();
 }
 
 void PlayerController::ReportFlags() {
     const auto report = [](bool& last, bool now, const char* flag) {
         if (last == now) return;
         last = now;
-        if (engine::events::Enabled())
-            engine::events::Emit(engine::events::EventKind::PLAYER,
-                                 {{"flag", flag}, {"value", now}});
+        engine::events::Event(engine::events::EventKind::PLAYER)
+            .Field("flag", flag)
+            .Field("value", now)
+            .Emit();
     };
     report(reported_.canMove, canMove, "canMove");
     report(reported_.onLoopingBlock, onLoopingBlock, "onLoopingBlock");

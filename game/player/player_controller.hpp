@@ -21,6 +21,7 @@
 #include "game/content/jelbo_dressing.hpp"
 #include "game/level/block_types.hpp"
 #include "game/level/run_geometry.hpp"
+#include "game/player/lateral_reach.hpp"
 
 namespace engine {
 class SequenceTween;
@@ -29,6 +30,7 @@ class MeshRenderer;
 class Collider;
 }  // namespace engine
 
+class Block;
 class Spawner;
 class Combo;
 class GameUI;
@@ -41,6 +43,8 @@ public:
     // The HUD's plus-coins frame, shown each time the coins reach a multiple of 25. The HUD sets
     // it when it is created; until there is one, nothing is shown.
     static inline std::function<void()> showPlusCoinsFrame;
+    // The HUD's white flash of a hit; nothing is shown until a HUD sets it.
+    static inline std::function<void()> showHitFlash;
 
     GameUI* gameUI = nullptr;
     Combo* combo = nullptr;
@@ -49,7 +53,7 @@ public:
     engine::Animator* jelboAnimatedParentAnimator =
         nullptr;                                     // "Jump", "JumpPool"; "Jelbo_jump_Piscina"
     engine::Animator* jelboFloatAnimator = nullptr;  // "Dead", "Upside", "Downside"
-    engine::Animator* jelboLowAnimator = nullptr;    // "Jelbo_Shock", "Jelbo_Shock_2"
+    engine::Animator* jelboLowAnimator = nullptr;  // "Jelbo_Shock", "Jelbo_Shock_2", "Jelbo_Happy"
 
     float movementSpeed = 250;
     float speed = 1;
@@ -58,7 +62,7 @@ public:
     float displacementFactor = 80;  // forced to 100 on every moving frame
     // The player's steering setting, taken from the save as each press begins.
     float steeringSensitivity = 1;
-    float lateralDisplacement = 20;
+    float lateralDisplacement = kDefaultLateralDisplacement;
     float lateralRotation = 35;
     float loopingRotationSpeed = 10;  // authored in the scene
     float playerPosX = 0;
@@ -93,10 +97,10 @@ public:
     engine::Transform* normalPos = nullptr;
     engine::Transform* verticalLoopPos = nullptr;
 
-    const Rivulon::Configs::JelboDressingScriptable* floatMaterials = nullptr;
-    const Rivulon::Configs::JelboDressingScriptable* accesoryInfo = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* floatMaterials = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* accessoryInfo = nullptr;
     engine::MeshRenderer* meshRenderer_float = nullptr;
-    engine::Transform* trToApplyAccesory = nullptr;
+    engine::Transform* trToApplyAccessory = nullptr;
     engine::MaterialPtr powerUpFloatMaterial;
     engine::MaterialPtr defaultFloatMaterial;
     float maxPowerScale = 50;
@@ -115,7 +119,7 @@ public:
     void ApplyPowerUpEffect();
     void DisablePowerUpEffect();
     // When the level's blocks are laid out: the run's speed, time scale and music pitch.
-    void SetBlockDifficultParameters();
+    void SetBlockDifficultyParameters();
 
     // Trigger handlers, each given the trigger volume entered (its object's parent is the block).
     void TriggerToEnter(engine::Collider& trigger);
@@ -127,6 +131,18 @@ public:
     void OnVerticalLoopEnter(engine::Collider& trigger);
     void OnVerticalLoopExit(engine::Collider& trigger);
     void CheckToTurnUpsideDownAnim();
+    // The jump's animation state, whose length the flight is timed against.
+    static constexpr std::string_view kJumpState = "Jelbo_jump";
+
+    // Jelbo has come down in the pool's water: it cheers on its float until the run ends.
+    void LandInPool();
+
+    // A hit is heard, seen and felt: the crash, the song winding down, a camera shake, a white
+    // flash and a rumble in the player's hands, while Jelbo tumbles off the float.
+    static constexpr float kHitShakeSeconds = 0.45f;
+    static constexpr float kHitShakeAmplitude = 3.f;  // world units
+    static constexpr float kHitRumbleStrength = 0.85f;
+    static constexpr float kHitRumbleSeconds = 0.35f;
 
     // The end of the run in the pool; gives up waiting for the pool animation after this long.
     engine::Routine WaitToStopAtTheEnd();
@@ -143,11 +159,19 @@ private:
     float KeepToTheSong(float step, float dt) const;
     void Steer();
     void PickUps();
+    // The rest of the way to a fixed point past a loop's entry volume, as the loop begins.
+    void PickUpsBeforeLoop(const engine::Collider& entry);
+    // The items the sphere touches on its way from `from` to `to`, the player being at `here`.
+    void PickUpsAlong(const glm::vec3& from, const glm::vec3& to, const glm::vec3& here);
+    // The combo badge for a coin taken.
+    void ShowPickUps();
     void CheckComboBreak();
     void HitSequence();
+    void FeelTheHit();
     void DressFromSave();
     void ReportFlags();
     void PoolArrival();
+    void TimeTheFlight(const Block& block);
     void EmitPickup(const char* tag, const glm::vec3& at) const;
 
     // Where the previous pickup cast began, so the next one sweeps all the way moved since.

@@ -22,6 +22,18 @@ float VerticalLoopSkywalker::PitchAt(int pointIndex) {
     return -std::clamp(static_cast<float>(legs) / kTurningLegs * 360.f, 0.001f, 360.f);
 }
 
+float VerticalLoopSkywalker::LoopRadius() {
+    EnsurePoints();
+    const int last = std::min(pointsCount - 1, kFirstTurningPoint + kTurningLegs);
+    if (last <= kFirstTurningPoint) return 0.f;
+    float low = pathPoints[kFirstTurningPoint]->position().y, high = low;
+    for (int i = kFirstTurningPoint + 1; i <= last; ++i) {
+        low = std::min(low, pathPoints[i]->position().y);
+        high = std::max(high, pathPoints[i]->position().y);
+    }
+    return 0.5f * (high - low);
+}
+
 void VerticalLoopSkywalker::EnsurePoints() {
     if (pathPoints.empty()) FillPathPoints(gameObject(), pathPoints);
     pointsCount = static_cast<int>(pathPoints.size());

@@ -30,6 +30,9 @@ public:
 
     // The pitch, in degrees, reached on arriving at point `pointIndex`.
     static float PitchAt(int pointIndex);
+    // The radius of the turn the path makes, half the height its turning points span; 0 when
+    // the path has no points that turn.
+    float LoopRadius();
 
     // Begins the ride of `loopObjectTransform` at point 0.
     void Init();

@@ -9,27 +9,34 @@
 #include "engine/ui/text.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 
-namespace Bobblet::Core {
+namespace Floatwell::Scenes {
 
 namespace ui = engine::ui;
 
 void KorvantiSplash::Start() {
     engine::Input::SetMultiTouchEnabled(false);
     engine::Application::SetTargetFrameRate(300);
-    if (text) text->text = "The Official Wibblor video games (" + engine::Application::version() + ")";
+    if (text)
+        text->text = "The Official Wibblor video games (" + engine::Application::version() + ")";
 
     auto seq = engine::tween::Sequence();
     if (img_smartphone) {
         seq->Insert(1.0f, ui::TweenFade(*img_smartphone, 1.f, 1.0f));
-        seq->Insert(2.5f, engine::tween::LocalRotate(img_smartphone->transform(), {0, 0, 180}, 0.5f));
+        seq->Insert(2.5f,
+                    engine::tween::LocalRotate(img_smartphone->transform(), {0, 0, 180}, 0.5f));
     }
     if (img_text) seq->Insert(3.2f, ui::TweenFade(*img_text, 1.f, 1.0f));
-    if (img_background) seq->Insert(5.0f, ui::TweenColor(*img_background, engine::Color::Black(), 1.0f));
-    if (img_smartphone) seq->Insert(5.0f, ui::TweenFade(*img_smartphone, 0.f, 0.3f)->SetEase(engine::Ease::InSine));
-    if (img_text) seq->Insert(5.0f, ui::TweenFade(*img_text, 0.f, 0.3f)->SetEase(engine::Ease::InSine));
-    for (engine::Graphic* g : {static_cast<engine::Graphic*>(img_splash.Get()), static_cast<engine::Graphic*>(img_splashTitle.Get()),
+    if (img_background)
+        seq->Insert(5.0f, ui::TweenColor(*img_background, engine::Color::Black(), 1.0f));
+    if (img_smartphone)
+        seq->Insert(5.0f, ui::TweenFade(*img_smartphone, 0.f, 0.3f)->SetEase(engine::Ease::InSine));
+    if (img_text)
+        seq->Insert(5.0f, ui::TweenFade(*img_text, 0.f, 0.3f)->SetEase(engine::Ease::InSine));
+    for (engine::Graphic* g : {static_cast<engine::Graphic*>(img_splash.Get()),
+                               static_cast<engine::Graphic*>(img_splashTitle.Get()),
                                static_cast<engine::Graphic*>(img_sliderBackground.Get()),
-                               static_cast<engine::Graphic*>(img_sliderForeground.Get()), static_cast<engine::Graphic*>(text.Get())}) {
+                               static_cast<engine::Graphic*>(img_sliderForeground.Get()),
+                               static_cast<engine::Graphic*>(text.Get())}) {
         if (g) seq->Insert(5.5f, ui::TweenColor(*g, engine::Color::White(), 1.0f));
     }
     // The whole sequence lasts 6.5 s whichever of its parts the scene has.
@@ -50,5 +57,4 @@ void KorvantiSplash::Start() {
     seq->OnKill(loadCore);
 }
 
-
-}  // namespace Bobblet::Core
+}  // namespace Floatwell::Scenes

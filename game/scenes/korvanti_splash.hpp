@@ -9,16 +9,16 @@ class Image;
 class Text;
 }  // namespace engine
 
-namespace Bobblet::Core {
+namespace Floatwell::Scenes {
 
 class KorvantiSplash : public engine::Component {
 public:
-    engine::Ref<engine::Image> img_background, img_smartphone, img_text, img_splash, img_splashTitle,
-        img_sliderBackground, img_sliderForeground;
+    engine::Ref<engine::Image> img_background, img_smartphone, img_text, img_splash,
+        img_splashTitle, img_sliderBackground, img_sliderForeground;
     engine::Ref<engine::Text> text;
     bool inithasBegun = false;
 
     void Start() override;
 };
 
-}  // namespace Bobblet::Core
+}  // namespace Floatwell::Scenes

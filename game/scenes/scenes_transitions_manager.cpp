@@ -23,7 +23,8 @@ constexpr float kPoll = 1.f / 60.f;
 
 void ScenesTransitionsManager::Init() {
     if (!Register()) return;
-    if (engine::GameObject* first = gameObject().GetChild(0)) transitionAnimator = first->GetComponent<engine::Animator>();
+    if (engine::GameObject* first = gameObject().GetChild(0))
+        transitionAnimator = first->GetComponent<engine::Animator>();
     if (loaderScreenObject) {
         engine::GameObject* screen = engine::Instantiate(*loaderScreenObject, &gameObject());
         loaderScreen = screen;
@@ -36,7 +37,9 @@ void ScenesTransitionsManager::Init() {
         screen->SetActive(true);
         if (auto* anim = screen->GetComponent<engine::Animator>()) anim->Play("TitleSizeUp", 0, 0);
         if (loadProgress) loadProgress->SetValue(0);
-        if (titleText) titleText->text = "The Official Wibblor video games (" + engine::Application::version() + ")";
+        if (titleText)
+            titleText->text =
+                "The Official Wibblor video games (" + engine::Application::version() + ")";
     }
     nameScenesDict.clear();
     for (const auto& c : scenesLoadingConfig) nameScenesDict[c.sceneName] = c;
@@ -112,7 +115,8 @@ engine::Routine ScenesTransitionsManager::LoadingBar() {
     while (true) {
         co_await engine::RealSeconds{kPoll};
         // The bar follows the load that is under way.
-        if (currentLoad_) nextProgressValue = currentLoad_->isDone() ? 1.f : currentLoad_->progress() / 0.9f;
+        if (currentLoad_)
+            nextProgressValue = currentLoad_->isDone() ? 1.f : currentLoad_->progress() / 0.9f;
         float t = std::clamp(engine::Time::unscaledDeltaTime() * 10.f, 0.f, 1.f);
         actualProgressValue += (std::clamp(nextProgressValue, 0.f, 1.f) - actualProgressValue) * t;
         if (loadProgress) loadProgress->SetValue(actualProgressValue);
@@ -122,7 +126,8 @@ engine::Routine ScenesTransitionsManager::LoadingBar() {
 engine::Routine ScenesTransitionsManager::WaitForState(const char* state) {
     if (!transitionAnimator) co_return;
     engine::Ref<engine::Animator> anim = transitionAnimator;
-    co_await engine::Until{[anim, state] { return !anim || anim->GetCurrentAnimatorStateInfo(0).IsName(state); }};
+    co_await engine::Until{
+        [anim, state] { return !anim || anim->GetCurrentAnimatorStateInfo(0).IsName(state); }};
 }
 
 engine::Routine ScenesTransitionsManager::CoveringHalf() {
@@ -131,7 +136,8 @@ engine::Routine ScenesTransitionsManager::CoveringHalf() {
     anim->Play("Transition_Enter", 0, 0);
     co_await WaitForState("Transition_Enter");
     AudioManager::PlaySound(SoundID::UI_TRANSITION, false);
-    co_await engine::Until{[anim] { return !anim || anim->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f; }};
+    co_await engine::Until{
+        [anim] { return !anim || anim->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f; }};
 }
 
 engine::Routine ScenesTransitionsManager::UncoveringHalf() {
@@ -140,11 +146,28 @@ engine::Routine ScenesTransitionsManager::UncoveringHalf() {
     anim->Play("Transition_Exit", 0, 0);
     co_await WaitForState("Transition_Exit");
     AudioManager::PlaySound(SoundID::UI_TRANSITION, false);
-    co_await engine::Until{[anim] { return !anim || anim->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f; }};
+    co_await engine::Until{
+        [anim] { return !anim || anim->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f; }};
+}
+
+ScenesTransitionsManager::LoadReservation ScenesTransitionsManager::ReserveLoad() {
+    ++reservations_;
+    engine::Ref<ScenesTransitionsManager> self = this;
+    // The pointer only marks the reservation as held; the deleter is what counts.
+    return LoadReservation(this, [self](void*) {
+        if (self) --self->reservations_;
+    });
+}
+
+bool ScenesTransitionsManager::MayStartLoad(const std::string& sceneName) const {
+    if (reservations_ == 0) return true;
+    engine::Log::Warning("Warning: a level start is pending; \"" + sceneName + "\" is not loaded");
+    return false;
 }
 
 engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene,
                                                     SceneLoadOptions options) {
+    if (!MayStartLoad(scene.sceneName)) co_return;
     LoadInFlight inFlight(loadsRunning_);
     const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
     const bool showLoaderObj = options.showLoaderObj;
@@ -153,7 +176,8 @@ engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene,
     AdsManager::HideBanner();
     const bool gameScene = scene.sceneName == SceneNames::GamePruebaLoop;
     if (gameScene) {
-        if (auto* audio = AudioManager::Instance()) audio->LoadSong(Floatwell::Monos::MainMenu::levelIndexSelected);
+        if (auto* audio = AudioManager::Instance())
+            audio->LoadSong(Floatwell::Menus::MainMenu::levelIndexSelected);
     }
     PrepareLoad(scene, options.autoClear);
     if (hasTransition) co_await CoveringHalf();
@@ -192,6 +216,7 @@ engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene,
 
 engine::Routine ScenesTransitionsManager::LoadAdditiveSceneForTransition(
     SceneLoadingConfig scene, SceneLoadingConfig sceneToUnload, SceneLoadOptions options) {
+    if (!MayStartLoad(scene.sceneName)) co_return;
     LoadInFlight inFlight(loadsRunning_);
     const engine::LoadSceneMode loadMode = options.loadMode.value_or(scene.loadMode);
     const bool hasTransition = options.hasTransition;

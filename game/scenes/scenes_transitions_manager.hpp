@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,13 @@ public:
     // A load is under way, from its first covering frame to its last uncovering one: what is on
     // screen is not yet the player's to touch.
     bool IsLoading() const { return loadsRunning_ > 0; }
+    // A load announced before it starts (a level chosen, waiting out its click): while one is
+    // held every load is refused, so the announced one is the next to start. Dropping the last
+    // copy releases it, just before that load is started.
+    using LoadReservation = std::shared_ptr<void>;
+    [[nodiscard]] LoadReservation ReserveLoad();
+    // A load is under way or announced: no other may start now.
+    bool IsBusy() const { return IsLoading() || reservations_ > 0; }
 
     std::vector<SceneLoadingConfig> scenesLoadingConfig;
     std::map<std::string, SceneLoadingConfig> nameScenesDict;
@@ -104,6 +112,9 @@ private:
     void StartTitlePopIn();
     void SetTitleScale(float scale);
 
+    // False, with a warning, while a load is announced: `sceneName` is not loaded then.
+    bool MayStartLoad(const std::string& sceneName) const;
+
     // Held by each load routine for as long as it lives, so an early return still releases it.
     struct LoadInFlight {
         explicit LoadInFlight(int& count) : count_(count) { ++count_; }
@@ -115,6 +126,7 @@ private:
 
     bool autoClear_ = false;
     int loadsRunning_ = 0;
+    int reservations_ = 0;
     engine::RoutineHandle loadingBar_;
     engine::RoutineHandle titlePopIn_;
     engine::AsyncOperationPtr currentLoad_;

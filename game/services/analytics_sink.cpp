@@ -26,11 +26,21 @@ LocalAnalyticsSink::LocalAnalyticsSink(std::string folder) {
 
 void LocalAnalyticsSink::LogEvent(const std::string& name,
                                   const std::vector<AnalyticsParameter>& params) {
-    const engine::events::Json event{{"name", name}, {"params", ParamsJson(params)}};
-    engine::events::Emit(engine::events::EventKind::ANALYTICS, event);
+    const engine::events::Json fields = ParamsJson(params);
+    engine::events::Event(engine::events::EventKind::ANALYTICS)
+        .Field("name", name)
+        .Field("params", fields)
+        .Emit();
     if (!path_.empty()) {
         if (!out_) throw std::runtime_error("cannot write " + path_);
-        out_ << engine::events::Line(event) << '\n';
+        engine::JsonWriter line(256);
+        line.BeginObject();
+        line.Key("name");
+        line.String(name);
+        line.Key("params");
+        line.Value(fields);
+        line.EndObject();
+        out_ << line.Text() << '\n';
         out_.flush();
     }
 }

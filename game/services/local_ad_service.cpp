@@ -20,11 +20,30 @@ LocalAdService* LocalAdService::Current() {
     return dynamic_cast<LocalAdService*>(g_service.get());
 }
 
+std::string_view ServiceAnswerName(ServiceAnswer answer) {
+#define FLOATWELL_AD_SERVICE_ANSWER_CASE_(name, text) \
+    case ServiceAnswer::name:                         \
+        return text;
+    switch (answer) { FLOATWELL_AD_SERVICE_ANSWERS(FLOATWELL_AD_SERVICE_ANSWER_CASE_) }
+#undef FLOATWELL_AD_SERVICE_ANSWER_CASE_
+    return {};
+}
+
+std::optional<ServiceAnswer> ParseServiceAnswer(std::string_view text) {
+#define FLOATWELL_AD_SERVICE_ANSWER_PARSE_(name, answerText) \
+    if (text == answerText) return ServiceAnswer::name;
+    FLOATWELL_AD_SERVICE_ANSWERS(FLOATWELL_AD_SERVICE_ANSWER_PARSE_)
+#undef FLOATWELL_AD_SERVICE_ANSWER_PARSE_
+    return std::nullopt;
+}
+
 LocalAdService::LocalAdService(content::AdFill fill, bool scripted)
-    : fill_(fill), scripted_(scripted) {}
+    : fill_(fill), scripted_(scripted) {
+    delivered_.reserve(8);
+}
 
 void LocalAdService::Raise(const char* event, Handler handler) {
-    engine::events::Emit(engine::events::EventKind::AD, {{"event", event}});
+    engine::events::Event(engine::events::EventKind::AD).Field("event", event).Emit();
     if (listener_) (listener_->*handler)();
 }
 
@@ -51,9 +70,14 @@ void LocalAdService::DestroyBanner() {
 }
 
 void LocalAdService::LoadInterstitial() {
-    if (interstitialReady_ || scripted_) return;
+    if (interstitialReady_) return;
+    if (scripted_) {
+        if (TakeDelivered(ServiceAnswer::INTERSTITIAL_FAILED))
+            Give(ServiceAnswer::INTERSTITIAL_FAILED);
+        return;
+    }
     if (fill_.interstitialReadySeconds < 0) {
-        Raise("interstitial_load_failed", &AdServiceListener::OnInterstitialAdLoadFailed);
+        Own(ServiceAnswer::INTERSTITIAL_FAILED);
         return;
     }
     interstitialWait_ = fill_.interstitialReadySeconds;
@@ -87,9 +111,10 @@ void LocalAdService::ShowRewardedVideo() {
 void LocalAdService::SetVideoAvailable(bool available) {
     if (videoAvailable_ == available) return;
     videoAvailable_ = available;
-    engine::events::Emit(
-        engine::events::EventKind::AD,
-        {{"event", "rewarded_video_availability_changed"}, {"available", available}});
+    engine::events::Event(engine::events::EventKind::AD)
+        .Field("event", "rewarded_video_availability_changed")
+        .Field("available", available)
+        .Emit();
     if (listener_) listener_->OnRewardedVideoAvailabilityChanged(available);
 }
 
@@ -120,20 +145,67 @@ void LocalAdService::EndVideo() {
 void LocalAdService::Update(float realDt) {
     // A paused app gets no fill and plays no ad, as a phone in the background would.
     if (paused_ || realDt <= 0) return;
-    auto tick = [realDt](float& wait) {
-        if (wait < 0) return false;
-        wait -= realDt;
-        return wait <= 0;
-    };
-    if (tick(bannerWait_)) BannerAnswer(fill_.bannerFills);
-    if (tick(interstitialWait_)) MakeInterstitialReady();
-    if (tick(videoWait_)) {
-        videoWait_ = -1;
-        SetVideoAvailable(true);
+    // Delivered answers, in the order the recorded service gave them; a failed load waits for
+    // the request it answers.
+    std::erase_if(delivered_, [this](ServiceAnswer answer) {
+        if (answer == ServiceAnswer::INTERSTITIAL_FAILED) return false;
+        Give(answer);
+        return true;
+    });
+    if (!scripted_) {
+        auto tick = [realDt](float& wait) {
+            if (wait < 0) return false;
+            wait -= realDt;
+            return wait <= 0;
+        };
+        if (tick(bannerWait_))
+            Own(fill_.bannerFills ? ServiceAnswer::BANNER_LOADED : ServiceAnswer::BANNER_FAILED);
+        if (tick(interstitialWait_)) Own(ServiceAnswer::INTERSTITIAL_READY);
+        if (tick(videoWait_)) Own(ServiceAnswer::VIDEO_AVAILABLE);
     }
-    if (showing_ == Showing::NONE || scripted_) return;
+    if (showing_ == Showing::NONE) return;
     shown_ += realDt;
-    if (showing_ == Showing::REWARDED_VIDEO && shown_ >= fill_.videoSeconds) EndVideo();
+    if (!scripted_ && showing_ == Showing::REWARDED_VIDEO && !videoEnded_ &&
+        shown_ >= fill_.videoSeconds)
+        Own(ServiceAnswer::VIDEO_ENDED);
+}
+
+void LocalAdService::Own(ServiceAnswer answer) {
+    if (onOwnAnswer) onOwnAnswer(answer);
+    Give(answer);
+}
+
+void LocalAdService::Give(ServiceAnswer answer) {
+    switch (answer) {
+        case ServiceAnswer::BANNER_LOADED:
+        case ServiceAnswer::BANNER_FAILED:
+            BannerAnswer(answer == ServiceAnswer::BANNER_LOADED);
+            return;
+        case ServiceAnswer::INTERSTITIAL_READY:
+            MakeInterstitialReady();
+            return;
+        case ServiceAnswer::INTERSTITIAL_FAILED:
+            Raise("interstitial_load_failed", &AdServiceListener::OnInterstitialAdLoadFailed);
+            return;
+        case ServiceAnswer::VIDEO_AVAILABLE:
+            videoWait_ = -1;
+            SetVideoAvailable(true);
+            return;
+        case ServiceAnswer::VIDEO_ENDED:
+            if (showing_ == Showing::REWARDED_VIDEO) EndVideo();
+            return;
+    }
+}
+
+void LocalAdService::Deliver(ServiceAnswer answer) {
+    delivered_.push_back(answer);
+}
+
+bool LocalAdService::TakeDelivered(ServiceAnswer answer) {
+    const auto at = std::find(delivered_.begin(), delivered_.end(), answer);
+    if (at == delivered_.end()) return false;
+    delivered_.erase(at);
+    return true;
 }
 
 float LocalAdService::SecondsLeft() const {
@@ -155,8 +227,12 @@ void LocalAdService::Close() {
         Raise("interstitial_closed", &AdServiceListener::OnInterstitialAdClosed);
     } else if (was == Showing::REWARDED_VIDEO) {
         Raise("rewarded_video_closed", &AdServiceListener::OnRewardedVideoAdClosed);
-        if (!scripted_ && fill_.videoReadySeconds >= 0) videoWait_ = fill_.videoReadySeconds;
+        WaitForNextVideo();
     }
+}
+
+void LocalAdService::WaitForNextVideo() {
+    if (!scripted_ && fill_.videoReadySeconds >= 0) videoWait_ = fill_.videoReadySeconds;
 }
 
 bool LocalAdService::IsAnswer(const std::string& what) {
@@ -182,6 +258,8 @@ bool LocalAdService::Answer(const std::string& what) {
         showing_ = Showing::NONE;
         if (was == Showing::REWARDED_VIDEO) {
             Raise("rewarded_video_show_failed", &AdServiceListener::OnRewardedVideoAdShowFailed);
+            // The video it took is gone as if it had closed: the next one is on its way.
+            WaitForNextVideo();
         } else {
             Raise("interstitial_show_failed", &AdServiceListener::OnInterstitialAdShowFailed);
         }

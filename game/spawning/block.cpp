@@ -85,7 +85,7 @@ void Block::ReserveItemsHolder() {
 }
 
 void Block::OnCloned(const engine::CloneMap& map) {
-    toboganRenderer = map.Remap(toboganRenderer);
+    slideRenderer = map.Remap(slideRenderer);
     for (auto& r : waterRenderers) r = map.Remap(r);
     itemsKeeper = map.Remap(itemsKeeper);
     // Copies are made while the run loads; their items come and go while it plays.
@@ -123,19 +123,19 @@ int Block::PowerUpLimit() const {
     const auto* levels = BlockLevelsManager::Instance();
     const BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
     if (!level) return -1;
-    switch (level->blockDifficult) {
-        case BlockDifficult::EASY:
+    switch (level->blockDifficulty) {
+        case BlockDifficulty::EASY:
             return kPowerUpLimitEasy;
-        case BlockDifficult::MEDIUM:
+        case BlockDifficulty::MEDIUM:
             return kPowerUpLimitMedium;
-        case BlockDifficult::HARD:
+        case BlockDifficulty::HARD:
             return kPowerUpLimitHard;
     }
     return -1;
 }
 
 void Block::RollPowerUp(int lane, int powerUpLimit) {
-    if (powerUpLimit >= 0) ChooseItemDependingOnDifficult(lane, powerUpLimit);
+    if (powerUpLimit >= 0) ChooseItemDependingOnDifficulty(lane, powerUpLimit);
 }
 
 void Block::ShowItemsWithSongConfig() {
@@ -157,7 +157,7 @@ void Block::ShowItemsWithSongConfig() {
         BlockLevelsManager::lineCounter = levels->levelSongItemsConfigRef->Lines() - 1;
     }
     const ItemGrid& table = *levels->levelSongItemsConfigRef;
-    lineCounterByTobogan = 0;
+    lineCounterBySlide = 0;
     lineCounterCached = BlockLevelsManager::lineCounter;
     const int powerUpLimit = PowerUpLimit();
 
@@ -168,11 +168,11 @@ void Block::ShowItemsWithSongConfig() {
                 continue;
             }
             const BlockItemType type = ItemTypeOf(table.At(lane, line));
-            ShowItem(lineCounterByTobogan, lane, type);
+            ShowItem(lineCounterBySlide, lane, type);
             if (type == BlockItemType::NONE) RollPowerUp(lane, powerUpLimit);
         }
         BlockLevelsManager::lineCounter -= 1;
-        lineCounterByTobogan += 1;
+        lineCounterBySlide += 1;
     }
     levels->SetNextBlockStepIndex();
 }
@@ -187,7 +187,7 @@ void Block::ShowItemsOnBeats() {
     const ItemGrid& rows = levels->RunRows();
     const float holderZ = itemsKeeper->transform().position().z;
     const int powerUpLimit = PowerUpLimit();
-    lineCounterByTobogan = 0;
+    lineCounterBySlide = 0;
     lineCounterCached = levels->beatRowCursor;
 
     // Rows come in the order of their moments, so each block takes those up to its end.
@@ -206,15 +206,15 @@ void Block::ShowItemsOnBeats() {
             else
                 RollPowerUp(lane, powerUpLimit);
         }
-        lineCounterByTobogan += 1;
+        lineCounterBySlide += 1;
     }
     levels->SetNextBlockStepIndex();
 }
 
-void Block::ShowItem(int lineInTobogan, int xCoord, BlockItemType itemType) {
+void Block::ShowItem(int lineInSlide, int xCoord, BlockItemType itemType) {
     const Spawner* spawner = Spawner::instance.Get();
     const float s = spawner ? spawner->verticalSpaceItems : 8.f;
-    rowZ_ = s * static_cast<float>(lineInTobogan) + s * 0.5f;
+    rowZ_ = s * static_cast<float>(lineInSlide) + s * 0.5f;
     PlaceItem(rowZ_, xCoord, itemType);
 }
 
@@ -245,8 +245,8 @@ void Block::PlaceItem(float z, int lane, BlockItemType itemType) {
             spawner->coinPositions.push_back(item.transform().position());
 }
 
-void Block::ChooseItemDependingOnDifficult(int xPos, int powerUpChanceLimit,
-                                           int /*damageItemChanceLimit*/) {
+void Block::ChooseItemDependingOnDifficulty(int xPos, int powerUpChanceLimit,
+                                            int /*damageItemChanceLimit*/) {
     const int r = engine::Random::Range(0, 100);
     const Spawner* spawner = Spawner::instance.Get();
     const int counter = spawner ? spawner->blocksCounter : 0;

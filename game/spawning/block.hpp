@@ -26,7 +26,7 @@ public:
     BlockType blockType = BlockType::NORMAL;
     // Three normal lengths long; the spawner places the next block further away.
     bool isAnimatedBlock = false;
-    engine::MeshRenderer* toboganRenderer = nullptr;
+    engine::MeshRenderer* slideRenderer = nullptr;
     std::vector<engine::MeshRenderer*> waterRenderers;
     // How the player gets through this design; items are only laid where they can be taken.
     BlockRide ride;
@@ -41,7 +41,7 @@ public:
     // The block has had its power-up roll since it was placed.
     bool hasPowerUp = false;
     int32_t lineCounterCached = 0;
-    int32_t lineCounterByTobogan = 0;
+    int32_t lineCounterBySlide = 0;
 
     // Items a block holds at most before its list would grow (six lines of five lanes and a
     // power-up).
@@ -64,9 +64,9 @@ public:
     // A level laid out on the beat: the song's rows whose moments fall on this block, each where
     // the player crosses it (the spawner's timeline, which holds this block last).
     void ShowItemsOnBeats();
-    void ShowItem(int lineInTobogan, int xCoord, BlockItemType itemType);
-    void ChooseItemDependingOnDifficult(int xPos, int powerUpChanceLimit,
-                                        int damageItemChanceLimit = 0);
+    void ShowItem(int lineInSlide, int xCoord, BlockItemType itemType);
+    void ChooseItemDependingOnDifficulty(int xPos, int powerUpChanceLimit,
+                                         int damageItemChanceLimit = 0);
     void HideItems();
     // Gives every item back to its pool and forgets them: a parked block holds no pieces, so the
     // pools never need more than the blocks in play can carry.

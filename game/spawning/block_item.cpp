@@ -7,9 +7,9 @@ void BlockItem::ResetItem() {
     gameObject().SetActive(false);
 }
 
-void BurstItem(engine::GameObject* globoObj, engine::ParticleSystem* globoPart) {
-    if (globoObj) globoObj->SetActive(false);
-    if (globoPart) globoPart->Play();
+void BurstItem(engine::GameObject* visibleBody, engine::ParticleSystem* burstEffect) {
+    if (visibleBody) visibleBody->SetActive(false);
+    if (burstEffect) burstEffect->Play();
 }
 
 void CollectableItem::Collect() {
@@ -24,19 +24,19 @@ void CollectableItem::ResetItem() {
 }
 
 void CollectableItem::OnEnable() {
-    if (globoObj) globoObj->SetActive(true);
+    if (visibleBody) visibleBody->SetActive(true);
 }
 
 void CollectableItem::OnCloned(const engine::CloneMap& map) {
-    globoObj = map.Remap(globoObj);
-    globoPart = map.Remap(globoPart);
+    visibleBody = map.Remap(visibleBody);
+    burstEffect = map.Remap(burstEffect);
 }
 
 void DamagingItem::OnEnable() {
-    if (globoObj) globoObj->SetActive(true);
+    if (visibleBody) visibleBody->SetActive(true);
 }
 
 void DamagingItem::OnCloned(const engine::CloneMap& map) {
-    globoObj = map.Remap(globoObj);
-    globoPart = map.Remap(globoPart);
+    visibleBody = map.Remap(visibleBody);
+    burstEffect = map.Remap(burstEffect);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The items a block carries: coins to collect, obstacles to avoid, power-ups. Each is a pooled
 // piece whose first child is the part the reveal volume shows as it comes near; coins and
-// obstacles also carry their visible body (globoObj) and the burst played when they are taken
-// or smashed (globoPart). The player's pickup cast finds them by tag and calls the reactions.
+// obstacles also carry their visible body (visibleBody) and the burst played when they are taken
+// or smashed (burstEffect). The player's pickup cast finds them by tag and calls the reactions.
 
 #include <glm/vec3.hpp>
 
@@ -19,25 +19,20 @@ class BlockItem : public Unit {
 public:
     FLOATWELL_COPYABLE(BlockItem)
 
-    // Not read by the game; kept for designers.
-    glm::vec3 currentPosition{0.f};
-    int32_t horizontalLinePos = 0;
-    engine::Animator* animator = nullptr;
-
     // Before the item goes back to its pool.
     virtual void ResetItem();
 };
 
 // Hides the visible body and plays the burst, for a coin taken or an obstacle smashed.
-void BurstItem(engine::GameObject* globoObj, engine::ParticleSystem* globoPart);
+void BurstItem(engine::GameObject* visibleBody, engine::ParticleSystem* burstEffect);
 
 class CollectableItem : public BlockItem {
 public:
     FLOATWELL_COPYABLE(CollectableItem)
 
     BlockItemType blockItemType = BlockItemType::COLLECTABLE;
-    engine::GameObject* globoObj = nullptr;
-    engine::ParticleSystem* globoPart = nullptr;
+    engine::GameObject* visibleBody = nullptr;
+    engine::ParticleSystem* burstEffect = nullptr;
     bool hasBeenCollected = false;
 
     // Adds the coin's value once; a second contact adds nothing.
@@ -53,8 +48,8 @@ public:
     FLOATWELL_COPYABLE(DamagingItem)
 
     BlockItemType blockItemType = BlockItemType::DAMAGING;
-    engine::GameObject* globoObj = nullptr;
-    engine::ParticleSystem* globoPart = nullptr;
+    engine::GameObject* visibleBody = nullptr;
+    engine::ParticleSystem* burstEffect = nullptr;
 
     void OnEnable() override;
     void OnCloned(const engine::CloneMap& map) override;

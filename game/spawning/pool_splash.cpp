@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/audio/audio_manager.hpp"
 #include "game/player/player_controller.hpp"
 
 void PoolSplash::OnEnable() {
@@ -10,7 +11,7 @@ void PoolSplash::OnEnable() {
 
 void PoolSplash::Update() {
     if (hasSplashed) return;
-    const PlayerController* player = PlayerController::instance;
+    PlayerController* player = PlayerController::instance;
     if (!player) return;
     const float landZ = transform().position().z + splashZ;
     if (player->transform().position().z < landZ) return;
@@ -22,6 +23,8 @@ void PoolSplash::Update() {
             {player->transform().position().x, splash->transform().position().y, landZ});
         splash->Play();
     }
+    AudioManager::PlaySound(SoundID::POOL_SPLASH, false);
+    player->LandInPool();
 }
 
 void PoolSplash::OnCloned(const engine::CloneMap& map) {

@@ -1,6 +1,6 @@
 #pragma once
-// The splash of the pool block: a burst of water goes up once when the player comes down into
-// the pool, each time the pool block is placed.
+// The splash of the pool block: a burst of water goes up, with its sound, once when the player
+// comes down into the pool, each time the pool block is placed; the player then cheers afloat.
 
 #include "engine/core/component.hpp"
 

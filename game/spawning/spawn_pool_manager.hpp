@@ -42,7 +42,6 @@ public:
         bool canGrow = false;
         std::vector<Unit*> pooledItems;
         engine::Ref<engine::GameObject> hierarchyParent;
-        Unit* nextAvailableUnit = nullptr;  // not used
     };
 
     static SpawnPoolManager& Instance();

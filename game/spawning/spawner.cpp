@@ -23,14 +23,14 @@ namespace {
 constexpr float kPoolFinishSeconds = 4.f;
 
 void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
-    if (!engine::events::Enabled()) return;
-    engine::events::Emit(engine::events::EventKind::BLOCK,
-                         {{"event", what},
-                          {"design", block.spawnId},
-                          {"type", std::string(EnumName(block.blockType))},
-                          {"animated", block.isAnimatedBlock},
-                          {"z", block.transform().position().z},
-                          {"counter", counter}});
+    engine::events::Event(engine::events::EventKind::BLOCK)
+        .Field("event", what)
+        .Field("design", block.spawnId)
+        .Field("type", EnumName(block.blockType))
+        .Field("animated", block.isAnimatedBlock)
+        .Field("z", block.transform().position().z)
+        .Field("counter", counter)
+        .Emit();
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void Spawner::InitBlocks() {
     if (!playerController) playerController = PlayerController::instance;
     blockTypeDataIndex = 0;
     if (auto* levels = BlockLevelsManager::Instance()) {
-        levels->currentLevelIndex = Floatwell::Monos::MainMenu::levelIndexSelected;
+        levels->currentLevelIndex = Floatwell::Menus::MainMenu::levelIndexSelected;
         levels->SetNextBlockStepIndex();
         levels->FillLevelBlocks();
         ChooseFirstBlocks();
@@ -144,8 +144,8 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
 
     for (engine::MeshRenderer* water : block->waterRenderers)
         if (water && entry.waterMaterial) water->SetSharedMaterial(entry.waterMaterial);
-    if (block->toboganRenderer && entry.toboganMaterial)
-        block->toboganRenderer->SetSharedMaterial(entry.toboganMaterial);
+    if (block->slideRenderer && entry.slideMaterial)
+        block->slideRenderer->SetSharedMaterial(entry.slideMaterial);
     if (CameraController* camera = CameraController::instance)
         if (camera->skyRenderer && entry.skyMaterial)
             camera->skyRenderer->materials.assign(1, entry.skyMaterial);
@@ -169,10 +169,10 @@ void Spawner::ParkBlock(Block& block) {
 }
 
 void Spawner::MoveBlockToPool() {
-    if (swimPoolShown) return;
+    // No block to recycle places no pool either, so the pool is still to come.
+    if (swimPoolShown || blocks.empty()) return;
     auto* levels = BlockLevelsManager::Instance();
     if (levels && levels->showSwimPool) swimPoolShown = true;
-    if (blocks.empty()) return;
     Block* oldest = blocks.front();
     blocks.erase(blocks.begin());
     const bool wasPool = oldest->blockType == BlockType::POOL;

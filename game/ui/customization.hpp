@@ -6,7 +6,7 @@
 
 class Customization : public engine::Behaviour {
 public:
-    enum class ClothesType { ACCESORY = 0, FLOAT = 1, PANT = 2, SHOES = 3 };
+    enum class ClothesType { ACCESSORY = 0, FLOAT = 1, PANT = 2, SHOES = 3 };
 
     int hatIndex = 0, floatIndex = 0, pantIndex = 0, shoesIndex = 0;
     int maxHatIndex = 0, maxFloatIndex = 0, maxPantIndex = 0, maxShoesIndex = 0;

@@ -12,7 +12,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
 #include "game/services/ads_manager.hpp"
@@ -26,7 +28,7 @@ constexpr int kShoes = 0, kPants = 1, kFloats = 2, kAccessory = 3;
 constexpr int kFirstFlag[] = {0, 10, 20, 30};
 constexpr const char* kFlagPrefix[] = {"SHOES_", "PANTS_", "FLOAT_", "ACCESORY_"};
 constexpr INT_Data kWornKey[] = {INT_Data::SHOES_PART_INDEX, INT_Data::PANTS_PART_INDEX,
-                                 INT_Data::FLOAT_PART_INDEX, INT_Data::ACCESORY_PART_INDEX};
+                                 INT_Data::FLOAT_PART_INDEX, INT_Data::ACCESSORY_PART_INDEX};
 constexpr const char* kKindName[] = {"shoes", "pants", "float", "accessory"};
 
 BOOL_Data FlagOf(int part, int index) {
@@ -52,7 +54,7 @@ const CustomizationController::Catalogue* CustomizationController::CatalogueOf(i
         case kFloats:
             return floatsPartInfo;
         default:
-            return accesoryInfo;
+            return accessoryInfo;
     }
 }
 
@@ -65,7 +67,7 @@ int& CustomizationController::ShownIndex(int part) {
         case kFloats:
             return floatsPartIndex;
         default:
-            return accesoryIndex;
+            return accessoryIndex;
     }
 }
 
@@ -82,7 +84,7 @@ int CustomizationController::MaxIndex(int part) const {
         case kFloats:
             return maxFloatsPartIndex;
         default:
-            return maxAccesoryIndex;
+            return maxAccessoryIndex;
     }
 }
 
@@ -100,13 +102,13 @@ void CustomizationController::Start() {
     shoesImgButton = face(shoesButton);
     pantsImgButton = face(pantsButton);
     floatsImgButton = face(floatsButton);
-    accesoryImgButton = face(accesoryButton);
-    accesoryStates.clear();
+    accessoryImgButton = face(accessoryButton);
+    accessoryStates.clear();
     auto size = [](const Catalogue* c) { return c ? static_cast<int>(c->info.size()) : 0; };
     maxShoesPartIndex = size(shoesPartInfo);
     maxPantsPartIndex = size(pantsPartInfo);
     maxFloatsPartIndex = size(floatsPartInfo);
-    maxAccesoryIndex = size(accesoryInfo);
+    maxAccessoryIndex = size(accessoryInfo);
 
     LoadConfiguration();
     for (int part = kShoes; part <= kAccessory; ++part) ApplyShown(part);
@@ -141,7 +143,7 @@ void CustomizationController::SelectPantsPart() {
 void CustomizationController::SelectFloatsPart() {
     SelectPart(kFloats);
 }
-void CustomizationController::SelectAccesory() {
+void CustomizationController::SelectAccessory() {
     SelectPart(kAccessory);
 }
 
@@ -150,7 +152,7 @@ void CustomizationController::SelectPart(int part) {
     const bool wearsFloat = part == kFloats || part == kAccessory;
     if (floatRenderer) floatRenderer->gameObject().SetActive(wearsFloat);
     engine::Image* tabs[] = {shoesImgButton.Get(), pantsImgButton.Get(), floatsImgButton.Get(),
-                             accesoryImgButton.Get()};
+                             accessoryImgButton.Get()};
     for (int i = 0; i < 4; ++i)
         SetSprite(tabs[i], i == part ? panelButtonSelectedSprite : panelButtonDefaultSprite);
     engine::Ref<CustomizationController> self = this;
@@ -188,10 +190,10 @@ void CustomizationController::NextFloatsPart() {
 void CustomizationController::PreviousFloatsPart() {
     Browse(kFloats, -1);
 }
-void CustomizationController::NextAccesory() {
+void CustomizationController::NextAccessory() {
     Browse(kAccessory, 1);
 }
-void CustomizationController::PreviousAccesory() {
+void CustomizationController::PreviousAccessory() {
     Browse(kAccessory, -1);
 }
 
@@ -220,7 +222,7 @@ void CustomizationController::ApplyShown(int part) {
             FloatsPartApplyChanges(info);
             break;
         default:
-            AccesoryApplyChanges(info);
+            AccessoryApplyChanges(info);
             break;
     }
 }
@@ -240,8 +242,8 @@ void CustomizationController::FloatsPartApplyChanges(const DressInfo& info) {
     SetPriceFrameInfo();
     SetPurchaseButton();
 }
-void CustomizationController::AccesoryApplyChanges(const DressInfo& info) {
-    SetAccesoryPartObj(info);
+void CustomizationController::AccessoryApplyChanges(const DressInfo& info) {
+    SetAccessoryPartObj(info);
     SetPriceFrameInfo();
     SetPurchaseButton();
 }
@@ -261,29 +263,29 @@ void CustomizationController::SetFloatsPartMaterial(const DressInfo& info) {
     if (wallFloatRenderer) wallFloatRenderer->materials = floatRenderer->materials;
 }
 
-void CustomizationController::SetAccesoryPartObj(const DressInfo& info) {
-    DisableAccesoryStatesObjs();
+void CustomizationController::SetAccessoryPartObj(const DressInfo& info) {
+    DisableAccessoryStatesObjs();
     auto place = [this](engine::GameObject& o, const engine::GameObject& from) {
         if (jelboHeadPlacerObj) o.transform().SetParent(&jelboHeadPlacerObj->transform(), false);
         o.transform().SetLocalPosition(glm::vec3(0.f));
         o.transform().SetLocalRotation(from.transform().localRotation());
     };
-    auto it = accesoryStates.find(&info);
-    if (it != accesoryStates.end() && it->second) {
-        if (info.accesoryObj) place(*it->second, *info.accesoryObj);
+    auto it = accessoryStates.find(&info);
+    if (it != accessoryStates.end() && it->second) {
+        if (info.accessoryObj) place(*it->second, *info.accessoryObj);
         it->second->SetActive(true);
         return;
     }
-    if (!info.accesoryObj) return;
+    if (!info.accessoryObj) return;
     engine::GameObject* parent = jelboHeadPlacerObj ? jelboHeadPlacerObj.Get() : nullptr;
-    engine::GameObject* instance = engine::Instantiate(*info.accesoryObj, parent);
-    place(*instance, *info.accesoryObj);
+    engine::GameObject* instance = engine::Instantiate(*info.accessoryObj, parent);
+    place(*instance, *info.accessoryObj);
     instance->SetActive(true);
-    accesoryStates[&info] = instance;
+    accessoryStates[&info] = instance;
 }
 
-void CustomizationController::DisableAccesoryStatesObjs() {
-    for (auto& [entry, instance] : accesoryStates)
+void CustomizationController::DisableAccessoryStatesObjs() {
+    for (auto& [entry, instance] : accessoryStates)
         if (instance) instance->SetActive(false);
 }
 
@@ -372,7 +374,7 @@ void CustomizationController::LoadConfiguration() {
                 SetFloatsPartMaterial(info);
                 break;
             default:
-                SetAccesoryPartObj(info);
+                SetAccessoryPartObj(info);
                 break;
         }
     }
@@ -407,21 +409,20 @@ void CustomizationController::SelectDressing() {
             self->RewardedVideo();
             self->PopInPurchaseButton();
         });
-    } else if (SaveDataManager::GetData(INT_Data::COINS) >= price) {
+    } else if (const int from = SaveDataManager::GetData(INT_Data::COINS);
+               Floatwell::Core::Wallet::Spend(price, "CUSTOMIZATION " + clothName,
+                                              SaveBatch().Set(clothID, true))) {
         PopInPurchaseButton();
-        const int from = SaveDataManager::GetData(INT_Data::COINS);
-        const int to = from - price;
-        SaveDataManager::SetData(INT_Data::COINS, to, "CUSTOMIZATION " + clothName);
-        SaveDataManager::SetData(clothID, true);
+        const int to = SaveDataManager::GetData(INT_Data::COINS);
         if (priceText) priceText->text = "OK";
         UpdateClothData();
         // Counts the balance down; a label write only when the shown number changes.
         engine::Ref<engine::Text> label = coinsText;
         auto shown = std::make_shared<int>(from);
-        StartRoutine(Floatwell::Utils::ShortTween::Play(
-            kCoinsCountTime, static_cast<float>(from), static_cast<float>(std::max(to, 0)),
-            [label, shown](float v) {
-                const int value = static_cast<int>(std::lround(v));
+        StartRoutine(
+            Floatwell::Utils::ShortTween::Play(kCoinsCountTime, [label, shown, from, to](float t) {
+                const int value =
+                    static_cast<int>(std::lround(Floatwell::Core::CountCoins(from, to, t)));
                 if (value == *shown || !label) return;
                 *shown = value;
                 label->text = std::to_string(value);

@@ -27,8 +27,8 @@ class Tween;
 
 class CustomizationController : public engine::Behaviour {
 public:
-    using DressInfo = Rivulon::Configs::DressInfo;
-    using Catalogue = Rivulon::Configs::JelboDressingScriptable;
+    using DressInfo = Floatwell::Configs::DressInfo;
+    using Catalogue = Floatwell::Configs::JelboDressingScriptable;
 
     engine::Ref<engine::Animator> jelboAnimator;
     engine::MaterialPtr jelboMaterial;  // "_Shoes", "_Pants"
@@ -37,22 +37,22 @@ public:
     engine::Ref<engine::MeshRenderer> floatRenderer;
     engine::Ref<engine::MeshRenderer> wallFloatRenderer;
     // One instance per catalogue entry, made on first show and reused.
-    std::map<const DressInfo*, engine::Ref<engine::GameObject>> accesoryStates;
+    std::map<const DressInfo*, engine::Ref<engine::GameObject>> accessoryStates;
     const Catalogue* shoesPartInfo = nullptr;
     const Catalogue* pantsPartInfo = nullptr;
     const Catalogue* floatsPartInfo = nullptr;
-    const Catalogue* accesoryInfo = nullptr;
+    const Catalogue* accessoryInfo = nullptr;
     engine::Ref<engine::Button> leftButton, rightButton;
-    engine::Ref<engine::Button> shoesButton, pantsButton, floatsButton, accesoryButton;
-    engine::Ref<engine::Image> shoesImgButton, pantsImgButton, floatsImgButton, accesoryImgButton;
+    engine::Ref<engine::Button> shoesButton, pantsButton, floatsButton, accessoryButton;
+    engine::Ref<engine::Image> shoesImgButton, pantsImgButton, floatsImgButton, accessoryImgButton;
     engine::Ref<engine::Text> nameText;
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Text> coinsText;
     engine::Ref<engine::Button> purchaseButton;
     engine::SpritePtr defaultButtonSprite, greenButtonSprite;
     engine::SpritePtr panelButtonDefaultSprite, panelButtonSelectedSprite;
-    int shoesPartIndex = 0, pantsPartIndex = 0, floatsPartIndex = 0, accesoryIndex = 0;
-    int maxShoesPartIndex = 0, maxPantsPartIndex = 0, maxFloatsPartIndex = 0, maxAccesoryIndex = 0;
+    int shoesPartIndex = 0, pantsPartIndex = 0, floatsPartIndex = 0, accessoryIndex = 0;
+    int maxShoesPartIndex = 0, maxPantsPartIndex = 0, maxFloatsPartIndex = 0, maxAccessoryIndex = 0;
     int partSelected = 0;  // 0 shoes, 1 pants, 2 floats, 3 accessory
     int videoButtonIndex = -1;
     bool inputAllowed = false;
@@ -69,15 +69,15 @@ public:
     void SelectShoesPart();
     void SelectPantsPart();
     void SelectFloatsPart();
-    void SelectAccesory();
+    void SelectAccessory();
     void NextShoesPart();
     void PreviousShoesPart();
     void NextPantsPart();
     void PreviousPantsPart();
     void NextFloatsPart();
     void PreviousFloatsPart();
-    void NextAccesory();
-    void PreviousAccesory();
+    void NextAccessory();
+    void PreviousAccessory();
     void SelectDressing();
     void LoadMainMenu();
     void TurnOnItems();
@@ -93,12 +93,12 @@ private:
     void ShoesPartApplyChanges(const DressInfo& info);
     void PantsPartApplyChanges(const DressInfo& info);
     void FloatsPartApplyChanges(const DressInfo& info);
-    void AccesoryApplyChanges(const DressInfo& info);
+    void AccessoryApplyChanges(const DressInfo& info);
     void SetShoesPartTexture(const DressInfo& info);
     void SetPantsPartTexture(const DressInfo& info);
     void SetFloatsPartMaterial(const DressInfo& info);
-    void SetAccesoryPartObj(const DressInfo& info);
-    void DisableAccesoryStatesObjs();
+    void SetAccessoryPartObj(const DressInfo& info);
+    void DisableAccessoryStatesObjs();
     void SetPriceFrameInfo();
     void SetPurchaseButton();
     void SetDressName();

@@ -7,8 +7,8 @@
 
 namespace {
 
-const Rivulon::Configs::DressInfo* Entry(const Rivulon::Configs::JelboDressingScriptable* c,
-                                         int index, const char* what) {
+const Floatwell::Configs::DressInfo* Entry(const Floatwell::Configs::JelboDressingScriptable* c,
+                                           int index, const char* what) {
     if (!c || c->info.empty()) return nullptr;
     if (index < 0 || index >= static_cast<int>(c->info.size())) {
         engine::Log::Warning(std::string("DressCharacter: stored ") + what + " index " +
@@ -22,13 +22,13 @@ const Rivulon::Configs::DressInfo* Entry(const Rivulon::Configs::JelboDressingSc
 }  // namespace
 
 void DressCharacter::Start() {
-    const int a = SaveDataManager::GetData(INT_Data::ACCESORY_PART_INDEX);
+    const int a = SaveDataManager::GetData(INT_Data::ACCESSORY_PART_INDEX);
     const int f = SaveDataManager::GetData(INT_Data::FLOAT_PART_INDEX);
-    if (const auto* hat = Entry(accesoryInfo, a, "accessory");
-        hat && hat->accesoryObj && trAccesoryPos) {
-        engine::GameObject* o = engine::Instantiate(*hat->accesoryObj, trAccesoryPos.Get());
+    if (const auto* hat = Entry(accessoryInfo, a, "accessory");
+        hat && hat->accessoryObj && trAccessoryPos) {
+        engine::GameObject* o = engine::Instantiate(*hat->accessoryObj, trAccessoryPos.Get());
         o->transform().SetLocalPosition(glm::vec3(0.f));
-        o->transform().SetLocalRotation(hat->accesoryObj->transform().localRotation());
+        o->transform().SetLocalRotation(hat->accessoryObj->transform().localRotation());
         o->SetActive(true);
     }
     if (const auto* ring = Entry(floatsPartInfo, f, "float");

@@ -13,11 +13,11 @@ class MeshRenderer;
 
 class DressCharacter : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> trAccesoryPos;  // the accessory's anchor
+    engine::Ref<engine::GameObject> trAccessoryPos;  // the accessory's anchor
     engine::Ref<engine::MeshRenderer> meshRendererBody;
     engine::Ref<engine::MeshRenderer> meshRendererFloat;
-    const Rivulon::Configs::JelboDressingScriptable* floatsPartInfo = nullptr;
-    const Rivulon::Configs::JelboDressingScriptable* accesoryInfo = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* floatsPartInfo = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* accessoryInfo = nullptr;
     // The shared body material ("JelboPlayerMaterial"); its shoes and pants are copied.
     engine::MaterialPtr bodyMaterial;
 

@@ -11,12 +11,15 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/audio/song_identity.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
@@ -30,17 +33,12 @@
 using Floatwell::Core::ScenesTransitionsManager;
 using Floatwell::Core::ScoreManager;
 using Floatwell::Core::StateManager;
-using Floatwell::Monos::MainMenu;
+using Floatwell::Menus::MainMenu;
 
 namespace {
 
-int Round(float value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 int Lerp(int from, int to, float t) {
-    return Round(static_cast<float>(from) +
-                 static_cast<float>(to - from) * std::clamp(t, 0.f, 1.f));
+    return static_cast<int>(std::nearbyint(Floatwell::Core::CountCoins(from, to, t)));
 }
 
 void SetActiveIfDifferent(engine::Component* widget, bool active) {
@@ -54,8 +52,8 @@ void SetActiveIfDifferent(const engine::Ref<W>& widget, bool active) {
 }
 
 // The worn index of a catalogue, or entry 0 (with a warning) when the save points past it.
-const Rivulon::Configs::DressInfo* Worn(const Rivulon::Configs::JelboDressingScriptable* catalogue,
-                                        INT_Data key) {
+const Floatwell::Configs::DressInfo* Worn(
+    const Floatwell::Configs::JelboDressingScriptable* catalogue, INT_Data key) {
     if (!catalogue || catalogue->info.empty()) return nullptr;
     const int index = SaveDataManager::GetData(key);
     if (index >= 0 && index < static_cast<int>(catalogue->info.size()))
@@ -85,9 +83,10 @@ void FinishLevelUI::Start() {
     bind(replayButton, &FinishLevelUI::ReplayLevel);
     bind(homeButton, &FinishLevelUI::GoMainMenu);
     bind(noThanksButton, &FinishLevelUI::ShowNextPanel);
-    bind(multiplyCoinsButton, &FinishLevelUI::MultiPlyCoins);
+    bind(multiplyCoinsButton, &FinishLevelUI::MultiplyCoins);
     bind(track_Button, &FinishLevelUI::PlayButtonFunc);
     SetScoreInfo();
+    SetRunEndInfo();
     SetCoinsInfo();
     SetSongInfo();
     SetDressing();
@@ -119,13 +118,36 @@ void FinishLevelUI::SetScoreInfo() {
     if (bestScoreText) bestScoreText->text = "BEST: " + std::to_string(best);
 }
 
+std::string FinishLevelUI::CrashedLabel(float progress) {
+    // How far it got, never rounded up to a finished song.
+    const int percent = std::clamp(static_cast<int>(std::floor(progress * 100.f)), 0, 99);
+    return fmt::format("Crashed!  {} %", percent);
+}
+
+void FinishLevelUI::SetRunEndInfo() {
+    const auto* score = ScoreManager::Instance();
+    const bool crashed = score && score->crashProgress;
+    if (crashedRibbon) crashedRibbon->SetActive(crashed);
+    if (!crashed) return;
+    if (crashedText) crashedText->text = CrashedLabel(*score->crashProgress);
+    // After a crash the likeliest wish is another go: the replay takes the home button's place,
+    // first in the row.
+    if (!replayButton || !homeButton) return;
+    engine::RectTransform* replay = replayButton->GetComponent<engine::RectTransform>();
+    engine::RectTransform* home = homeButton->GetComponent<engine::RectTransform>();
+    if (!replay || !home || replay->anchoredPosition.x <= home->anchoredPosition.x) return;
+    std::swap(replay->anchoredPosition, home->anchoredPosition);
+    replayButton->gameObject().SetSiblingIndex(homeButton->gameObject().GetSiblingIndex());
+}
+
 void FinishLevelUI::SetCoinsInfo() {
     const auto* score = ScoreManager::Instance();
     const int earned = score ? score->CurrentCoins : 0;
     if (totalCoinsText)
         totalCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
     if (earnedCoinsText) earnedCoinsText->text = "+ " + std::to_string(earned);
-    if (videoRewardText) videoRewardText->text = fmt::format("+{0}", earned * 2);
+    if (videoRewardText)
+        videoRewardText->text = fmt::format("+{0}", Floatwell::Core::MultiplyCoins(earned, 2));
 }
 
 int FinishLevelUI::NextSongCandidate(int sel, int n, const std::function<bool(int)>& purchased) {
@@ -195,9 +217,9 @@ void FinishLevelUI::SetDressing() {
     if (const auto* worn = Worn(floatMaterials, INT_Data::FLOAT_PART_INDEX);
         worn && worn->material && meshRenderer_float)
         meshRenderer_float->SetSharedMaterial(worn->material);
-    if (const auto* worn = Worn(accesoryInfo, INT_Data::ACCESORY_PART_INDEX);
-        worn && worn->accesoryObj && trToApplyAccesory)
-        engine::Instantiate(*worn->accesoryObj, trToApplyAccesory.Get());
+    if (const auto* worn = Worn(accessoryInfo, INT_Data::ACCESSORY_PART_INDEX);
+        worn && worn->accessoryObj && trToApplyAccessory)
+        engine::Instantiate(*worn->accessoryObj, trToApplyAccessory.Get());
 }
 
 void FinishLevelUI::SetMultiplyButton() {
@@ -209,7 +231,8 @@ void FinishLevelUI::SetMultiplyButton() {
     multiplyCoinsButton->interactable = false;
     engine::Ref<FinishLevelUI> self = this;
     videoHandler_ = AdsManager::onVRLoaded.AddListener([self] {
-        if (self && !self->multiplyHasBeenApplied && self->multiplyCoinsButton)
+        if (self && !self->multiplyHasBeenApplied && !self->coinsCollected &&
+            self->multiplyCoinsButton)
             self->multiplyCoinsButton->interactable = true;
     });
 }
@@ -219,9 +242,9 @@ void FinishLevelUI::ClearVideoHandler() {
     videoHandler_ = 0;
 }
 
-void FinishLevelUI::MultiPlyCoins() {
+void FinishLevelUI::MultiplyCoins() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    if (!AdsManager::IsVideoRewardLoaded() || multiplyHasBeenApplied) return;
+    if (!AdsManager::IsVideoRewardLoaded() || multiplyHasBeenApplied || coinsCollected) return;
     if (AdsManager* ads = AdsManager::GetInstance()) ads->StopWatchingInterstitialForAWhile();
     engine::Ref<FinishLevelUI> self = this;
     AdsManager::ShowVideoReward([self] {
@@ -235,18 +258,26 @@ void FinishLevelUI::ApplyMultiplyCoinsReward() {
         engine::Log::Error("Error: score manager is null");
         return;
     }
+    // Banked coins stay banked: a reward arriving after the collect doubles nothing.
+    if (coinsCollected) return;
     if (multiplyCoinsButton) multiplyCoinsButton->interactable = false;
     multiplyHasBeenApplied = true;
     const int from = score->CurrentCoins;
-    score->CurrentCoins = from * 2;
+    const int doubled = Floatwell::Core::MultiplyCoins(from, 2);
+    score->CurrentCoins = doubled;
     engine::Ref<engine::Text> text = earnedCoinsText;
-    StartRoutine(Floatwell::Utils::ShortTween::Play(1.f, [text, from](float t) {
-        if (text) text->text = "+ " + std::to_string(Lerp(from, 2 * from, t));
+    StartRoutine(Floatwell::Utils::ShortTween::Play(1.f, [text, from, doubled](float t) {
+        if (text) text->text = "+ " + std::to_string(Lerp(from, doubled, t));
     }));
 }
 
 void FinishLevelUI::ShowNextPanel() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
+    // The coins are banked once, and no video offers to double them afterwards.
+    if (coinsCollected) return;
+    coinsCollected = true;
+    if (videoHandler_) AdsManager::onVRLoaded.RemoveListener(videoHandler_);
+    videoHandler_ = 0;
     GoUpCoins();
     if (auto* states = StateManager::Instance(); states && states->stateFinish)
         states->stateFinish->UpdateCoins();
@@ -268,8 +299,9 @@ void FinishLevelUI::GoUpCoins() {
     StartRoutine(GoUpCoinsRoutine());
     const auto* score = ScoreManager::Instance();
     const int balance = SaveDataManager::GetData(INT_Data::COINS);
-    StartRoutine(IncreateTopBarCoins(kTopBarCountTime, kTopBarCountDelay, balance,
-                                     balance + (score ? score->CurrentCoins : 0)));
+    StartRoutine(
+        IncreateTopBarCoins(kTopBarCountTime, kTopBarCountDelay, balance,
+                            Floatwell::Core::AddCoins(balance, score ? score->CurrentCoins : 0)));
 }
 
 engine::Routine FinishLevelUI::GoUpCoinsRoutine() {
@@ -360,13 +392,15 @@ void FinishLevelUI::PlayButtonFunc() {
         return;
     }
     const int have = SaveDataManager::GetData(INT_Data::COINS);
-    const int left = have - musicInfo->price;
     AudioManager::PlaySound(SoundID::UI_CLICK, true);
-    if (left < 0) return;
-    SaveDataManager::SetData(INT_Data::COINS, left,
-                             fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
-                                         SongName(musicInfo->id), EnumName(musicInfo->difficulty)),
-                             false, nullptr);
+    if (!Floatwell::Core::Wallet::Spend(
+            musicInfo->price,
+            fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
+                        SongName(musicInfo->id), EnumName(musicInfo->difficulty)),
+            SaveBatch().SetLevelPurchased(levelIndex, true)))
+        return;
+    const int left = SaveDataManager::GetData(INT_Data::COINS);
+    // The unlock writes the level's flag once more; the purchase has committed it already.
     UnlockLevel();
     engine::Ref<engine::Text> total = totalCoinsText;
     StartRoutine(Floatwell::Utils::ShortTween::Play(0.5f, [total, have, left](float t) {

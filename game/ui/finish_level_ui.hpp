@@ -3,6 +3,7 @@
 // the offer to double them by a rewarded video, the coins flying home to the top bar's counting
 // balance, and then the next song: play it, or unlock it first with coins or a video. Its other
 // exits replay the level or go home. The first exit chosen makes every later one do nothing.
+// A run that an obstacle ended says so, with how far it got, and offers the replay first.
 //
 // When it runs in the frame: everything starts on the first frame (Start); the rest is button
 // handlers, routines and tweens.
@@ -38,6 +39,9 @@ public:
     engine::Ref<engine::Text> bestScoreText;
     engine::Ref<engine::Text> videoRewardText;
     engine::Ref<engine::Text> topbarSongName;
+    // Shown only after a crash: "Crashed!" and how far the run got.
+    engine::Ref<engine::GameObject> crashedRibbon;
+    engine::Ref<engine::Text> crashedText;
     engine::Ref<engine::Button> replayButton, homeButton, noThanksButton, multiplyCoinsButton;
     engine::Ref<engine::Button> optionsButton, nextSongButton;  // on the screen, no action here
     // The song list; null: the audio manager's.
@@ -56,13 +60,15 @@ public:
     std::vector<engine::Ref<BezierCurves>> bezierCurves;
     std::vector<engine::Ref<engine::GameObject>> coins;
     engine::Ref<UiBurst> coinsCollectedParticleSystem;  // the landing burst
-    const Rivulon::Configs::JelboDressingScriptable* floatMaterials = nullptr;
-    const Rivulon::Configs::JelboDressingScriptable* accesoryInfo = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* floatMaterials = nullptr;
+    const Floatwell::Configs::JelboDressingScriptable* accessoryInfo = nullptr;
     engine::Ref<engine::MeshRenderer> meshRenderer_float;
-    engine::Ref<engine::GameObject> trToApplyAccesory;
+    engine::Ref<engine::GameObject> trToApplyAccessory;
     bool sceneLoading = false;
     bool unlockAnimationIsRunning = false;
     bool multiplyHasBeenApplied = false;
+    // The run's coins are banked: from then on no video may double them.
+    bool coinsCollected = false;
     int levelIndex = 0;
     std::optional<MusicInfo> musicInfo;
 
@@ -77,7 +83,7 @@ public:
     void ReplayLevel();
     void GoMainMenu();
     void ShowNextPanel();
-    void MultiPlyCoins();
+    void MultiplyCoins();
     void PlayButtonFunc();
     void ApplyMultiplyCoinsReward();
 
@@ -89,9 +95,12 @@ public:
     // The level the next-song slot offers after `sel` among `n` levels; `purchased` answers
     // whether a level is owned.
     static int NextSongCandidate(int sel, int n, const std::function<bool(int)>& purchased);
+    // What the screen says after a crash at `progress` (0 to 1) of the song.
+    static std::string CrashedLabel(float progress);
 
 private:
     void SetScoreInfo();
+    void SetRunEndInfo();
     void SetCoinsInfo();
     void SetSongInfo();
     void SetDressing();

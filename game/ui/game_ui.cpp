@@ -15,9 +15,11 @@
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/settings.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/difficulty_speed.hpp"
 #include "game/player/player_controller.hpp"
@@ -33,9 +35,9 @@ using Floatwell::Core::StatePowerUp;
 namespace {
 
 // The difficulty of the run under way: the level being played, or the song chosen for it.
-BlockDifficult RunDifficulty() {
+BlockDifficulty RunDifficulty() {
     if (auto* levels = BlockLevelsManager::Instance())
-        if (BlockLevel* level = levels->CurrentBlockLevel()) return level->blockDifficult;
+        if (BlockLevel* level = levels->CurrentBlockLevel()) return level->blockDifficulty;
     return SaveDataManager::selectedSongDifficulty;
 }
 
@@ -48,6 +50,19 @@ float GameUI::HandBlend(double gameTime) {
 
 float GameUI::Progress(float timeRunning, float songLength) {
     return songLength > 0 ? timeRunning / songLength : 0.f;
+}
+
+std::string GameUI::BuyLabel(int price) {
+    return "+1  <sprite=0>" + std::to_string(price);
+}
+
+std::optional<int> GameUI::BuyPrice() {
+    auto* states = StateManager::Instance();
+    if (!states || !states->statePowerUp) return std::nullopt;
+    const auto& byType = states->statePowerUp->powerUpsDataByType;
+    auto it = byType.find(StatePowerUp::PowerUpType::DESTROY_OBJECTS);
+    if (it == byType.end()) return std::nullopt;
+    return it->second.buyPrice;
 }
 
 void GameUI::Awake() {
@@ -82,6 +97,10 @@ void GameUI::Awake() {
         buyPowerUpListener_ = buyPowerUpButton->onClick.AddListener([self] {
             if (self) self->BuyPowerUp();
         });
+    }
+    if (buyPowerUpPriceText) {
+        const std::optional<int> price = BuyPrice();
+        buyPowerUpPriceText->text = price ? BuyLabel(*price) : std::string();
     }
 
     if (plusCoinsParent) {
@@ -127,6 +146,7 @@ void GameUI::Start() {
         score->coinsToDisplay = 0;
         score->CurrentScore = 0;
         score->scoreToDisplay = 0;
+        score->crashProgress.reset();
     }
     if (PlayerController::instance) PlayerController::instance->gameUI = this;
 }
@@ -167,7 +187,7 @@ void GameUI::Update() {
     if (player->canMove && trackFillImg) {
         const auto* audio = AudioManager::Instance();
         trackFillImg->fillAmount =
-            Progress(player->timeRunning, audio ? audio->CurrentSongLenght : 0.f);
+            Progress(player->timeRunning, audio ? audio->CurrentSongLength : 0.f);
     }
 }
 
@@ -240,20 +260,16 @@ void GameUI::ShowPlusCoinsFrame() {
 }
 
 void GameUI::BuyPowerUp() {
-    auto* states = StateManager::Instance();
-    if (!states || !states->statePowerUp) return;
-    const auto& byType = states->statePowerUp->powerUpsDataByType;
-    auto it = byType.find(StatePowerUp::PowerUpType::DESTROY_OBJECTS);
-    if (it == byType.end()) return;
-    const int price = it->second.buyPrice;
-    const int coins = SaveDataManager::GetData(INT_Data::COINS);
-    if (coins < price) return;
-    SaveDataManager::SetData(INT_Data::COINS, coins - price, "BUY POWERUP", false, nullptr);
+    const std::optional<int> price = BuyPrice();
+    if (!price) return;
+    // The stock is bounded as a balance is, so buying never wraps it.
+    const int stock =
+        Floatwell::Core::AddCoins(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT), 1);
+    if (!Floatwell::Core::Wallet::Spend(*price, "BUY POWERUP",
+                                        SaveBatch().Set(INT_Data::POWER_UP_1_AMOUNT, stock)))
+        return;
     if (playerCoinsText)
         playerCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
-    SaveDataManager::SetData(INT_Data::POWER_UP_1_AMOUNT,
-                             SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT) + 1, "", false,
-                             nullptr);
     if (powerUpAmountText)
         powerUpAmountText->text =
             std::to_string(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT));
@@ -301,7 +317,8 @@ void GameUI::OnApplicationFocus(bool hasFocus) {
     if (pausePanel && pausePanel->activeSelf()) return;
     if (!RunUnderWay()) return;
     engine::Log::Info("Focus lost: the run is paused");
-    ShowPausePanel();
+    // No click: nobody tapped.
+    PauseRun();
 }
 
 void GameUI::OnApplicationPause(bool paused) {

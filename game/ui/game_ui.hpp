@@ -10,6 +10,7 @@
 // the buttons call in from the event system after input.
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -44,6 +45,8 @@ public:
     engine::Ref<engine::Button> powerUpButton;
     engine::Ref<engine::Text> powerUpAmountText;  // child 0 of child 0 of powerUpButton (found)
     engine::Ref<engine::Button> buyPowerUpButton;
+    // The buy button's label: one more power-up for the price BuyPowerUp charges.
+    engine::Ref<engine::Text> buyPowerUpPriceText;
     engine::Ref<engine::GameObject> plusCoinsParent;
     engine::Ref<engine::Image> plusCoinsBGImage;  // plusCoinsParent's own image (found)
     engine::Ref<engine::Text> plusCoinsText;      // its child 0 (found)
@@ -87,6 +90,8 @@ public:
     // The progress bar's value: the run's clock over the song's length (above 1 past its end,
     // which a filled image shows as full; 0 for a song of no length).
     static float Progress(float timeRunning, float songLength);
+    // The buy button's label for a power-up at `price` coins.
+    static std::string BuyLabel(int price);
 
     // The last probe (for tests and the event log).
     const engine::WebRequestPtr& connectionProbe() const { return probe_; }
@@ -95,6 +100,8 @@ private:
     engine::Routine CheckConnection(std::string url);
     engine::Routine GoHomeAfterDelay();
     void PauseRun();
+    // The price of one more power-up, or none without its entry in the power-up data.
+    static std::optional<int> BuyPrice();
     // The drag has started the countdown or the run, and the run has not ended.
     bool RunUnderWay() const;
 

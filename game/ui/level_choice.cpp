@@ -10,7 +10,7 @@
 #include "game/scenes/short_tween.hpp"
 #include "game/ui/main_menu.hpp"
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 namespace {
 
@@ -52,31 +52,42 @@ bool ChooseLevel(int index) {
         return false;
     }
     // One start at a time: a second tap while the first is under way changes nothing.
-    if (g_choice.IsRunning() || scenes->IsLoading()) {
+    if (g_choice.IsRunning() || scenes->IsBusy()) {
         engine::Log::Warning("Warning: a level or a scene is already loading; level " +
                              std::to_string(index) + " is not started");
         return false;
     }
     const MusicInfo& song = SongList()->music[static_cast<size_t>(index)];
     // The row shows, and the save keys use, the block level's difficulty where there is one.
-    BlockDifficult difficulty = song.difficulty;
+    BlockDifficulty difficulty = song.difficulty;
     if (auto* levels = BlockLevelsManager::Instance();
         levels && index < static_cast<int>(levels->blockLevels.size()) &&
         levels->blockLevels[static_cast<size_t>(index)]) {
-        difficulty = levels->blockLevels[static_cast<size_t>(index)]->blockDifficult;
+        difficulty = levels->blockLevels[static_cast<size_t>(index)]->blockDifficulty;
     }
     MainMenu::levelIndexSelected = index;
     SaveDataManager::selectedSongID = song.id;
     SaveDataManager::selectedSongDifficulty = difficulty;
 
+    // The wait lets the click be heard; meanwhile no other load may start (a tap on the room's
+    // button, say), so the run is what follows.
     engine::Ref<Core::ScenesTransitionsManager> manager = scenes;
-    g_choice = scenes->StartRoutine(Utils::ShortTween::Play(0.3f, [manager](float t) {
-        if (t < 1.f || !manager) return;
-        // Its own load mode, behind the loading screen, cleared and with the transition.
-        manager->StartRoutine(manager->LoadScene(manager->Config(Core::SceneNames::GamePruebaLoop),
-                                                 Core::SceneLoadOptions{}));
-    }));
+    auto reservation = scenes->ReserveLoad();
+    g_choice = scenes->StartRoutine(
+        Utils::ShortTween::Play(0.3f, [manager, reservation, index](float t) mutable {
+            if (t < 1.f || !manager) return;
+            reservation.reset();
+            // Whatever got under way all the same goes on alone.
+            if (manager->IsBusy()) {
+                engine::Log::Warning("Warning: a scene is already loading; level " +
+                                     std::to_string(index) + " is not started");
+                return;
+            }
+            // Its own load mode, behind the loading screen, cleared and with the transition.
+            manager->StartRoutine(manager->LoadScene(
+                manager->Config(Core::SceneNames::GamePruebaLoop), Core::SceneLoadOptions{}));
+        }));
     return true;
 }
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 // Levels in the song list (one per level index); 0 before the audio manager has its list.
 int LevelCount();
@@ -21,4 +21,4 @@ std::optional<std::string> LevelIndexProblem(int index);
 // already under way (a second tap); nothing is recorded then.
 bool ChooseLevel(int index);
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

@@ -13,13 +13,14 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/scenes/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
 #include "game/services/ads_manager.hpp"
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 namespace {
 
@@ -105,10 +106,16 @@ void MainMenu::FoldUnfoldMenu() {
     const float targetY = unfolding ? finalPosOptionsButton.y : initialPosForButtons.y;
     const float targetHeight = unfolding ? finishFoldPanelHeight : initialFoldPanelHeight;
     const float speed = 1.f + foldingSpeed;
+    const float arrowFrom = unfolding ? kArrowFolded : kArrowUnfolded;
+    const float arrowTo = unfolding ? kArrowUnfolded : kArrowFolded;
     engine::Ref<MainMenu> self = this;
     fold_ = StartRoutine(Utils::ShortTween::Play(kFoldSeconds, [self, p0, targetY, targetHeight,
-                                                                speed, unfolding](float t) {
+                                                                speed, unfolding, arrowFrom,
+                                                                arrowTo](float t) {
         if (!self) return;
+        if (self->foldingArrow)
+            self->foldingArrow->transform().SetLocalEulerAngles(
+                {0.f, 0.f, Lerp(arrowFrom, arrowTo, std::min(t, 1.f))});
         if (self->settingsButtonRectransform) {
             // The button travels faster than the panel and waits at its place for the rest.
             const float k = std::min(speed * t, 1.f);
@@ -177,17 +184,18 @@ void MainMenu::CloseLevels() {
 
 void MainMenu::OpenCustomization() {
     if (menuAnimationIsRunning || loadingScene) return;
-    loadingScene = true;
-    AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    AdsManager::onVRLoaded.RemoveAllListeners();
     auto* scenes = sceneTransitionsManager ? sceneTransitionsManager.Get()
                                            : Core::ScenesTransitionsManager::Instance();
     if (!scenes) {
         engine::Log::Error(
             "Error: ScenesTransitionsManager is null; the customisation cannot open");
-        loadingScene = false;
         return;
     }
+    // A level chosen a moment ago (or any load under way) keeps the menu's exit to itself.
+    if (scenes->IsBusy()) return;
+    loadingScene = true;
+    AudioManager::PlaySound(SoundID::UI_CLICK, false);
+    AdsManager::onVRLoaded.RemoveAllListeners();
     scenes->StartRoutine(scenes->LoadScene(scenes->Config(Core::SceneNames::Customization),
                                            Core::SceneLoadOptions{}));
 }
@@ -208,10 +216,10 @@ void MainMenu::CoinsAnimation(int _previousValue, int _currentValue) {
     StopRoutine(coins_);
     engine::Ref<MainMenu> self = this;
     auto last = std::make_shared<int>(0);
-    const float from = static_cast<float>(_previousValue), to = static_cast<float>(_currentValue);
+    const int from = _previousValue, to = _currentValue;
     coins_ = StartRoutine(Utils::ShortTween::Play(kCoinsSeconds, [self, last, from, to](float t) {
         if (!self || !self->coinsText) return;
-        const int v = static_cast<int>(std::trunc(Lerp(from, to, t)));
+        const int v = static_cast<int>(std::trunc(Core::CountCoins(from, to, t)));
         if (v == *last) return;
         *last = v;
         self->coinsText->text = CoinsLabel(v);
@@ -250,4 +258,4 @@ engine::Routine MainMenu::DownloadSong(std::string _url, std::function<void(floa
     }
 }
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

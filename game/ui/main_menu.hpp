@@ -23,7 +23,7 @@ namespace Floatwell::Core {
 class ScenesTransitionsManager;
 }
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 class MainMenu : public engine::Component {
 public:
@@ -41,6 +41,11 @@ public:
     engine::Ref<engine::Button> customButton;
     engine::Ref<engine::Button> closeCustomButtom;
     engine::Ref<engine::Button> foldingButton;
+    // The arrow on the folding button: it turns with each fold, to point where the next tap
+    // takes the menu.
+    engine::Ref<engine::RectTransform> foldingArrow;
+    static constexpr float kArrowFolded = -90.f;   // degrees: pointing down
+    static constexpr float kArrowUnfolded = 90.f;  // pointing up
     engine::Ref<engine::Text> coinsText;
     float foldingSpeed = 0.5f;
     engine::Ref<engine::Image> foldablePanel;
@@ -87,4 +92,4 @@ private:
     engine::TweenPtr levelsTween_;
 };
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

@@ -7,12 +7,12 @@
 #include "engine/core/log.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/audio/song_identity.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/core/save_data_manager.hpp"
+#include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
@@ -20,7 +20,7 @@
 #include "game/ui/level_choice.hpp"
 #include "game/ui/main_menu.hpp"
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 namespace {
 
@@ -50,11 +50,11 @@ engine::GameObject* Widget(engine::Transform* parent, const char* name, int& cac
     return found;
 }
 
-BlockDifficult LevelDifficulty(int index, const MusicInfo& song) {
+BlockDifficulty LevelDifficulty(int index, const MusicInfo& song) {
     if (auto* levels = BlockLevelsManager::Instance();
         levels && index < static_cast<int>(levels->blockLevels.size()) &&
         levels->blockLevels[static_cast<size_t>(index)]) {
-        return levels->blockLevels[static_cast<size_t>(index)]->blockDifficult;
+        return levels->blockLevels[static_cast<size_t>(index)]->blockDifficulty;
     }
     return song.difficulty;
 }
@@ -94,10 +94,10 @@ SongSlot::SongSlot(SongSelector* _songSelector, engine::Transform* _backgroundTr
     SetName(song.songName);
 
     switch (difficulty) {
-        case BlockDifficult::EASY:
+        case BlockDifficulty::EASY:
             difficultyIcon->sprite = songSelector->easyDifficultyIcon;
             break;
-        case BlockDifficult::MEDIUM:
+        case BlockDifficulty::MEDIUM:
             difficultyIcon->sprite = songSelector->mediumDifficultyIcon;
             break;
         default:
@@ -178,14 +178,7 @@ void SongSlot::SetScore(int _score) {
 }
 
 void SongSlot::SetName(const std::string& _name) {
-    if (!songTitle) return;
-    songTitle->text = _name;
-    // A long title shrinks to its box rather than running under the button.
-    if (titleFontSize_ <= 0.f) titleFontSize_ = songTitle->fontSize;
-    songTitle->fontSize = titleFontSize_;
-    const float width = songTitle->GetComponent<engine::RectTransform>()->rect().width;
-    const float wanted = songTitle->PreferredSize(0).x;
-    if (width > 0.f && wanted > width) songTitle->fontSize = titleFontSize_ * width / wanted;
+    if (songTitle) songTitle->text = _name;
 }
 
 void SongSlot::Unlock() {
@@ -256,7 +249,7 @@ const ScriptableMusic* SongSelector::Songs() const {
     return content::CurrentAudioContent().music.get();
 }
 
-std::string SongSelector::PurchaseReason(MusicID id, BlockDifficult difficulty) {
+std::string SongSelector::PurchaseReason(MusicID id, BlockDifficulty difficulty) {
     return "BUY LEVEL " + SongName(id) + " WITH DIFFICULTY " + std::string(EnumName(difficulty));
 }
 
@@ -335,10 +328,12 @@ void SongSelector::BuyOrSelectSong(MusicID _musicID, SongSlot* _songSlot,
         return;
     }
     const int have = SaveDataManager::GetData(INT_Data::COINS);
-    if (have < _songSlot->price) return;
-    SaveDataManager::SetData(INT_Data::COINS, have - _songSlot->price,
-                             PurchaseReason(_musicID, _songSlot->difficulty), false, nullptr);
-    if (mainMenu) mainMenu->CoinsAnimation(have, have - _songSlot->price);
+    if (!Floatwell::Core::Wallet::Spend(_songSlot->price,
+                                        PurchaseReason(_musicID, _songSlot->difficulty),
+                                        SaveBatch().SetLevelPurchased(_songSlot->index, true)))
+        return;
+    if (mainMenu) mainMenu->CoinsAnimation(have, SaveDataManager::GetData(INT_Data::COINS));
+    // The unlock writes the level's flag once more; the purchase has committed it already.
     _songSlot->Unlock();
 }
 
@@ -353,4 +348,4 @@ void SongSelector::PlayLevel(SongSlot* _songSlot) {
     if (ChooseLevel(_songSlot->index)) levelStartInProgress = true;
 }
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

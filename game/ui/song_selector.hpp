@@ -21,7 +21,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 
 class MainMenu;
 class SongSelector;
@@ -64,12 +64,11 @@ public:
     engine::Ref<engine::Button> button;
     bool unlocked = false;
     int price = 0;
-    BlockDifficult difficulty = BlockDifficult::EASY;
+    BlockDifficulty difficulty = BlockDifficulty::EASY;
 
 private:
     int vrListener_ = 0;
     int tapListener_ = 0;
-    float titleFontSize_ = 0.f;
     engine::SequencePtr unlockSequence_;
 };
 
@@ -101,10 +100,10 @@ public:
 
     const ScriptableMusic* Songs() const;
     // The text under which a purchase is reported ("BUY LEVEL SUNNY_SPLASH WITH DIFFICULTY EASY").
-    static std::string PurchaseReason(MusicID id, BlockDifficult difficulty);
+    static std::string PurchaseReason(MusicID id, BlockDifficulty difficulty);
 
 private:
     static inline engine::Ref<SongSelector> current_;
 };
 
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus

@@ -1,11 +1,14 @@
 #include "game/world/accessory_models.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 
 #include "engine/core/game_object.hpp"
 #include "engine/render/mesh_builders.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/world/art/jelbo_atlas.hpp"
 #include "game/world/art/palette.hpp"
 
 namespace world {
@@ -19,8 +22,8 @@ namespace palette = art::palette;
 
 // The head's size in the anchor's units: the anchor sits on top of a head this round.
 constexpr float kHead = 0.78f;
-constexpr float kEyeY = -kHead * 0.92f;  // the eyes' height below the anchor
-constexpr float kFaceZ = kHead * 0.93f;  // how far the face stands out in front
+// The head's centre: the anchor sits on top of the head.
+constexpr glm::vec3 kHeadCentre{0.f, -kHead * 0.92f, 0.f};
 constexpr Color kInkDark{0.08f, 0.08f, 0.12f, 1.f};
 constexpr Color kSnow{0.97f, 0.97f, 0.98f, 1.f};
 constexpr Color kHorn{0.96f, 0.92f, 0.80f, 1.f};
@@ -50,13 +53,49 @@ GameObject* Part(GameObject* parent, engine::MeshPtr mesh, Color c, glm::vec3 at
     return o;
 }
 
+// A point on the head's surface seen from the front at `face` (unit-sphere x and y, the face's
+// own coordinates), lifted `off` clear of the skin, in the anchor's units.
+glm::vec3 OnFace(glm::vec2 face, float off) {
+    const float z = std::sqrt(std::max(0.f, 1.f - glm::dot(face, face)));
+    return kHeadCentre + glm::vec3(face, z) * (kHead + off);
+}
+
+// The turn that points a part's +z out of the head through `at` (a point in the anchor's units).
+glm::vec3 FacingOut(glm::vec3 at) {
+    const glm::vec3 d = glm::normalize(at - kHeadCentre);
+    return {glm::degrees(-std::asin(d.y)), glm::degrees(std::atan2(d.x, d.z)), 0.f};
+}
+
+// A bar from `a` to `b` (both at one height).
+void Bar(GameObject* m, glm::vec3 a, glm::vec3 b, float thickness, Color c) {
+    const glm::vec3 d = b - a;
+    Part(m, meshes::Box({thickness, thickness, glm::length(d)}), c, (a + b) * 0.5f, glm::vec3(1.f),
+         {0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f});
+}
+
 void Sunglasses(GameObject* m) {
+    namespace atlas = art::jelbo_atlas;
+    // Each lens a flat dome over its painted eye, a little wider than the eye's rim and clear of
+    // the skin everywhere (the head falls away from the lens towards its edge), so no part of
+    // the eye shows through or around it.
+    const glm::vec3 lensRadii{atlas::kEyeRadii.x * kHead + 0.03f,
+                              atlas::kEyeRadii.y * kHead + 0.02f, 0.045f};
+    const float lift = lensRadii.z + 0.008f;
+    const float browY = atlas::kEyeCentre.y + 0.06f;  // where the frame's bars run
     for (float side : {-1.f, 1.f}) {
-        Part(m, meshes::Box({0.34f, 0.24f, 0.06f}), kInkDark, {side * 0.25f, kEyeY, kFaceZ});
-        Part(m, meshes::Box({0.06f, 0.05f, 0.6f}), kInkDark,
-             {side * 0.45f, kEyeY + 0.08f, kFaceZ - 0.3f});
+        const glm::vec3 lens = OnFace({side * atlas::kEyeCentre.x, atlas::kEyeCentre.y}, lift);
+        Part(m, meshes::Sphere(1.f, 24, 12), kInkDark, lens, lensRadii, FacingOut(lens));
+        // The arm leaves the lens's outer edge and runs back along the side of the head, clear
+        // of it, to the ear.
+        const glm::vec3 hinge = OnFace({side * 0.52f, browY}, 0.05f);
+        const float height = hinge.y - kHeadCentre.y;
+        const float sideX = side * (std::sqrt(kHead * kHead - height * height) + 0.045f);
+        const glm::vec3 temple{sideX, hinge.y, kHeadCentre.z + 0.4f};
+        const glm::vec3 ear{sideX, hinge.y, kHeadCentre.z - 0.1f};
+        Bar(m, hinge, temple, 0.05f, kInkDark);
+        Bar(m, temple, ear, 0.05f, kInkDark);
     }
-    Part(m, meshes::Box({0.2f, 0.05f, 0.05f}), kInkDark, {0.f, kEyeY + 0.08f, kFaceZ});
+    Bar(m, OnFace({-0.12f, browY}, 0.05f), OnFace({0.12f, browY}, 0.05f), 0.045f, kInkDark);
 }
 
 void Cap(GameObject* m) {
@@ -67,9 +106,16 @@ void Cap(GameObject* m) {
 }
 
 void Snorkel(GameObject* m) {
-    Part(m, meshes::Box({0.86f, 0.34f, 0.08f}), palette::kPoolLight, {0.f, kEyeY, kFaceZ + 0.02f});
-    Part(m, meshes::Box({1.7f, 0.08f, 0.08f}), palette::kYellow, {0.f, kEyeY, 0.02f},
-         {1.f, 1.f, 1.f});
+    namespace atlas = art::jelbo_atlas;
+    // One window over both eyes, standing off the skin far enough to clear the nose, held by a
+    // strap round the head at the eyes' height.
+    const glm::vec3 radii{(atlas::kEyeCentre.x + atlas::kEyeRadii.x) * kHead + 0.04f,
+                          atlas::kEyeRadii.y * kHead + 0.06f, 0.06f};
+    const glm::vec3 window = OnFace({0.f, atlas::kEyeCentre.y}, radii.z + 0.08f);
+    Part(m, meshes::Sphere(1.f, 32, 12), palette::kPoolLight, window, radii, FacingOut(window));
+    const float strapY = atlas::kEyeCentre.y * kHead;
+    Part(m, meshes::Torus(std::sqrt(kHead * kHead - strapY * strapY) + 0.045f, 0.04f),
+         palette::kYellow, kHeadCentre + glm::vec3(0.f, strapY, 0.f));
     Part(m, meshes::Cylinder(0.07f, 1.3f), palette::kYellow, {0.86f, -0.35f, 0.25f});
     Part(m, meshes::Sphere(0.1f), palette::kOrange, {0.86f, 0.32f, 0.25f});
 }

@@ -14,6 +14,7 @@
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/ads_manager.hpp"
 #include "game/services/local_ad_service.hpp"
+#include "game/world/art/art.hpp"
 #include "game/world/art/palette.hpp"
 
 namespace world {
@@ -52,7 +53,6 @@ void AdOverlay::Update() {
     if (shownKind_ != static_cast<int>(video)) {
         shownKind_ = static_cast<int>(video);
         shownSecondsLeft_ = -1;
-        titleText->text = video ? "Watch to earn your reward" : "A word from the pool";
     }
     // The card bobs like a float on water while the ad plays.
     const float t = ads->ShownSeconds();
@@ -65,10 +65,21 @@ void AdOverlay::Update() {
     floatRing->transform().SetLocalRotation(
         glm::angleAxis(0.12f * std::sin(t * 1.9f), glm::vec3(0, 0, 1)));
 
+    // Counted down to 0; a video's reward is announced once the video has really ended (a
+    // scripted one ends when the script says so, whatever its clock shows).
     const int left = static_cast<int>(std::ceil(ads->SecondsLeft()));
-    if (left != shownSecondsLeft_) {
+    const bool earned = ads->VideoEnded();
+    if (left != shownSecondsLeft_ || earned != shownEarned_) {
         shownSecondsLeft_ = left;
-        countdownText->text = left > 0 ? std::to_string(left) : (video ? "Reward earned!" : "");
+        shownEarned_ = earned;
+        // A paid video says so on the title's line (the circle holds only a number) and marks
+        // the circle with a tick.
+        const bool paid = video && earned;
+        countdownText->text = left > 0 ? std::to_string(left) : "";
+        titleText->text = paid ? "Reward earned!"
+                               : (video ? "Watch to earn your reward" : "A word from the pool");
+        if (earnedMark->gameObject().activeSelf() != paid)
+            earnedMark->gameObject().SetActive(paid);
     }
     const bool closable = ads->CanClose();
     if (closeButton->gameObject().activeSelf() != closable)
@@ -121,6 +132,12 @@ engine::GameObject* MakeAdsManager() {
     overlay->countdownText = ui::MakeText(&badge->gameObject(), "adCountdownText", "", 80,
                                           engine::TextAnchor::MiddleCenter, palette::kDeep);
     overlay->countdownText->bold = true;
+    overlay->countdownText->minFontSize = 50;
+    overlay->earnedMark = ui::MakeImage(&badge->gameObject(), "AdEarnedMark",
+                                        art::GetSprite("check"), palette::kDeep);
+    overlay->earnedMark->raycastTarget = false;
+    ui::Rect(overlay->earnedMark)->Place({0.5f, 0.5f}, {0, 0}, {110, 110});
+    overlay->earnedMark->gameObject().SetActive(false);
     ui::ButtonStyle style;
     style.faceColor = palette::kCoral;
     style.labelColor = palette::kCard;

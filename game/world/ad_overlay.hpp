@@ -26,10 +26,12 @@ public:
     engine::RectTransform* floatRing = nullptr;
     engine::Text* titleText = nullptr;
     engine::Text* countdownText = nullptr;
+    engine::Image* earnedMark = nullptr;  // in the countdown's circle once a video has paid
     engine::Button* closeButton = nullptr;
 
 private:
     int shownSecondsLeft_ = -1;
+    bool shownEarned_ = false;
     int shownKind_ = -1;
 };
 

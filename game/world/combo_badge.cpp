@@ -19,6 +19,8 @@ constexpr int kSortingOrder = 5;  // above the slide, below the HUD's panels
 constexpr float kPopUpLength = 1.2f;
 constexpr float kLetterSize = 120.f;
 constexpr float kLetterStep = 84.f;
+// Cool, perfect, epic, legendary: a long combo's badge pops bigger.
+constexpr float kGradePopScales[4] = {1.f, 1.15f, 1.3f, 1.5f};
 
 engine::AnimationTrack Alpha(std::string path) {
     return {std::move(path),
@@ -70,9 +72,14 @@ engine::ParticleSystem* MakeBurst(engine::GameObject* parent, const char* name, 
 Combo* BuildComboBadge(engine::GameObject* burstParent) {
     const art::ComboSprites& sprites = art::GetComboSprites();
     auto* canvas = ui::MakeCanvas("ComboCanvas", kSortingOrder);
-    engine::GameObject* badge = ui::MakeObject(&canvas->gameObject(), "ComboBadge");
-    ui::Rect(badge)->Place({0.5f, 0.74f}, {0, 0}, {520, 300});
+    // The grade sizes the pop-up from outside: the pop-up animates the badge's own scale.
+    engine::GameObject* grade = ui::MakeObject(&canvas->gameObject(), "ComboGrade");
+    ui::Rect(grade)->Place({0.5f, 0.74f}, {0, 0}, {520, 300});
+    engine::GameObject* badge = ui::MakeObject(grade, "ComboBadge");
+    ui::Rect(badge)->StretchToParent();
     auto* combo = badge->AddComponent<Combo>();
+    combo->gradeScaleRoot = &grade->transform();
+    for (int g = 0; g < 4; ++g) combo->gradePopScales[g] = kGradePopScales[g];
 
     // Every letter and the word share the badge material, whose "_Color" is the grade colour.
     combo->mat = std::make_shared<engine::Material>("unlit", "combo badge");

@@ -17,7 +17,7 @@
 #include "game/services/analytics_manager.hpp"
 #include "game/world/ad_overlay.hpp"
 #include "game/world/art/palette.hpp"
-#include "game/world/ovni_templates.hpp"
+#include "game/world/flying_object_templates.hpp"
 #include "game/world/scene_builders.hpp"
 #include "game/world/spawn_templates.hpp"
 #include "game/world/transition_overlay.hpp"
@@ -30,7 +30,8 @@ using engine::Color;
 
 namespace {
 
-engine::AnimationTrack Track(std::string path, std::string property, std::vector<engine::AnimationKey> keys) {
+engine::AnimationTrack Track(std::string path, std::string property,
+                             std::vector<engine::AnimationKey> keys) {
     return {std::move(path), std::move(property), std::move(keys)};
 }
 
@@ -38,13 +39,14 @@ engine::AnimationTrack Track(std::string path, std::string property, std::vector
 std::shared_ptr<engine::AnimatorController> LoaderController() {
     engine::AnimatorLayerDef layer;
     layer.defaultState = "TitleSizeUp";
-    layer.states.push_back({"TitleSizeUp",
-                            1.6f,
-                            true,
-                            1,
-                            {Track("Title/Label", "localScale",
-                                   {{0, {1, 1, 1, 0}}, {0.8f, {1.06f, 1.06f, 1, 0}}, {1.6f, {1, 1, 1, 0}}})},
-                            {}});
+    layer.states.push_back(
+        {"TitleSizeUp",
+         1.6f,
+         true,
+         1,
+         {Track("Title/Label", "localScale",
+                {{0, {1, 1, 1, 0}}, {0.8f, {1.06f, 1.06f, 1, 0}}, {1.6f, {1, 1, 1, 0}}})},
+         {}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->layers.push_back(std::move(layer));
     return controller;
@@ -111,8 +113,10 @@ void BuildCoreScene(engine::Scene&) {
     auto* audio = Manager<AudioManager>(bootObject, "AudioManager");
     audio->soundsAsset = content::CurrentAudioContent().sounds;
     audio->musicAsset = content::CurrentAudioContent().music;
+    audio->songKeys = SongKeys();
     Manager<SaveDataManager>(bootObject, "SaveDataManager");
-    auto* scenes = Manager<Floatwell::Core::ScenesTransitionsManager>(bootObject, "ScenesTransitionsManager");
+    auto* scenes =
+        Manager<Floatwell::Core::ScenesTransitionsManager>(bootObject, "ScenesTransitionsManager");
     scenes->scenesLoadingConfig = content::CurrentScenes();
     scenes->loaderScreenObject = loaderTemplate;
     MakeTransitionOverlay(&scenes->gameObject());
@@ -122,7 +126,7 @@ void BuildCoreScene(engine::Scene&) {
     score->coinsData = content::CurrentRunRules().coins;
     auto* levels = Manager<BlockLevelsManager>(bootObject, "BlockLevelsManager");
     InstallLevels(*levels);
-    InstallOvnis(*levels);
+    InstallFlyingObjects(*levels);
     auto* states = Manager<Floatwell::Core::StateManager>(bootObject, "StateManager");
     states->powerUpsData = content::CurrentRunRules().powerUps;
 

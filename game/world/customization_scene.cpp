@@ -13,6 +13,7 @@
 #include "game/ui/customization_controller.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/art/palette.hpp"
+#include "game/world/banner_clearance.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "game/world/jelbo.hpp"
 #include "game/world/jelbo_animations.hpp"
@@ -62,9 +63,10 @@ void BuildRoom(CustomizationController& screen) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 40.f;
     camera->backgroundColor = kWall;
-    // Low and close, aimed below the character so it stands above the bottom panel.
+    // Low and close, aimed at the character's feet so that, standing or seated, it stays between
+    // the top buttons and the bottom panel.
     cameraObject->transform().SetPosition({0, 8, -40});
-    cameraObject->transform().LookAt({0, 0.5f, 0});
+    cameraObject->transform().LookAt({0, 1.2f, 0});
 
     GameObject* room = GameObject::Create("Room");
     Solid(Placed("Floor", room, {0, 0, -60}), engine::meshes::Plane(160, 120, 1, 1),
@@ -103,7 +105,7 @@ void BuildRoom(CustomizationController& screen) {
     screen.shoesPartInfo = &ShoesCatalogue();
     screen.pantsPartInfo = &PantsCatalogue();
     screen.floatsPartInfo = &FloatCatalogue();
-    screen.accesoryInfo = &AccessoryCatalogue();
+    screen.accessoryInfo = &AccessoryCatalogue();
 }
 
 engine::Text* Label(GameObject* parent, const char* name, std::string text, float size,
@@ -141,21 +143,25 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
     screen.coinsText = Label(&coinsCard->gameObject(), "coinsText", "0", 62, Color::White());
     ui::Rect(screen.coinsText.Get())->Place({1.f, 0.5f}, {-24, 0}, {240, 110});
 
+    // The panel stands on the banner's clearance, as the finish screen's cards do, so the tabs
+    // at its foot are never under an ad.
     auto* card = ui::MakeImage(root, "Panel", art::GetSprite("panel_white"));
-    ui::Rect(card)->Place({0.5f, 0.f}, {0, -40}, {1040, 700});
+    card->type = engine::Image::Type::Sliced;
+    ui::Rect(card)->Place({0.5f, 0.f}, {0, kBannerClearance}, {1040, 620});
     GameObject* c = &card->gameObject();
 
     screen.nameText = Label(c, "nameText", "", 78);
-    ui::Rect(screen.nameText.Get())->Place({0.5f, 1.f}, {0, -50}, {760, 110});
+    screen.nameText->minFontSize = 48;  // a long name in any language stays on its line
+    ui::Rect(screen.nameText.Get())->Place({0.5f, 1.f}, {0, -36}, {700, 110});
     screen.leftButton =
-        IconButton(c, "leftButton", "blue", "arrow_left", {0.f, 1.f}, {34, -140}, 170);
+        IconButton(c, "leftButton", "blue", "arrow_left", {0.f, 1.f}, {34, -120}, 170);
     screen.rightButton =
-        IconButton(c, "rightButton", "blue", "arrow_right", {1.f, 1.f}, {-34, -140}, 170);
+        IconButton(c, "rightButton", "blue", "arrow_right", {1.f, 1.f}, {-34, -120}, 170);
 
     ui::ButtonStyle buy = art::ButtonStyle("orange");
     buy.size = {480, 170};
     screen.purchaseButton = ui::MakeButton(c, "purchaseButton", "", {}, buy);
-    ui::Rect(screen.purchaseButton.Get())->Place({0.5f, 1.f}, {0, -190}, buy.size);
+    ui::Rect(screen.purchaseButton.Get())->Place({0.5f, 1.f}, {0, -160}, buy.size);
     screen.priceText =
         Label(&screen.purchaseButton->gameObject(), "priceText", "OK", 70, Color::White());
     ui::Rect(screen.priceText.Get())->Place({0.5f, 0.5f}, {0, 6}, {440, 140});
@@ -177,8 +183,8 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
          &CustomizationController::pantsButton},
         {"floatsButton", "FLOATS", &CustomizationController::SelectFloatsPart,
          &CustomizationController::floatsButton},
-        {"accesoryButton", "HATS", &CustomizationController::SelectAccesory,
-         &CustomizationController::accesoryButton},
+        {"accesoryButton", "HATS", &CustomizationController::SelectAccessory,
+         &CustomizationController::accessoryButton},
     };
     for (int i = 0; i < 4; ++i) {
         ui::ButtonStyle style = art::ButtonStyle("white");
@@ -187,7 +193,7 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
         auto select = tabs[i].select;
         auto* tab = ui::MakeButton(
             c, tabs[i].name, tabs[i].label, [s, select] { (s->*select)(); }, style);
-        ui::Rect(tab)->Place({0.5f, 0.f}, {-378.f + 252.f * i, 70}, style.size);
+        ui::Rect(tab)->Place({0.5f, 0.f}, {-378.f + 252.f * i, 40}, style.size);
         screen.*(tabs[i].field) = tab;
     }
 }

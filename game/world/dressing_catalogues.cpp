@@ -12,8 +12,8 @@ namespace world {
 using content::DressingDescription;
 using content::DressingItemDescription;
 using content::DressingKind;
-using Rivulon::Configs::DressInfo;
-using Rivulon::Configs::JelboDressingScriptable;
+using Floatwell::Configs::DressInfo;
+using Floatwell::Configs::JelboDressingScriptable;
 
 namespace {
 
@@ -49,7 +49,7 @@ DressInfo Resolve(const DressingItemDescription& d) {
     info._id = d._id;
     if (!d.texture.empty()) info.texture = art::GetTexture(d.texture);
     if (!d.material.empty()) info.material = art::GetMaterial(d.material);
-    if (!d.accesoryObj.empty()) info.accesoryObj = AccessoryModel(d.accesoryObj);
+    if (!d.accessoryObj.empty()) info.accessoryObj = AccessoryModel(d.accessoryObj);
     info.buyWithAds = d.buyWithAds;
     info.price = d.price;
     return info;
@@ -62,7 +62,7 @@ const JelboDressingScriptable& Get(DressingKind kind) {
     const auto& accessories = c.built[static_cast<int>(DressingKind::ACCESSORIES)].info;
     const auto& wanted = c.description[static_cast<int>(DressingKind::ACCESSORIES)];
     for (size_t i = 0; i < accessories.size() && i < wanted.size(); ++i)
-        stale |= !wanted[i].accesoryObj.empty() && !accessories[i].accesoryObj;
+        stale |= !wanted[i].accessoryObj.empty() && !accessories[i].accessoryObj;
     if (!c.resolved || stale) {
         for (int k = 0; k < content::kDressingKinds; ++k) {
             c.built[k].info.clear();

@@ -18,15 +18,15 @@ content::DressingLookNames DressingLookNames();
 // Replaces the catalogues with the loaded files.
 void SetDressingCatalogues(const content::DressingDescription& description);
 
-const Rivulon::Configs::JelboDressingScriptable& ShoesCatalogue();
-const Rivulon::Configs::JelboDressingScriptable& PantsCatalogue();
-const Rivulon::Configs::JelboDressingScriptable& FloatCatalogue();
-const Rivulon::Configs::JelboDressingScriptable& AccessoryCatalogue();
+const Floatwell::Configs::JelboDressingScriptable& ShoesCatalogue();
+const Floatwell::Configs::JelboDressingScriptable& PantsCatalogue();
+const Floatwell::Configs::JelboDressingScriptable& FloatCatalogue();
+const Floatwell::Configs::JelboDressingScriptable& AccessoryCatalogue();
 
 // Entry `index` of a catalogue, or entry 0 with a warning naming `what` when the stored index
 // lies outside it; null for an empty catalogue.
-const Rivulon::Configs::DressInfo* WornEntry(const Rivulon::Configs::JelboDressingScriptable& c,
-                                             int index, const char* what);
+const Floatwell::Configs::DressInfo* WornEntry(const Floatwell::Configs::JelboDressingScriptable& c,
+                                               int index, const char* what);
 
 // Gives the body material the stored shoes and pants (SHOES_PART_INDEX, PANTS_PART_INDEX), so
 // every character wears them from the first run on, whether or not the customisation screen

@@ -9,6 +9,8 @@
 #include "engine/render/mesh_builders.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/ui_builder.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/scenes/options.hpp"
 #include "game/scenes/ui_animator.hpp"
 #include "game/ui/bezier_curves.hpp"
 #include "game/ui/finish_level_ui.hpp"
@@ -16,6 +18,7 @@
 #include "game/ui/ui_trail.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/art/palette.hpp"
+#include "game/world/banner_clearance.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "game/world/jelbo.hpp"
 #include "game/world/scene_builders.hpp"
@@ -34,6 +37,8 @@ constexpr glm::vec2 kCoinsStart{0, -420};
 constexpr glm::vec2 kCoinsEnd{300, 872};
 constexpr float kPanelEntry = 0.45f;
 constexpr Color kSky{0.55f, 0.82f, 0.98f, 1.f};
+// The smallest a song name shrinks to before it is cut.
+constexpr float kTitleMinFontSize = 40.f;
 
 engine::Text* Label(engine::GameObject* parent, const char* name, std::string text, float size,
                     TextAnchor anchor, Color colour = Color::White()) {
@@ -71,7 +76,7 @@ engine::GameObject* BuildStage(FinishLevelUI& screen) {
     // Aimed below the character so that it sits in the open band between the top bar and the
     // reward panel, a little above the screen's centre.
     cameraObject->transform().SetPosition({0, 18, -72});
-    cameraObject->transform().LookAt({0, -3.5f, 0});
+    cameraObject->transform().LookAt({0, -5.5f, 0});
 
     engine::GameObject* pool = engine::GameObject::Create("Pool");
     auto* water = pool->AddComponent<engine::MeshRenderer>();
@@ -85,10 +90,10 @@ engine::GameObject* BuildStage(FinishLevelUI& screen) {
     // Face the camera.
     jelbo->transform().SetEulerAngles({0, 200, 0});
     screen.meshRenderer_float = parts.floatRenderer;
-    screen.trToApplyAccesory =
+    screen.trToApplyAccessory =
         parts.accessoryAnchor ? &parts.accessoryAnchor->gameObject() : nullptr;
     screen.floatMaterials = &FloatCatalogue();
-    screen.accesoryInfo = &AccessoryCatalogue();
+    screen.accessoryInfo = &AccessoryCatalogue();
     return jelbo;
 }
 
@@ -102,9 +107,15 @@ UIAnimator* BuildTopBar(engine::GameObject* root, FinishLevelUI& screen) {
 
     screen.optionsButton =
         IconButton(b, "optionsButton", "white", "settings", {0.f, 0.5f}, {40, -10}, 140);
+    screen.optionsButton->onClick.AddListener([] {
+        AudioManager::PlaySound(SoundID::UI_CLICK, false);
+        Options::Open();
+    });
 
     Icon(b, "SongIcon", "music", {0.5f, 0.5f}, {-250, -10}, 70);
+    // Up to two lines between the note and the balance; a longer name shrinks, then is cut.
     screen.topbarSongName = Label(b, "topbarSongName", "", 62, TextAnchor::MiddleLeft);
+    screen.topbarSongName->minFontSize = kTitleMinFontSize;
     ui::Rect(screen.topbarSongName.Get())->Place({0.5f, 0.5f}, {-5, -10}, {400, 120});
 
     auto* coinsBack = ui::MakeImage(b, "CoinsBack", art::GetSprite("panel_dark"));
@@ -123,9 +134,9 @@ UIAnimator* BuildTopBar(engine::GameObject* root, FinishLevelUI& screen) {
     return animator;
 }
 
-// The result cards stand clear of the tallest banner (90 screen points, twice that in canvas
-// units), so "Collect" and the next song are never under an ad.
-constexpr float kCardBottom = 210.f;
+// The result cards stand clear of the banner, so "Collect" and the next song are never under an
+// ad.
+constexpr float kCardBottom = kBannerClearance;
 constexpr float kCardHeight = 860.f;
 
 UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
@@ -137,6 +148,18 @@ UIAnimator* BuildRewardPanel(engine::GameObject* root, FinishLevelUI& screen) {
     card->type = engine::Image::Type::Sliced;
     ui::Rect(card)->Place({0.5f, 0.f}, {0, kCardBottom}, {960, kCardHeight});
     engine::GameObject* c = &card->gameObject();
+
+    // After a crash a ribbon across the card's top edge says so (hidden after a finished song).
+    auto* ribbon = ui::MakeImage(c, "crashedRibbon", art::GetSprite("pill"), art::palette::kRed);
+    ribbon->type = engine::Image::Type::Sliced;
+    ribbon->raycastTarget = false;
+    ui::Rect(ribbon)->Place({0.5f, 1.f}, {0, 62}, {640, 124});
+    screen.crashedText =
+        Label(&ribbon->gameObject(), "crashedText", "", 68, TextAnchor::MiddleCenter);
+    screen.crashedText->minFontSize = kTitleMinFontSize;
+    ui::Rect(screen.crashedText.Get())->StretchToParent(30, 0, 30, 0);
+    screen.crashedRibbon = &ribbon->gameObject();
+    ribbon->gameObject().SetActive(false);
 
     screen.scoreText =
         Label(c, "scoreText", "0<sprite=2>", 130, TextAnchor::MiddleCenter, art::palette::kInk);
@@ -197,6 +220,7 @@ void BuildSongSlot(engine::GameObject* card, FinishLevelUI& screen) {
 
     screen.track_titleText = Label(s, "track_titleText", "", 50, TextAnchor::MiddleLeft);
     screen.track_titleText->wrap = false;  // one line, the width of the slot above the price
+    screen.track_titleText->minFontSize = kTitleMinFontSize;
     ui::Rect(screen.track_titleText.Get())->Place({0.f, 0.5f}, {220, 46}, {620, 80});
     Icon(s, "StarIcon", "star", {0.f, 0.5f}, {220, -40}, 64);
     screen.track_scoreText = Label(s, "track_scoreText", "0", 52, TextAnchor::MiddleLeft);
@@ -233,6 +257,11 @@ UIAnimator* BuildNextLevelPanel(engine::GameObject* root, FinishLevelUI& screen)
         IconButton(c, "replayButton", "green", "replay", {0.5f, 0.f}, {0, 90}, 210);
     screen.nextSongButton =
         IconButton(c, "nextSongButton", "yellow", "arrow_right", {0.5f, 0.f}, {260, 90}, 210);
+    // The arrow beside the slot does what a tap on the slot does: play it, or unlock it first.
+    engine::Ref<FinishLevelUI> self = &screen;
+    screen.nextSongButton->onClick.AddListener([self] {
+        if (self) self->PlayButtonFunc();
+    });
 
     auto* animator = canvas->gameObject().AddComponent<UIAnimator>();
     animator->canvas = canvas;

@@ -1,8 +1,8 @@
-// The run's HUD: the top bar (pause, score with the song's progress under it, the coin balance
-// and its "50" flash), the power-up's seconds left, the bottom bar with the power-up use and
-// buy buttons (lifted above the banner), the start panel with the swinging hand, the countdown
-// and the pause panel. Laid out for a portrait phone; canvas units are the 1080 x 1920
-// reference screen.
+// The run's HUD: the top bar (pause, score with the song's progress under it, the coin balance,
+// the run's coins under it and the "50" flash), the power-up's seconds left, the bottom bar with
+// the power-up use and buy buttons (lifted above the banner), the start panel with the swinging
+// hand, the countdown and the pause panel. Laid out for a portrait phone; canvas units are the 1080
+// x 1920 reference screen.
 
 #include "game/world/game_hud.hpp"
 
@@ -11,6 +11,8 @@
 #include "game/player/dragging.hpp"
 #include "game/ui/countdown_display.hpp"
 #include "game/ui/game_ui.hpp"
+#include "game/ui/hit_flash.hpp"
+#include "game/ui/run_coins_counter.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/art/palette.hpp"
 
@@ -67,6 +69,7 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     ui::Rect(scoreBack)->Place({0.5f, 1.f}, {-20, -44}, {380, 170});
     hud.scoreText =
         Label(&scoreBack->gameObject(), "scoreText", "0", 110, TextAnchor::MiddleCenter);
+    hud.scoreText->minFontSize = 60;  // a long run's score stays on its pill
 
     engine::GameObject* track = ui::MakeObject(bar, "TrackParent");
     ui::Rect(track)->Place({0.5f, 1.f}, {0, -236}, {560, 40});
@@ -91,7 +94,24 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     ui::Rect(coinIcon)->Place({0.f, 0.5f}, {14, 0}, {92, 92});
     hud.playerCoinsText =
         Label(&coinsBack->gameObject(), "playerCoinsText", "0", 64, TextAnchor::MiddleRight);
+    hud.playerCoinsText->minFontSize = 40;
     ui::Rect(hud.playerCoinsText.Get())->StretchToParent(110, 0, 28, 0);
+
+    // Under the balance, the coins this run has taken so far, ticking up as they come.
+    auto* runBack =
+        ui::MakeImage(bar, "RunCoinsBack", art::GetSprite("pill"), art::palette::kGoldDark);
+    runBack->type = engine::Image::Type::Sliced;
+    runBack->raycastTarget = false;
+    // Clear of the progress bar's end on its left.
+    ui::Rect(runBack)->Place({1.f, 1.f}, {-20, -192}, {236, 96});
+    auto* runCoin = ui::MakeImage(&runBack->gameObject(), "RunCoinIcon", art::GetSprite("coin"));
+    runCoin->raycastTarget = false;
+    ui::Rect(runCoin)->Place({0.f, 0.5f}, {16, 0}, {66, 66});
+    auto* runCoins =
+        Label(&runBack->gameObject(), "runCoinsText", "+0", 52, TextAnchor::MiddleRight);
+    runCoins->wrap = false;
+    ui::Rect(runCoins)->StretchToParent(84, 0, 18, 0);
+    runBack->gameObject().AddComponent<RunCoinsCounter>()->coinsText = runCoins;
 
     // The "50" flash: background, then child 0 the text and child 1 the coin, all transparent
     // until a flash fades them in.
@@ -100,7 +120,7 @@ void BuildTopBar(engine::GameObject* root, GameUI& hud) {
     flash->type = engine::Image::Type::Sliced;
     flash->raycastTarget = false;
     flash->color.a = 0;
-    ui::Rect(flash)->Place({1.f, 1.f}, {-30, -200}, {230, 100});
+    ui::Rect(flash)->Place({1.f, 1.f}, {-30, -300}, {230, 100});
     auto* flashText =
         Label(&flash->gameObject(), "plusCoinsText", "50", 62, TextAnchor::MiddleLeft);
     flashText->color.a = 0;
@@ -151,10 +171,12 @@ void BuildDownBar(engine::GameObject* root, GameUI& hud) {
     auto* buyIcon = ui::MakeImage(&buy->gameObject(), "Bolt", art::GetSprite("bolt"));
     buyIcon->raycastTarget = false;
     ui::Rect(buyIcon)->Place({0.f, 0.5f}, {26, 8}, {80, 80});
-    auto* price =
-        Label(&buy->gameObject(), "Price", "+1  <sprite=0>50", 48, TextAnchor::MiddleCenter);
+    // The HUD writes the price it charges.
+    auto* price = Label(&buy->gameObject(), "Price", "", 48, TextAnchor::MiddleCenter);
+    price->minFontSize = 30;
     ui::Rect(price)->StretchToParent(90, 16, 14, 0);
     hud.buyPowerUpButton = buy;
+    hud.buyPowerUpPriceText = price;
 }
 
 void BuildStartPanel(engine::GameObject* root, GameUI& hud) {
@@ -239,12 +261,21 @@ void BuildPausePanel(engine::GameObject* root, GameUI& hud) {
     hud.pausePanel = panel;
 }
 
+// First in the HUD, so it whitens the run and leaves the HUD readable over it.
+void BuildHitFlash(engine::GameObject* root) {
+    auto* white = ui::MakePanel(root, "HitFlash", Color(1.f, 1.f, 1.f, 0.f));
+    white->raycastTarget = false;
+    ui::Rect(white)->StretchToParent();
+    white->gameObject().AddComponent<HitFlash>()->image = white;
+}
+
 }  // namespace
 
 GameUI* BuildGameHud() {
     auto* canvas = ui::MakeCanvas("GameUI", kHudSortingOrder);
     engine::GameObject* root = &canvas->gameObject();
     auto* hud = root->AddComponent<GameUI>();
+    BuildHitFlash(root);
     BuildStartPanel(root, *hud);
     BuildCountdown(root, *hud);
     BuildTopBar(root, *hud);

@@ -5,6 +5,7 @@
 
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/level/run_geometry.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/dragging.hpp"
 #include "game/player/player_controller.hpp"
@@ -17,7 +18,6 @@
 #include "game/world/game_hud.hpp"
 #include "game/world/jelbo.hpp"
 #include "game/world/main_camera.hpp"
-#include "game/level/run_geometry.hpp"
 #include "game/world/scene_builders.hpp"
 #include "game/world/spawn_templates.hpp"
 
@@ -36,10 +36,6 @@ constexpr float kRevealBehind = 20.f;
 constexpr float kRevealWidth = 80.f;
 constexpr float kRevealHeight = 400.f;
 
-// Jelbo grows to a little over twice its size with the power-up: big enough to feel mighty and
-// to sweep obstacles aside, small enough that the slide ahead stays in view from the camera.
-constexpr float kPowerUpScale = 10.f;
-
 PlayerController* BuildPlayer() {
     engine::GameObject* player = engine::GameObject::Create("Player");
     player->SetTag("Player");
@@ -54,13 +50,13 @@ PlayerController* BuildPlayer() {
     controller->jelboFloatAnimator = parts.floatAnimator;
     controller->jelboLowAnimator = parts.lowAnimator;
     controller->meshRenderer_float = parts.floatRenderer;
-    controller->trToApplyAccesory = parts.accessoryAnchor;
+    controller->trToApplyAccessory = parts.accessoryAnchor;
     controller->normalPos = parts.normalPos;
     controller->verticalLoopPos = parts.verticalLoopPos;
     controller->floatMaterials = &FloatCatalogue();
-    controller->accesoryInfo = &AccessoryCatalogue();
+    controller->accessoryInfo = &AccessoryCatalogue();
     controller->powerUpFloatMaterial = art::GetMaterial("float_powerup");
-    controller->maxPowerScale = kPowerUpScale;
+    controller->maxPowerScale = jelbo::kPowerUpScale;
     controller->loopingRotationSpeed = kRollBlendRate;
     return controller;
 }

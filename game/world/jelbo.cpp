@@ -18,6 +18,7 @@ namespace meshes = jelbo_meshes;
 // The character's meshes are made once and shared by every Jelbo (run, menus, tests).
 struct Meshes {
     engine::MeshPtr hips = meshes::Hips();
+    engine::MeshPtr standingHips = meshes::StandingHips();
     engine::MeshPtr torso = meshes::Torso();
     engine::MeshPtr head = meshes::Head();
     engine::MeshPtr arm = meshes::Arm();
@@ -90,6 +91,10 @@ JelboParts BuildJelbo(GameObject& player) {
         Child("ArmL", torso, {-shoulder.x, shoulder.y, shoulder.z}, {0, 0, -meshes::kArmRestAngle}),
         m.arm, body);
     Draw(Child("ArmR", torso, shoulder, {0, 0, meshes::kArmRestAngle}), m.arm, body);
+    // Last, so the torso stays the lower body's second child; shown only where Jelbo stands.
+    GameObject* standing = Child(jelbo::kStandingHips, low, meshes::kHipsAt);
+    Draw(standing, m.standingHips, body);
+    standing->SetActive(false);
 
     parts.normalPos =
         &Child("NormalPos", &player, kNormalPosOffset / jelbo::kNormalScale, {kNormalPitch, 0, 0})

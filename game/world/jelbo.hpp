@@ -5,13 +5,17 @@
 //
 //   Player (scale 4.5, the character's normal size)
 //     [0] JelboAnimatedParent   animatedParent: "Idle", "Jump", "JumpPool" -> "Jelbo_jump_Piscina"
+//                               -> "Jelbo_Pool_Float"
 //           [0] JelboBody       the flying body: what the camera follows during jumps; it
 //                               fits the model to the slide (about 7 world units tall)
 //                 FloatPivot > JelboFloat           floatAnimator: "Dead", "Upside", "Downside"
 //                    FloatRing                      floatRenderer (material from the catalogue)
-//                    LowPivot > JelboLow            lowAnimator: "Jelbo_Shock", "Jelbo_Shock_2"
+//                    LowPivot > JelboLow            lowAnimator: "Jelbo_Shock", "Jelbo_Shock_2",
+//                                                                "Jelbo_Happy"
 //                       [0] Hips (legs, pants, shoes)
 //                       [1] Torso (arms, head with the face, AccessoryAnchor)
+//                       [2] HipsStanding (the same standing; hidden unless a screen shows
+//                           Jelbo on its feet)
 //     NormalPos, VerticalLoopPos                    the two camera poses
 //
 // The body pieces share one material (shader "character") whose "_Shoes" and "_Pants" textures
@@ -46,13 +50,27 @@ inline constexpr std::string_view kDownsideTrigger = "Downside";
 inline constexpr std::string_view kDownsideState = "Float_Downside";
 inline constexpr std::string_view kShockState = "Jelbo_Shock";
 inline constexpr std::string_view kShockPoweredState = "Jelbo_Shock_2";
+// The lower body's two poses, as the animated parent reaches them.
+inline constexpr const char* kSeatedHips = "Hips";
+inline constexpr const char* kStandingHips = "HipsStanding";
+inline constexpr const char* kLowBodyPath = "JelboBody/FloatPivot/JelboFloat/LowPivot/JelboLow";
 
 // The character's normal uniform scale (the power-up grows it and brings it back to this).
 inline constexpr float kNormalScale = run_geometry::kPlayerScale;
+// Jelbo grows to a little over twice its size with the power-up: big enough to feel mighty and
+// to sweep obstacles aside, small enough that the slide ahead stays in view from the camera.
+inline constexpr float kPowerUpScale = 10.f;
 // How far (world units, at the normal scale) the dive into the pool ends below the slide's
-// surface where the jump begins, and how long the dive lasts (seconds of game time).
-inline constexpr float kPoolDiveDrop = 30.f;
+// surface where the jump begins: the pool's water depth (content/blocks/pool.json), so Jelbo
+// ends floating on the surface. How long the dive lasts (seconds of game time), and when it
+// meets the water: the pool's splash goes up 270 units past its jump trigger, which the run
+// covers at its 230 units a second in this time.
+inline constexpr float kPoolDiveDrop = 18.f;
 inline constexpr float kPoolDiveLength = 2.f;
+inline constexpr float kPoolDiveLanding = 270.f / 230.f;
+// After the dive Jelbo bobs on the water and cheers until the run ends.
+inline constexpr std::string_view kPoolFloatState = "Jelbo_Pool_Float";
+inline constexpr std::string_view kHappyState = "Jelbo_Happy";
 // The jump over a gap: its length in seconds of game time (a jump block's 897 units at the
 // run's 230 units per second) and its peak height in world units.
 inline constexpr float kJumpLength = 897.f / 230.f;

@@ -1,5 +1,7 @@
 #include "game/world/jelbo_animations.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <memory>
 
@@ -97,84 +99,118 @@ engine::AnimatorControllerPtr AnimatedParent() {
                                       Track("", "localScale", std::move(squash))}));
     }
 
-    // Into the pool: a hop, a flip and a belly-flop splash that ends floating on the water, as far
-    // below the slide as the pool's surface lies.
+    // Into the pool: a hop, a flip and a belly-flop that meets the water as the pool's splash
+    // goes up, plunges, bobs back and settles floating on the surface, as far below the slide
+    // as the pool's water lies.
+    const float drop = jelbo::kPoolDiveDrop / jelbo::kNormalScale;
+    const glm::vec3 afloat = rest - glm::vec3(0, drop, 0);
     {
         const float length = jelbo::kPoolDiveLength;
-        const float drop = jelbo::kPoolDiveDrop / jelbo::kNormalScale;
+        const float land = jelbo::kPoolDiveLanding;
         auto at = [&](float s) { return s * length; };
         std::vector<AnimationKey> path{
             Key(0, rest),
-            Key(at(0.28f), rest + glm::vec3(0, 4.8f, 0)),
-            Key(at(0.45f), rest + glm::vec3(0, 4.2f, 0)),
-            Key(at(0.68f), rest - glm::vec3(0, drop + 0.45f, 0)),
-            Key(at(0.80f), rest - glm::vec3(0, drop - 0.25f, 0)),
-            Key(at(0.90f), rest - glm::vec3(0, drop + 0.08f, 0)),
-            Key(length, rest - glm::vec3(0, drop, 0)),
+            Key(at(0.22f), rest + glm::vec3(0, 4.8f, 0)),
+            Key(at(0.34f), rest + glm::vec3(0, 4.2f, 0)),
+            Key(land, afloat),
+            Key(land + 0.1f, afloat - glm::vec3(0, 0.45f, 0)),
+            Key(land + 0.34f, afloat + glm::vec3(0, 0.25f, 0)),
+            Key(land + 0.56f, afloat - glm::vec3(0, 0.08f, 0)),
+            Key(length, afloat),
         };
         std::vector<AnimationKey> flip{Key(0, {}),
-                                       Key(at(0.10f), {-12, 0, 0}),
-                                       Key(at(0.30f), {120, 0, 0}),
-                                       Key(at(0.50f), {270, 0, 0}),
-                                       Key(at(0.64f), {360, 0, 0}),
+                                       Key(at(0.08f), {-12, 0, 0}),
+                                       Key(at(0.26f), {120, 0, 0}),
+                                       Key(at(0.42f), {270, 0, 0}),
+                                       Key(land - 0.06f, {360, 0, 0}),
                                        Key(length, {360, 0, 0})};
         std::vector<AnimationKey> squash{Key(0, kOne),
-                                         Key(at(0.64f), {0.95f, 1.08f, 0.95f}),
-                                         Key(at(0.70f), {1.18f, 0.78f, 1.18f}),
-                                         Key(at(0.82f), {0.96f, 1.05f, 0.96f}),
-                                         Key(at(0.92f), kOne),
+                                         Key(land - 0.06f, {0.95f, 1.08f, 0.95f}),
+                                         Key(land + 0.05f, {1.18f, 0.78f, 1.18f}),
+                                         Key(land + 0.3f, {0.96f, 1.05f, 0.96f}),
+                                         Key(land + 0.55f, kOne),
                                          Key(length, kOne)};
         layer.states.push_back(State(jelbo::kPoolDiveState, length, false,
                                      {Track("", "localPosition", std::move(path)),
                                       Track("", "localEulerAngles", std::move(flip)),
                                       Track("", "localScale", std::move(squash))}));
     }
+    // Afloat: a slow bob and a rock on the ripples, until the finish screen comes.
+    layer.states.push_back(
+        State(jelbo::kPoolFloatState, 2.4f, true,
+              {Track("", "localPosition",
+                     {Key(0, afloat), Key(0.6f, afloat + glm::vec3(0, 0.1f, 0)), Key(1.2f, afloat),
+                      Key(1.8f, afloat - glm::vec3(0, 0.06f, 0)), Key(2.4f, afloat)}),
+               Track("", "localEulerAngles",
+                     {Key(0, {360, 0, 0}), Key(0.6f, {362, 0, -4}), Key(1.2f, {360, 0, 0}),
+                      Key(1.8f, {358, 0, 4}), Key(2.4f, {360, 0, 0})}),
+               Track("", "localScale", {Key(0, kOne)})}));
     layer.transitions.push_back(OnTrigger("", jelbo::kJumpState, jelbo::kJumpTrigger));
     layer.transitions.push_back(OnTrigger("", jelbo::kPoolDiveState, jelbo::kJumpPoolTrigger));
     layer.transitions.push_back(AtEnd(jelbo::kJumpState, jelbo::kIdle));
+    layer.transitions.push_back(AtEnd(jelbo::kPoolDiveState, jelbo::kPoolFloatState));
     return One(std::move(layer));
 }
 
 engine::AnimatorControllerPtr Float() {
+    // The character sits on the float through "LowPivot": the wipe-out throws it off, so every
+    // other state holds it in its seat.
+    const auto seated = [] {
+        return std::vector<AnimationTrack>{Track("LowPivot", "localPosition", {Key(0, {})}),
+                                           Track("LowPivot", "localEulerAngles", {Key(0, {})})};
+    };
+    const auto with = [](std::vector<AnimationTrack> tracks, std::vector<AnimationTrack> more) {
+        for (AnimationTrack& t : more) tracks.push_back(std::move(t));
+        return tracks;
+    };
     AnimatorLayerDef layer;
     layer.defaultState = std::string(jelbo::kIdle);
     layer.states.push_back(State(jelbo::kIdle, 2.4f, true,
-                                 {Track("", "localPosition",
-                                        {Key(0, {}), Key(0.6f, {0, 0.05f, 0}), Key(1.2f, {}),
-                                         Key(1.8f, {0, 0.04f, 0}), Key(2.4f, {})}),
-                                  Track("", "localEulerAngles",
-                                        {Key(0, {}), Key(0.6f, {1.5f, 0, -2.f}), Key(1.2f, {}),
-                                         Key(1.8f, {-1.5f, 0, 2.f}), Key(2.4f, {})}),
-                                  Track("", "localScale", {Key(0, kOne)})}));
+                                 with({Track("", "localPosition",
+                                             {Key(0, {}), Key(0.6f, {0, 0.05f, 0}), Key(1.2f, {}),
+                                              Key(1.8f, {0, 0.04f, 0}), Key(2.4f, {})}),
+                                       Track("", "localEulerAngles",
+                                             {Key(0, {}), Key(0.6f, {1.5f, 0, -2.f}), Key(1.2f, {}),
+                                              Key(1.8f, {-1.5f, 0, 2.f}), Key(2.4f, {})}),
+                                       Track("", "localScale", {Key(0, kOne)})},
+                                      seated())));
 
     // A hop and a full twirl, one way and then the other, so the face shows for a moment.
     for (float turn : {360.f, -360.f}) {
         const float length = 0.8f;
         layer.states.push_back(State(
             turn > 0 ? jelbo::kUpsideState : jelbo::kDownsideState, length, false,
-            {Track("", "localPosition",
-                   {Key(0, {}), Key(0.28f, {0, 1.1f, 0}), Key(0.42f, {0, 1.2f, 0}), Key(0.68f, {}),
-                    Key(length, {})}),
-             Track("", "localEulerAngles",
-                   {Key(0, {}), Key(0.06f, {-8, 0, 0}), Key(0.36f, {-6, turn * 0.55f, 0}),
-                    Key(0.66f, {0, turn, 0}), Key(length, {0, turn, 0})}),
-             Track(
-                 "", "localScale",
-                 {Key(0, kOne), Key(0.06f, {1.08f, 0.9f, 1.08f}), Key(0.2f, {0.96f, 1.06f, 0.96f}),
-                  Key(0.68f, kOne), Key(0.73f, {1.08f, 0.9f, 1.08f}), Key(length, kOne)})}));
+            with({Track("", "localPosition",
+                        {Key(0, {}), Key(0.28f, {0, 1.1f, 0}), Key(0.42f, {0, 1.2f, 0}),
+                         Key(0.68f, {}), Key(length, {})}),
+                  Track("", "localEulerAngles",
+                        {Key(0, {}), Key(0.06f, {-8, 0, 0}), Key(0.36f, {-6, turn * 0.55f, 0}),
+                         Key(0.66f, {0, turn, 0}), Key(length, {0, turn, 0})}),
+                  Track("", "localScale",
+                        {Key(0, kOne), Key(0.06f, {1.08f, 0.9f, 1.08f}),
+                         Key(0.2f, {0.96f, 1.06f, 0.96f}), Key(0.68f, kOne),
+                         Key(0.73f, {1.08f, 0.9f, 1.08f}), Key(length, kOne)})},
+                 seated())));
     }
 
-    // Wiped out by an obstacle: knocked up and back, then tipped onto its side, and it stays so.
-    layer.states.push_back(
-        State(jelbo::kDeadState, 1.f, false,
-              {Track("", "localPosition",
-                     {Key(0, {}), Key(0.25f, {0, 0.6f, -0.4f}), Key(0.7f, {0.2f, 0.45f, -0.6f}),
-                      Key(1.f, {0.25f, 0.4f, -0.65f})}),
-               Track("", "localEulerAngles",
-                     {Key(0, {}), Key(0.25f, {-35, 0, 10}), Key(0.7f, {-15, 20, 62}),
-                      Key(1.f, {-10, 25, 68})}),
-               Track("", "localScale",
-                     {Key(0, kOne), Key(0.25f, {1.1f, 0.9f, 1.1f}), Key(0.5f, kOne)})}));
+    // Wiped out by an obstacle: the float is knocked up and back and comes to rest askew, while
+    // Jelbo is thrown off it, cartwheels over to the side and lands sprawled on the slide.
+    layer.states.push_back(State(
+        jelbo::kDeadState, 1.f, false,
+        {Track("", "localPosition",
+               {Key(0, {}), Key(0.25f, {-0.2f, 0.5f, -0.3f}), Key(0.7f, {-0.3f, 0.1f, -0.5f}),
+                Key(1.f, {-0.3f, 0.f, -0.5f})}),
+         Track("", "localEulerAngles",
+               {Key(0, {}), Key(0.25f, {-30, 0, 20}), Key(0.7f, {-12, -15, 18}),
+                Key(1.f, {-10, -15, 16})}),
+         Track("", "localScale", {Key(0, kOne), Key(0.25f, {1.1f, 0.9f, 1.1f}), Key(0.5f, kOne)}),
+         Track("LowPivot", "localPosition",
+               {Key(0, {}), Key(0.2f, {0.5f, 1.6f, 0.2f}), Key(0.45f, {1.5f, 1.9f, 0.4f}),
+                Key(0.7f, {2.4f, 0.2f, 0.5f}), Key(0.8f, {2.6f, 0.45f, 0.5f}),
+                Key(1.f, {2.75f, 0.1f, 0.5f})}),
+         Track("LowPivot", "localEulerAngles",
+               {Key(0, {}), Key(0.2f, {-20, 0, -70}), Key(0.45f, {-30, 10, -160}),
+                Key(0.7f, {-10, 20, -250}), Key(0.8f, {-5, 20, -262}), Key(1.f, {0, 20, -270})})}));
 
     layer.transitions.push_back(
         OnTrigger(jelbo::kIdle, jelbo::kUpsideState, jelbo::kUpsideTrigger));
@@ -239,29 +275,63 @@ engine::AnimatorControllerPtr LowBody() {
                    l, r}));
         layer.transitions.push_back(AtEnd(s.name, jelbo::kIdle));
     }
+    // Landed in the pool: both arms up in a V, waving in turn, bouncing with joy. Out to the
+    // sides, as straight up the head hides them from the camera behind.
+    {
+        const float L = 0.7f;
+        const glm::vec3 high{0, 0, 95}, low{0, 0, 60};
+        AnimationTrack l =
+            Track("Torso/ArmL", "localEulerAngles",
+                  {Key(0, armL - low), Key(0.5f * L, armL - high), Key(L, armL - low)});
+        AnimationTrack r =
+            Track("Torso/ArmR", "localEulerAngles",
+                  {Key(0, armR + high), Key(0.5f * L, armR + low), Key(L, armR + high)});
+        layer.states.push_back(
+            State(jelbo::kHappyState, L, true,
+                  {Track("Torso", "localEulerAngles",
+                         {Key(0, {0, 0, -6}), Key(0.5f * L, {0, 0, 6}), Key(L, {0, 0, -6})}),
+                   Track("Torso", "localScale",
+                         {Key(0, kOne), Key(0.25f * L, {0.97f, 1.06f, 0.97f}), Key(0.5f * L, kOne),
+                          Key(0.75f * L, {0.97f, 1.06f, 0.97f}), Key(L, kOne)}),
+                   Track("Torso/Head", "localEulerAngles",
+                         {Key(0, {-10, 0, 8}), Key(0.5f * L, {-10, 0, -8}), Key(L, {-10, 0, 8})}),
+                   Track("Hips", "localScale", {Key(0, kOne)}), l, r}));
+    }
     return One(std::move(layer));
 }
 
 engine::AnimatorControllerPtr Showcase() {
     const glm::vec3 rest{0.f, kPivotHeight, 0.f};
-    // Without the float the character stands a little lower, where the ring's seat was.
-    const glm::vec3 standing = rest - glm::vec3(0.f, 0.25f * jelbo_meshes::kModelScale, 0.f);
+    // Without the float the character stands on its feet, its soles on the floor, so the pants
+    // show whole instead of under the thighs of the seated pose.
+    const float lift = jelbo_meshes::kStandingSole - jelbo_meshes::kHipsAt.y;
+    const glm::vec3 standing = rest + glm::vec3(0.f, lift * jelbo_meshes::kModelScale, 0.f);
+    auto pose = [](bool onFeet) {
+        auto shown = [](const char* hips, bool on) {
+            return Track(fmt::format("{}/{}", jelbo::kLowBodyPath, hips), "active",
+                         {Key(0, glm::vec3(on ? 1.f : 0.f))});
+        };
+        return std::vector<AnimationTrack>{shown(jelbo::kSeatedHips, !onFeet),
+                                           shown(jelbo::kStandingHips, onFeet)};
+    };
     AnimatorLayerDef layer;
     layer.defaultState = "Idle_B";
-    layer.states.push_back(
-        State("Idle_SinFlotador", 4.f, true,
-              {Track("", "localPosition",
-                     {Key(0, standing), Key(1, standing + glm::vec3(0, 0.03f, 0)), Key(2, standing),
-                      Key(3, standing + glm::vec3(0, 0.03f, 0)), Key(4, standing)}),
-               Track("", "localEulerAngles",
-                     {Key(0, {0, -14, 0}), Key(2, {0, 14, 0}), Key(4, {0, -14, 0})}),
-               Track("", "localScale", {Key(0, kOne)})}));
-    layer.states.push_back(State(
-        "Idle_B", 2.f, true,
-        {Track("", "localPosition",
-               {Key(0, rest), Key(1, rest + glm::vec3(0, 0.06f, 0)), Key(2, rest)}),
-         Track("", "localEulerAngles", {Key(0, {0, 0, -3}), Key(1, {0, 0, 3}), Key(2, {0, 0, -3})}),
-         Track("", "localScale", {Key(0, kOne)})}));
+    std::vector<AnimationTrack> showing{
+        Track("", "localPosition",
+              {Key(0, standing), Key(1, standing + glm::vec3(0, 0.03f, 0)), Key(2, standing),
+               Key(3, standing + glm::vec3(0, 0.03f, 0)), Key(4, standing)}),
+        Track("", "localEulerAngles",
+              {Key(0, {0, -14, 0}), Key(2, {0, 14, 0}), Key(4, {0, -14, 0})}),
+        Track("", "localScale", {Key(0, kOne)})};
+    for (AnimationTrack& t : pose(true)) showing.push_back(std::move(t));
+    layer.states.push_back(State("Idle_SinFlotador", 4.f, true, std::move(showing)));
+    std::vector<AnimationTrack> seated{
+        Track("", "localPosition",
+              {Key(0, rest), Key(1, rest + glm::vec3(0, 0.06f, 0)), Key(2, rest)}),
+        Track("", "localEulerAngles", {Key(0, {0, 0, -3}), Key(1, {0, 0, 3}), Key(2, {0, 0, -3})}),
+        Track("", "localScale", {Key(0, kOne)})};
+    for (AnimationTrack& t : pose(false)) seated.push_back(std::move(t));
+    layer.states.push_back(State("Idle_B", 2.f, true, std::move(seated)));
     return One(std::move(layer));
 }
 

@@ -17,8 +17,9 @@ engine::AnimatorControllerPtr AnimatedParent();
 engine::AnimatorControllerPtr Float();
 engine::AnimatorControllerPtr LowBody();
 // The animated parent on display in the customisation room: "Idle_SinFlotador" (showing the
-// clothes, a slow turn from side to side without the float) and "Idle_B" (sitting in the float,
-// bobbing). Both loop and move the same properties.
+// clothes: standing on its feet, a slow turn from side to side without the float) and "Idle_B"
+// (sitting in the float, bobbing). Both loop and move the same properties, the seated and
+// standing lower bodies included.
 engine::AnimatorControllerPtr Showcase();
 
 }  // namespace world::jelbo_animations

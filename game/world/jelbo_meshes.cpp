@@ -69,25 +69,57 @@ std::shared_ptr<engine::Mesh> Finish(std::shared_ptr<engine::Mesh> m, const char
 
 }  // namespace
 
-engine::MeshPtr Hips() {
+namespace {
+
+// The right leg's joints from the hip down and how its sneaker sits; the left one mirrors it.
+struct LegPose {
+    glm::vec3 hip, knee, ankle;
+    glm::vec3 shoeOffset;  // from the ankle
+    float shoeTilt;        // degrees, toe up
+};
+
+std::shared_ptr<engine::Mesh> ShortsAndLegs(const LegPose& pose) {
     auto m = std::make_shared<engine::Mesh>();
-    // Swim shorts round the seat; the legs rest over the ring and dangle in front of it.
     Add(*m, engine::meshes::Sphere(1.f, 20, 14),
         Place({0, 0.06f, -0.02f}, {}, {0.56f, 0.40f, 0.50f}), Clothes(kPantsMask));
     for (float side : {-1.f, 1.f}) {
-        glm::vec3 hip{side * 0.24f, 0.08f, 0.15f};
-        glm::vec3 knee{side * 0.27f, 0.46f, 1.10f};
-        glm::vec3 ankle{side * 0.29f, 0.14f, 1.55f};
-        glm::vec3 cuff = hip + (knee - hip) * 0.45f;
+        const glm::vec3 mirror{side, 1.f, 1.f};
+        const glm::vec3 hip = pose.hip * mirror, knee = pose.knee * mirror,
+                        ankle = pose.ankle * mirror;
+        // The shorts' leg reaches a little short of halfway to the knee.
+        const glm::vec3 cuff = hip + (knee - hip) * 0.45f;
         Limb(*m, hip, cuff, 0.23f, Clothes(kPantsMask));
         Limb(*m, cuff, knee, 0.17f, Swatch(atlas::kSkin));
         Limb(*m, knee, ankle, 0.15f, Swatch(atlas::kSkin));
-        // A chunky sneaker pointing forward and a little up.
+        // A chunky sneaker pointing forward.
         Add(*m, engine::meshes::Sphere(1.f, 16, 10),
-            Place(ankle + glm::vec3(0, -0.04f, 0.14f), {-20, 0, 0}, {0.21f, 0.17f, 0.33f}),
+            Place(ankle + pose.shoeOffset, {-pose.shoeTilt, 0, 0}, {0.21f, 0.17f, 0.33f}),
             Clothes(kShoesMask));
     }
-    return Finish(m, "jelbo_hips");
+    return m;
+}
+
+}  // namespace
+
+engine::MeshPtr Hips() {
+    // Swim shorts round the seat; the legs rest over the ring and dangle in front of it.
+    return Finish(ShortsAndLegs({{0.24f, 0.08f, 0.15f},
+                                 {0.27f, 0.46f, 1.10f},
+                                 {0.29f, 0.14f, 1.55f},
+                                 {0, -0.04f, 0.14f},
+                                 20.f}),
+                  "jelbo_hips");
+}
+
+engine::MeshPtr StandingHips() {
+    // Short cartoon legs straight down under the shorts, the sneakers flat on the floor.
+    return Finish(ShortsAndLegs({{0.22f, -0.02f, 0.f},
+                                 {0.23f, -0.44f, 0.04f},
+                                 // The sole: the shoe's half height (0.17) below its centre.
+                                 {0.24f, -kStandingSole + 0.25f, 0.02f},
+                                 {0, -0.08f, 0.12f},
+                                 0.f}),
+                  "jelbo_hips_standing");
 }
 
 engine::MeshPtr Torso() {

@@ -24,8 +24,12 @@ inline constexpr glm::vec3 kHeadAt{0.f, 1.25f, 0.02f};  // in the torso
 inline constexpr float kHeadRadius = 0.78f;
 inline constexpr glm::vec3 kShoulderAt{0.5f, 0.55f, 0.f};  // right shoulder, in the torso
 inline constexpr float kArmRestAngle = 55.f;               // degrees out from hanging straight down
+// How far below the hips' origin the standing legs' soles are.
+inline constexpr float kStandingSole = 1.05f;
 
 engine::MeshPtr Hips();   // pants, legs over the front of the ring, shoes
+engine::MeshPtr StandingHips();  // the same standing: the legs straight down, the soles at
+                                 // kStandingSole below the hips
 engine::MeshPtr Torso();  // belly and chest
 engine::MeshPtr Head();   // the painted face and hair, ears, nose, a curl on top
 engine::MeshPtr Arm();    // hangs down from its shoulder pivot; one mesh for both arms

@@ -16,7 +16,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-using Menu = Floatwell::Monos::MainMenu;
+using Menu = Floatwell::Menus::MainMenu;
 
 engine::Image* ButtonIcon(engine::Button* button, const char* sprite, glm::vec2 size,
                           engine::Color color) {
@@ -93,10 +93,11 @@ void BuildMainMenuScene(engine::Scene&) {
     menu->coinsText = coins;
 
     // The folding menu: a backdrop that grows down from the folding button, and the settings
-    // entry that slides out from behind it.
+    // entry that slides out from behind it. Narrower than the button's face and starting at its
+    // middle, the folded backdrop hides wholly behind the button.
     auto* foldPanel = ui::MakeImage(root, "foldablePanel", nullptr, {1.f, 1.f, 1.f, 0.85f});
-    foldPanel->cornerRadius = 60;
-    ui::Rect(foldPanel)->Place({0.f, 1.f}, {45, -115}, {140, 260});
+    foldPanel->cornerRadius = 55;
+    ui::Rect(foldPanel)->Place({0.f, 1.f}, {60, -115}, {110, 260});
     ui::Rect(foldPanel)->pivot = {0.f, 1.f};
     menu->foldablePanel = foldPanel;
 
@@ -114,11 +115,11 @@ void BuildMainMenuScene(engine::Scene&) {
     foldStyle.cornerRadius = 75;
     auto* folding = ui::MakeButton(root, "foldingButton", "", {}, foldStyle);
     ui::Rect(folding)->Place({0.f, 1.f}, {40, -45}, foldStyle.size);
-    // An arrow pointing down the way the menu unfolds.
-    ButtonIcon(folding, "arrow_right", {80, 80}, engine::Color::White())
-        ->gameObject()
-        .transform()
-        .SetLocalEulerAngles({0.f, 0.f, -90.f});
+    // An arrow pointing the way the menu will go: down to unfold it, up to fold it (the menu
+    // turns it).
+    auto* arrow = ButtonIcon(folding, "arrow_right", {80, 80}, engine::Color::White());
+    arrow->transform().SetLocalEulerAngles({0.f, 0.f, Menu::kArrowFolded});
+    menu->foldingArrow = ui::Rect(arrow);
     menu->foldingButton = folding;
 
     ui::ButtonStyle playStyle = art::ButtonStyle("green");

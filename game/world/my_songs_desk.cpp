@@ -231,7 +231,7 @@ void MySongsDesk::ShowRows(bool songsChanged) {
     engine::GameObject* images = root ? root->FindChild("Layers: TopImages") : nullptr;
     engine::GameObject* texts = root ? root->FindChild("Layers: Texts") : nullptr;
     if (!backgrounds || !images || !texts) return;
-    const int levels = Floatwell::Monos::LevelCount();
+    const int levels = Floatwell::Menus::LevelCount();
     const int rows = backgrounds->childCount();
     if (rows < levels) AddSongRows(root, levels - rows);
     if (rows > levels) RemoveSongRows(root, rows - levels);

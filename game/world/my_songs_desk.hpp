@@ -21,10 +21,10 @@ class ScrollRect;
 class Text;
 class TextField;
 }  // namespace engine
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 class MainMenu;
 class SongSelector;
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus
 
 namespace world {
 
@@ -33,9 +33,9 @@ public:
     // The song list: its content (rows and the "My songs" section), the selector of its rows,
     // its scroll view, and the menu that opens it.
     engine::Ref<engine::GameObject> content;
-    engine::Ref<Floatwell::Monos::SongSelector> selector;
+    engine::Ref<Floatwell::Menus::SongSelector> selector;
     engine::Ref<engine::ScrollRect> scroll;
-    engine::Ref<Floatwell::Monos::MainMenu> menu;
+    engine::Ref<Floatwell::Menus::MainMenu> menu;
 
     void Start() override;
     void Update() override;

@@ -25,6 +25,8 @@ constexpr float kHeaderHeight = 200.f;
 // the path field with its buttons and the status line.
 constexpr float kMySongsTitleHeight = 130.f;
 constexpr float kMySongsFooterHeight = 560.f;
+// The smallest a long title shrinks to before it is cut: still easy to read on a phone.
+constexpr float kTitleMinFontSize = 34.f;
 
 // A row's slot in one layer group: the full width of the list, one row high.
 engine::GameObject* RowObject(engine::GameObject* group, const std::string& name, int r) {
@@ -102,12 +104,13 @@ void AddSongRows(engine::GameObject* content, int rows) {
         Icon(im, "Difficulty", "button_green", engine::Color::White(), left, {210, -48}, {190, 54})
             ->preserveAspect = false;
         Icon(im, "RecordStar", "star", art::palette::kSun, left, {430, -48}, {46, 46});
-        // Only a player's own rows show it: it removes the song with its files.
+        // Only a player's own rows show it: it removes the song with its files. It sits on the
+        // icon's corner, clear of a title that takes its whole box.
         ui::ButtonStyle removeStyle = art::ButtonStyle("red");
-        removeStyle.size = {76, 76};
-        removeStyle.fontSize = 46;
+        removeStyle.size = {70, 70};
+        removeStyle.fontSize = 42;
         auto* remove = ui::MakeButton(im, "RemoveButton", "x", {}, removeStyle);
-        ui::Rect(remove)->Place(right, {-330, 40}, removeStyle.size);
+        ui::Rect(remove)->Place(left, {34, 52}, removeStyle.size);
         remove->gameObject().SetActive(false);
 
         engine::GameObject* tx = RowObject(texts, "Song_Text", r);
@@ -115,6 +118,7 @@ void AddSongRows(engine::GameObject* content, int rows) {
         auto* title = Label(tx, "SongTitle", 50, engine::TextAnchor::MiddleLeft, art::palette::kInk,
                             left, {210, 34}, {420, 80}, true);
         title->wrap = false;
+        title->minFontSize = kTitleMinFontSize;
         Label(tx, "Record Text", 40, engine::TextAnchor::MiddleLeft, art::palette::kDeep, left,
               {476, -48}, {160, 60}, true);
         Label(tx, "Price Text", 44, engine::TextAnchor::MiddleCenter, engine::Color::White(), right,
@@ -233,7 +237,7 @@ void AddMySongsSection(engine::GameObject* content) {
     ui::Rect(status)->Place(top, {0, -215}, {900, 110});
 }
 
-void DressSongSelector(Floatwell::Monos::SongSelector& selector) {
+void DressSongSelector(Floatwell::Menus::SongSelector& selector) {
     selector.unlockedIcon = art::GetSprite("music");
     selector.lockedIcon = art::GetSprite("lock");
     selector.greenButtonSprite = art::GetSprite("button_green");
@@ -243,7 +247,7 @@ void DressSongSelector(Floatwell::Monos::SongSelector& selector) {
     selector.hardDifficultyIcon = art::GetSprite("button_red");
 }
 
-engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos::MainMenu* menu) {
+engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Menus::MainMenu* menu) {
     auto* shadeless = ui::MakePanel(root, "levelsScroll", art::palette::kPanelBlue, 64);
     engine::GameObject* panel = &shadeless->gameObject();
     ui::Rect(panel)->Place({0.5f, 0.5f}, {0, -60}, {kPanelWidth, kPanelHeight});
@@ -255,7 +259,7 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
 
     ui::ButtonStyle closeStyle = art::ButtonStyle("red");
     closeStyle.size = {130, 130};
-    engine::Ref<Floatwell::Monos::MainMenu> target = menu;
+    engine::Ref<Floatwell::Menus::MainMenu> target = menu;
     auto* close = ui::MakeButton(
         panel, "closeLevelsButton", "",
         [target] {
@@ -273,7 +277,7 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
     viewport->AddComponent<engine::RectMask>();
     engine::GameObject* content = MakeSongListContent(viewport);
     AddMySongsSection(content);
-    AddSongRows(content, Floatwell::Monos::LevelCount());
+    AddSongRows(content, Floatwell::Menus::LevelCount());
 
     auto* scroll = panel->AddComponent<engine::ScrollRect>();
     scroll->viewport = ui::Rect(viewport);
@@ -281,7 +285,7 @@ engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos
     scroll->vertical = true;
     scroll->horizontal = false;
 
-    auto* selector = panel->AddComponent<Floatwell::Monos::SongSelector>();
+    auto* selector = panel->AddComponent<Floatwell::Menus::SongSelector>();
     DressSongSelector(*selector);
     selector->trContent = content;
     selector->mainMenu = menu;

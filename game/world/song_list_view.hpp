@@ -4,10 +4,10 @@
 
 #include "engine/core/game_object.hpp"
 
-namespace Floatwell::Monos {
+namespace Floatwell::Menus {
 class MainMenu;
 class SongSelector;
-}  // namespace Floatwell::Monos
+}  // namespace Floatwell::Menus
 
 namespace world {
 
@@ -30,10 +30,10 @@ void AddMySongsSection(engine::GameObject* content);
 // An empty content object with the three layer groups.
 engine::GameObject* MakeSongListContent(engine::GameObject* parent);
 // Gives `selector` the list's icons and button faces.
-void DressSongSelector(Floatwell::Monos::SongSelector& selector);
+void DressSongSelector(Floatwell::Menus::SongSelector& selector);
 
 // The panel "levelsScroll" under `root`, hidden and at scale 0, with one row per level and its
 // SongSelector; its close button calls `menu`'s CloseLevels.
-engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Monos::MainMenu* menu);
+engine::GameObject* MakeSongListPanel(engine::GameObject* root, Floatwell::Menus::MainMenu* menu);
 
 }  // namespace world

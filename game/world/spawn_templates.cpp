@@ -342,8 +342,8 @@ Unit* BuildItemTemplate(BlockItemType type, GameObject* parent) {
             AddRenderer(body, Cached("coin", [] { return meshes::Cylinder(3.2f, 0.9f, 20); }),
                         art::GetMaterial("coin"));
             auto* coin = root->AddComponent<CollectableItem>();
-            coin->globoObj = body;
-            coin->globoPart = AddBurst(root, "Burst", {1.f, 0.85f, 0.3f, 1.f}, 18, 28.f, 1.6f);
+            coin->visibleBody = body;
+            coin->burstEffect = AddBurst(root, "Burst", {1.f, 0.85f, 0.3f, 1.f}, 18, 28.f, 1.6f);
             return coin;
         }
         case BlockItemType::DAMAGING: {
@@ -355,8 +355,9 @@ Unit* BuildItemTemplate(BlockItemType type, GameObject* parent) {
                         Cached("buoy_ring", [] { return meshes::Torus(4.2f, 1.1f, 18, 8); }),
                         art::GetMaterial("obstacle_stripe"));
             auto* obstacle = root->AddComponent<DamagingItem>();
-            obstacle->globoObj = body;
-            obstacle->globoPart = AddBurst(root, "Burst", {1.f, 0.4f, 0.35f, 1.f}, 24, 40.f, 2.2f);
+            obstacle->visibleBody = body;
+            obstacle->burstEffect =
+                AddBurst(root, "Burst", {1.f, 0.4f, 0.35f, 1.f}, 24, 40.f, 2.2f);
             return obstacle;
         }
         default: {
@@ -402,7 +403,7 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
                                                          return meshes::CurvedStrip(spec);
                                                      }),
                                               art::GetMaterial("slide_sunny"));
-        if (i == 0) block->toboganRenderer = r;
+        if (i == 0) block->slideRenderer = r;
 
         GameObject* water = GameObject::Create("Water" + suffix, root);
         if (piece.swept) {
@@ -456,12 +457,17 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
                     art::GetMaterial("pool"));
         auto* splash = root->AddComponent<PoolSplash>();
         splash->splashZ = d.splashZ;
-        splash->splash = AddBurst(root, "Splash", {0.85f, 0.96f, 1.f, 0.95f}, 90, 55.f, 4.f);
+        // A tall white crown of water: drawn over the water rather than added to its light
+        // blue, or it would barely show.
+        splash->splash = AddBurst(root, "Splash", {0.95f, 0.99f, 1.f, 0.95f}, 160, 62.f, 5.f);
         splash->splash->transform().SetLocalPosition({0.f, -d.poolDepth, d.splashZ});
-        splash->splash->main.startLifetime = 1.2f;
+        splash->splash->main.startLifetime = 1.3f;
+        splash->splash->main.maxParticles = 160;
         splash->splash->direction = {0.f, 1.f, 0.f};
-        splash->splash->spreadAngle = 35.f;
-        splash->splash->main.gravity = 70.f;
+        splash->splash->spreadAngle = 40.f;
+        splash->splash->shapeRadius = 4.f;
+        splash->splash->main.gravity = 85.f;
+        splash->splash->additive = false;
     }
 
     GameObject* items = GameObject::Create("items", root);

@@ -14,7 +14,7 @@ using engine::Color;
 void BuildSplashScene(engine::Scene&) {
     auto* canvas = ui::MakeCanvas("SplashCanvas", 0);
     engine::GameObject* root = &canvas->gameObject();
-    auto* splash = root->AddComponent<Bobblet::Core::KorvantiSplash>();
+    auto* splash = root->AddComponent<Floatwell::Scenes::KorvantiSplash>();
 
     // The maker's part: a phone that turns over, then the maker's name.
     splash->img_background = ui::MakePanel(root, "Background", Color::White());
@@ -27,8 +27,8 @@ void BuildSplashScene(engine::Scene&) {
 
     auto* maker = ui::MakePanel(root, "MakerText", {1, 1, 1, 0}, 0);
     ui::Rect(maker)->Place({0.5f, 0.5f}, {0, -360}, {900, 160});
-    auto* makerLabel = ui::MakeText(&maker->gameObject(), "Label", "WIBBLOR", 110, engine::TextAnchor::MiddleCenter,
-                                    {0.12f, 0.12f, 0.14f, 0});
+    auto* makerLabel = ui::MakeText(&maker->gameObject(), "Label", "WIBBLOR", 110,
+                                    engine::TextAnchor::MiddleCenter, {0.12f, 0.12f, 0.14f, 0});
     makerLabel->bold = true;
     makerLabel->gameObject().AddComponent<AlphaLink>();
     splash->img_text = maker;
@@ -53,7 +53,8 @@ void BuildSplashScene(engine::Scene&) {
     splash->img_sliderBackground = barBack;
     splash->img_sliderForeground = barFront;
 
-    auto* bootText = ui::MakeText(root, "BootText", "", 34, engine::TextAnchor::MiddleCenter, {1, 1, 1, 0});
+    auto* bootText =
+        ui::MakeText(root, "BootText", "", 34, engine::TextAnchor::MiddleCenter, {1, 1, 1, 0});
     ui::Rect(bootText)->Place({0.5f, 0.f}, {0, 180}, {1000, 80});
     splash->text = bootText;
 }

@@ -9,6 +9,7 @@
 #include "game/content/json_file.hpp"
 #include "game/content/legacy_music.hpp"
 #include "game/content/level_catalogue.hpp"
+#include "game/content/level_index_check.hpp"
 #include "game/content/run_rules_file.hpp"
 #include "game/content/scenes_loader.hpp"
 #include "game/content/settings.hpp"
@@ -72,11 +73,19 @@ bool LoadAllContent(const WorldOptions& options) {
         SetDressingCatalogues(content::LoadDressing(options.contentDir, DressingLookNames()));
     } catch (const std::exception& e) {
         // ContentError names the file; anything else still ends here as one line, not an abort.
-        engine::Log::Error("Error: " + content::OneLineText(e.what()));
+        engine::Log::Error("Error: " + engine::OneLineText(e.what()));
         return false;
     }
     if (!content::LoadAudioContentForGame(options.contentDir)) return false;
     if (!LoadLevelCatalogueForGame(options.contentDir, Looks(), Catalogue())) return false;
+    LevelContentProblems mismatches;
+    CheckLevelIndexes(*content::CurrentAudioContent().music, Catalogue().description, mismatches);
+    for (const LevelContentProblem& p : mismatches) engine::Log::Error("Error: " + p.Text());
+    if (!mismatches.empty()) {
+        engine::Log::Error("Error: the song list and the block levels disagree at " +
+                           std::to_string(mismatches.size()) + " level(s); the game cannot start");
+        return false;
+    }
     if (!LoadSpawnerContentForGame(options.contentDir, KindsByLevel(Catalogue()), Spawning()))
         return false;
     const std::vector<std::string> disagreements = RideDisagreements(Spawning());
@@ -121,6 +130,12 @@ float MySongSeconds(MusicID song) {
     return it == Mine().levels.seconds.end() ? 0.f : it->second;
 }
 
+std::vector<MusicID> MySongIds() {
+    std::vector<MusicID> ids;
+    for (const auto& [song, seconds] : Mine().levels.seconds) ids.push_back(song);
+    return ids;
+}
+
 void ReloadMySongs() {
     LoadMySongsContent(Mine().folder);
     if (auto* audio = AudioManager::Instance())
@@ -133,9 +148,15 @@ void ReloadMySongs() {
         spawner->ReplaceLevelDatas(LevelSpawnerDatas(Spawning()));
 }
 
-const SpawnerContent& SpawningContent() { return Spawning(); }
+const SpawnerContent& SpawningContent() {
+    return Spawning();
+}
 
 const std::vector<LevelSongInfo>& LevelSongs() { return Catalogue().songs; }
+
+std::array<MusicalKey, kMusicIdCount> SongKeys() {
+    return SongKeysById(Catalogue().songs);
+}
 
 void InstallLevels(BlockLevelsManager& manager) {
     InstallLevelCatalogue(Catalogue(), Looks(), manager);

@@ -1,9 +1,11 @@
 #pragma once
 // The content every scene builder draws on, loaded once at start-up.
 
+#include <array>
 #include <vector>
 
 #include "game/audio/music_id.hpp"
+#include "game/audio/musical_key.hpp"
 #include "game/content/level_song_catalogue.hpp"
 #include "game/world/game_world.hpp"
 
@@ -22,6 +24,8 @@ LevelLookLibrary& Looks();
 const SpawnerContent& SpawningContent();
 // The songs' tempi and lengths as the level content reads them.
 const std::vector<LevelSongInfo>& LevelSongs();
+// The key of every song, by MusicID (valid once LoadAllContent succeeded).
+std::array<MusicalKey, kMusicIdCount> SongKeys();
 
 // The player's own songs: read from their folder, their levels come after the catalogue's in
 // the song list, the block levels and the design lists. A song whose files are damaged is left
@@ -32,6 +36,8 @@ const std::string& MySongsFolder();
 int CatalogueLevelCount();
 // A player's song's length in seconds; 0 for any other song.
 float MySongSeconds(MusicID song);
+// The player's songs the content holds.
+std::vector<MusicID> MySongIds();
 // After an import or a removal: the songs folder is read again, and the managers of the running
 // game take the new song list (call it between runs, from the menu).
 void ReloadMySongs();

@@ -44,7 +44,7 @@ protected:
         GameApp app(options);
         if (auto code = app.Start()) return engine::ToInt(*code);
         if (afterStart) afterStart(app);
-        while (app.Frame(1 / 60.f)) {
+        for (int frame = 0; app.Frame(frameTime ? frameTime(frame) : 1 / 60.f); ++frame) {
             if (afterFrame) afterFrame();
         }
         return engine::ToInt(app.ExitCode());
@@ -66,6 +66,8 @@ protected:
     engine::LogCapture log;
     std::function<void(GameApp&)> afterStart;
     std::function<void()> afterFrame;
+    // The length of each frame, as a window's clock gives it (none: 1/60 s each).
+    std::function<float(int frame)> frameTime;
 };
 
 inline constexpr const char* kAcceptPrivacy =

@@ -181,19 +181,25 @@ TEST_F(AutoplayBotTest, NothingHappensOutsideTheRunScene) {
     EXPECT_FALSE(rider->gatePassed);
 }
 
-TEST_F(AutoplayBotTest, AFingerThatRunsOutOfScreenIsLiftedAndPutDownAgain) {
-    // While the rider cannot steer the bot's finger still travels toward the far coins, until
-    // it would leave the screen; after the jump it steers again from a fresh press.
+TEST_F(AutoplayBotTest, WhileTheRiderCannotSteerTheFingerStaysOnScreenThenSteersAgain) {
+    // The coins lie far to one side of a stretch where steering does nothing (a jump): the
+    // finger's moves are not followed, so it must not wander after them off the screen, and
+    // once steering is back it takes the coins.
     rider->noSteerFrom = 0;
     rider->noSteerTo = 1000;
     for (int line = 0; line < 200; ++line)
         Add("collectableItem", 18.f, 150.f + 8.f * static_cast<float>(line));
-    Play(12.f);
-    EXPECT_GT(rider->presses, 3);
-    const float x = engine::Input::State().mousePosition().x;
-    EXPECT_GT(x, 0.f);
-    EXPECT_LT(x, 540.f);
-    // The coins past the jump are taken: the fresh press steers as the first one did.
+    float lowest = 540, highest = 0;
+    for (int f = 0; f < 12 * 60; ++f) {
+        bot.BeforeFrame(rt);
+        rt.Frame(1 / 60.f);
+        if (!engine::Input::State().GetMouseButton(0)) continue;
+        const float x = engine::Input::State().mousePosition().x;
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+    }
+    EXPECT_GT(lowest, 0.08f * 540.f);
+    EXPECT_LT(highest, 0.92f * 540.f);
     EXPECT_GE(rider->coins, 10);
     EXPECT_NEAR(player->transform().position().x, 18.f, 3.5f);
 }

@@ -1,18 +1,18 @@
 // Damaged content files, as a mutation drill makes them: whatever is in a file, the game stops
 // with lines naming that file, never with an abort, and never reads a value it cannot hold.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
-#include <sstream>
 
 #include "app/game_app.hpp"
 #include "app/script.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/message_text.hpp"
 #include "game/world/game_world.hpp"
 
 namespace fs = std::filesystem;
@@ -66,6 +66,9 @@ std::vector<Damage> Cases() {
              "music.json: field music[1].price: is outside the whole numbers the game holds"},
             {"songs.json", Replace("\"bpm\": 118", "\"bpm\": 1e39"),
              "songs.json: field songs[0].bpm: is not a finite number the game can hold"},
+            {"songs.json", Replace("\"C major\"", "\"H major\""),
+             "songs.json: field songs[0].key: 'H major' is not a key such as \"C major\" or "
+             "\"F# minor\""},
             {"music.json", Replace("\"price\": 100}", "\"price\": 100, \"price\": 5}"),
              "music.json: field music[1].price: is given twice in one object"},
             {"settings.json",
@@ -96,6 +99,17 @@ std::vector<Damage> Cases() {
              "sounds.json: field sounds[1].id: 'UI_\\nBACK' is not a sound of the game"},
             {"levels/sunny_splash.json", Replace("\"00010\"", "\"0001\\r\""),
              "levels/sunny_splash.json: grid 1 line 9: lane 4 holds '\\r'; a cell is 0 to 3"},
+            // Two levels of the song list swapped: each index would show another level's badge.
+            {"music.json",
+             [](std::string& t) {
+                 const std::string easy = R"("SUNNY_SPLASH", "difficulty": "EASY")";
+                 const std::string hard = R"("SUNNY_SPLASH", "difficulty": "HARD")";
+                 const size_t e = t.find(easy);
+                 t.replace(e, easy.size(), hard);
+                 t.replace(t.find(hard, e + hard.size()), hard.size(), easy);
+             },
+             "music.json: field music[0]: is SUNNY_SPLASH at HARD, but level 0 of "
+             "levels/block_levels.json (easyBlockLevels[0]) plays SUNNY_SPLASH at EASY"},
             // Every flight is planned as the level starts: this many would ask for gigabytes.
             {"levels/block_levels.json",
              Replace("\"timesToOvnisAppearInLevel\": 1",
@@ -106,6 +120,22 @@ std::vector<Damage> Cases() {
              "levels/block_levels.json: field easyBlockLevels[0].blockPartsDatas[0].probability: "
              "is "
              "outside"},
+            // A value is quoted in its first 80 characters, however long it is (here 4 million).
+            {"sounds.json", Replace("\"UI_BACK\"", "\"" + std::string(4000000, 'B') + "\""),
+             "sounds.json: field sounds[1].id: '" + std::string(80, 'B') +
+                 "...' is not a sound of the game"},
+            {"settings.json",
+             Replace("\"https://floatwell.example.org/terms\"",
+                     "\"https://" + std::string(4000000, 't')),
+             "settings.json: not valid JSON ("},
+            // Thousands of problems: the first twenty, then how many more.
+            {"levels/sunny_splash.json",
+             [](std::string& text) {
+                 std::string grids;
+                 for (int i = 0; i < 5000; ++i) grids += "[\"0\"], ";
+                 text.insert(text.find("\"grids\": [") + 10, grids);
+             },
+             "Error: level content: ... and "},
         });
     return cases;
 }
@@ -129,14 +159,37 @@ TEST(ContentDamage, EveryDamagedFileStopsTheGameWithLinesNamingIt) {
         options.resourcesDir = FLOATWELL_BINARY_DIR "/resources";
         EXPECT_FALSE(world::LoadContent(options));
         bool named = false;
+        // The first problem is never buried: a screenful of short lines at most.
+        EXPECT_LE(log.Lines().size(), engine::kMostProblemsShown + 2);
         for (const engine::LogLine& line : log.Lines()) {
-            EXPECT_EQ(line.level, engine::LogLevel::Error) << line.text;
-            EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+            EXPECT_EQ(line.level, engine::LogLevel::Error) << line.text.substr(0, 300);
+            EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text.substr(0, 300);
+            EXPECT_LE(line.text.size(), 600u) << line.text.substr(0, 300);
             named = named || line.text.find(c.line) != std::string::npos;
         }
         EXPECT_TRUE(named) << (log.Lines().empty() ? std::string("no line")
                                                    : log.Lines().front().text);
     }
+    fs::remove_all(dir);
+}
+
+// A file far larger than any content is refused by its size, before a byte of it is read (947 MB
+// of shoes once took minutes to parse before its error).
+TEST(ContentDamage, AFileLargerThanAnyContentIsRefusedBeforeItIsRead) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("floatwell-large-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(FLOATWELL_SOURCE_DIR "/content", dir, fs::copy_options::recursive);
+    // Sparse: the test writes nothing like that much.
+    fs::resize_file(dir / "dressing/shoes.json", 993001472);
+    engine::LogCapture log;
+    world::WorldOptions options;
+    options.contentDir = dir.string();
+    options.resourcesDir = FLOATWELL_BINARY_DIR "/resources";
+    EXPECT_FALSE(world::LoadContent(options));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Error: " + (dir / "dressing/shoes.json").string() +
+                                       ": is 993001472 bytes; a content file may be at most 8 MiB");
     fs::remove_all(dir);
 }
 
@@ -169,13 +222,20 @@ TEST(ContentDamage, TheEventLogWritesLinesQuotingBytesThatAreNotUtf8) {
     options.save = (dir / "save.db").string();
     engine::LogCapture log;
     std::optional<engine::ExitCode> code;
-    std::stringstream out;
-    std::streambuf* console = std::cout.rdbuf(out.rdbuf());
+    // The event log goes straight to the standard output's file descriptor, line by line.
+    const fs::path written_to = dir / "events.jsonl";
+    const int console = ::dup(STDOUT_FILENO);
+    const int file = ::open(written_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDOUT_FILENO);
+    ::close(file);
     {
         GameApp app(options);
         EXPECT_NO_THROW(code = app.Start());
     }
-    std::cout.rdbuf(console);
+    ::dup2(console, STDOUT_FILENO);
+    ::close(console);
+    std::ifstream out(written_to);
     EXPECT_EQ(code, std::optional<engine::ExitCode>(engine::ExitCode::BROKEN_CONTENT));
     // The parser quotes what it last read, bad bytes and all.
     bool quoted = false;
@@ -188,7 +248,7 @@ TEST(ContentDamage, TheEventLogWritesLinesQuotingBytesThatAreNotUtf8) {
     while (std::getline(out, event))
         written = written || (event.find("sounds.json: not valid JSON") != std::string::npos &&
                               event.find("\xef\xbf\xbd") != std::string::npos);
-    EXPECT_TRUE(written) << out.str();
+    EXPECT_TRUE(written) << ReadText(written_to);
     fs::remove_all(dir);
 }
 
@@ -214,6 +274,15 @@ TEST(ContentDamage, ADamagedScriptIsItsOwnError) {
         << "[{\"wait_event\": {\"kind\": " << std::string(100000, '[') << std::string(100000, ']')
         << "}}]";
     EXPECT_THROW(LoadScriptFile(file.string()), std::invalid_argument);
+    // Far longer than any recording: refused by its size, unread.
+    fs::resize_file(file, 17u << 20);
+    try {
+        LoadScriptFile(file.string());
+        ADD_FAILURE() << "a script of 17 MiB was read";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "script: " + file.string() +
+                                             ": is 17825792 bytes; a script may be at most 16 MiB");
+    }
     fs::remove(file);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Floatwell::Monos::MainMenu;
+using Floatwell::Menus::MainMenu;
 
 class LevelFlagTest : public AppRunTest {
 protected:
@@ -58,16 +58,16 @@ TEST_F(LevelFlagTest, TheLevelIsChosenAsItsRowWouldChooseItAndItsSongIsLoaded) {
     struct Case {
         int level;
         MusicID song;
-        BlockDifficult difficulty;
+        BlockDifficulty difficulty;
     };
-    for (const Case& c : {Case{0, MusicID::SUNNY_SPLASH, BlockDifficult::EASY},
-                          Case{26, MusicID::TIDE_POOL_TANGO, BlockDifficult::MEDIUM}}) {
+    for (const Case& c : {Case{0, MusicID::SUNNY_SPLASH, BlockDifficulty::EASY},
+                          Case{26, MusicID::TIDE_POOL_TANGO, BlockDifficulty::MEDIUM}}) {
         std::filesystem::remove(dir / "save.db");
         ASSERT_EQ(Run(kAcceptPrivacy), 0);
         // Values no level here has, so a run that chooses nothing shows.
         MainMenu::levelIndexSelected = -5;
         SaveDataManager::selectedSongID = MusicID::SUNNY_SPLASH;
-        SaveDataManager::selectedSongDifficulty = BlockDifficult::HARD;
+        SaveDataManager::selectedSongDifficulty = BlockDifficulty::HARD;
         bool songHeld = false;
         afterFrame = [&] {
             auto* active = engine::Runtime::Current().scenes().GetActiveScene();
@@ -92,7 +92,7 @@ TEST_F(LevelFlagTest, ASecondChoiceWhileTheFirstIsStartingChangesNothing) {
     std::optional<bool> second;
     afterFrame = [&] {
         if (!second && log.Contains("Choosing level 0 (--level)"))
-            second = Floatwell::Monos::ChooseLevel(5);
+            second = Floatwell::Menus::ChooseLevel(5);
     };
     ASSERT_EQ(Run(kUntilRun, Level(0)), 0);
     ASSERT_TRUE(second.has_value());

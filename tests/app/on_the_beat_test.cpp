@@ -34,7 +34,8 @@ struct Pickup {
 class OnTheBeatTest : public AppRunTest, public ::testing::WithParamInterface<int> {
 protected:
     void Watch() {
-        sink = engine::events::AddSink([this](const engine::events::Json& e) {
+        sink = engine::events::AddSink([this](const engine::events::Logged& logged) {
+            const engine::events::Json e = logged.Parse();
             const std::string kind = e.value("kind", "");
             if (kind == "state") poweredUp = e.value("name", "") == "POWER_UP";
             // A power-up's wide reach takes coins early, by design.

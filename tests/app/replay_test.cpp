@@ -1,7 +1,9 @@
 // --record: an autoplay run of a level written as a script, and that script played again without
 // the bot: the same pickups, blocks, stored values and analytics, each at the same frame.
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "tests/app/app_run.hpp"
@@ -22,15 +24,24 @@ protected:
         store->Set("PRIVACY_POLICY_SHOWN", 1);
     }
 
-    // The events a replay must repeat, as lines with their frames.
-    std::vector<std::string> Trace() const {
+    // The events of these kinds a replay must repeat, as lines with their frames.
+    std::vector<std::string> Trace(std::initializer_list<std::string_view> kinds = {
+                                       "pickup", "block", "store", "analytics"}) const {
         std::vector<std::string> lines;
-        for (const auto& e : events->Events()) {
-            const std::string kind = e.value("kind", "");
-            if (kind == "pickup" || kind == "block" || kind == "store" || kind == "analytics")
-                lines.push_back(engine::events::Line(e));
+        const auto& all = events->Events();
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::string kind = all[i].value("kind", "");
+            if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+                lines.push_back(events->Lines()[i]);
         }
         return lines;
+    }
+
+    void ExpectSameLines(const std::vector<std::string>& replayed,
+                         const std::vector<std::string>& played) const {
+        ASSERT_EQ(replayed.size(), played.size());
+        for (size_t i = 0; i < played.size(); ++i)
+            ASSERT_EQ(replayed[i], played[i]) << "event " << i;
     }
 
     bool Logged(const std::string& part) const {
@@ -82,9 +93,62 @@ TEST_F(ReplayTest, ARecordedAutoplayRunReplaysEventForEvent) {
                       o.script = recording;
                   }),
               0);
-    const std::vector<std::string> replayed = Trace();
-    ASSERT_EQ(replayed.size(), played.size());
-    for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(replayed[i], played[i]) << "event " << i;
+    ExpectSameLines(Trace(), played);
+}
+
+// A window run: the ad service fills on its own timings (a video 3 s after start-up, played to its
+// end 15 s after it is shown), frames come as a display paces them, and the player doubles the
+// run's coins with the video. Its recording carries the service's answers, and the replay
+// headless banks the same coins through the same ads, frame for frame.
+TEST_F(ReplayTest, AWindowRecordingWithTheDoublingVideoReplaysHeadlessEventForEvent) {
+    const std::string recording = (dir / "window.json").string();
+    // Into the run, a drag to start, and the rider left alone ends on an obstacle; on the finish
+    // screen the video is watched to its end, closed, and the coins collected.
+    const char* play = R"([{"wait_scene": "PrivacyScene"}, {"press": "AcceptButton"},
+        {"wait_scene": "GamePruebaLoop"}, {"wait_frames": 60},
+        {"drag": {"from": [270, 300], "to": [300, 300], "seconds": 0.5}},
+        {"wait_scene": "FinalLevel", "timeout_frames": 30000}, {"wait_frames": 120},
+        {"press": "multiplyCoinsButton"},
+        {"wait_event": {"kind": "ad", "event": "rewarded_video_ended"}, "timeout_frames": 2000},
+        {"wait_frames": 30}, {"press": "adCloseButton"}, {"wait_frames": 90},
+        {"press": "noThanksButton"}, {"wait_frames": 240}])";
+    // A display's pacing: frames a little short and a little long.
+    frameTime = [](int frame) { return 1 / 60.f + 0.002f * static_cast<float>(frame % 3 - 1); };
+    ASSERT_EQ(Run(play,
+                  [&](AppOptions& o) {
+                      o.headless = false;
+                      o.level = 0;
+                      o.record = recording;
+                      // The mix goes to a file: no sound device, and the same clock in both runs.
+                      o.audioWave = (dir / "window.wav").string();
+                  }),
+              0);
+    const std::vector<std::string> played = Trace({"store", "ad"});
+    const int coins = Stored("COINS");
+    const auto ads = events->OfKind(EventKind::AD);
+    ASSERT_TRUE(std::any_of(ads.begin(), ads.end(), [](const auto& e) {
+        return e.value("event", "") == "rewarded_video_rewarded";
+    })) << "the video was not watched to its end";
+    const auto scores = events->OfKind(EventKind::PICKUP);
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(coins, 2 * scores.back().value("coins", 0));
+    std::ifstream in(recording);
+    EXPECT_NE(
+        std::string(std::istreambuf_iterator<char>(in), {}).find(R"({"ad_service":"video_ended"})"),
+        std::string::npos);
+
+    std::filesystem::remove(dir / "save.db");
+    frameTime = nullptr;
+    ASSERT_EQ(Run("[]",
+                  [&](AppOptions& o) {
+                      o.seed.reset();
+                      o.level = 0;
+                      o.script = recording;
+                      o.audioWave = (dir / "replay.wav").string();
+                  }),
+              0);
+    ExpectSameLines(Trace({"store", "ad"}), played);
+    EXPECT_EQ(Stored("COINS"), coins);
 }
 
 TEST_F(ReplayTest, ARecordingThatCannotBeWrittenStopsTheAppBeforeItPlays) {

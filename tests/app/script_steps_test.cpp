@@ -1,5 +1,7 @@
 // Script steps that read the game: the scene dump, waiting for an event, pressing by path.
 
+#include "app/script.hpp"
+#include "engine/core/event_log.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/ui/button.hpp"
@@ -83,6 +85,69 @@ TEST_F(ScriptStepsTest, WaitEventMatchesAnEventHoldingEveryFieldLoggedAfterTheSt
     EXPECT_EQ(RunOnMenu(R"({"wait_event": {"kind": "player", "flag": "canMove", "value": true},
                             "timeout_frames": 30})"),
               3);
+}
+
+// The fields are matched from the line as written: numbers by value, text however it had to be
+// escaped, lists and objects whole, and a field the event lacks never matches.
+TEST(WaitEventFields, AreComparedByValue) {
+    using engine::events::Event;
+    using engine::events::EventKind;
+    const engine::events::Json params = {{"Level", "SUNNY_SPLASH"}, {"n", 2}};
+    struct Case {
+        const char* pattern;
+        bool holds;
+    };
+    const Case cases[] = {
+        {R"({"kind": "pickup", "combo": 3})", true},
+        {R"({"combo": 3.0})", true},
+        {R"({"combo": 4})", false},
+        {R"({"x": -6})", true},
+        {R"({"x": -6.5})", false},
+        {R"({"tag": "coin \"gold\""})", true},
+        {R"({"tag": "coin"})", false},
+        {R"({"taken": true, "gone": null})", true},
+        {R"({"taken": false})", false},
+        {R"({"params": {"Level": "SUNNY_SPLASH", "n": 2}})", true},
+        {R"({"params": {"Level": "SUNNY_SPLASH"}})", false},
+        {R"({"missing": 1})", false},
+        {R"({"kind": "block"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        engine::Runtime rt;
+        ScriptRunner runner(ParseScript(nlohmann::json::parse(std::string(R"([{"wait_event": )") +
+                                                              c.pattern + "}]")),
+                            {}, 60);
+        Event(EventKind::PICKUP)
+            .Field("tag", "coin \"gold\"")
+            .Field("x", -6.f)
+            .Field("combo", 3)
+            .Field("taken", true)
+            .Field("gone", nullptr)
+            .Field("params", params)
+            .Emit();
+        runner.BeforeFrame(rt);
+        EXPECT_EQ(runner.Finished(), c.holds);
+    }
+}
+
+// Each wait_log takes the first line with its text after the line its predecessor took, even one
+// logged before the step came up; a line counts for one step only.
+TEST(WaitLogLines, EachStepTakesTheNextLineAfterThePreviousOnes) {
+    engine::Runtime rt;
+    ScriptRunner runner(ParseScript(nlohmann::json::parse(
+                            R"([{"wait_log": "a"}, {"wait_log": "a"}, {"wait_log": "b"}])")),
+                        {}, 60);
+    engine::Log::Info("b");
+    engine::Log::Info("a");
+    runner.BeforeFrame(rt);
+    EXPECT_FALSE(runner.Finished());  // one "a" for two steps; the "b" came before it
+    engine::Log::Info("a");
+    runner.BeforeFrame(rt);
+    EXPECT_FALSE(runner.Finished());
+    engine::Log::Info("b");
+    runner.BeforeFrame(rt);
+    EXPECT_TRUE(runner.Finished());
 }
 
 TEST_F(ScriptStepsTest, PressByPathEndingTakesTheFirstWholeNameMatchInHierarchyOrder) {

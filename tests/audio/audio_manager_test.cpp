@@ -15,7 +15,18 @@ std::vector<std::string> MusicEvents(const engine::events::Capture& events) {
     return out;
 }
 
-using AudioManagerTest = AudioManagerFixture;
+class AudioManagerTest : public AudioManagerFixture {
+protected:
+    // The pitch of every voice playing now.
+    std::vector<float> PlayingPitches() {
+        auto& out = static_cast<engine::NullAudioOutput&>(audio.output());
+        std::vector<float> pitches;
+        for (int v = 0; v < out.VoiceCount(); ++v)
+            if (out.State(v) == engine::VoiceState::Playing)
+                pitches.push_back(out.Settings(v).pitch);
+        return pitches;
+    }
+};
 
 TEST_F(AudioManagerTest, InitMakesTheSourcesAndTheSoundTable) {
     Boot();
@@ -171,15 +182,15 @@ TEST_F(AudioManagerTest, CurrentSongLengthFollowsPlayAndChange) {
     Boot();
     manager->LoadSong(0);
     AudioManager::PlayMusic(MusicID::SUNNY_SPLASH, false);
-    EXPECT_FLOAT_EQ(manager->CurrentSongLenght, 3.f);
+    EXPECT_FLOAT_EQ(manager->CurrentSongLength, 3.f);
     Run(1.0);
     manager->LoadSong(1);
     AudioManager::PlayMusic(MusicID::TIDE_POOL_TANGO, false);
     Run(0.8);  // the new song plays, its fade-in is not over
     EXPECT_EQ(MusicClip(), "song_b");
-    EXPECT_FLOAT_EQ(manager->CurrentSongLenght, 3.f);
+    EXPECT_FLOAT_EQ(manager->CurrentSongLength, 3.f);
     Run(0.5);
-    EXPECT_FLOAT_EQ(manager->CurrentSongLenght, 2.f);
+    EXPECT_FLOAT_EQ(manager->CurrentSongLength, 2.f);
 }
 
 TEST_F(AudioManagerTest, PitchReachesTheMusicSourceAndShortensTheSong) {
@@ -188,14 +199,7 @@ TEST_F(AudioManagerTest, PitchReachesTheMusicSourceAndShortensTheSong) {
     manager->musicAudioSource->pitch = 1.326f;
     AudioManager::PlayMusic(MusicID::SUNNY_SPLASH, true);
     rt.Frame(1 / 60.f);
-    auto& out = static_cast<engine::NullAudioOutput&>(audio.output());
-    int playing = 0;
-    for (int v = 0; v < out.VoiceCount(); ++v) {
-        if (out.State(v) != engine::VoiceState::Playing) continue;
-        ++playing;
-        EXPECT_FLOAT_EQ(out.Settings(v).pitch, 1.326f);
-    }
-    EXPECT_EQ(playing, 1);
+    EXPECT_EQ(PlayingPitches(), (std::vector<float>{1.326f}));
     ASSERT_EQ(events.OfKind(engine::events::EventKind::MUSIC).size(), 1u);
     EXPECT_FLOAT_EQ(events.OfKind(engine::events::EventKind::MUSIC)[0]["pitch"].get<float>(),
                     1.326f);
@@ -208,6 +212,47 @@ TEST_F(AudioManagerTest, PitchReachesTheMusicSourceAndShortensTheSong) {
     rt.Frame(1 / 60.f);
     EXPECT_EQ(MusicEvents(events),
               (std::vector<std::string>{"play SUNNY_SPLASH", "stop SUNNY_SPLASH"}));
+}
+
+TEST_F(AudioManagerTest, ASoundInTuneFollowsTheMusicsPitchAndIsLoggedWithIt) {
+    Boot();
+    manager->musicAudioSource->pitch = 1.1087f;  // a medium song
+    AudioManager::PlaySoundInTune(SoundID::PUF, 1.5f);
+    rt.Frame(1 / 60.f);
+    const std::vector<float> pitches = PlayingPitches();
+    ASSERT_EQ(pitches.size(), 1u);
+    EXPECT_FLOAT_EQ(pitches[0], 1.5f * 1.1087f);
+    const auto sounds = events.OfKind(engine::events::EventKind::SOUND);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]["id"], "PUF");
+    EXPECT_FLOAT_EQ(sounds[0]["pitch"].get<float>(), 1.5f * 1.1087f);
+}
+
+TEST_F(AudioManagerTest, AWindDownSagsTheSongsPitchAndANewSongPlaysAtItsOwn) {
+    Boot();
+    manager->LoadSong(0);
+    manager->musicAudioSource->pitch = 1.326f;
+    AudioManager::PlayMusic(MusicID::SUNNY_SPLASH, true);
+    Run(0.7);  // faded in
+    AudioManager::WindDownMusic();
+    Run(AudioManager::kWindDownSeconds / 2);
+    const float halfway = manager->musicAudioSource->pitch;
+    EXPECT_LT(halfway, 1.326f);
+    EXPECT_GT(halfway, 1.326f * AudioManager::kWindDownPitch);
+    Run(AudioManager::kWindDownSeconds / 2 + 0.1);
+    EXPECT_FLOAT_EQ(manager->musicAudioSource->pitch, 1.326f * AudioManager::kWindDownPitch);
+    EXPECT_NEAR(MusicVolume(), AudioManager::kWindDownVolume, 1e-4f);
+    EXPECT_EQ(MusicEvents(events),
+              (std::vector<std::string>{"play SUNNY_SPLASH", "wind_down SUNNY_SPLASH"}));
+
+    // A new run sets its song's pitch; a wind-down still under way must not drag it down.
+    AudioManager::WindDownMusic();
+    Run(0.2);
+    manager->musicAudioSource->pitch = 1.f;
+    AudioManager::PlayMusic(MusicID::SUNNY_SPLASH, true);
+    Run(1.0);
+    EXPECT_FLOAT_EQ(manager->musicAudioSource->pitch, 1.f);
+    EXPECT_FLOAT_EQ(MusicVolume(), 1.f);
 }
 
 TEST_F(AudioManagerTest, PauseAndResumeHoldTheSongsPlace) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.hpp"
@@ -136,6 +137,27 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndStopWithTheirSource) {
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(audio.BusyVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, OneShotsKeepTheirOwnPitchOverTheSources) {
+    auto& out = static_cast<NullAudioOutput&>(audio.output());
+    source->pitch = 1.1087f;  // a medium song's pitch, which every sound of the source follows
+    source->PlayOneShot(SineClip("low", 1.0), 1.f, 0.5f);
+    source->PlayOneShot(SineClip("high", 1.0), 1.f, 2.f);
+    rt.Frame(1 / 60.f);
+    std::vector<float> pitches;
+    for (int v = 0; v < out.VoiceCount(); ++v)
+        if (out.State(v) == VoiceState::Playing) pitches.push_back(out.Settings(v).pitch);
+    std::sort(pitches.begin(), pitches.end());
+    ASSERT_EQ(pitches.size(), 2u);
+    EXPECT_FLOAT_EQ(pitches[0], 1.1087f * 0.5f);
+    EXPECT_FLOAT_EQ(pitches[1], 1.1087f * 2.f);
+    source->pitch = 1.f;
+    rt.Frame(1 / 60.f);
+    // The high one ends after half a second, the low one plays on for two.
+    for (int i = 0; i < 30; ++i) rt.Frame(1 / 60.f);
+    EXPECT_EQ(audio.BusyVoices(), 1);
+    EXPECT_TRUE(source->isPlaying());
 }
 
 TEST_F(AudioSourceTest, SettingsReachTheVoiceEachFrame) {

@@ -85,7 +85,7 @@ TEST_F(AppDrill, DamagedContentEndsInDoneOrBrokenContent) {
         const drill::Mutated damage = drill::MutateJson(folder.Original(file), rng);
         const std::string label =
             fmt::format("{}: {} [{}]", files[file], damage.what, drill::Replay(plan, index));
-        folder.Write(file, damage.text);
+        folder.Write(file, damage);
         fs::remove(dir / "save.db");
         const drill::AppRun run = drill::RunApp(Args(folder.Dir().string(), kResources), output);
         std::string problem = Ended(run);
@@ -150,7 +150,7 @@ TEST_F(AppDrill, DamagedScriptsEndInDoneOrBadArguments) {
         const drill::Mutated damage = drill::MutateJson(script, rng);
         const std::string label =
             fmt::format("script: {} [{}]", damage.what, drill::Replay(plan, index));
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << damage.text;
+        drill::WriteDamaged(file, damage);
         fs::remove(dir / "save.db");
         std::vector<std::string> args = Args(FLOATWELL_SOURCE_DIR "/content", kResources);
         args.insert(args.end(), {"--script", file.string()});
@@ -224,7 +224,7 @@ TEST_F(AppDrill, DamagedContentThatLoadsStillPlaysALevel) {
         for (int attempt = 0; attempt < kTriesPerRun && !loads; ++attempt) {
             damage = i % 4 < 3 ? drill::MutateJsonNumber(folder.Original(file), rng)
                                : drill::MutateJson(folder.Original(file), rng);
-            folder.Write(file, damage.text);
+            folder.Write(file, damage);
             engine::LogCapture quiet;
             world::WorldOptions options{folder.Dir().string(), kResources, dir.string(), {}};
             loads = world::LoadContent(options);

@@ -15,9 +15,9 @@ extern char** environ;
 
 namespace drill {
 
-AppRun RunApp(const std::vector<std::string>& args, const std::string& outputFile, double seconds) {
+AppRun RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                  const std::string& outputFile, double seconds) {
     AppRun run;
-    const std::string binary = FLOATWELL_BINARY_DIR "/bin/floatwell";
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -56,6 +56,10 @@ AppRun RunApp(const std::vector<std::string>& args, const std::string& outputFil
         run.code = WTERMSIG(status);
     }
     return run;
+}
+
+AppRun RunApp(const std::vector<std::string>& args, const std::string& outputFile, double seconds) {
+    return RunProgram(FLOATWELL_BINARY_DIR "/bin/floatwell", args, outputFile, seconds);
 }
 
 std::vector<std::string> ErrorLines(const std::string& output) {

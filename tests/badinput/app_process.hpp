@@ -14,6 +14,10 @@ struct AppRun {
     std::string output;  // stdout and stderr together
 };
 
+// Runs `binary` with `args`, stopping it after `seconds`.
+AppRun RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                  const std::string& outputFile, double seconds = 120);
+
 // Runs build/bin/floatwell with `args`, stopping it after `seconds`.
 AppRun RunApp(const std::vector<std::string>& args, const std::string& outputFile,
               double seconds = 120);

@@ -12,6 +12,9 @@
 #include "drill.hpp"
 #include "engine/core/log.hpp"
 #include "game/content/block_designs_file.hpp"
+#include "game/level/item_grid.hpp"
+#include "game/player/lateral_reach.hpp"
+#include "game/spawning/block.hpp"
 #include "game/world/game_world.hpp"
 #include "game/world/world_content.hpp"
 #include "mutation.hpp"
@@ -36,17 +39,29 @@ std::vector<std::string> ErrorLines(const engine::LogCapture& log) {
     return lines;
 }
 
-// The positions a loaded block design holds, all numbers the game can compute with.
-std::string NonFinitePosition() {
-    const auto finite = [](const glm::vec3& v) {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    };
+// A block that loaded can be ridden as the player rides: its parts lie where numbers can be
+// computed with, it meets each of its trigger volumes wherever it steers (else the block is never
+// recycled and the run never ends), and it can reach every lane of the items holder at the
+// height it rides at (else the coins are lost).
+std::string UnridableDesign() {
+    const float steer = kDefaultLateralDisplacement;
+    const float lane = Block::LaneX(kSectionLanes - 1);
     for (const BlockDesignDescription& d : world::SpawningContent().designs) {
-        bool ok = finite(d.itemsAt);
-        for (const BlockTriggerDescription& t : d.triggers)
-            ok = ok && finite(t.at) && finite(t.size);
-        for (const glm::vec3& p : d.path) ok = ok && finite(p);
-        if (!ok) return d.file + " loaded with a position that is not finite";
+        const auto sane = [&](const glm::vec3& v) {
+            for (int axis = 0; axis < 3; ++axis)
+                if (!std::isfinite(v[axis]) || std::abs(v[axis]) > 10.f * d.length) return false;
+            return true;
+        };
+        bool ok = sane(d.itemsAt) && std::abs(d.itemsAt.x) + lane <= steer &&
+                  std::abs(d.itemsAt.y) <= 2.f;
+        for (const glm::vec3& p : d.path) ok = ok && sane(p);
+        if (!ok) return d.file + " loaded with a path or an items holder the player cannot ride";
+        for (const BlockTriggerDescription& t : d.triggers) {
+            const glm::vec3 low = t.at - t.size * 0.5f, high = t.at + t.size * 0.5f;
+            if (!sane(t.at) || !sane(t.size) || low.x > -steer || high.x < steer || low.y > 0.f ||
+                high.y < 0.f || t.at.z < 0.f || t.at.z > d.length)
+                return d.file + " loaded with a \"" + t.name + "\" the player can miss";
+        }
     }
     return {};
 }
@@ -71,7 +86,7 @@ TEST_P(ContentDrill, EveryDamagedFileLoadsOrIsRefusedWithALineNamingIt) {
         const std::string label =
             fmt::format("{}: {} [{}]", files[file], damage.what, drill::Replay(plan, index));
         drill::CaseNote::Begin(label);
-        folder.Write(file, damage.text);
+        folder.Write(file, damage);
 
         engine::LogCapture log;
         bool ok = false;
@@ -85,7 +100,7 @@ TEST_P(ContentDrill, EveryDamagedFileLoadsOrIsRefusedWithALineNamingIt) {
         }
         std::string problem =
             escaped.empty() ? drill::JudgeContentLoad(files[file], ok, ErrorLines(log)) : escaped;
-        if (problem.empty() && ok) problem = NonFinitePosition();
+        if (problem.empty() && ok) problem = UnridableDesign();
         EXPECT_EQ(problem, "") << label;
         if (plan.verbose) {
             const std::vector<std::string> errors = ErrorLines(log);

@@ -33,8 +33,23 @@ ContentFolder::~ContentFolder() {
     fs::remove_all(dir_, ignored);
 }
 
+void WriteDamaged(const fs::path& file, const Mutated& damage) {
+    // A link left by an earlier case is replaced, never written through.
+    fs::remove(file);
+    if (damage.form == Mutated::Form::Endless) {
+        fs::create_symlink("/dev/zero", file);
+        return;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damage.text;
+    if (damage.form == Mutated::Form::Grown) fs::resize_file(file, damage.grownTo);
+}
+
+void ContentFolder::Write(size_t file, const Mutated& damage) const {
+    WriteDamaged(dir_ / files_[file], damage);
+}
+
 void ContentFolder::Write(size_t file, const std::string& text) const {
-    std::ofstream(dir_ / files_[file], std::ios::binary | std::ios::trunc) << text;
+    WriteDamaged(dir_ / files_[file], Mutated{text, {}, {}});
 }
 
 }  // namespace drill

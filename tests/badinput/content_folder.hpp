@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "mutation.hpp"
+
 namespace drill {
 
 class ContentFolder {
@@ -20,6 +22,7 @@ public:
     const std::vector<std::string>& Files() const { return files_; }
     const std::string& Original(size_t file) const { return originals_[file]; }
 
+    void Write(size_t file, const Mutated& damage) const;
     void Write(size_t file, const std::string& text) const;
     void Restore(size_t file) const { Write(file, originals_[file]); }
 
@@ -30,5 +33,8 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& file);
+
+// Lays a damaged file down in the form the damage asks for, in place of whatever is there.
+void WriteDamaged(const std::filesystem::path& file, const Mutated& damage);
 
 }  // namespace drill

@@ -1,8 +1,18 @@
 #include "content_judge.hpp"
 
+#include <fmt/format.h>
+
+#include "engine/core/message_text.hpp"
+
 namespace drill {
 
 namespace {
+
+// A problem quotes at most 80 characters of any value, beside a file and a field path.
+constexpr size_t kLongestErrorLine = 1000;
+// A screenful: the first twenty problems, the count of the rest, the line saying the game
+// cannot start.
+constexpr size_t kMostErrorLines = engine::kMostProblemsShown + 2;
 
 // A clip the sound list names but that cannot be read is reported and left empty; the game
 // starts without that sound.
@@ -20,9 +30,17 @@ std::string Shorten(const std::string& text) {
 
 std::string JudgeContentLoad(const std::string& file, bool loaded,
                              const std::vector<std::string>& errorLines) {
-    for (const std::string& e : errorLines)
+    size_t problemLines = 0;
+    for (const std::string& e : errorLines) {
         if (e.find('\n') != std::string::npos || e.find('\r') != std::string::npos)
             return "an error line spans several lines: " + Shorten(e);
+        if (e.size() > kLongestErrorLine)
+            return fmt::format("an error line of {} characters: {}", e.size(), Shorten(e));
+        if (!IsMissingClipLine(e)) ++problemLines;
+    }
+    if (problemLines > kMostErrorLines)
+        return fmt::format("{} error lines bury the first: {}", problemLines,
+                           Shorten(errorLines.front()));
     if (loaded) {
         for (const std::string& e : errorLines)
             if (!IsMissingClipLine(e)) return "the content loaded but logged " + Shorten(e);

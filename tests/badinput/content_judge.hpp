@@ -1,6 +1,6 @@
 #pragma once
-// What a load of damaged content must come to: the game starts, or it stops with error lines of
-// one line each, one of which names the damaged file.
+// What a load of damaged content must come to: the game starts, or it stops with a screenful of
+// short error lines, one of which names the damaged file.
 
 #include <string>
 #include <vector>

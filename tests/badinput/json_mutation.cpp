@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -109,8 +110,16 @@ std::string UnknownName(const std::string& s, const std::vector<std::string>& ot
     std::string lower = s, upper = s;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // One letter changed: an ASCII byte, so the name stays text (a byte of a Cyrillic letter
+    // would not).
     std::string changed = s;
-    if (!changed.empty()) changed[rng.Below(changed.size())] = 'Q';
+    std::vector<size_t> ascii;
+    for (size_t i = 0; i < changed.size(); ++i)
+        if (static_cast<unsigned char>(changed[i]) < 0x80) ascii.push_back(i);
+    if (ascii.empty())
+        changed += 'Q';
+    else
+        changed[rng.Pick(ascii)] = 'Q';
     switch (rng.Below(16)) {
         case 0:
             return Json("NO_SUCH_" + s).dump();
@@ -212,6 +221,31 @@ bool MutateGrid(Json& doc, Rng& rng, std::string& what, std::string& raw) {
     }
 }
 
+// Finite, so every reader takes them, and absurd as a coordinate, a size or a speed: a trigger at
+// 1e30, a loop point at -2147483649, an items holder at -100000.
+const std::vector<std::string>& AbsurdNumbers() {
+    static const std::vector<std::string> list{
+        "1e30",        "-1e30",      "1.8e19",  "-1.8e19", "2147483648", "-2147483648",
+        "-2147483649", "4294967296", "100000",  "-100000", "1e-30",      "-1e-30",
+        "1e-45",       "16777216.5", "65535.9", "-0.0001"};
+    return list;
+}
+
+// Values whose text alone is millions of characters, all below the size of file a reader
+// refuses unread.
+std::string HugeValue(Rng& rng) {
+    static const std::array<size_t, 3> lengths{100000, 1000000, 3000000};
+    const size_t length = lengths[rng.Below(lengths.size())];
+    switch (rng.Below(3)) {
+        case 0:
+            return "\"" + std::string(length, 'A') + "\"";
+        case 1:
+            return "1" + std::string(length, '0');
+        default:
+            return "\"" + std::string(length, '\xe9') + "\"";  // Latin-1, not UTF-8
+    }
+}
+
 enum class Kind {
     Truncate,
     ByteFlip,
@@ -220,13 +254,34 @@ enum class Kind {
     ExtraField,
     HugeNumber,
     NegativeNumber,
+    AbsurdNumber,
+    HugeValue,
     UnknownName,
     DeepNesting,
     DuplicateKey,
     GridLine,
     ArrayShape,
+    Oversized,
     Count
 };
+
+// A file far larger than any content or script (sparse, so it costs the drill nothing), or one
+// that never ends: a reader must refuse it by its size without reading it whole.
+Mutated Oversized(const std::string& original, Rng& rng) {
+    static const std::array<std::uintmax_t, 4> sizes{(8u << 20) + 1, (16u << 20) + 1,
+                                                     993001472 /* 947 MB */, 1ull << 32};
+    Mutated m;
+    m.text = original;
+    if (rng.OneIn(3)) {
+        m.form = Mutated::Form::Endless;
+        m.what = "the file never ends (a link to /dev/zero)";
+        return m;
+    }
+    m.form = Mutated::Form::Grown;
+    m.grownTo = sizes[rng.Below(sizes.size())];
+    m.what = fmt::format("grown to {} bytes with zeros", m.grownTo);
+    return m;
+}
 
 std::string PointerText(const Pointer& p) {
     const std::string s = p.to_string();
@@ -262,6 +317,7 @@ Mutated MutateJson(const std::string& original, Rng& rng) {
     Kind kind = static_cast<Kind>(rng.Below(static_cast<size_t>(Kind::Count)));
     if (kind == Kind::Truncate || kind == Kind::ByteFlip)
         return MutateText(original, rng, kind == Kind::Truncate);
+    if (kind == Kind::Oversized) return Oversized(original, rng);
 
     Json doc;
     try {
@@ -334,11 +390,13 @@ Mutated MutateJson(const std::string& original, Rng& rng) {
             break;
         }
         case Kind::HugeNumber:
-        case Kind::NegativeNumber: {
+        case Kind::NegativeNumber:
+        case Kind::AbsurdNumber: {
             auto numbers = Where(doc, all, [](const Json& j) { return j.is_number(); });
             if (numbers.empty()) numbers = all;
             const Pointer p = rng.Pick(numbers);
-            const std::string to = kind == Kind::HugeNumber || !doc.at(p).is_number()
+            const std::string to = kind == Kind::AbsurdNumber ? rng.Pick(AbsurdNumbers())
+                                   : kind == Kind::HugeNumber || !doc.at(p).is_number()
                                        ? rng.Pick(HugeNumbers())
                                        : NegativeOf(doc.at(p), rng);
             m.what = fmt::format("{} became {}", PointerText(p), to);
@@ -347,6 +405,20 @@ Mutated MutateJson(const std::string& original, Rng& rng) {
                 return m;
             }
             hole(p, to);
+            break;
+        }
+        case Kind::HugeValue: {
+            auto leaves = Where(doc, all, [](const Json& j) { return j.is_primitive(); });
+            if (leaves.empty()) leaves = all;
+            const Pointer p = rng.Pick(leaves);
+            std::string to = HugeValue(rng);
+            m.what = fmt::format("{} became a value of {} characters ({}...)", PointerText(p),
+                                 to.size(), to.substr(0, 12));
+            if (p.empty()) {
+                m.text = std::move(to);
+                return m;
+            }
+            hole(p, std::move(to));
             break;
         }
         case Kind::UnknownName: {
@@ -439,8 +511,9 @@ Mutated MutateJson(const std::string& original, Rng& rng) {
 
 Mutated MutateJsonNumber(const std::string& original, Rng& rng) {
     static const std::vector<std::string> extremes{
-        "2147483647", "1000000", "100000",  "0",     "-1",    "-2147483648", "1e-30",
-        "1e30",       "3.4e38",  "-3.4e38", "0.001", "65536", "999999999"};
+        "2147483647", "1000000", "100000", "0",       "-1",         "-2147483648",
+        "1e-30",      "1e30",    "3.4e38", "-3.4e38", "0.001",      "65536",
+        "999999999",  "-100000", "1.8e19", "-1.8e19", "-2147483649"};
     Json doc;
     try {
         doc = Json::parse(original);

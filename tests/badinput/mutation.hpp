@@ -29,14 +29,22 @@ private:
 uint64_t CaseSeed(uint64_t seed, uint64_t index);
 
 struct Mutated {
+    // How the damaged file is laid down: its text; its text then zero bytes up to `grownTo`
+    // (written sparse, so a file of a gigabyte costs nothing); or, in place of the file, a link
+    // to a device that never stops giving bytes.
+    enum class Form { Text, Grown, Endless };
+
     std::string text;
     std::string what;  // how it was damaged, for the failure message
     std::string at;    // the JSON pointer of the value changed, when one was
+    Form form = Form::Text;
+    std::uintmax_t grownTo = 0;
 };
 
 // One seeded mutation of a JSON text: cut short, a byte changed, a value of the wrong type, a
-// field dropped or added or given twice, a huge or negative number, an unknown name, deep
-// nesting, and for level files a malformed grid line.
+// field dropped or added or given twice, a huge, negative or absurd number (a coordinate of
+// 1e30), a value millions of characters long, an unknown name, deep nesting, a file far larger
+// than any the game reads or one without end, and for level files a malformed grid line.
 Mutated MutateJson(const std::string& original, Rng& rng);
 
 // One number of a JSON text made extreme (huge, tiny, zero or negative) but still valid JSON, to

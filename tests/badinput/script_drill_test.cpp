@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "app/script.hpp"
+#include "content_folder.hpp"
 #include "drill.hpp"
 #include "mutation.hpp"
 
@@ -112,15 +113,16 @@ TEST(ScriptDrill, EveryDamagedScriptIsReadAsWrittenOrRefusedWithOneMessage) {
         const std::string label = fmt::format("script {}: {} [{}]", index % std::size(kScripts),
                                               damage.what, drill::Replay(plan, index));
         drill::CaseNote::Begin(label);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << damage.text;
+        drill::WriteDamaged(file, damage);
         std::string problem;
         try {
             problem = CheckSteps(LoadScriptFile(file.string()).steps, damage.text);
             ++read;
         } catch (const std::invalid_argument& e) {
             const std::string message = e.what();
-            if (message.empty() || message.find('\n') != std::string::npos)
-                problem = "the message is not one line: " + message.substr(0, 300);
+            // One short line, whatever the script holds: its value is quoted in 80 characters.
+            if (message.empty() || message.find('\n') != std::string::npos || message.size() > 1000)
+                problem = "the message is not one short line: " + message.substr(0, 300);
             ++refused;
         } catch (const std::exception& e) {
             problem = std::string("an exception the app does not catch escaped: ") + e.what();

@@ -24,7 +24,7 @@ public:
     }
     void AfterManagersInit() override { g_calls.push_back("After" + std::to_string(N)); }
     void SubscribeToEvents() override { g_calls.push_back("Subscribe" + std::to_string(N)); }
-    void RiseEvents() override { g_calls.push_back("Rise" + std::to_string(N)); }
+    void RaiseEvents() override { g_calls.push_back("Rise" + std::to_string(N)); }
     void OnDestroy() override { this->Clear(); }
 };
 

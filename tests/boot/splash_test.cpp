@@ -42,7 +42,7 @@ TEST_F(SplashTest, CoreIsLoadedOnceAfterTheWholeSequence) {
 
 TEST_F(SplashTest, ASequenceCutShortStillLoadsCoreOnce) {
     Seconds(1);
-    auto* splash = engine::FindObjectOfType<Bobblet::Core::KorvantiSplash>();
+    auto* splash = engine::FindObjectOfType<Floatwell::Scenes::KorvantiSplash>();
     ASSERT_NE(splash, nullptr);
     engine::Destroy(&splash->gameObject());
     Seconds(1);

@@ -93,7 +93,7 @@ protected:
         LogBridge() { engine::Log::AddSink(this); }
         ~LogBridge() override { engine::Log::RemoveSink(this); }
         void Write(engine::LogLevel, std::string_view text) override {
-            engine::events::Emit(engine::events::EventKind::LOG, {{"text", std::string(text)}});
+            engine::events::Event(engine::events::EventKind::LOG).Field("text", text).Emit();
         }
     } bridge;
     engine::GameObject* managers = nullptr;
@@ -141,6 +141,26 @@ TEST_F(TransitionsTest, AGameLoadReportsHidesCoversLoadsUncoversThenShowsTheBann
     ASSERT_TRUE(scenes->CurrentScene);
     EXPECT_EQ(scenes->CurrentScene->sceneName, "GamePruebaLoop");
     EXPECT_FALSE(scenes->PreviousScene) << "nothing came before the first load";
+}
+
+TEST_F(TransitionsTest, AnAnnouncedLoadRefusesEveryOtherUntilItIsReleased) {
+    auto reservation = scenes->ReserveLoad();
+    auto second = reservation;  // copies hold it as one
+    EXPECT_TRUE(scenes->IsBusy());
+    EXPECT_FALSE(scenes->IsLoading());
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("FinalLevel")));
+    scenes->StartRoutine(
+        scenes->LoadAdditiveSceneForTransition(scenes->Config("MainMenu"), scenes->Config("Core")));
+    Frames(120);
+    EXPECT_TRUE(Trace().empty()) << "nothing reported, covered or loaded";
+    reservation.reset();
+    EXPECT_TRUE(scenes->IsBusy());
+    second.reset();
+    EXPECT_FALSE(scenes->IsBusy());
+    scenes->StartRoutine(scenes->LoadScene(scenes->Config("GamePruebaLoop")));
+    EXPECT_TRUE(scenes->IsBusy());
+    Until([&] { return Active("GamePruebaLoop"); });
+    EXPECT_TRUE(Active("GamePruebaLoop"));
 }
 
 TEST_F(TransitionsTest, WithoutTransitionTheBannerComesRightAfterTheLoad) {

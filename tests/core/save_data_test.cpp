@@ -2,13 +2,33 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
+#include "game/core/wallet.hpp"
 
 namespace {
+
+namespace Wallet = Floatwell::Core::Wallet;
+using Floatwell::Core::kMaxCoins;
+
+// The store's commits, each with its entries in order; refused when told.
+struct CommitLog : engine::MemoryStore {
+    std::vector<std::vector<std::pair<std::string, int>>> commits;
+    bool refuse = false;
+    engine::WriteOutcome SetAll(std::span<const engine::KeyValue> entries) override {
+        if (refuse) return engine::WriteOutcome::Failed;
+        commits.emplace_back();
+        for (const engine::KeyValue& e : entries) commits.back().emplace_back(e.key, e.value);
+        return MemoryStore::SetAll(entries);
+    }
+};
 
 class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        auto log = std::make_unique<CommitLog>();
+        commits = log.get();
+        rt.SetStore(std::move(log));
         AnalyticsManager::SetSink(sink);
         analytics = engine::GameObject::Create("analytics")->AddComponent<AnalyticsManager>();
         analytics->Init();
@@ -21,12 +41,12 @@ protected:
     }
     SaveDataManager* Boot() {
         save = engine::GameObject::Create("save")->AddComponent<SaveDataManager>();
-        save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficult::EASY},
-                                       {MusicID::TIDE_POOL_TANGO, BlockDifficult::EASY},
-                                       {MusicID::SUNNY_SPLASH, BlockDifficult::HARD}};
-        save->musicScriptableToConvertData = {{MusicID::LAZY_RIVER, BlockDifficult::EASY},
-                                              {MusicID::CANNONBALL, BlockDifficult::MEDIUM},
-                                              {MusicID::HIGH_DIVE, BlockDifficult::HARD}};
+        save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficulty::EASY},
+                                       {MusicID::TIDE_POOL_TANGO, BlockDifficulty::EASY},
+                                       {MusicID::SUNNY_SPLASH, BlockDifficulty::HARD}};
+        save->musicScriptableToConvertData = {{MusicID::LAZY_RIVER, BlockDifficulty::EASY},
+                                              {MusicID::CANNONBALL, BlockDifficulty::MEDIUM},
+                                              {MusicID::HIGH_DIVE, BlockDifficulty::HARD}};
         save->Init();
         return save;
     }
@@ -41,6 +61,7 @@ protected:
         }
     };
     engine::Runtime rt;
+    CommitLog* commits = nullptr;
     engine::LogCapture log;
     std::shared_ptr<Sink> sink = std::make_shared<Sink>();
     AnalyticsManager* analytics = nullptr;
@@ -53,7 +74,7 @@ TEST_F(SaveDataTest, FirstLaunchGivesTheStartingGiftsOnly) {
     for (int i = 0; i < static_cast<int>(BOOL_Data::MAX); ++i) {
         auto id = static_cast<BOOL_Data>(i);
         bool gift = id == BOOL_Data::SHOES_1_PURCHASED || id == BOOL_Data::PANTS_1_PURCHASED ||
-                    id == BOOL_Data::FLOAT_1_PURCHASED || id == BOOL_Data::ACCESORY_1_PURCHASED ||
+                    id == BOOL_Data::FLOAT_1_PURCHASED || id == BOOL_Data::ACCESSORY_1_PURCHASED ||
                     id == BOOL_Data::LEVEL_1_PURCHASED;
         EXPECT_EQ(SaveDataManager::GetData(id), gift) << EnumName(id);
     }
@@ -75,7 +96,8 @@ TEST_F(SaveDataTest, LegacyEntriesMoveToTheirSongsOnceAndForAll) {
     EXPECT_FALSE(store().Has("LEVEL_3_PURCHASED"));
     EXPECT_FALSE(store().Has("LEVEL_1_MAX_SCORE"));
     SaveDataManager::SaveData();
-    for (const char* old : {"LEVEL_1_MAX_SCORE", "LEVEL_3_MAX_SCORE", "LEVEL_3_PURCHASED", "LEVEL_1_PURCHASED"})
+    for (const char* old :
+         {"LEVEL_1_MAX_SCORE", "LEVEL_3_MAX_SCORE", "LEVEL_3_PURCHASED", "LEVEL_1_PURCHASED"})
         EXPECT_FALSE(store().Has(old)) << old << " came back with the full save";
     EXPECT_TRUE(store().Has("SHOES_1_PURCHASED"));
     EXPECT_TRUE(store().Has("PRIVACY_POLICY_SHOWN"));
@@ -157,14 +179,105 @@ TEST_F(SaveDataTest, ACoinWriteReportsTheChangeFromThePreviousBalance) {
     EXPECT_EQ(store().Get("COINS"), 70);
 }
 
+// Coins spent and what they buy are one commit of the store: a crash between two writes can no
+// longer take the coins and leave the song locked.
+TEST_F(SaveDataTest, ASpendIsOneCommitOfTheCoinsAndWhatTheyBuy) {
+    Boot();
+    SaveDataManager::SetData(INT_Data::COINS, 130, "LEVEL REWARD", false, nullptr);
+    commits->commits.clear();
+    sink->names.clear();
+    EXPECT_TRUE(Wallet::Spend(100, "BUY LEVEL TIDE_POOL_TANGO WITH DIFFICULTY EASY",
+                              SaveBatch().SetLevelPurchased(1, true)));
+    const std::vector<std::pair<std::string, int>> purchase{{"COINS", 30},
+                                                            {"TIDE_POOL_TANGO_EASY_PURCHASED", 1}};
+    ASSERT_EQ(commits->commits.size(), 1u);
+    EXPECT_EQ(commits->commits[0], purchase);
+    EXPECT_EQ(sink->names, std::vector<std::string>{"SPEND_MONEY"});
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 30);
+    EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
+
+    // Short of the price, or a price below 0: nothing is written or reported.
+    EXPECT_FALSE(Wallet::Spend(31, "BUY", SaveBatch().SetLevelPurchased(2, true)));
+    EXPECT_FALSE(Wallet::Spend(-5, "BUY", SaveBatch().SetLevelPurchased(2, true)));
+    EXPECT_EQ(commits->commits.size(), 1u);
+    EXPECT_EQ(sink->names.size(), 1u);
+    EXPECT_FALSE(SaveDataManager::IsLevelPurchased(2));
+}
+
+// A commit the save refuses (a full disk) leaves the game as it was: it does not play on with a
+// purchase the save does not hold.
+TEST_F(SaveDataTest, ARefusedCommitChangesNothing) {
+    Boot();
+    SaveDataManager::SetData(INT_Data::COINS, 130, "LEVEL REWARD", false, nullptr);
+    commits->refuse = true;
+    EXPECT_FALSE(Wallet::Spend(
+        100, "BUY",
+        SaveBatch().SetLevelPurchased(1, true).Set(BOOL_Data::SHOES_2_PURCHASED, true)));
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 130);
+    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::SHOES_2_PURCHASED));
+    EXPECT_FALSE(SaveDataManager::IsLevelPurchased(1));
+}
+
+TEST_F(SaveDataTest, TheFullSaveIsOneCommit) {
+    Boot();
+    commits->commits.clear();
+    SaveDataManager::SaveData();
+    ASSERT_EQ(commits->commits.size(), 1u);
+    EXPECT_EQ(commits->commits[0].size(), 11u + 69u) << "11 integers and 69 booleans";
+}
+
+// A stored balance outside 0 .. kMaxCoins (edited by hand, or from before money was bounded)
+// loads as the nearest amount inside, with one warning.
+TEST_F(SaveDataTest, TheBalanceLoadsWithinItsBounds) {
+    struct Case {
+        int stored, loaded;
+        bool warned;
+    };
+    const Case cases[] = {
+        {-5, 0, true},
+        {INT_MIN, 0, true},
+        {0, 0, false},
+        {kMaxCoins, kMaxCoins, false},
+        {kMaxCoins + 1, kMaxCoins, true},
+        {2'147'483'600, kMaxCoins, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (save) save->Clear();
+        log.Clear();
+        store().Set("COINS", c.stored);
+        Boot();
+        EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), c.loaded);
+        int warnings = 0;
+        for (const auto& line : log.Lines()) warnings += line.level == engine::LogLevel::Warning;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+        if (c.warned) {
+            EXPECT_TRUE(
+                log.Contains(engine::LogLevel::Warning,
+                             "Warning: the saved coin balance " + std::to_string(c.stored) +
+                                 (c.stored < 0 ? " is negative" : " is more than a balance holds") +
+                                 "; it counts as " + std::to_string(c.loaded)));
+        }
+    }
+}
+
+TEST_F(SaveDataTest, EarningSaturatesAtTheMostABalanceHolds) {
+    store().Set("COINS", kMaxCoins - 50);
+    Boot();
+    EXPECT_EQ(Wallet::Earn(103, "LEVEL REWARD"), kMaxCoins);
+    EXPECT_EQ(store().Get("COINS"), kMaxCoins);
+    EXPECT_EQ(Wallet::Earn(INT_MAX, "LEVEL REWARD"), kMaxCoins);
+}
+
 TEST_F(SaveDataTest, PerSongEntriesByIndexAndByName) {
     Boot();
     SaveDataManager::SetLevelScore(2, 1234);
-    EXPECT_EQ(SaveDataManager::GetLevelScore(MusicID::SUNNY_SPLASH, BlockDifficult::HARD), 1234);
-    SaveDataManager::SetLevelPurchased(MusicID::TIDE_POOL_TANGO, BlockDifficult::EASY, true);
+    EXPECT_EQ(SaveDataManager::GetLevelScore(MusicID::SUNNY_SPLASH, BlockDifficulty::HARD), 1234);
+    SaveDataManager::SetLevelPurchased(MusicID::TIDE_POOL_TANGO, BlockDifficulty::EASY, true);
     EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
     EXPECT_EQ(SaveDataManager::GetLevelScore(7), 0) << "an index outside the list reads nothing";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: level index 7 is outside the song list"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Error: level index 7 is outside the song list"));
 }
 
 TEST_F(SaveDataTest, WrappersWithoutAManagerLogAndReturnNothing) {

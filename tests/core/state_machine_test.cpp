@@ -36,9 +36,9 @@ protected:
         audio = boot.Audio();
         boot.Analytics();
         save = boot.Add<SaveDataManager>("SaveDataManager");
-        save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficult::EASY},
-                                       {MusicID::SUNNY_SPLASH, BlockDifficult::MEDIUM},
-                                       {MusicID::SUNNY_SPLASH, BlockDifficult::HARD}};
+        save->normalMusicScriptable = {{MusicID::SUNNY_SPLASH, BlockDifficulty::EASY},
+                                       {MusicID::SUNNY_SPLASH, BlockDifficulty::MEDIUM},
+                                       {MusicID::SUNNY_SPLASH, BlockDifficulty::HARD}};
         save->Init();
         scenes = boot.Scenes({"Core", "MainMenu", "GamePruebaLoop", "FinalLevel", "Customization"},
                              {"PrivacyScene"});
@@ -193,15 +193,15 @@ TEST_F(StateMachineTest, TheCommonResetClearsTheRunAndReturnsTheBlocksWhenThereI
 
 TEST_F(StateMachineTest, AReplaySetsThePitchSpeedAndTimeScaleOfItsDifficulty) {
     struct Case {
-        BlockDifficult difficult;
+        BlockDifficulty difficult;
         float pitch;
         float timeScale;  // after the load
     };
     // An easy replay leaves the time scale where it was (the player's own set-up sets it).
     constexpr float kBefore = 0.75f;
-    for (Case c :
-         {Case{BlockDifficult::EASY, 1.f, kBefore}, Case{BlockDifficult::MEDIUM, 1.1087f, 1.1087f},
-          Case{BlockDifficult::HARD, 1.326f, 1.326f}}) {
+    for (Case c : {Case{BlockDifficulty::EASY, 1.f, kBefore},
+                   Case{BlockDifficulty::MEDIUM, 1.1087f, 1.1087f},
+                   Case{BlockDifficulty::HARD, 1.326f, 1.326f}}) {
         levels->currentLevelIndex = static_cast<int>(c.difficult);
         rt.time().timeScale = kBefore;
         audio->musicAudioSource->pitch = 0.5f;
@@ -227,7 +227,7 @@ TEST_F(StateMachineTest, TheBestScoreIsWrittenOnlyWhenItIsFirstOrBetter) {
         int expected;
         bool written;
     };
-    const std::string key = SaveDataManager::ScoreKey(MusicID::SUNNY_SPLASH, BlockDifficult::EASY);
+    const std::string key = SaveDataManager::ScoreKey(MusicID::SUNNY_SPLASH, BlockDifficulty::EASY);
     for (Case c : {Case{-1, 0, 0, true}, Case{-1, 40, 40, true}, Case{100, 100, 100, false},
                    Case{100, 101, 101, true}, Case{100, 99, 100, false}, Case{0, 0, 0, true}}) {
         if (c.stored >= 0) {
@@ -262,12 +262,12 @@ TEST_F(StateMachineTest, FinishingStoresTheScoreLoadsTheFinishSceneAndResetsUnde
 TEST_F(StateMachineTest, BankingTheCoinsAddsTheRunsCoinsWithTheSongAndDifficulty) {
     SaveDataManager::SetData(INT_Data::COINS, 120);
     SaveDataManager::selectedSongID = MusicID::TIDE_POOL_TANGO;
-    SaveDataManager::selectedSongDifficulty = BlockDifficult::HARD;
+    SaveDataManager::selectedSongDifficulty = BlockDifficulty::HARD;
     score->CurrentCoins = 30;
     states->stateFinish->UpdateCoins();
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 150);
     SaveDataManager::selectedSongID = MusicID::SUNNY_SPLASH;
-    SaveDataManager::selectedSongDifficulty = BlockDifficult::EASY;
+    SaveDataManager::selectedSongDifficulty = BlockDifficulty::EASY;
 }
 
 TEST_F(StateMachineTest, TheRefillGivesEachListedPowerUpWithNoStockItsInitialAmount) {
@@ -297,9 +297,9 @@ TEST_F(StateMachineTest, APowerUpNeverOutlastsTheSong) {
     struct Case {
         float timeToDisable, songLength, timeRunning, expected;
     };
-    for (Case c :
-         {Case{10, 120, 0, 10}, Case{200, 120, 0, 118}, Case{10, 120, 119, 118.f / 120.f},
-          Case{10, 120, 120, 0}, Case{10, 120, 150, 0}, Case{10, 0, 0, 0}, Case{10, 1.5f, 0, 0}})
+    for (Case c : {Case{10, 120, 0, 10}, Case{200, 120, 0, 118}, Case{10, 120, 119, 118.f / 120.f},
+                   Case{10, 120, 120, 0}, Case{10, 120, 150, 0}, Case{10, 0, 0, 0},
+                   Case{10, 1.5f, 0, 0}, Case{10, 2, 0, 0}, Case{10, 1.5f, 3, 0}})
         EXPECT_NEAR(StatePowerUp::Duration(c.timeToDisable, c.songLength, c.timeRunning),
                     c.expected, 1e-5)
             << c.timeToDisable << " " << c.songLength << " " << c.timeRunning;
@@ -308,7 +308,7 @@ TEST_F(StateMachineTest, APowerUpNeverOutlastsTheSong) {
 TEST_F(StateMachineTest,
        APowerUpWithOneSecondOfSongLeftEndsAfterItsShortenedDurationThenTheGameReturns) {
     states->stateGame->SetState();
-    audio->CurrentSongLenght = 120;
+    audio->CurrentSongLength = 120;
     timeRunning = 119;
     states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
     states->statePowerUp->SetState();
@@ -325,9 +325,40 @@ TEST_F(StateMachineTest,
     EXPECT_NEAR(frames / 60.0, 1.0, 1.5 / 60);
 }
 
+TEST_F(StateMachineTest, APowerUpIsTimedByTheSongNotByTheRunClock) {
+    // A song of 120 s, played fast so that 119 s of it pass in a few frames.
+    const int rate = 100;
+    auto song = std::make_shared<engine::AudioClip>(
+        "song", 1, rate, std::vector<int16_t>(static_cast<size_t>(120 * rate), 0));
+    audio->music[MusicID::SUNNY_SPLASH] = song;
+    audio->musicAudioSource->clip = song;
+    audio->musicAudioSource->pitch = 119.f;
+    audio->musicAudioSource->Play();
+    Frames(60);
+    audio->musicAudioSource->pitch = 1.f;
+    ASSERT_NEAR(audio->musicAudioSource->time(), 119.f, 0.05f);
+    struct Case {
+        float timeRunning;  // the jumps count twice, or the clock lags the device
+        const char* why;
+    };
+    for (Case c : {Case{130, "the run clock has passed the song's end"},
+                   Case{20, "the run clock lags far behind the song"}}) {
+        states->stateGame->SetState();
+        timeRunning = c.timeRunning;
+        const float played = audio->musicAudioSource->time();
+        states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
+        states->statePowerUp->SetState();
+        Frames(1);
+        // About a second of song left: (1 - p / 120) x 118 s, less the frame just run.
+        EXPECT_NEAR(states->statePowerUp->powerUpCountDown,
+                    (1.f - played / 120.f) * 118.f - 1.f / 60.f, 1e-3f)
+            << c.why;
+    }
+}
+
 TEST_F(StateMachineTest, APowerUpPastTheSongsEndIsLeftAtOnce) {
     states->stateGame->SetState();
-    audio->CurrentSongLenght = 120;
+    audio->CurrentSongLength = 120;
     timeRunning = 130;
     states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
     states->statePowerUp->SetState();
@@ -339,7 +370,7 @@ TEST_F(StateMachineTest, APowerUpPastTheSongsEndIsLeftAtOnce) {
 
 TEST_F(StateMachineTest, PausingFreezesThePowerUpCountdown) {
     states->stateGame->SetState();
-    audio->CurrentSongLenght = 120;
+    audio->CurrentSongLength = 120;
     states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
     states->statePowerUp->SetState();
     Frames(30);
@@ -354,7 +385,7 @@ TEST_F(StateMachineTest, PausingFreezesThePowerUpCountdown) {
 
 TEST_F(StateMachineTest, LeavingTheRunDuringAPowerUpStopsItsTimer) {
     states->stateGame->SetState();
-    audio->CurrentSongLenght = 120;
+    audio->CurrentSongLength = 120;
     states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
     states->statePowerUp->SetState();
     Frames(10);
@@ -363,6 +394,20 @@ TEST_F(StateMachineTest, LeavingTheRunDuringAPowerUpStopsItsTimer) {
     Frames(60 * 12);
     EXPECT_EQ(trace, (std::vector<std::string>{"show power_up", "apply"}))
         << "the timer never ends the power-up";
+    EXPECT_EQ(Current(), StateType::MENU);
+}
+
+TEST_F(StateMachineTest, LeavingTheRunInThePowerUpsLastSecondKeepsTheMenuCurrent) {
+    states->stateGame->SetState();
+    audio->CurrentSongLength = 120;
+    timeRunning = 130;  // the power-up is over at once, and its second begins
+    states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
+    states->statePowerUp->SetState();
+    ASSERT_TRUE(states->returnToGame.IsRunning());
+    Frames(30);
+    states->OnSceneLoaded(scenes->Config("MainMenu"));
+    EXPECT_FALSE(states->returnToGame.IsRunning());
+    Frames(120);
     EXPECT_EQ(Current(), StateType::MENU);
 }
 
@@ -406,14 +451,14 @@ TEST_F(StateMachineTest, TheScoreGrowsWithGameTimeAndTheComboOnlyWhileThePlayerM
 
 TEST_F(StateMachineTest, ACoinIsWorthItsAmountTimesTheDifficulty) {
     struct Case {
-        BlockDifficult difficult;
+        BlockDifficulty difficult;
         const char* name;
         int coins;
     };
     for (Case c :
-         {Case{BlockDifficult::EASY, "COIN", 1}, Case{BlockDifficult::MEDIUM, "COIN", 2},
-          Case{BlockDifficult::HARD, "COIN", 3}, Case{BlockDifficult::MEDIUM, "BIG_COIN", 10},
-          Case{BlockDifficult::HARD, "Obstacle", 0}, Case{BlockDifficult::EASY, "", 0}}) {
+         {Case{BlockDifficulty::EASY, "COIN", 1}, Case{BlockDifficulty::MEDIUM, "COIN", 2},
+          Case{BlockDifficulty::HARD, "COIN", 3}, Case{BlockDifficulty::MEDIUM, "BIG_COIN", 10},
+          Case{BlockDifficulty::HARD, "Obstacle", 0}, Case{BlockDifficulty::EASY, "", 0}}) {
         levels->currentLevelIndex = static_cast<int>(c.difficult);
         score->CurrentCoins = 0;
         const size_t lines = log.Lines().size();

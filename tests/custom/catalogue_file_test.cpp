@@ -42,14 +42,14 @@ TEST(DressingCatalogues, TheShippedCataloguesHoldEnoughNamedItemsWithRisingPrice
             if (i > 0) {
                 EXPECT_GT(items[i].price, items[i - 1].price) << k << "/" << i;
             }
-            if (k == 3) withoutModel += items[i].accesoryObj.empty();
+            if (k == 3) withoutModel += items[i].accessoryObj.empty();
         }
     }
     EXPECT_EQ(withoutModel, 1);
     world::SetDressingCatalogues(all);
     for (const auto& hat : world::AccessoryCatalogue().info)
-        EXPECT_EQ(static_cast<bool>(hat.accesoryObj),
-                  hat._id != Rivulon::Configs::DressingID::ACCESORY_1);
+        EXPECT_EQ(static_cast<bool>(hat.accessoryObj),
+                  hat._id != Floatwell::Configs::DressingID::ACCESSORY_1);
     for (const auto& ring : world::FloatCatalogue().info) EXPECT_TRUE(ring.material);
     for (const auto& shoe : world::ShoesCatalogue().info) EXPECT_TRUE(shoe.texture);
 }

@@ -96,7 +96,7 @@ protected:
         adService->Answer("close");
         Frames(2);
     }
-    static std::string PriceLabel(const Rivulon::Configs::JelboDressingScriptable& c, int i) {
+    static std::string PriceLabel(const Floatwell::Configs::JelboDressingScriptable& c, int i) {
         return std::to_string(c.info[i].price) + " <sprite=0>";
     }
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "engine/anim/animator.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/world/jelbo.hpp"
 #include "tests/custom/custom_fixture.hpp"
 
 namespace custom_test {
@@ -18,7 +21,7 @@ using CC = CustomizationController;
 struct Kind {
     const char* name;
     void (*select)(CC&);
-    const Rivulon::Configs::JelboDressingScriptable& (*catalogue)();
+    const Floatwell::Configs::JelboDressingScriptable& (*catalogue)();
     INT_Data worn;
     int firstFlag;
 };
@@ -30,8 +33,8 @@ const Kind kKinds[] = {
      10},
     {"floats", [](CC& c) { c.SelectFloatsPart(); }, world::FloatCatalogue,
      INT_Data::FLOAT_PART_INDEX, 20},
-    {"accessories", [](CC& c) { c.SelectAccesory(); }, world::AccessoryCatalogue,
-     INT_Data::ACCESORY_PART_INDEX, 30},
+    {"accessories", [](CC& c) { c.SelectAccessory(); }, world::AccessoryCatalogue,
+     INT_Data::ACCESSORY_PART_INDEX, 30},
 };
 
 BOOL_Data Flag(const Kind& k, int index) {
@@ -129,21 +132,22 @@ TEST_F(CustomizationTest, BuyingItemThreeLeavesItemOneTheVideoItem) {
 TEST_F(CustomizationTest, AVideoUnlocksItemOneAfterItsEndAndTheNextLockedItemTakesItsPlace) {
     adService->Answer("available");
     Frames(1);
-    SaveDataManager::SetData(BOOL_Data::ACCESORY_3_PURCHASED, true);  // index 2 already owned
+    SaveDataManager::SetData(BOOL_Data::ACCESSORY_3_PURCHASED, true);  // index 2 already owned
     ASSERT_NE(Open(), nullptr);
-    screen->SelectAccesory();
+    screen->SelectAccessory();
     Right();
     ASSERT_EQ(Price(), "<sprite=1>");
     Buy();
-    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESORY_2_PURCHASED)) << "not before the end";
+    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESSORY_2_PURCHASED))
+        << "not before the end";
     CloseVideoEarly();  // closed early: no reward
-    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESORY_2_PURCHASED));
+    EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::ACCESSORY_2_PURCHASED));
     adService->Answer("available");  // the next video
     Frames(1);
     Buy();
     WatchVideo();
-    EXPECT_TRUE(SaveDataManager::GetData(BOOL_Data::ACCESORY_2_PURCHASED));
-    EXPECT_EQ(SaveDataManager::GetData(INT_Data::ACCESORY_PART_INDEX), 1);
+    EXPECT_TRUE(SaveDataManager::GetData(BOOL_Data::ACCESSORY_2_PURCHASED));
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::ACCESSORY_PART_INDEX), 1);
     EXPECT_EQ(Price(), "OK");
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
     EXPECT_EQ(screen->videoButtonIndex, 3) << "index 2 is owned, so 3 is the next video item";
@@ -222,14 +226,14 @@ TEST_F(CustomizationTest, SelectingAnOwnedItemWearsItAndSaysOk) {
 TEST_F(CustomizationTest, AnAccessoryWithoutAModelShowsNoneAndShownOnesAreReused) {
     ASSERT_NE(Open(), nullptr);
     const auto& hats = world::AccessoryCatalogue();
-    ASSERT_FALSE(hats.info[0].accesoryObj) << "entry 0 wears nothing";
+    ASSERT_FALSE(hats.info[0].accessoryObj) << "entry 0 wears nothing";
     auto* anchor = screen->jelboHeadPlacerObj.Get();
     auto activeChildren = [anchor] {
         int n = 0;
         for (int i = 0; i < anchor->childCount(); ++i) n += anchor->GetChild(i)->activeSelf();
         return n;
     };
-    screen->SelectAccesory();
+    screen->SelectAccessory();
     EXPECT_EQ(activeChildren(), 0);
     Right();
     ASSERT_EQ(anchor->childCount(), 1);
@@ -257,6 +261,34 @@ TEST_F(CustomizationTest, TheBackButtonLoadsTheMainMenuOnce) {
     for (const auto& e : events.OfKind(engine::events::EventKind::SCENE))
         menus += e.value("event", "") == "loaded" && e.value("name", "") == "MainMenu";
     EXPECT_EQ(menus, 1);
+}
+
+TEST_F(CustomizationTest, EveryButtonStandsAboveTheTallestBanner) {
+    ASSERT_NE(Open(), nullptr);
+    adService->Answer("banner_loaded");
+    const float banner = static_cast<float>(AdsManager::GetBannerHeight());
+    ASSERT_EQ(banner, 90.f) << "the tallest banner, on this 960-pixel-high screen";
+    const auto buttons = screen->gameObject().GetComponentsInChildren<engine::Button>(true);
+    ASSERT_GE(buttons.size(), 8u);
+    for (engine::Button* b : buttons)
+        EXPECT_GE(b->GetComponent<engine::RectTransform>()->ScreenRect().y, banner)
+            << b->gameObject().name();
+}
+
+TEST_F(CustomizationTest, ShoesAndPantsAreShownStandingFloatsAndHatsSeated) {
+    ASSERT_NE(Open(), nullptr);
+    engine::GameObject& jelbo = screen->jelboAnimator->gameObject();
+    engine::GameObject* seated = jelbo.FindDescendant(world::jelbo::kSeatedHips);
+    engine::GameObject* standing = jelbo.FindDescendant(world::jelbo::kStandingHips);
+    ASSERT_TRUE(seated && standing);
+    for (int i : {2, 1, 3, 0}) {  // floats, pants, accessories, shoes
+        const Kind& kind = kKinds[i];
+        kind.select(*screen);
+        Frames(2);
+        const bool onFeet = i < 2;  // the clothes stand, the float and the hats sit
+        EXPECT_EQ(standing->activeSelf(), onFeet) << kind.name;
+        EXPECT_EQ(seated->activeSelf(), !onFeet) << kind.name;
+    }
 }
 
 }  // namespace

@@ -12,20 +12,20 @@ using DressCharacterTest = CustomFixture;
 
 TEST_F(DressCharacterTest, TheModelWearsTheStoredFloatAndAccessoryAndACopyOfTheBody) {
     SaveDataManager::SetData(INT_Data::FLOAT_PART_INDEX, 2);
-    SaveDataManager::SetData(INT_Data::ACCESORY_PART_INDEX, 3);
+    SaveDataManager::SetData(INT_Data::ACCESSORY_PART_INDEX, 3);
     auto body = art::GetMaterial("character_body");
     body->SetTexture("_Shoes", world::ShoesCatalogue().info[5].texture);
     auto* model = engine::GameObject::Create("Model");
     model->SetActive(false);
     auto* dress = model->AddComponent<DressCharacter>();
     auto* anchor = engine::GameObject::Create("Anchor", model);
-    dress->trAccesoryPos = anchor;
+    dress->trAccessoryPos = anchor;
     dress->meshRendererBody =
         engine::GameObject::Create("Body", model)->AddComponent<engine::MeshRenderer>();
     dress->meshRendererFloat =
         engine::GameObject::Create("Ring", model)->AddComponent<engine::MeshRenderer>();
     dress->floatsPartInfo = &world::FloatCatalogue();
-    dress->accesoryInfo = &world::AccessoryCatalogue();
+    dress->accessoryInfo = &world::AccessoryCatalogue();
     dress->bodyMaterial = body;
     model->SetActive(true);
     Frames(1);
@@ -48,7 +48,7 @@ TEST_F(DressCharacterTest, AScreenWithoutItsPurchaseButtonSaysSo) {
     controller->shoesPartInfo = &world::ShoesCatalogue();
     controller->pantsPartInfo = &world::PantsCatalogue();
     controller->floatsPartInfo = &world::FloatCatalogue();
-    controller->accesoryInfo = &world::AccessoryCatalogue();
+    controller->accessoryInfo = &world::AccessoryCatalogue();
     o->SetActive(true);
     Frames(1);
     bool said = false;

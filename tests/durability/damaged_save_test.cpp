@@ -65,6 +65,8 @@ struct Case {
     std::string line;
     // Whether the game still saw the player's progress (else it started from the defaults).
     bool progress;
+    // The coins the game saw: the balance salvaged from a damaged save, 0 when none was.
+    int coins = 0;
     // Run the game as a player does, without root's right to write over any file.
     bool asPlayer = false;
 };
@@ -77,7 +79,8 @@ std::string Replace(std::string text, const std::string& what, const std::string
 
 struct Played {
     int exitCode = -1;
-    std::vector<std::string> errors;  // error lines
+    std::vector<std::string> errors;    // error lines
+    std::vector<std::string> salvages;  // the lines that say what a salvage kept
     std::vector<std::string> scenes;  // loaded, in order
     std::string stderrText;
 };
@@ -108,6 +111,8 @@ Played Play(const fs::path& dir, const std::string& path, bool asPlayer) {
         if (!e.is_object()) continue;
         if (e.value("kind", "") == "log" && e.value("level", "") == "error")
             played.errors.push_back(e.value("text", ""));
+        if (e.value("kind", "") == "log" && e.value("text", "").rfind("Salvaged ", 0) == 0)
+            played.salvages.push_back(e.value("text", ""));
         if (e.value("kind", "") == "scene" && e.value("event", "") == "loaded")
             played.scenes.push_back(e.value("name", ""));
     }
@@ -156,6 +161,11 @@ void DamagedSaveTest::Check(const Case& c) {
                 aboutSave[0].find("; moved it to " + moved[0].string() + " and started a new one"),
                 std::string::npos);
             EXPECT_TRUE(Bytes(moved[0]) == original) << "the file moved aside was changed";
+            ASSERT_EQ(played.salvages.size(), 1u);
+            EXPECT_EQ(
+                played.salvages[0].rfind("Salvaged the damaged save file " + path + ": kept ", 0),
+                0u)
+                << played.salvages[0];
             if (hadLog) {
                 EXPECT_TRUE(Bytes(moved[0].string() + "-wal") == originalLog)
                     << "the write-ahead log moved aside was changed";
@@ -186,7 +196,7 @@ void DamagedSaveTest::Check(const Case& c) {
         ASSERT_NE(store, nullptr);
         EXPECT_TRUE(store->Writes());
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
-        EXPECT_EQ(store->GetInt("COINS"), c.progress ? kCoins : 0);
+        EXPECT_EQ(store->GetInt("COINS"), c.coins);
     }
 }
 
@@ -200,7 +210,7 @@ TEST_F(DamagedSaveTest, TheGameSaysWhatItFoundKeepsWhatItCouldNotReadAndPlaysOn)
              MakeGoodSave(p);
              Truncate(p, fs::file_size(p) / 2);
          },
-         Outcome::MovedAside, "Error: the save file PATH is damaged (", false},
+         Outcome::MovedAside, "Error: the save file PATH is damaged (", true, kCoins},
         {"cut to nothing",  // all it held is gone already; an empty file is a new save
          [](const fs::path&, const std::string& p) {
              MakeGoodSave(p);
@@ -227,7 +237,7 @@ TEST_F(DamagedSaveTest, TheGameSaysWhatItFoundKeepsWhatItCouldNotReadAndPlaysOn)
          Outcome::LogKept,
          "Error: the write-ahead log of the save file PATH is damaged (its header does not check "
          "out); kept a copy at ",
-         true},
+         true, kCoins},
         {"the write-ahead log of a killed game without its save",
          [](const fs::path&, const std::string& p) {
              MakeSaveWithLog(p);
@@ -242,7 +252,7 @@ TEST_F(DamagedSaveTest, TheGameSaysWhatItFoundKeepsWhatItCouldNotReadAndPlaysOn)
              durability::DamageLastPage(p);
          },
          Outcome::MovedAside, "Error: the save file PATH is damaged (*** in database main ***",
-         false},
+         true, kCoins},
         {"prefs with a further column our writes cannot fill",
          [](const fs::path&, const std::string& p) {
              Sql(p,
@@ -252,7 +262,7 @@ TEST_F(DamagedSaveTest, TheGameSaysWhatItFoundKeepsWhatItCouldNotReadAndPlaysOn)
          Outcome::MovedAside,
          "Error: the save file PATH is damaged (the prefs table refuses our writes: NOT NULL "
          "constraint failed: prefs.owner)",
-         false},
+         true},
         {"prefs with a further column that fills itself",
          [](const fs::path&, const std::string& p) {
              Sql(p,
@@ -260,7 +270,7 @@ TEST_F(DamagedSaveTest, TheGameSaysWhatItFoundKeepsWhatItCouldNotReadAndPlaysOn)
                  "DEFAULT ''); INSERT INTO prefs(key, value) VALUES('PRIVACY_POLICY_SHOWN', 1), "
                  "('COINS', 1234);");
          },
-         Outcome::Used, "", true},
+         Outcome::Used, "", true, kCoins},
         {"prefs keyed by numbers",
          [](const fs::path&, const std::string& p) {
              Sql(p,
@@ -276,7 +286,7 @@ TEST_F(DamagedSaveTest, TheGameSaysWhatItFoundKeepsWhatItCouldNotReadAndPlaysOn)
              Sql(p, "UPDATE prefs SET value = 'lots' WHERE key = 'COINS';");
          },
          Outcome::MovedAside,
-         "Error: the save file PATH is damaged (COINS holds text, not a whole number)", false},
+         "Error: the save file PATH is damaged (COINS holds text, not a whole number)", true},
         {"a folder in place of the save",
          [](const fs::path&, const std::string& p) { fs::create_directories(p); },
          Outcome::LeftAlone,
@@ -314,7 +324,7 @@ TEST_F(DamagedSaveTest, ASaveThePlayerCannotWriteIsLeftAloneAndStillShowsTheirPr
          Outcome::LeftAlone,
          "Error: the save file PATH is read-only; leaving it as it is and playing on without "
          "saving",
-         true, true},
+         true, kCoins, true},
         {"a save in a read-only folder",
          [](const fs::path& d, const std::string& p) {
              MakeGoodSave(p);
@@ -322,7 +332,7 @@ TEST_F(DamagedSaveTest, ASaveThePlayerCannotWriteIsLeftAloneAndStillShowsTheirPr
                                     fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
          },
-         Outcome::LeftAlone, "Error: the save file PATH cannot be written (", true, true},
+         Outcome::LeftAlone, "Error: the save file PATH cannot be written (", true, kCoins, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -113,6 +114,11 @@ std::string ReadAll(Child& child) {
     ::close(child.out);
     child.out = -1;
     return text;
+}
+
+int FromEnv(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
 }
 
 }  // namespace durability

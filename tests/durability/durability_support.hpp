@@ -44,4 +44,8 @@ std::string ReadAll(Child& child);
 // read-only files and folders, a player does not.
 constexpr int kNobody = 65534;
 
+// A drill's setting from the environment (FLOATWELL_DRILL_KILLS, FLOATWELL_DRILL_SEED), else
+// `fallback`.
+int FromEnv(const char* name, int fallback);
+
 }  // namespace durability

@@ -44,11 +44,6 @@ int LogRestarts(const std::string& path) {
     return n;
 }
 
-int FromEnv(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::atoi(text) : fallback;
-}
-
 // What one writer said before it was killed.
 struct Heard {
     bool started = false;
@@ -112,8 +107,8 @@ class KillDrillTest : public durability::SaveFolderTest {};
 
 TEST_F(KillDrillTest, EveryReturnedWriteSurvivesAKillAndTheSaveStaysHealthy) {
     ASSERT_TRUE(fs::exists(kWriter)) << kWriter;
-    const int kills = FromEnv("FLOATWELL_DRILL_KILLS", 200);
-    const int seed = FromEnv("FLOATWELL_DRILL_SEED", 20261223);
+    const int kills = durability::FromEnv("FLOATWELL_DRILL_KILLS", 200);
+    const int seed = durability::FromEnv("FLOATWELL_DRILL_SEED", 20261223);
     std::mt19937 rng(static_cast<unsigned>(seed));
     const std::string errFile = (dir / "writer.err").string();
 
@@ -248,8 +243,8 @@ TEST_F(KillDrillTest, EveryReturnedWriteSurvivesAKillAndTheSaveStaysHealthy) {
 // starts a healthy save.
 TEST_F(KillDrillTest, AKillWhileADamagedSaveIsMovedAsideLosesNoneOfIt) {
     ASSERT_TRUE(fs::exists(kWriter)) << kWriter;
-    const int kills = std::max(1, FromEnv("FLOATWELL_DRILL_KILLS", 200) / 5);
-    std::mt19937 rng(static_cast<unsigned>(FromEnv("FLOATWELL_DRILL_SEED", 20261223)));
+    const int kills = std::max(1, durability::FromEnv("FLOATWELL_DRILL_KILLS", 200) / 5);
+    std::mt19937 rng(static_cast<unsigned>(durability::FromEnv("FLOATWELL_DRILL_SEED", 20261223)));
     const std::string errFile = (fs::temp_directory_path() /
                                  ("fw_durability_writer_" + std::to_string(::getpid()) + ".err"))
                                     .string();

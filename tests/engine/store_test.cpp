@@ -75,8 +75,10 @@ TEST_F(SqliteStoreTest, AFileThatIsNotADatabaseIsMovedAsideNotOverwritten) {
         }
     }
     EXPECT_EQ(moved, 1);
-    ASSERT_FALSE(log.Lines().empty());
-    EXPECT_EQ(log.Lines().back().level, engine::LogLevel::Error);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(log.Lines()[1].text, "Salvaged the damaged save file " + path +
+                                       ": kept 0 of 0 readable entries in the new save");
 }
 
 std::string Bytes(const fs::path& file) {
@@ -104,12 +106,13 @@ std::vector<fs::path> MovedAside(const fs::path& dir) {
 }
 
 // A really damaged file is moved aside as it was, byte for byte, with the check's own words;
-// the game starts on a new save.
+// the game starts on a new save holding what could be salvaged.
 TEST_F(SqliteStoreTest, OnlyDamagedFilesAreMovedAsideAndKeptByteForByte) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
         std::string words;  // inside the parentheses of the line
+        std::map<std::string, int> salvaged = {};
     };
     const Case cases[] = {
         {"not a database",
@@ -123,7 +126,8 @@ TEST_F(SqliteStoreTest, OnlyDamagedFilesAreMovedAsideAndKeptByteForByte) {
                           "CREATE TABLE prefs(key TEXT, value INTEGER); INSERT INTO prefs "
                           "VALUES('COINS', 5);");
          },
-         "(the prefs table does not have key as its primary key)"},
+         "(the prefs table does not have key as its primary key)",
+         {{"COINS", 5}}},
         {"prefs is a view",
          [](const std::string& p) {
              MakeDatabase(p,
@@ -147,16 +151,19 @@ TEST_F(SqliteStoreTest, OnlyDamagedFilesAreMovedAsideAndKeptByteForByte) {
         auto store = SqliteStore::Open(path);
         ASSERT_NE(store, nullptr);
         EXPECT_TRUE(store->Writes());
-        EXPECT_TRUE(store->All().empty());
+        EXPECT_EQ(store->All(), c.salvaged);
         EXPECT_TRUE(store->Set("COINS", 1));
         const auto moved = MovedAside(dir);
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_EQ(Bytes(moved[0]), original);
-        ASSERT_EQ(log.Lines().size(), 1u);
+        ASSERT_EQ(log.Lines().size(), 2u);
         EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
         EXPECT_EQ(log.Lines()[0].text, "Error: the save file " + path + " is damaged " + c.words +
                                            "; moved it to " + moved[0].string() +
                                            " and started a new one");
+        const std::string n = std::to_string(c.salvaged.size());
+        EXPECT_EQ(log.Lines()[1].text, "Salvaged the damaged save file " + path + ": kept " + n +
+                                           " of " + n + " readable entries in the new save");
     }
 }
 
@@ -179,7 +186,9 @@ TEST_F(SqliteStoreTest, DamagedPagesAreReportedInTheChecksOwnWords) {
     const auto moved = MovedAside(dir);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(Bytes(moved[0]), original);
-    ASSERT_EQ(log.Lines().size(), 1u);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    // The damage is in the page's free space: every row still reads.
+    EXPECT_EQ(store->All().size(), 2000u);
     const std::string& line = log.Lines()[0].text;
     EXPECT_EQ(
         line.rfind("Error: the save file " + path +
@@ -188,6 +197,79 @@ TEST_F(SqliteStoreTest, DamagedPagesAreReportedInTheChecksOwnWords) {
                    0),
         0u)
         << line;
+}
+
+// Whatever a damaged file still gives is carried into the new save, entry by entry: rows past
+// the damage from the table's other end, a row checked against the store's type and the
+// caller's range, the damaged file itself kept aside untouched.
+TEST_F(SqliteStoreTest, ADamagedSaveIsSalvagedIntoTheNewOne) {
+    fs::create_directories(dir);
+    MakeDatabase(path,
+                 "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);"
+                 "INSERT INTO prefs VALUES('WORDS', 'lots'), ('HUGE', 5000000000), ('REFUSED', 7);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                 "INSERT INTO prefs SELECT 'KEY_' || i, i FROM n;");
+    // The table page holding KEY_1000 wiped out.
+    std::string bytes = Bytes(path);
+    constexpr size_t kPage = 1024;
+    bool wiped = false;
+    for (size_t at = kPage; at + kPage <= bytes.size() && !wiped; at += kPage) {
+        const std::string page = bytes.substr(at, kPage);
+        if (page[0] == '\x0d' && page.find("KEY_1000") != std::string::npos) {
+            std::fill_n(bytes.begin() + static_cast<long>(at), kPage, '\0');
+            wiped = true;
+        }
+    }
+    ASSERT_TRUE(wiped);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    SqliteStore::SalvageRules rules;
+    rules.keep = [](std::string_view key, int64_t) { return key != "REFUSED"; };
+    auto store = SqliteStore::Open(path, rules);
+    ASSERT_NE(store, nullptr);
+    const auto moved = MovedAside(dir);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(Bytes(moved[0]), bytes);
+    const auto all = store->All();
+    EXPECT_EQ(all.count("KEY_1"), 1u);
+    EXPECT_EQ(all.count("KEY_2000"), 1u) << "the rows past the damage";
+    EXPECT_EQ(all.count("KEY_1000"), 0u);
+    EXPECT_GT(all.size(), 1800u);
+    for (const char* bad : {"WORDS", "HUGE", "REFUSED"}) EXPECT_EQ(all.count(bad), 0u) << bad;
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1].text,
+              "Salvaged the damaged save file " + path + ": kept " + std::to_string(all.size()) +
+                  " of " + std::to_string(all.size() + 3) + " readable entries in the new save");
+    store.reset();
+    auto again = SqliteStore::Open(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->All(), all);
+}
+
+// Entries written together are committed together: when one of them is refused, none is kept.
+TEST_F(SqliteStoreTest, EntriesWrittenTogetherLandTogetherOrNotAtAll) {
+    fs::create_directories(dir);
+    MakeDatabase(path,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                 "INSERT INTO prefs VALUES('COINS', 120);"
+                 "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'REFUSED' "
+                 "BEGIN SELECT RAISE(ABORT, 'not this one'); END;");
+    {
+        auto store = SqliteStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        const engine::KeyValue refused[] = {{"COINS", 20}, {"SONG_PURCHASED", 1}, {"REFUSED", 1}};
+        EXPECT_EQ(store->SetAll(refused), engine::WriteOutcome::Failed);
+        EXPECT_EQ(store->Get("COINS"), 120);
+        EXPECT_FALSE(store->Has("SONG_PURCHASED"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].text, "Error: save file write failed: not this one");
+        const engine::KeyValue bought[] = {{"COINS", 20}, {"SONG_PURCHASED", 1}, {"COINS", 30}};
+        EXPECT_EQ(store->SetAll(bought), engine::WriteOutcome::Committed);
+    }
+    auto again = SqliteStore::Open(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Get("COINS"), 30) << "a key given twice keeps its last value";
+    EXPECT_EQ(again->Get("SONG_PURCHASED"), 1);
 }
 
 // A healthy save another program holds is left alone: one line, the game plays on from what it
@@ -230,6 +312,9 @@ TEST_F(SqliteStoreTest, ALockedSaveIsLeftAloneAndNeverWrittenOver) {
             EXPECT_FALSE(store->Set("COINS", 70));
             EXPECT_EQ(store->Get("COINS"), 70);
             EXPECT_FALSE(store->Set("SHOES_PART_INDEX", 2));
+            const engine::KeyValue together[] = {{"COINS", 50}, {"SHOES_2_PURCHASED", 1}};
+            EXPECT_EQ(store->SetAll(together), engine::WriteOutcome::KeptForSession);
+            EXPECT_EQ(store->Get("SHOES_2_PURCHASED"), 1);
             EXPECT_EQ(log.Lines().size(), 1u);
         }
         sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);

@@ -6,14 +6,19 @@
 #include "engine/core/find.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/ui_builder.hpp"
+#include "game/core/money.hpp"
+#include "game/scenes/options.hpp"
 #include "game/scenes/ui_animator.hpp"
 #include "game/ui/finish_level_ui.hpp"
+#include "game/world/options_panel.hpp"
 #include "tests/hud/hud_fixture.hpp"
 
 namespace hud_test {
 namespace {
 
-using Floatwell::Monos::MainMenu;
+using Floatwell::Menus::MainMenu;
+namespace ui = engine::ui;
 
 class FinishLevelTest : public HudFixture {
 protected:
@@ -133,6 +138,91 @@ TEST_F(FinishLevelTest, DoublingThenCollectingBanksTwiceAndCountsTheTopBarUp) {
     EXPECT_EQ(TextOf("totalCoinsText"), "160");
     EXPECT_TRUE(NextPanelShown()) << "2 s after the tap";
     EXPECT_FALSE(screen->uiAnimator_reward->canvas->enabled());
+}
+
+TEST_F(FinishLevelTest, OnceCollectedNoVideoOffersOrGrantsADoubling) {
+    // After level 5 with every earlier level owned the slot offers level 6, a video unlock.
+    Own({0, 1, 2, 3, 4, 5});
+    Open(5, 100, 103, 0);
+    Press("noThanksButton");
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 103);
+    adService->Answer("available");
+    EXPECT_FALSE(ButtonNamed("multiplyCoinsButton")->interactable) << "a video became ready";
+    Press("track_Button");
+    adService->Answer("reward");
+    Frames(2);
+    ASSERT_TRUE(SaveDataManager::IsLevelPurchased(6));
+    adService->Answer("available");
+    EXPECT_FALSE(ButtonNamed("multiplyCoinsButton")->interactable) << "after the video unlock";
+    screen->MultiplyCoins();
+    EXPECT_EQ(adService->NowShowing(), LocalAdService::Showing::NONE);
+    screen->ApplyMultiplyCoinsReward();  // a reward that would arrive after all
+    screen->ShowNextPanel();             // and a second collect
+    Seconds(1.2f);
+    EXPECT_EQ(score->CurrentCoins, 103);
+    EXPECT_EQ(TextOf("earnedCoinsText"), "+ 103");
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 103);
+}
+
+TEST_F(FinishLevelTest, ACrashSaysHowFarTheRunGotAndOffersTheReplayFirst) {
+    struct Case {
+        std::optional<float> crash;
+        const char* said;
+    };
+    const Case cases[] = {{std::nullopt, ""},
+                          {0.617f, "Crashed!  61 %"},
+                          {0.f, "Crashed!  0 %"},
+                          {0.9996f, "Crashed!  99 %"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        Own({0, 1});
+        score->crashProgress = c.crash;
+        Open(0, 10, 5, 0);
+        const bool crashed = c.crash.has_value();
+        EXPECT_EQ(screen->crashedRibbon->activeSelf(), crashed);
+        EXPECT_EQ(screen->crashedText->text, c.said);
+        engine::GameObject& replay = screen->replayButton->gameObject();
+        engine::GameObject& home = screen->homeButton->gameObject();
+        EXPECT_EQ(ui::Rect(&replay)->anchoredPosition.x < ui::Rect(&home)->anchoredPosition.x,
+                  crashed);
+        EXPECT_EQ(replay.GetSiblingIndex() < home.GetSiblingIndex(), crashed);
+    }
+}
+
+TEST_F(FinishLevelTest, TheArrowPlaysTheNextSongAndTheGearOpensTheSettings) {
+    world::MakeOptionsPanel();
+    Own({0, 1});
+    Open(0, 0, 0, 0);
+    Frames(1);
+    Press("optionsButton");
+    Frames(1);
+    EXPECT_TRUE(Options::IsOpen());
+    Press("nextSongButton");
+    EXPECT_TRUE(screen->sceneLoading);
+    EXPECT_EQ(MainMenu::levelIndexSelected, 1);
+    // A locked next song: the arrow buys it, as a tap on the slot does.
+    Own({0});
+    Open(0, 0, 0, 100);
+    Press("nextSongButton");
+    EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
+}
+
+// A balance from before money was bounded, and a run worth more than half of the most there
+// is: the doubling and the collection saturate at 999,999,999 instead of wrapping below 0.
+TEST_F(FinishLevelTest, DoublingAndCollectingNearTheMostABalanceHoldsSaturate) {
+    Own({0, 1});
+    Open(0, 0, 600'000'000, 2'147'483'600);
+    EXPECT_EQ(TextOf("videoRewardText"), "+999999999");
+    adService->Answer("available");
+    Press("multiplyCoinsButton");
+    adService->Answer("reward");
+    EXPECT_EQ(score->CurrentCoins, kMaxCoins);
+    Press("noThanksButton");
+    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), kMaxCoins);
+    EXPECT_EQ(engine::Prefs::GetInt("COINS"), kMaxCoins);
+    Seconds(2.5f);
+    EXPECT_EQ(TextOf("totalCoinsText"), "999999999");
 }
 
 TEST_F(FinishLevelTest, AZeroCoinRunStillFliesAndCountsToTheSameBalance) {

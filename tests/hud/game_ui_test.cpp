@@ -1,6 +1,6 @@
 // The run's HUD on its real layout: one-shot home and replay, buying a power-up, the pause per
 // difficulty, the progress bar past the song's end, the bottom bar and a late banner, the coin
-// flash, focus loss, and the connectivity probe.
+// flash, the run's coins ticking up, the flash of a hit, focus loss, and the connectivity probe.
 
 #include <cmath>
 
@@ -10,6 +10,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/content/settings.hpp"
 #include "game/ui/game_ui.hpp"
+#include "game/ui/hit_flash.hpp"
+#include "game/ui/run_coins_counter.hpp"
 #include "game/world/game_hud.hpp"
 #include "tests/hud/hud_fixture.hpp"
 
@@ -112,6 +114,27 @@ TEST_F(GameUITest, BuyingAPowerUpNeedsThePriceAndSpendsIt) {
     }
 }
 
+TEST_F(GameUITest, TheBuyButtonShowsThePriceItCharges) {
+    for (int price : {50, 80, 1250}) {
+        SCOPED_TRACE(price);
+        states->statePowerUp->powerUpsDataByType[StatePowerUp::PowerUpType::DESTROY_OBJECTS]
+            .buyPrice = price;
+        engine::Destroy(&hud->gameObject());
+        Frames(1);
+        rt.BeginBuild();
+        hud = world::BuildGameHud();
+        rt.EndBuild();
+        Frames(1);
+        EXPECT_EQ(hud->buyPowerUpPriceText->text, GameUI::BuyLabel(price));
+        EXPECT_EQ(engine::StripRichText(hud->buyPowerUpPriceText->text),
+                  "+1  " + std::to_string(price));
+        EXPECT_FALSE(hud->buyPowerUpPriceText->Layout().truncated) << "the whole price shows";
+        SaveDataManager::SetData(INT_Data::COINS, price + 20);
+        Press("buyPowerUpButton");
+        EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 20);
+    }
+}
+
 TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
     Press("powerUpButton");
     EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
@@ -125,11 +148,11 @@ TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
 
 TEST_F(GameUITest, PauseFreezesClockTweensAndHandAndCloseRestoresTheDifficultysSpeed) {
     struct Case {
-        BlockDifficult difficulty;
+        BlockDifficulty difficulty;
         float timeScale;
     };
-    for (const Case c : {Case{BlockDifficult::EASY, 1.f}, Case{BlockDifficult::MEDIUM, 1.1087f},
-                         Case{BlockDifficult::HARD, 1.326f}}) {
+    for (const Case c : {Case{BlockDifficulty::EASY, 1.f}, Case{BlockDifficulty::MEDIUM, 1.1087f},
+                         Case{BlockDifficulty::HARD, 1.326f}}) {
         levels->currentLevelIndex = static_cast<int>(c.difficulty);
         float tweened = 0;
         engine::tween::To([&] { return tweened; }, [&](const float& v) { tweened = v; }, 1.f, 10.f);
@@ -171,7 +194,7 @@ TEST_F(GameUITest, ProgressIsTheClockOverTheSongAndKeepsTheBarFullPastItsEnd) {
     EXPECT_FLOAT_EQ(GameUI::Progress(30, 60), 0.5f);
     EXPECT_FLOAT_EQ(GameUI::Progress(90, 60), 1.5f);
     EXPECT_EQ(GameUI::Progress(5, 0), 0.f);
-    audio->CurrentSongLenght = 60;
+    audio->CurrentSongLength = 60;
     player->timeRunning = 90;
     Frames(1);
     EXPECT_EQ(hud->trackFillImg->fillAmount, 0.f) << "only while the player can move";
@@ -187,6 +210,58 @@ TEST_F(GameUITest, TheScoreShowsTheNearestWholeNumber) {
         Frames(1);
         EXPECT_EQ(hud->scoreText->text, text);
     }
+}
+
+TEST(RunCoinsTicks, EachCoinIsATickAndABigGapClosesFast) {
+    struct Case {
+        int gap;
+        float dt;
+        float carryBefore;
+        int ticks;
+    };
+    for (Case c : {Case{0, 1 / 60.f, 0.f, 0},          // nothing to show
+                   Case{1, 1 / 60.f, 0.f, 0},          // half a tick: carried to the next frame
+                   Case{1, 1 / 60.f, 0.5f, 1},         // and there it is
+                   Case{3, 1 / 60.f, 0.9f, 1},         // a triple coin ticks up one at a time
+                   Case{60, 1 / 60.f, 0.f, 6},         // far behind: a tenth of the gap a frame
+                   Case{-40, 1 / 60.f, 0.3f, -40}}) {  // a new run's zero, at once
+        float carry = c.carryBefore;
+        EXPECT_EQ(RunCoinsCounter::Ticks(c.gap, c.dt, carry), c.ticks)
+            << c.gap << " to go, " << c.carryBefore << " carried";
+        EXPECT_GE(carry, 0.f);
+        EXPECT_LT(carry, 1.f);
+    }
+}
+
+TEST_F(GameUITest, TheRunsCoinsTickUpBesideTheBalanceAndPop) {
+    ASSERT_EQ(TextOf("runCoinsText"), "+0");
+    engine::Text* text = Widget<engine::Text>("runCoinsText");
+    score->CurrentCoins = 3;
+    Frames(1);
+    EXPECT_EQ(TextOf("runCoinsText"), "+0") << "half a tick so far";
+    Frames(1);
+    EXPECT_EQ(TextOf("runCoinsText"), "+1");
+    EXPECT_GT(text->transform().localScale().x, 1.2f) << "each tick pops the number";
+    Frames(4);
+    EXPECT_EQ(TextOf("runCoinsText"), "+3");
+    Seconds(0.2f);
+    EXPECT_FLOAT_EQ(text->transform().localScale().x, 1.f);
+    EXPECT_EQ(score->coinsToDisplay, 3);
+    EXPECT_EQ(TextOf("playerCoinsText"), std::to_string(SaveDataManager::GetData(INT_Data::COINS)))
+        << "the balance stays beside it";
+}
+
+TEST_F(GameUITest, AHitWhitensTheScreenForAnInstant) {
+    ASSERT_TRUE(PlayerController::showHitFlash);
+    engine::Image* flash = Widget<engine::Image>("HitFlash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_FLOAT_EQ(flash->color.a, 0.f);
+    EXPECT_FALSE(flash->raycastTarget) << "it must not take the finger";
+    PlayerController::showHitFlash();
+    Frames(1);
+    EXPECT_GT(flash->color.a, 0.6f);
+    Seconds(HitFlash::kSeconds);
+    EXPECT_FLOAT_EQ(flash->color.a, 0.f);
 }
 
 TEST_F(GameUITest, ABannerLoadingAfterTheHudLiftsTheBottomBarOnce) {
@@ -237,9 +312,16 @@ TEST_F(GameUITest, LosingFocusPausesARunUnderWayAndNotTheStartPanel) {
     rt.SetApplicationFocus(true);
 
     hud->countDownObj->SetActive(true);  // the drag is done, the countdown runs
+    audio->sounds[SoundID::UI_CLICK] =
+        std::make_shared<engine::AudioClip>("click", 1, 44100, std::vector<int16_t>(441, 0));
+    const size_t soundsBefore = events.OfKind(engine::events::EventKind::SOUND).size();
     rt.SetApplicationFocus(false);
     EXPECT_TRUE(hud->pausePanel->activeSelf());
+    EXPECT_EQ(events.OfKind(engine::events::EventKind::SOUND).size(), soundsBefore)
+        << "no click: nobody tapped";
     hud->ClosePausePanel();
+    EXPECT_GT(events.OfKind(engine::events::EventKind::SOUND).size(), soundsBefore)
+        << "a tap clicks";
 
     player->canMove = true;
     rt.SetApplicationPaused(true);

@@ -54,7 +54,7 @@ protected:
         for (int i = 0; i < kLevels; ++i) {
             MusicInfo info;
             info.id = static_cast<MusicID>(i);
-            info.difficulty = BlockDifficult::EASY;
+            info.difficulty = BlockDifficulty::EASY;
             info.songName = "Song " + std::to_string(i);
             info.price = 100;
             info.unlockedByVR = i == 6;
@@ -73,7 +73,7 @@ protected:
     void TearDown() override {
         PlayerController::instance = nullptr;
         AdsManager::onVRLoaded.RemoveAllListeners();
-        Floatwell::Monos::MainMenu::levelIndexSelected = 0;
+        Floatwell::Menus::MainMenu::levelIndexSelected = 0;
         engine::Time::SetTimeScale(1);
     }
 

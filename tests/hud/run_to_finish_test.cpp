@@ -1,9 +1,10 @@
-// The whole loop through the headless app: the bot plays level 0, the HUD shows the live score
-// and progress, the finish screen shows the results, "Collect" banks the coins and offers the
-// next song, and replay plays the level again.
+// The whole loop through the headless app: the bot plays level 0, the HUD shows the live score,
+// progress and coins, each coin rings in the song's key, the finish screen shows the results,
+// "Collect" banks the coins and offers the next song, and replay plays the level again.
 
 #include <string>
 
+#include "game/audio/sounds_in_key.hpp"
 #include "game/content/level_content_problem.hpp"
 #include "game/content/music_list_file.hpp"
 #include "tests/app/app_run.hpp"
@@ -45,6 +46,34 @@ TEST_F(RunToFinishTest, PlaysLevelZeroCollectsAndReplays) {
     auto run = ObjectsOf(dumps[0]);
     EXPECT_GT(std::stoi(run["scoreText"].value("text", "0")), 0) << "a live score";
     EXPECT_GT(run["TrackFill"].value("fill", 0.f), 0.f) << "a live progress bar";
+    EXPECT_GT(std::stoi(run["runCoinsText"].value("text", "+0").substr(1)), 0)
+        << "the run's coins so far";
+
+    // Each coin rings on the frame it is taken, in the song's key (Sunny Splash is in C major,
+    // the clip's own key), a step up the scale for each coin of the combo; the dive into the
+    // pool splashes once.
+    std::vector<std::pair<int, float>> rung, expected;
+    int splashes = 0;
+    bool finished = false;
+    for (const auto& e : events->Events()) {
+        const std::string kind = e.value("kind", "");
+        if (kind == "scene" && e.value("name", "") == "FinalLevel") finished = true;
+        if (finished) break;
+        if (kind == "sound" && e.value("id", "") == "COIN")
+            rung.emplace_back(e.value("frame", -1), e.value("pitch", 0.f));
+        if (kind == "sound" && e.value("id", "") == "POOL_SPLASH") ++splashes;
+        if (kind == "pickup" && e.value("tag", "") == "collectableItem")
+            expected.emplace_back(
+                e.value("frame", -1),
+                PitchInKey(MusicalKey{0, false}, CoinDegree(e.value("combo", 0))));
+    }
+    ASSERT_GT(expected.size(), 20u);
+    ASSERT_EQ(rung.size(), expected.size());
+    for (size_t i = 0; i < rung.size(); ++i) {
+        EXPECT_EQ(rung[i].first, expected[i].first) << "coin " << i;
+        EXPECT_FLOAT_EQ(rung[i].second, expected[i].second) << "coin " << i;
+    }
+    EXPECT_EQ(splashes, 1);
 
     auto finish = ObjectsOf(dumps[1]);
     int coins = -1, best = -1;

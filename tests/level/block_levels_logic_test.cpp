@@ -13,7 +13,7 @@ namespace {
 
 // A logic whose run has `blocks` entries, without building them from a plan.
 struct RunOfBlocks : OneLevel {
-    explicit RunOfBlocks(int blocks, BlockDifficult difficult = BlockDifficult::EASY)
+    explicit RunOfBlocks(int blocks, BlockDifficulty difficult = BlockDifficulty::EASY)
         : OneLevel(LevelWith(ConfigWithUnits(86), {}, difficult)) {
         logic.levelBlockPartsDataInfo.resize(static_cast<size_t>(blocks));
     }
@@ -23,7 +23,7 @@ TEST(TableHandOut, EightySixBlocksGiveTwentyEightTablesThenTheSongEnds) {
     engine::LogCapture log;
     RunOfBlocks run(86);
     const auto& grids =
-        run.logic.blockDifficultContainerEasy.tableItemsConfigsByLevel.begin()->second;
+        run.logic.blockDifficultyContainerEasy.tableItemsConfigsByLevel.begin()->second;
     for (int t = 0; t < 28; ++t) {
         ASSERT_EQ(run.logic.GetNextTableItemsConfig(), grids[static_cast<size_t>(t)]) << t;
         EXPECT_FALSE(run.logic.showSwimPool);
@@ -53,17 +53,18 @@ TEST(TableHandOut, TablesFollowTheBlockCount) {
 }
 
 TEST(TableHandOut, EachDifficultyHandsOutItsOwnGrids) {
-    for (BlockDifficult d : {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
+    for (BlockDifficulty d :
+         {BlockDifficulty::EASY, BlockDifficulty::MEDIUM, BlockDifficulty::HARD}) {
         RunOfBlocks run(9, d);
         LevelSongItemsConfig& config = *run.logic.CurrentLevelSongItemsConfig();
-        const std::vector<ItemGrid>* expected[] = {
-            &config.tobogans, &config.tobogansNormal, &config.tobogansHard};
+        const std::vector<ItemGrid>* expected[] = {&config.slides, &config.slidesNormal,
+                                                   &config.slidesHard};
         EXPECT_EQ(run.logic.GetNextTableItemsConfig(), &(*expected[static_cast<int>(d)])[0]);
     }
 }
 
 TEST(TableHandOut, AnUnknownDifficultyShowsNothingButStillEndsTheSong) {
-    RunOfBlocks run(9, static_cast<BlockDifficult>(7));
+    RunOfBlocks run(9, static_cast<BlockDifficulty>(7));
     for (int t = 0; t < 3; ++t) {
         EXPECT_EQ(run.logic.GetNextTableItemsConfig(), nullptr);
         EXPECT_FALSE(run.logic.showSwimPool);
@@ -104,11 +105,11 @@ TEST(StartUp, GathersLevelsEasyFirstAndFilesTheirGridsByDifficulty) {
     logic.easyBlockLevels = {easy, easy};
     logic.BuildBlockLevels();
     EXPECT_EQ(logic.blockLevels, (std::vector<BlockLevelPtr>{easy, medium, hard}));
-    const auto* normalGrids = logic.blockDifficultContainerNormal.Find(medium.get());
+    const auto* normalGrids = logic.blockDifficultyContainerNormal.Find(medium.get());
     ASSERT_NE(normalGrids, nullptr);
     ASSERT_EQ(normalGrids->size(), 30u);
-    EXPECT_EQ((*normalGrids)[29], &grids->tobogansNormal[29]);
-    EXPECT_EQ(logic.blockDifficultContainerHard.Find(noGrids.get()), nullptr);
+    EXPECT_EQ((*normalGrids)[29], &grids->slidesNormal[29]);
+    EXPECT_EQ(logic.blockDifficultyContainerHard.Find(noGrids.get()), nullptr);
 }
 
 // Looks over a run of straight blocks only (no plan entries).
@@ -157,22 +158,22 @@ TEST(RunLooks, OneLookIsUsedThroughoutWithoutBlends) {
     const auto blocks = run.Fill(10);
     for (const auto& b : blocks) {
         EXPECT_EQ(b.waterMaterial, run.level->waterMaterials[0]);
-        EXPECT_EQ(b.toboganMaterial, run.level->toboganMaterials[0]);
+        EXPECT_EQ(b.slideMaterial, run.level->slideMaterials[0]);
     }
 }
 
 TEST(RunLooks, SlideBlendsAndSkyAndFogSwitchWithoutBlend) {
     LookRun run;
     auto slide = [](const char* name) { return std::make_shared<engine::Material>("slide", name); };
-    run.level->toboganMaterials = {slide("s0"), slide("s1")};
+    run.level->slideMaterials = {slide("s0"), slide("s1")};
     run.level->skyMaterials = {slide("k0"), slide("k1")};
     run.level->fogColors = {{1, 1, 1}, {0, 0, 0}};
     const auto blocks = run.Fill(4);
     ASSERT_EQ(blocks.size(), 4u);
     // t = 0, .25, .5, .75: index 0, 0, 0 (half to even), 1.
-    EXPECT_EQ(blocks[2].toboganMaterial->Name(), "s0");
-    EXPECT_EQ(blocks[3].toboganMaterial->Name(), "s0>s1");
-    EXPECT_TRUE(blocks[3].toboganMaterial->HasTexture("_TextureSample0"));
+    EXPECT_EQ(blocks[2].slideMaterial->Name(), "s0");
+    EXPECT_EQ(blocks[3].slideMaterial->Name(), "s0>s1");
+    EXPECT_TRUE(blocks[3].slideMaterial->HasTexture("_TextureSample0"));
     EXPECT_EQ(blocks[2].skyMaterial, run.level->skyMaterials[0]);
     EXPECT_EQ(blocks[3].skyMaterial, run.level->skyMaterials[1]);
     EXPECT_EQ(blocks[3].fogColor, (engine::Color{0, 0, 0}));
@@ -226,30 +227,30 @@ TEST(RunEstimate, IsTheTimeToRideEveryBlockOfTheRun) {
     run.logic.SetEnvironment(nullptr);
 }
 
-TEST(Ovnis, TwoFlyingObjectsOverAHundredSecondsComeAtTwentyFiveAndFifty) {
+TEST(FlyingObjects, TwoFlyingObjectsOverAHundredSecondsComeAtTwentyFiveAndFifty) {
     RunOfBlocks run(100);
     SecondPerBlock env;
     run.logic.SetEnvironment(&env);
-    run.logic.CurrentBlockLevel()->timesToOvnisAppearInLevel = 2;
+    run.logic.CurrentBlockLevel()->timesToFlyingObjectsAppearInLevel = 2;
     engine::Random::Seed(9);
-    const auto orders = run.logic.ChooseOvnis({2, 1, 3});
+    const auto orders = run.logic.ChooseFlyingObjects({2, 1, 3});
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_FLOAT_EQ(orders[0].delaySeconds, 25.f);
     EXPECT_FLOAT_EQ(orders[1].delaySeconds, 50.f);
     const int counts[] = {2, 1, 3};
     for (const auto& o : orders) {
         ASSERT_GE(static_cast<int>(o.kind), 0);
-        ASSERT_LT(static_cast<int>(o.kind), kOvniTypeCount);
+        ASSERT_LT(static_cast<int>(o.kind), kFlyingObjectTypeCount);
         EXPECT_GE(o.templateIndex, 0);
         EXPECT_LT(o.templateIndex, counts[static_cast<int>(o.kind)]);
     }
     run.logic.SetEnvironment(nullptr);
 }
 
-TEST(Ovnis, AKindWithoutTemplatesIsLeftOut) {
+TEST(FlyingObjects, AKindWithoutTemplatesIsLeftOut) {
     RunOfBlocks run(10);
-    run.logic.CurrentBlockLevel()->timesToOvnisAppearInLevel = 3;
-    for (const auto& o : run.logic.ChooseOvnis({0, 0, 0})) EXPECT_EQ(o.templateIndex, -1);
+    run.logic.CurrentBlockLevel()->timesToFlyingObjectsAppearInLevel = 3;
+    for (const auto& o : run.logic.ChooseFlyingObjects({0, 0, 0})) EXPECT_EQ(o.templateIndex, -1);
 }
 
 TEST(Sky, UpdateSkySetsTheProgressionOfTheSkyBlend) {

@@ -38,14 +38,15 @@ protected:
         manager->AfterManagersInit();
         manager->currentLevelIndex = 0;
         manager->levelBlockPartsDataInfo.resize(100);
-        manager->CurrentBlockLevel()->timesToOvnisAppearInLevel = 2;
+        manager->CurrentBlockLevel()->timesToFlyingObjectsAppearInLevel = 2;
     }
     ~ManagerTest() override { manager->Clear(); }
 
     // Every kind gets the same template.
     void UseTemplate(engine::GameObject* t) {
-        for (int k = 0; k < kOvniTypeCount; ++k)
-            manager->ovniScriptable.ovniInfo[static_cast<OvniType>(k)].templates = {t};
+        for (int k = 0; k < kFlyingObjectTypeCount; ++k)
+            manager->flyingObjectScriptable.flyingObjectInfo[static_cast<FlyingObjectType>(k)]
+                .templates = {t};
     }
     engine::GameObject* Template(const char* name, float animationSeconds) {
         auto* t = engine::GameObject::Create(name, templates);
@@ -83,7 +84,7 @@ TEST_F(ManagerTest, StartUpBuildsTheLevelsAndTracksOneTouch) {
 
 TEST_F(ManagerTest, FlyingObjectsShowAtTheirShareOfTheRunAheadOfThePlayer) {
     UseTemplate(Template("Zepelin", 2.f));
-    manager->PrepareOvnis();
+    manager->PrepareFlyingObjects();
     auto copies = Copies();
     ASSERT_EQ(copies.size(), 2u);
     for (auto* c : copies) EXPECT_FALSE(c->activeSelf());
@@ -107,8 +108,8 @@ TEST_F(ManagerTest, FlyingObjectsShowAtTheirShareOfTheRunAheadOfThePlayer) {
 
 TEST_F(ManagerTest, AFlyingObjectWithoutAnimatorGoesAsSoonAsItIsShown) {
     UseTemplate(Template("Plane", 0.f));
-    manager->CurrentBlockLevel()->timesToOvnisAppearInLevel = 1;
-    manager->PrepareOvnis();
+    manager->CurrentBlockLevel()->timesToFlyingObjectsAppearInLevel = 1;
+    manager->PrepareFlyingObjects();
     ASSERT_EQ(Copies().size(), 1u);
     RunSeconds(34.f);  // 1/3 of 100 s
     EXPECT_TRUE(Copies().empty());
@@ -116,7 +117,7 @@ TEST_F(ManagerTest, AFlyingObjectWithoutAnimatorGoesAsSoonAsItIsShown) {
 
 TEST_F(ManagerTest, ResettingTheRunCancelsPendingFlyingObjects) {
     UseTemplate(Template("Balloon", 1.f));
-    manager->PrepareOvnis();
+    manager->PrepareFlyingObjects();
     manager->ResetRunState();
     RunSeconds(0.1f);
     EXPECT_TRUE(Copies().empty());
@@ -126,14 +127,14 @@ TEST_F(ManagerTest, ResettingTheRunCancelsPendingFlyingObjects) {
 TEST_F(ManagerTest, WithoutAPlayerNothingIsShownAndNothingIsKept) {
     env.player = false;
     UseTemplate(Template("Balloon", 1.f));
-    manager->PrepareOvnis();
+    manager->PrepareFlyingObjects();
     RunSeconds(0.1f);
     EXPECT_TRUE(Copies().empty());
 }
 
 TEST_F(ManagerTest, APlayerGoneBeforeItsTimeShowsNothingAndKeepsNothing) {
     UseTemplate(Template("Balloon", 1.f));
-    manager->PrepareOvnis();
+    manager->PrepareFlyingObjects();
     RunSeconds(10.f);
     env.player = false;  // the run was left for the menu
     RunSeconds(15.5f);   // past the first one's 25 s, within its one-second flight
@@ -146,7 +147,7 @@ TEST_F(ManagerTest, APlayerGoneBeforeItsTimeShowsNothingAndKeepsNothing) {
 
 TEST_F(ManagerTest, MissingTemplatesAreReported) {
     engine::LogCapture log;
-    manager->PrepareOvnis();
+    manager->PrepareFlyingObjects();
     EXPECT_TRUE(Copies().empty());
     EXPECT_EQ(log.Lines().size(), 2u);
 }

@@ -31,10 +31,10 @@ constexpr BlockType J = BlockType::JUMP;
 
 TEST(BlockPlanUnits, ThirtyFilledGridsReachingLineFourGiveEightySixUnits) {
     auto config = std::make_shared<LevelSongItemsConfig>();
-    for (int g = 0; g < 29; ++g) config->tobogans[static_cast<size_t>(g)].Set(0, 10, 1);
-    config->tobogans[29].Set(1, 9, 1);
-    config->tobogans[29].Set(3, 4, 2);
-    config->tobogans[29].Set(2, 0, 1);  // line 0 is never looked at
+    for (int g = 0; g < 29; ++g) config->slides[static_cast<size_t>(g)].Set(0, 10, 1);
+    config->slides[29].Set(1, 9, 1);
+    config->slides[29].Set(3, 4, 2);
+    config->slides[29].Set(2, 0, 1);  // line 0 is never looked at
     OneLevel run(LevelWith(config));
     LevelBlockPartsCreator creator(run.logic);
     EXPECT_EQ(creator.GetTotalAmountOfUnits(), 3 * 29 + 13 / 6 - 3);
@@ -42,8 +42,8 @@ TEST(BlockPlanUnits, ThirtyFilledGridsReachingLineFourGiveEightySixUnits) {
 
 TEST(BlockPlanUnits, EmptyGridsInBetweenCountNothing) {
     auto config = std::make_shared<LevelSongItemsConfig>();
-    config->tobogans[0].Set(2, 17, 1);
-    config->tobogans[5].Set(2, 12, 1);  // last filled grid, items only on lines 12 and up
+    config->slides[0].Set(2, 17, 1);
+    config->slides[5].Set(2, 12, 1);  // last filled grid, items only on lines 12 and up
     OneLevel run(LevelWith(config));
     LevelBlockPartsCreator creator(run.logic);
     EXPECT_EQ(creator.GetTotalAmountOfUnits(), 3 + 0 - 3);

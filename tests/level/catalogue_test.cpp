@@ -52,7 +52,8 @@ TEST_F(Catalogue, AgreesWithTheSongList) {
     for (size_t index = 0; index < 75; ++index) {
         const BlockLevelPtr& level = catalogue_->blockLevels[index / 25][index % 25];
         EXPECT_EQ(music["music"][index]["id"], std::string(EnumName(level->song))) << index;
-        EXPECT_EQ(music["music"][index]["difficulty"], std::string(EnumName(level->blockDifficult)))
+        EXPECT_EQ(music["music"][index]["difficulty"],
+                  std::string(EnumName(level->blockDifficulty)))
             << index;
     }
 }

@@ -40,11 +40,11 @@ protected:
 };
 
 TEST_F(Derivation, WholeLevelLinesRunInTravelOrderAcrossSections) {
-    config.tobogans[0].Set(0, 17, 1);  // first section, first line met
-    config.tobogans[0].Set(1, 0, 1);   // first section, last line met
-    config.tobogans[1].Set(2, 17, 2);  // second section, first line met
-    config.tobogans[29].Set(4, 0, 3);  // the very last line of the song
-    config.FillAllEasyTobogans();
+    config.slides[0].Set(0, 17, 1);  // first section, first line met
+    config.slides[0].Set(1, 0, 1);   // first section, last line met
+    config.slides[1].Set(2, 17, 2);  // second section, first line met
+    config.slides[29].Set(4, 0, 3);  // the very last line of the song
+    config.FillAllEasySlides();
     const ItemGrid whole = config.GetWholeLevelEasyArray();
     ASSERT_EQ(whole.Lanes(), 5);
     ASSERT_EQ(whole.Lines(), kWholeLines);
@@ -123,7 +123,7 @@ TEST_F(Derivation, ACoinOnLineZeroTakesNoPartInTheCorridor) {
     Coin(0, 4);
     Coin(20, 0);
     Coin(28, 0);
-    config.FillAllEasyTobogans();
+    config.FillAllEasySlides();
     const ItemGrid path =
         LevelSongItemsConfig::MappedLevelArrayWithOpenPath(config.GetWholeLevelEasyArray(), false);
     EXPECT_EQ(LineText(path, 0), "00001");
@@ -136,7 +136,7 @@ TEST_F(Derivation, TheCorridorFollowsSinglePrecisionAngles) {
     // lane 4 gets its corridor one lane further in once the offset no longer rounds away.
     Coin(20, 4);
     Coin(28, 4);
-    config.FillAllEasyTobogans();
+    config.FillAllEasySlides();
     const ItemGrid path =
         LevelSongItemsConfig::MappedLevelArrayWithOpenPath(config.GetWholeLevelEasyArray(), false);
     EXPECT_EQ(LineText(path, 28), "00011");
@@ -181,7 +181,7 @@ TEST_F(Derivation, TheLastGridIsDerivedLikeAllOthers) {
             for (int lane = 0; lane < grid.Lanes(); ++lane) n += grid.At(lane, line) == value;
         return n;
     };
-    for (const ItemGrid* grid : {&config.tobogansNormal[29], &config.tobogansHard[29]}) {
+    for (const ItemGrid* grid : {&config.slidesNormal[29], &config.slidesHard[29]}) {
         EXPECT_EQ(count(*grid, ItemCell::COLLECTABLE), 4);
         EXPECT_GT(count(*grid, ItemCell::DAMAGING), 0);
     }
@@ -191,9 +191,9 @@ TEST_F(Derivation, KeepsEveryCoinAndNeverTouchesTheEasyGrids) {
     engine::Random::Seed(3);
     for (int line = 12; line < 500; line += 3) Coin(line, (line / 9) % 5);
     Put(40, 4, ItemCell::DAMAGING);
-    const auto easyBefore = config.tobogans;
+    const auto easyBefore = config.slides;
     Derive();
-    EXPECT_EQ(config.tobogans, easyBefore);
+    EXPECT_EQ(config.slides, easyBefore);
     const ItemGrid easy = config.GetWholeLevelEasyArray();
     for (int line = 0; line < easy.Lines(); ++line)
         for (int lane = 0; lane < 5; ++lane)
@@ -202,8 +202,8 @@ TEST_F(Derivation, KeepsEveryCoinAndNeverTouchesTheEasyGrids) {
                 EXPECT_EQ(hard.At(lane, line), ItemCell::COLLECTABLE);
             }
     // The lists hold the fields' grids: writing through a list changes the field.
-    config.allTobogansHard[4]->Set(0, 0, 3);
-    EXPECT_EQ(config.tobogansHard[4].At(0, 0), 3);
+    config.allSlidesHard[4]->Set(0, 0, 3);
+    EXPECT_EQ(config.slidesHard[4].At(0, 0), 3);
 }
 
 TEST_F(Derivation, AnEmptyListGivesAnEmptyArray) {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/level/level_run_environment.hpp"
 #include "game/level/block_levels_logic.hpp"
+#include "game/level/level_run_environment.hpp"
 #include "game/level/level_song_items_config.hpp"
 
 namespace level_test {
@@ -17,7 +17,7 @@ namespace level_test {
 inline void SetWholeLine(LevelSongItemsConfig& config, int line, int lane, int32_t value) {
     const int grid = line / kSectionLines;
     const int gridLine = kSectionLines - 1 - line % kSectionLines;
-    config.tobogans[static_cast<size_t>(grid)].Set(lane, gridLine, value);
+    config.slides[static_cast<size_t>(grid)].Set(lane, gridLine, value);
 }
 
 // A whole-level line written as 5 digits, lane 0 first.
@@ -34,21 +34,21 @@ inline std::shared_ptr<LevelSongItemsConfig> ConfigWithUnits(int units) {
     auto config = std::make_shared<LevelSongItemsConfig>();
     const int grids = (units + 6) / 3;
     const int lastShare = (units + 6) % 3;
-    for (int g = 0; g + 1 < grids; ++g) config->tobogans[static_cast<size_t>(g)].Set(2, 17, 1);
+    for (int g = 0; g + 1 < grids; ++g) config->slides[static_cast<size_t>(g)].Set(2, 17, 1);
     const int lowestLine = lastShare == 2 ? 1 : lastShare == 1 ? 6 : 12;
-    config->tobogans[static_cast<size_t>(grids - 1)].Set(2, lowestLine, 1);
+    config->slides[static_cast<size_t>(grids - 1)].Set(2, lowestLine, 1);
     return config;
 }
 
 inline std::shared_ptr<BlockLevel> LevelWith(std::shared_ptr<LevelSongItemsConfig> config,
                                              std::vector<BlockPartData> plan = {},
-                                             BlockDifficult difficult = BlockDifficult::EASY) {
+                                             BlockDifficulty difficult = BlockDifficulty::EASY) {
     auto level = std::make_shared<BlockLevel>();
     level->levelSongItemsConfig = std::move(config);
     level->blockPartsDatas = std::move(plan);
-    level->blockDifficult = difficult;
+    level->blockDifficulty = difficult;
     level->waterMaterials = {std::make_shared<engine::Material>("water", "water_lagoon")};
-    level->toboganMaterials = {std::make_shared<engine::Material>("slide", "slide_sunny")};
+    level->slideMaterials = {std::make_shared<engine::Material>("slide", "slide_sunny")};
     return level;
 }
 

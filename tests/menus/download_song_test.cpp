@@ -31,7 +31,7 @@ protected:
     std::vector<float> Download(const std::string& url) {
         std::vector<float> progress;
         auto handle = host->StartRoutine(
-            Floatwell::Monos::MainMenu::DownloadSong(url, [&](float p) { progress.push_back(p); }));
+            Floatwell::Menus::MainMenu::DownloadSong(url, [&](float p) { progress.push_back(p); }));
         for (int i = 0; i < 600 && handle.IsRunning(); ++i) rt.Frame(1 / 60.f);
         EXPECT_FALSE(handle.IsRunning());
         return progress;

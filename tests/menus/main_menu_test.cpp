@@ -1,5 +1,6 @@
 // The main menu: the folding settings menu, the song-list panel and the coin count-down.
 
+#include <cmath>
 #include <set>
 
 #include "engine/core/input.hpp"
@@ -9,7 +10,7 @@
 
 namespace {
 
-float PanelHeight(Floatwell::Monos::MainMenu* menu) {
+float PanelHeight(Floatwell::Menus::MainMenu* menu) {
     return menu->foldablePanel->GetComponent<engine::RectTransform>()->sizeDelta.y;
 }
 
@@ -44,9 +45,25 @@ TEST_F(MenuTest, TheFoldingMenuStartsFoldedAndUnfoldsOnceForTwoQuickTaps) {
 
 TEST_F(MenuTest, FoldingTakesTheSettingsButtonAwayAtOnceAndOnlyAnUnfoldGivesItBack) {
     OpenMenu();
+    // Its turn in degrees, -180 to 180.
+    auto arrow = [&] {
+        return std::remainder(menu->foldingArrow->transform().localEulerAngles().z, 360.f);
+    };
+    EXPECT_NEAR(arrow(), MainMenu::kArrowFolded, 1e-3f) << "pointing down, the way it unfolds";
+    // Folded, the backdrop lies wholly behind the button's face (its sprite's rim, 8 % of its
+    // width each side, is not face).
+    const engine::UiRect button =
+        menu->foldingButton->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::UiRect panel = menu->foldablePanel->rectTransform()->ScreenRect();
+    EXPECT_GE(panel.x, button.x + 0.08f * button.width);
+    EXPECT_LE(panel.x + panel.width, button.x + 0.92f * button.width);
+    EXPECT_GE(panel.y, button.y);
+    EXPECT_LE(panel.y + panel.height, button.y + button.height);
+
     menu->FoldUnfoldMenu();
     Seconds(0.4f);
     ASSERT_TRUE(menu->settingsButton->interactable);
+    EXPECT_NEAR(arrow(), MainMenu::kArrowUnfolded, 1e-3f) << "pointing up, the way it folds";
 
     menu->FoldUnfoldMenu();
     EXPECT_FALSE(menu->settingsButton->interactable);  // before any frame
@@ -55,6 +72,7 @@ TEST_F(MenuTest, FoldingTakesTheSettingsButtonAwayAtOnceAndOnlyAnUnfoldGivesItBa
     EXPECT_FALSE(menu->settingsButton->interactable);
     EXPECT_FLOAT_EQ(PanelHeight(menu), MainMenu::kFoldedPanelHeight);
     EXPECT_EQ(menu->settingsButtonRectransform->anchoredPosition, menu->initialPosForButtons);
+    EXPECT_NEAR(arrow(), MainMenu::kArrowFolded, 1e-3f);
 }
 
 TEST_F(MenuTest, EachReleaseOfQTogglesTheMenuUnlessTheSongListAnimates) {

@@ -28,9 +28,9 @@
 
 class MenuTest : public ::testing::Test {
 protected:
-    using MainMenu = Floatwell::Monos::MainMenu;
-    using SongSelector = Floatwell::Monos::SongSelector;
-    using SongSlot = Floatwell::Monos::SongSlot;
+    using MainMenu = Floatwell::Menus::MainMenu;
+    using SongSelector = Floatwell::Menus::SongSelector;
+    using SongSlot = Floatwell::Menus::SongSlot;
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /

@@ -70,6 +70,23 @@ TEST_F(MenuScriptTest, AFreshSaveBuysLevelOneAndPlaysARowIntoTheGame) {
     EXPECT_EQ(scenes.back(), "GamePruebaLoop");
 }
 
+// Leaving for the room while a tapped song waits its 0.3 s (the list closed in 0.2 s, STYLE tapped
+// right after): the level start holds, the room never loads and the menu is left once, for the
+// run.
+TEST_F(MenuScriptTest, APendingLevelStartRefusesTheRoom) {
+    std::string script = kAcceptPrivacy;
+    script.pop_back();
+    ASSERT_EQ(Run(script + R"(, {"wait_frames": 30}, {"press": "levelsButton"}, {"wait_frames": 40},
+        {"press": "Song_Images: Sunny Splash/Button"}, {"press": "closeLevelsButton"},
+        {"wait_frames": 12}, {"press": "customButton"}, {"wait_scene": "GamePruebaLoop"}, {"wait_frames": 120}])"),
+              0);
+    const auto loads = LoadedScenes();
+    EXPECT_EQ(std::count(loads.begin(), loads.end(), "Customization"), 0);
+    EXPECT_EQ(std::count(loads.begin(), loads.end(), "GamePruebaLoop"), 1);
+    ASSERT_FALSE(loads.empty());
+    EXPECT_EQ(loads.back(), "GamePruebaLoop");
+}
+
 // The rest of a first session: a video level unlocked by watching a rewarded video, a float
 // bought in the customisation room, and that float worn in the next run.
 TEST_F(MenuScriptTest, AVideoUnlocksALevelAndABoughtFloatIsWornInTheNextRun) {

@@ -14,7 +14,7 @@ bool Active(const engine::Ref<engine::GameObject>& o) {
     return o && o->activeSelf();
 }
 
-std::string Key(MusicID id, BlockDifficult d, const char* what) {
+std::string Key(MusicID id, BlockDifficulty d, const char* what) {
     return std::string(EnumName(id)) + "_" + std::string(EnumName(d)) + what;
 }
 
@@ -116,7 +116,7 @@ TEST_F(MenuTest, TwoDifficultiesOfOneSongKeepTheirOwnOwnershipAndScores) {
     ASSERT_EQ(Row(0).musicID, Row(25).musicID);
     ASSERT_NE(Row(0).difficulty, Row(25).difficulty);
     const MusicID id = Row(0).musicID;
-    const BlockDifficult easy = Row(0).difficulty, medium = Row(25).difficulty;
+    const BlockDifficulty easy = Row(0).difficulty, medium = Row(25).difficulty;
     app.reset();
     Seed(Key(id, easy, "_MAX_SCORE"), 1234);
     Seed(Key(id, medium, "_MAX_SCORE"), 987);

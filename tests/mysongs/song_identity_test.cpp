@@ -15,11 +15,12 @@ TEST(SongIdentity, TheCatalogueKeepsItsNamesAndKeys) {
         EXPECT_TRUE(IsCatalogueSong(id));
         EXPECT_FALSE(IsImportedSong(id));
         EXPECT_EQ(SongName(id), EnumName(id));
+        EXPECT_EQ(SongNameText(id).view(), EnumName(id));
         EXPECT_EQ(ParseSongName(SongName(id)), id);
     }
-    EXPECT_EQ(SaveDataManager::ScoreKey(MusicID::SUNNY_SPLASH, BlockDifficult::EASY),
+    EXPECT_EQ(SaveDataManager::ScoreKey(MusicID::SUNNY_SPLASH, BlockDifficulty::EASY),
               "SUNNY_SPLASH_EASY_MAX_SCORE");
-    EXPECT_EQ(SaveDataManager::PurchasedKey(MusicID::TIDAL_TURBO, BlockDifficult::HARD),
+    EXPECT_EQ(SaveDataManager::PurchasedKey(MusicID::TIDAL_TURBO, BlockDifficulty::HARD),
               "TIDAL_TURBO_HARD_PURCHASED");
 }
 
@@ -32,8 +33,9 @@ TEST(SongIdentity, APlayersSongIsNamedByItsFilesHash) {
     const std::string name = SongName(id);
     EXPECT_EQ(name.substr(0, 3), "MY_");
     EXPECT_EQ(name.size(), 11u);
+    EXPECT_EQ(SongNameText(id).view(), name);
     EXPECT_EQ(ParseSongName(name), id);
-    EXPECT_EQ(SaveDataManager::ScoreKey(id, BlockDifficult::MEDIUM), name + "_MEDIUM_MAX_SCORE");
+    EXPECT_EQ(SaveDataManager::ScoreKey(id, BlockDifficulty::MEDIUM), name + "_MEDIUM_MAX_SCORE");
     // Every hash gives a song outside the catalogue.
     for (uint64_t hash : {0ull, 1ull, ~0ull, 0xffffffffull, 0xffffffff00000000ull})
         EXPECT_TRUE(IsImportedSong(ImportedSongId(hash))) << hash;
@@ -46,6 +48,7 @@ TEST(SongIdentity, NamesThatAreNoSongReadAsNothing) {
         EXPECT_FALSE(ParseSongName(name)) << name;
     EXPECT_EQ(SongName(static_cast<MusicID>(25)), "");
     EXPECT_EQ(SongName(static_cast<MusicID>(-1)), "");
+    EXPECT_EQ(SongNameText(static_cast<MusicID>(25)).view(), "");
 }
 
 }  // namespace

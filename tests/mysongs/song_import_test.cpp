@@ -93,8 +93,8 @@ TEST_F(SongImport, ADrumLoopBecomesASongWithItsLevels) {
     EXPECT_EQ(mine[0].grids->placement, ItemPlacement::Beats);
     EXPECT_LE(mine[0].grids->beats.splashSeconds, result.seconds);
     for (int d = 0; d < 3; ++d)
-        EXPECT_EQ(mine[0].levels[static_cast<size_t>(d)].blockDifficult,
-                  static_cast<BlockDifficult>(d));
+        EXPECT_EQ(mine[0].levels[static_cast<size_t>(d)].blockDifficulty,
+                  static_cast<BlockDifficulty>(d));
     const engine::AudioClipPtr clip = engine::Resources::LoadAudioFile(mine[0].ClipFile());
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->frequency(), kSongRate);

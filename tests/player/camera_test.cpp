@@ -1,8 +1,12 @@
 // The follow camera: its countdown hold, the swing into the running pose, the coin nudge, the
-// rules for single loops, jumps and vertical loops, and the glide back after each of them.
+// rules for single loops, jumps and vertical loops, the glide back after each of them, and the
+// shake of a hit.
 
 #include <cmath>
 
+#include "game/content/block_designs_file.hpp"
+#include "game/content/json_file.hpp"
+#include "game/player/vertical_loop_skywalker.hpp"
 #include "tests/player/camera_fixture.hpp"
 
 namespace camera_test {
@@ -44,7 +48,8 @@ TEST_F(CameraFixture, ReturnToOriginalRotationSwingsIntoTheRunningPoseOverAboutT
     RunFor(1.f / 0.3f * 0.5f);
     EXPECT_LT(Pitch(), countdownPitch - 3.f);
     EXPECT_GT(Pitch(), kRunningPitch + 3.f) << "halfway there";
-    EXPECT_NEAR(Offset().y, camera->yOffset, 1e-2) << "the offset follows the moving player all along";
+    EXPECT_NEAR(Offset().y, camera->yOffset, 1e-2)
+        << "the offset follows the moving player all along";
     EXPECT_NEAR(Offset().z, camera->zOffset, 1e-2);
     RunFor(1.8f);
     EXPECT_NEAR(Pitch(), kRunningPitch, 0.05f);
@@ -62,7 +67,8 @@ TEST_F(CameraFixture, ACoinNudgesTheOffsetForATenthOfASecond) {
     EXPECT_NEAR(Offset().z, camera->zOffset + camera->zOffsetStarWhenCollectStar, 1e-3);
     EXPECT_NE(camera->zOffsetStarWhenCollectStar, 0.f) << "authored";
     Frame(3);
-    EXPECT_NEAR(Offset().z, camera->zOffset + camera->zOffsetStarWhenCollectStar * 0.5f, 1e-2) << "decaying";
+    EXPECT_NEAR(Offset().z, camera->zOffset + camera->zOffsetStarWhenCollectStar * 0.5f, 1e-2)
+        << "decaying";
     Frame(3);
     EXPECT_NEAR(Offset().y, camera->yOffset, 1e-3) << "gone within 0.1 s";
     EXPECT_NEAR(Offset().z, camera->zOffset, 1e-3);
@@ -173,6 +179,108 @@ TEST_F(CameraFixture, AVerticalLoopWidensTheViewAndTheWayBackEndsCentred) {
     Frame(30);
     EXPECT_NEAR(Offset().y, camera->yOffset, 1e-3);
     EXPECT_NEAR(Offset().z, camera->zOffset, 1e-3);
+}
+
+TEST(CameraInsideTheLoop, AnOffsetThatFitsIsKeptAndOneThatDoesNotIsPulledIn) {
+    const glm::vec3 up{0.f, 1.f, 0.f};
+    const glm::vec3 ride{0.f, 30.f, -45.f};  // the ride pose at Jelbo's normal size
+    EXPECT_EQ(CameraController::OffsetInsideLoop(ride, up, 90.f), ride);
+    EXPECT_EQ(CameraController::OffsetInsideLoop(ride * 10.f, up, 0.f), ride * 10.f)
+        << "no loop known";
+    struct Case {
+        float scale;  // of the pose
+        float radius;
+    };
+    for (Case c : {Case{2.2f, 90.f}, Case{11.f, 90.f}, Case{1.f, 40.f}, Case{1.f, 10.f}}) {
+        const glm::vec3 o = CameraController::OffsetInsideLoop(ride * c.scale, up, c.radius);
+        // Shortened along its own direction, and inside the loop wherever it can be.
+        EXPECT_NEAR(glm::dot(glm::normalize(o), glm::normalize(ride)), 1.f, 1e-5f);
+        const float fromCentre = glm::length(glm::vec2(c.radius - o.y, o.z));
+        // Where the pose's line passes closest to the centre, when no share of it fits.
+        const float closest = c.radius * std::abs(ride.z) / glm::length(ride);
+        EXPECT_LE(fromCentre,
+                  std::max(CameraController::kLoopInsideShare * c.radius, closest) + 1e-3f)
+            << "scale " << c.scale << ", radius " << c.radius;
+    }
+}
+
+// Rides Jelbo at `scale` round the vertical loop of the game's own block design and checks, on
+// every frame of the turn, that the camera stays inside the loop (so the slide never stands
+// between it and the rider) and that Jelbo is in its view.
+class VerticalLoopView : public CameraFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(VerticalLoopView, JelboAndTheLoopStayInViewAllTheWayRound) {
+    const BlockDesignDescription design = content::ReadBlockDesign(
+        content::LoadJsonFile(FLOATWELL_SOURCE_DIR "/content/blocks/loop_vertical.json"),
+        "loop_vertical.json");
+    GameObject* block = GameObject::Create("LOOP_VERTICAL");
+    GameObject* path = GameObject::Create("Path", block);
+    for (const glm::vec3& p : design.path)
+        GameObject::Create("Point", path)->transform().SetPosition(p);
+    auto* walker = block->AddComponent<VerticalLoopSkywalker>();
+    walker->speed = design.riderSpeed;
+    GameObject* enter = GameObject::Create("EnterVerticalLoopTrigger", block);
+    enter->transform().SetPosition({0.f, -1000.f, 0.f});
+    auto* volume = enter->AddComponent<BoxCollider>();
+    volume->isTrigger = true;
+    // The turn's centre, between its lowest and highest points.
+    glm::vec2 low{1e9f}, high{-1e9f};
+    for (size_t i = 7; i <= 37; ++i) {
+        low = glm::min(low, glm::vec2(design.path[i].y, design.path[i].z));
+        high = glm::max(high, glm::vec2(design.path[i].y, design.path[i].z));
+    }
+    const glm::vec2 centre = 0.5f * (low + high);
+    const float radius = 0.5f * (high.x - low.x);
+
+    player->transform().SetLocalScale(glm::vec3(GetParam()));
+    StartRun();
+    RunFor(4.f);
+    player->transform().SetPosition({0.f, 0.f, 20.f});
+    player->OnTriggerEnter(*volume);
+    ASSERT_TRUE(player->onVerticalLoopBlock);
+    const float halfHeight = glm::radians(main.camera->fieldOfView) / 2.f;
+    int turning = 0;
+    for (int i = 0; i < 1200 && walker->index <= 37; ++i) {
+        Frame();
+        if (walker->index < 8) continue;
+        ++turning;
+        const glm::vec3 cam = Cam().position();
+        EXPECT_LE(glm::distance(glm::vec2(cam.y, cam.z), centre), radius)
+            << "frame " << i << ", point " << walker->index << ": the camera left the loop";
+        const glm::vec3 toJelbo =
+            glm::inverse(Cam().rotation()) *
+            (player->transform().position() + player->transform().up() * GetParam() - cam);
+        ASSERT_GT(toJelbo.z, 0.f) << "frame " << i << ": Jelbo is behind the camera";
+        EXPECT_LT(std::atan2(std::abs(toJelbo.y), toJelbo.z), halfHeight)
+            << "frame " << i << ", point " << walker->index << ": Jelbo out of view";
+        EXPECT_LT(std::atan2(std::abs(toJelbo.x), toJelbo.z), 0.2f) << "frame " << i;
+    }
+    EXPECT_GT(turning, 100) << "the turn takes about three seconds";
+}
+
+// Jelbo's normal size and the power-up's, which doubles the pose the camera rides at.
+INSTANTIATE_TEST_SUITE_P(Sizes, VerticalLoopView,
+                         ::testing::Values(world::jelbo::kNormalScale,
+                                           world::jelbo::kPowerUpScale));
+
+TEST_F(CameraFixture, AShakeDiesAwayAndLeavesTheCameraWhereItFollows) {
+    StartRun();
+    RunFor(4.f);
+    const glm::vec3 offset = Offset();
+    camera->Shake(0.45f, 3.f);
+    float furthest = 0.f;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        furthest = std::max(furthest, glm::distance(Offset(), offset));
+    }
+    EXPECT_GT(furthest, 1.f) << "felt";
+    EXPECT_LE(furthest, 3.f + 1e-3f);
+    Frame();
+    EXPECT_NEAR(glm::distance(Offset(), offset), 0.f, 1e-3f) << "and gone without a drift";
+    // The jolt itself: strongest at once, nothing once it is over.
+    EXPECT_EQ(CameraController::ShakeOffset(0.45f, 0.45f, 3.f), glm::vec3(0.f));
+    EXPECT_GT(glm::length(CameraController::ShakeOffset(0.02f, 0.45f, 3.f)),
+              glm::length(CameraController::ShakeOffset(0.32f, 0.45f, 3.f)));
 }
 
 TEST_F(CameraFixture, CameraAnimationStopsTheFollowWhereItIs) {

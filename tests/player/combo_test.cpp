@@ -92,6 +92,16 @@ TEST_F(ComboTest, GradesChangeAtTheirEdges) {
     EXPECT_EQ(combo->legendaryParticleSystem->main.startColor, (Color{1, 0, 1}));
     combo->PlayCombo(3);
     EXPECT_EQ(combo->perfectParticleSystem->main.startColor, (Color{1, 1, 1}));
+    // The pop-up grows with the grade, and shrinks back when a combo breaks.
+    auto* grade = GameObject::Create("ComboGrade");
+    combo->gradeScaleRoot = &grade->transform();
+    const float scales[4] = {1.f, 1.2f, 1.4f, 1.6f};
+    std::copy(std::begin(scales), std::end(scales), std::begin(combo->gradePopScales));
+    for (auto [number, scale] : {std::pair{5, 1.f}, std::pair{15, 1.2f}, std::pair{25, 1.4f},
+                                 std::pair{35, 1.6f}, std::pair{1, 1.f}}) {
+        combo->PlayCombo(number);
+        EXPECT_FLOAT_EQ(grade->transform().localScale().x, scale) << number;
+    }
 }
 
 TEST_F(ComboTest, DigitsFillThePlacesThereAre) {

@@ -8,8 +8,8 @@
 namespace player_test {
 namespace {
 
-using Rivulon::Configs::DressInfo;
-using Rivulon::Configs::JelboDressingScriptable;
+using Floatwell::Configs::DressInfo;
+using Floatwell::Configs::JelboDressingScriptable;
 
 class DressingTest : public ::testing::Test {
 protected:
@@ -25,7 +25,7 @@ protected:
         hat = GameObject::Create("Hat");
         hat->SetActive(false);  // a template, as the catalogue holds it
         DressInfo none, withHat;
-        withHat.accesoryObj = hat;
+        withHat.accessoryObj = hat;
         accessories.info = {none, withHat};
     }
     void TearDown() override { save->Clear(); }
@@ -33,16 +33,16 @@ protected:
     // A player dressed from the save, with its float ring and the accessory anchor.
     PlayerController* Dress(int floatIndex, int accessoryIndex) {
         SaveDataManager::SetData(INT_Data::FLOAT_PART_INDEX, floatIndex);
-        SaveDataManager::SetData(INT_Data::ACCESORY_PART_INDEX, accessoryIndex);
+        SaveDataManager::SetData(INT_Data::ACCESSORY_PART_INDEX, accessoryIndex);
         auto* object = GameObject::Create("Player");
         object->SetActive(false);
         auto* player = object->AddComponent<PlayerController>();
         player->meshRenderer_float =
             GameObject::Create("FloatRing", object)->AddComponent<MeshRenderer>();
         anchor = GameObject::Create("AccessoryAnchor", object);
-        player->trToApplyAccesory = &anchor->transform();
+        player->trToApplyAccessory = &anchor->transform();
         player->floatMaterials = &floats;
-        player->accesoryInfo = &accessories;
+        player->accessoryInfo = &accessories;
         object->SetActive(true);
         return player;
     }

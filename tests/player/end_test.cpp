@@ -1,7 +1,10 @@
-// How a run ends: the hit sequence and its finish 2.3 s later, the power-up on the player, and
-// the pool arrival with its routine that never waits for ever.
+// How a run ends: the hit sequence, what the player hears, sees and feels of it, and its finish
+// 2.3 s later, the power-up on the player, and the pool arrival with its routine that never
+// waits for ever.
 
+#include "engine/audio/audio_clip.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/audio/audio_manager.hpp"
 #include "tests/player/player_fixture.hpp"
 
 namespace player_test {
@@ -47,6 +50,34 @@ TEST_F(EndTest, AHitStopsTheRunLevelsTheCharacterAndFinishesAfterTwoPointThreeSe
     RunFor(2.f);
     ASSERT_EQ(finish->entries.size(), 1u);
     EXPECT_NEAR(finish->entries[0] - hitAt, 2.3f, 2 * kFrame);
+}
+
+TEST_F(EndTest, AHitIsHeardSeenAndFelt) {
+    engine::events::Capture events;
+    auto* audio = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    auto sounds = std::make_shared<ScriptableSounds>();
+    sounds->sounds = std::vector<std::optional<SoundInfo>>{
+        SoundInfo{SoundID::CRASH,
+                  std::make_shared<AudioClip>("crash", 1, 100, std::vector<int16_t>(100, 0))}};
+    audio->soundsAsset = sounds;
+    audio->musicAsset = std::make_shared<ScriptableMusic>();
+    audio->Init();
+    int flashes = 0;
+    PlayerController::showHitFlash = [&] { ++flashes; };
+    Obstacle({0, 0, 40});
+    Start();
+    RunTo(38.f);
+    ASSERT_FALSE(player->canMove);
+    PlayerController::showHitFlash = nullptr;
+    EXPECT_EQ(flashes, 1);
+    const auto played = events.OfKind(engine::events::EventKind::SOUND);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0]["id"], "CRASH");
+    const auto rumbles = events.OfKind(engine::events::EventKind::RUMBLE);
+    ASSERT_EQ(rumbles.size(), 1u) << "headless, the rumble is only written down";
+    EXPECT_FLOAT_EQ(rumbles[0]["strength"].get<float>(), PlayerController::kHitRumbleStrength);
+    EXPECT_FLOAT_EQ(rumbles[0]["seconds"].get<float>(), PlayerController::kHitRumbleSeconds);
+    audio->Clear();
 }
 
 TEST_F(EndTest, TwoObstaclesInOneCastEndTheRunOnce) {

@@ -57,10 +57,10 @@ TEST_F(GateTest, StartsOnlyOnAQuarterSecondOfMovingDragInOnePress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gate->draggingTime = 0;
-        gate->dragginPhaseCompleted = false;
+        gate->draggingPhaseCompleted = false;
         player->IsCountingDownToStart = false;
         for (int p = 0; p < c.presses; ++p) Press({300, 800}, c.stretches, kShortStretch);
-        EXPECT_EQ(gate->dragginPhaseCompleted, c.starts);
+        EXPECT_EQ(gate->draggingPhaseCompleted, c.starts);
         EXPECT_EQ(player->IsCountingDownToStart, c.starts);
     }
 }
@@ -72,13 +72,13 @@ TEST_F(GateTest, ADragThatBeginsOnAButtonNeverStarts) {
     Frame();
     const glm::vec2 centre = ui::Rect(pause)->ScreenRect().center();
     Press(centre, 1, 120, false);
-    EXPECT_FALSE(gate->dragginPhaseCompleted);
+    EXPECT_FALSE(gate->draggingPhaseCompleted);
     EXPECT_EQ(gate->draggingTime, 0.f);
 }
 
 TEST_F(GateTest, TheRunStartsTheCountdownsLengthAfterTheDrag) {
     Press({300, 800}, 1, 20);
-    ASSERT_TRUE(gate->dragginPhaseCompleted);
+    ASSERT_TRUE(gate->draggingPhaseCompleted);
     EXPECT_FALSE(player->canMove);
     RunFor(3.2f);
     EXPECT_FALSE(player->canMove);

@@ -9,6 +9,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/content/block_designs_file.hpp"
+#include "game/content/json_file.hpp"
 #include "game/world/jelbo.hpp"
 #include "game/world/jelbo_animations.hpp"
 
@@ -143,6 +145,7 @@ TEST_F(JelboTest, JumpArcsOverTheGapAndLandsWhereItLeft) {
 TEST_F(JelboTest, JumpPoolReachesThePoolDiveAndEndsInTheWater) {
     rt.Frame(1.f / 60.f);
     const float rest = parts.flyingBody->position().y;
+    const float pivot = parts.animatedParent->transform().position().y;
     parts.animatedParent->SetTrigger("JumpPool");
     rt.Frame(1.f / 60.f);
     AnimatorStateInfo dive = parts.animatedParent->GetCurrentAnimatorStateInfo(0);
@@ -150,11 +153,32 @@ TEST_F(JelboTest, JumpPoolReachesThePoolDiveAndEndsInTheWater) {
     EXPECT_GE(dive.length, 1.5f);
     EXPECT_LE(dive.length, 2.5f);
     EXPECT_FALSE(dive.loop);
-    Seconds(dive.length + 1.f);
-    dive = parts.animatedParent->GetCurrentAnimatorStateInfo(0);
-    EXPECT_TRUE(dive.IsName("Jelbo_jump_Piscina")) << "it stays in the water";
-    EXPECT_GT(dive.normalizedTime, 1.f) << "what the end of the run waits on";
-    EXPECT_NEAR(rest - parts.flyingBody->position().y, jelbo::kPoolDiveDrop, 1e-3);
+    // It meets the water as the pool's splash goes up, not before (measured at the animated
+    // parent: the splat's squash about the character's middle lifts the body a little).
+    const auto below = [&] { return pivot - parts.animatedParent->transform().position().y; };
+    Seconds(jelbo::kPoolDiveLanding - 2.5f / 60.f);
+    EXPECT_GT(below(), 0.f);
+    EXPECT_LT(below(), jelbo::kPoolDiveDrop);
+    Seconds(3.f / 60.f);
+    EXPECT_GE(below(), jelbo::kPoolDiveDrop);
+    Seconds(dive.length + 1.f - jelbo::kPoolDiveLanding);
+    EXPECT_EQ(StateOf(parts.animatedParent), jelbo::kPoolFloatState) << "it stays afloat";
+    for (int i = 0; i < 6; ++i) {
+        Seconds(0.4f);
+        EXPECT_NEAR(rest - parts.flyingBody->position().y, jelbo::kPoolDiveDrop, 0.6f)
+            << "bobbing on the surface";
+    }
+}
+
+// The dive is timed and sized on the pool of the game's block design: it must meet the water
+// where the pool's splash goes up, and float on it.
+TEST(JelboPoolDive, MeetsThePoolsWaterWhereItsSplashGoesUp) {
+    const BlockDesignDescription pool = content::ReadBlockDesign(
+        content::LoadJsonFile(FLOATWELL_SOURCE_DIR "/content/blocks/pool.json"), "pool.json");
+    const BlockTriggerDescription* jump = pool.Trigger("JumpTrigger");
+    ASSERT_NE(jump, nullptr);
+    EXPECT_FLOAT_EQ(pool.poolDepth, jelbo::kPoolDiveDrop);
+    EXPECT_NEAR((pool.splashZ - jump->at.z) / 230.f, jelbo::kPoolDiveLanding, 1.f / 60.f);
 }
 
 TEST_F(JelboTest, ACoinSquashesTheLowerBodyAndItSettlesBack) {

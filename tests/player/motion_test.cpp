@@ -241,14 +241,14 @@ TEST_F(MotionTest, TheRunStartsAtTheLevelsTimeScale) {
     auto* levels = GameObject::Create("Levels")->AddComponent<BlockLevelsManager>();
     levels->Init();
     struct Case {
-        BlockDifficult difficulty;
+        BlockDifficulty difficulty;
         float timeScale;
     };
-    for (const Case c : {Case{BlockDifficult::EASY, 1.f}, Case{BlockDifficult::MEDIUM, 1.1087f},
-                         Case{BlockDifficult::HARD, 1.326f}}) {
+    for (const Case c : {Case{BlockDifficulty::EASY, 1.f}, Case{BlockDifficulty::MEDIUM, 1.1087f},
+                         Case{BlockDifficulty::HARD, 1.326f}}) {
         SCOPED_TRACE(EnumName(c.difficulty));
         auto level = std::make_shared<BlockLevel>();
-        level->blockDifficult = c.difficulty;
+        level->blockDifficulty = c.difficulty;
         levels->blockLevels = {level};
         levels->currentLevelIndex = 0;
         player->movementSpeed = 250.f;

@@ -61,6 +61,15 @@ TEST_F(PickupsTest, ComboBreaksOnlyOnEveryFifthFrameOnceTwoLinesWentBy) {
     EXPECT_LE(frames, 5);
 }
 
+TEST_F(PickupsTest, CoinLinesPassedBeforeTheFirstCoinMakeNoCombo) {
+    Coin({12, 0, 20});
+    Coin({12, 0, 28});
+    Coin({12, 0, 36});
+    Start();
+    RunTo(40.f);
+    EXPECT_EQ(player->comboNumber, 0);
+}
+
 TEST_F(PickupsTest, PickupsAreLoggedWithComboAndCoins) {
     events::Capture capture;
     Coin({0, 0, 50});
@@ -113,7 +122,7 @@ TEST_F(PickupsTest, WithThePowerUpAnObstacleIsSmashedAndTheRunGoesOn) {
     Start();
     RunTo(45.f);
     EXPECT_TRUE(player->canMove);
-    EXPECT_FALSE(obstacle->globoObj->activeSelf());
+    EXPECT_FALSE(obstacle->visibleBody->activeSelf());
     RunFor(3.f);
     EXPECT_TRUE(finish->entries.empty());
 }

@@ -114,7 +114,7 @@ protected:
         object->AddComponent<SphereCollider>()->SetRadius(1.f);
         auto* coin = object->AddComponent<CollectableItem>();
         coin->spawnId = "COIN";
-        coin->globoObj = GameObject::Create("Globo", object);
+        coin->visibleBody = GameObject::Create("Globo", object);
         spawner->coinPositions.push_back(at);
         return coin;
     }
@@ -126,7 +126,7 @@ protected:
         box->SetSize({4, 4, 4});
         box->center = colliderCentre;
         auto* obstacle = object->AddComponent<DamagingItem>();
-        obstacle->globoObj = GameObject::Create("Globo", object);
+        obstacle->visibleBody = GameObject::Create("Globo", object);
         return obstacle;
     }
 

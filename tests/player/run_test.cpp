@@ -1,6 +1,9 @@
 // A run of the whole app, headless: the level chosen as the song list would choose it, a drag
 // to start, and the character left to slide straight on until its run ends.
 
+#include <optional>
+#include <regex>
+
 #include "game/player/player_controller.hpp"
 #include "tests/app/app_run.hpp"
 
@@ -20,10 +23,25 @@ protected:
     static constexpr const char* kDragAndRide = R"([{"wait_scene": "PrivacyScene"},
         {"press": "AcceptButton"}, {"wait_scene": "GamePruebaLoop"}, {"wait_frames": 30},
         {"drag": {"from": [540, 600], "to": [620, 600], "seconds": 0.5}},
-        {"wait_scene": "FinalLevel", "timeout_frames": 30000}])";
+        {"wait_scene": "FinalLevel", "timeout_frames": 30000}, {"wait_frames": 5},
+        {"dump": "scene"}])";
 
     bool invincible = false;  // rides through obstacles: the whole song to the pool
 };
+
+// What the finish screen's crash ribbon says, or nothing while it is hidden.
+std::optional<std::string> CrashRibbonText(const engine::events::Capture& events) {
+    const auto dumps = events.OfKind(engine::events::EventKind::DUMP);
+    if (dumps.empty()) return std::nullopt;
+    bool shown = false;
+    std::string text;
+    for (const auto& o : dumps.back()["objects"]) {
+        const std::string path = o.value("path", "");
+        if (path.ends_with("/crashedRibbon")) shown = o.value("active", false);
+        if (path.ends_with("/crashedText")) text = o.value("text", "");
+    }
+    return shown ? std::optional<std::string>(text) : std::nullopt;
+}
 
 std::vector<std::string> AnalyticsNames(const engine::events::Capture& events) {
     std::vector<std::string> names;
@@ -55,6 +73,38 @@ TEST_F(RunTest, ADragStartsTheRunAndItEndsInTheFinishScene) {
     EXPECT_TRUE(moved);
 }
 
+TEST_F(RunTest, ARiderStoppedByAnObstacleIsToldHowFarTheRunGot) {
+    // Level 60 (hard) ridden straight on from a small drag soon meets an obstacle.
+    constexpr const char* kRideIntoAnObstacle = R"([{"wait_scene": "PrivacyScene"},
+        {"press": "AcceptButton"}, {"wait_scene": "GamePruebaLoop"}, {"wait_frames": 120},
+        {"drag": {"from": [270, 300], "to": [300, 300], "seconds": 0.3}},
+        {"wait_scene": "FinalLevel", "timeout_frames": 30000}, {"wait_frames": 5},
+        {"dump": "scene"}])";
+    ASSERT_EQ(Run(kRideIntoAnObstacle, [](AppOptions& o) { o.level = 60; }), 0);
+    ASSERT_EQ(AnalyticsNames(*events), (std::vector<std::string>{"START_LEVEL", "DIE_LEVEL"}));
+    const auto ribbon = CrashRibbonText(*events);
+    ASSERT_TRUE(ribbon);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(*ribbon, m, std::regex("Crashed!  (\\d+) %"))) << *ribbon;
+    // The share of the song played when the hit came.
+    int playFrame = -1, hitFrame = -1;
+    float pitch = 1.f;
+    for (const auto& e : events->Events()) {
+        if (e.value("kind", "") == "music" && e.value("event", "") == "play" && playFrame < 0) {
+            playFrame = e.value("frame", 0);
+            pitch = e.value("pitch", 1.f);
+        }
+        if (e.value("kind", "") == "analytics" && e.value("name", "") == "DIE_LEVEL")
+            hitFrame = e.value("frame", 0);
+    }
+    ASSERT_GE(playFrame, 0);
+    ASSERT_GT(hitFrame, playFrame);
+    const double songSeconds = 121.818;  // SEAGULL_SWING
+    const double played = (hitFrame - playFrame) / 60.0 * pitch / songSeconds * 100;
+    EXPECT_GT(std::stoi(m[1]), 0);
+    EXPECT_NEAR(std::stoi(m[1]), played, 1.5);
+}
+
 TEST_F(RunTest, AnInvincibleRiderReachesThePoolAndTheFinish) {
     invincible = true;
     ASSERT_EQ(Ride(), 0);
@@ -75,6 +125,7 @@ TEST_F(RunTest, AnInvincibleRiderReachesThePoolAndTheFinish) {
                                                                 {"onJumpingPool", true},
                                                                 {"poolReached", true}}));
     EXPECT_EQ(log.Count("Exit jump"), 2);
+    EXPECT_FALSE(CrashRibbonText(*events)) << "a song played to its end is no crash";
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, PlayerController::kPoolDiveMissing));
 }
 

@@ -2,6 +2,7 @@
 // of loops and vertical loops, and the loop makers.
 
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 
 #include "engine/anim/tween.hpp"
 #include "engine/render/camera.hpp"
@@ -123,7 +124,8 @@ TEST_F(SpecialTest, ASingleLoopEnteredOffToOneSideIsOnThePathByItsFirstPoint) {
     // The player moves at the rider's speed and has converged on x; its height aims at point 1.
     EXPECT_NEAR(Tr().position().x, 0.f, 1.f);
     EXPECT_GT(Tr().position().z, startZ);
-    RunTo(120.f);
+    // Each frame places the rider by the z it had before that frame's move.
+    RunTo(120.f + 180.f * kFrame);
     EXPECT_NEAR(Tr().position().y, 20.f, 1.f);
     EXPECT_NEAR(Tr().eulerAngles().z, 180.f, 12.f);
     // Past the last point it goes straight along z at its speed and nothing else.
@@ -133,6 +135,65 @@ TEST_F(SpecialTest, ASingleLoopEnteredOffToOneSideIsOnThePathByItsFirstPoint) {
     EXPECT_EQ(Tr().position().x, before.x);
     EXPECT_EQ(Tr().position().y, before.y);
     EXPECT_NEAR(Tr().position().z, before.z + 18.f, 1e-3f);
+}
+
+TEST_F(SpecialTest, ASingleLoopMovesOnEveryFrameAlongOnePathAtAnyFrameRate) {
+    Start();
+    // Per frame rate, where each frame put the rider, by the z it was placed for: the z it had
+    // before that frame's move.
+    struct Sample {
+        float z;
+        glm::vec2 at;
+    };
+    std::map<int, std::vector<Sample>> rides;
+    for (int fps : {60, 30, 144}) {
+        LoopBlock b = SingleLoop(true, kCorkscrew);
+        Frame();
+        Tr().SetPosition({0.f, 0.f, 90.f});
+        Tr().SetEulerAngles({0.f, 0.f, 0.f});
+        player->OnTriggerEnter(*b.enter);
+        ASSERT_TRUE(player->onLoopingBlock);
+        const float travel = 180.f / static_cast<float>(fps);
+        while (Tr().position().z < 138.f) {
+            const glm::vec3 last = Tr().position();
+            const float lastRoll = Tr().eulerAngles().z;
+            rt.Frame(1.f / static_cast<float>(fps));
+            const glm::vec3 now = Tr().position();
+            ASSERT_NEAR(now.z - last.z, travel, 1e-3f) << fps << " fps at z " << now.z;
+            // At the loop's bottom the feet point straight down: the roll turns from there.
+            if (last.z > kCorkscrew.front().z + travel) {
+                ASSERT_NE(Tr().eulerAngles().z, lastRoll)
+                    << fps << " fps: the roll stood still at z " << now.z;
+            }
+            rides[fps].push_back({last.z, {now.x, now.y}});
+        }
+        player->OnTriggerEnter(*b.exit);
+        engine::Destroy(&b.block->gameObject());
+        RunFor(0.7f);  // the glide back after the loop is over
+    }
+    // The other rates' places lie on the 60 fps ride, wherever the path runs straight between
+    // two of its samples.
+    const std::vector<Sample>& reference = rides[60];
+    const auto bends = [](float from, float to) {
+        for (const glm::vec3& p : kCorkscrew)
+            if (p.z > from && p.z < to) return true;
+        return false;
+    };
+    for (int fps : {30, 144}) {
+        int compared = 0;
+        for (const Sample& s : rides[fps]) {
+            for (size_t i = 1; i < reference.size(); ++i) {
+                const Sample& a = reference[i - 1];
+                const Sample& b = reference[i];
+                if (s.z < a.z || s.z > b.z || bends(a.z, b.z)) continue;
+                const glm::vec2 expected = glm::mix(a.at, b.at, (s.z - a.z) / (b.z - a.z));
+                EXPECT_NEAR(s.at.x, expected.x, 1e-3f) << fps << " fps at z " << s.z;
+                EXPECT_NEAR(s.at.y, expected.y, 1e-3f) << fps << " fps at z " << s.z;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 4) << fps << " fps";
+    }
 }
 
 TEST_F(SpecialTest, ALoopEntryWhileRidingOneAndAnExitWithoutOneDoNothing) {

@@ -10,9 +10,12 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/ads_manager.hpp"
 #include "game/services/local_ad_service.hpp"
+#include "game/world/ad_overlay.hpp"
 #include "game/world/transition_overlay.hpp"
 
 using Floatwell::Core::SceneLoadingConfig;
@@ -302,6 +305,102 @@ TEST_F(AdsManagerTest, PauseStopsTheLocalServiceAndFillFollowsItsTimings) {
     EXPECT_EQ(rewards, 0);  // still on screen until closed
     service->Close();
     EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdsManagerTest, AfterAFailedOrClosedVideoTheNextOneFillsAfterItsWait) {
+    content::AdFill fill;
+    fill.videoReadySeconds = 2.f;
+    SetAdService(std::make_shared<LocalAdService>(fill, false));
+    MakeAds();
+    Seconds(2.1f);
+    for (const char* answer : {"fail", "close"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(AdsManager::IsVideoRewardLoaded());
+        AdsManager::ShowVideoReward(nullptr);
+        ASSERT_TRUE(service->Answer(answer));
+        EXPECT_FALSE(AdsManager::IsVideoRewardLoaded());
+        Seconds(2.1f);
+        EXPECT_TRUE(AdsManager::IsVideoRewardLoaded());
+    }
+}
+
+TEST_F(AdsManagerTest, APaidVideoSaysSoOnItsTitleAndTicksItsCountdown) {
+    rt.app().screenWidth = 540;
+    rt.app().screenHeight = 960;
+    content::AdFill fill;
+    fill.videoReadySeconds = 0.5f;
+    fill.videoSeconds = 1.f;
+    SetAdService(std::make_shared<LocalAdService>(fill, false));
+    world::MakeAdsManager();
+    service = LocalAdService::Current();
+    auto* overlay = engine::GameObject::Find("AdOverlay")->GetComponent<world::AdOverlay>();
+    Seconds(0.6f);
+    AdsManager::ShowVideoReward(nullptr);
+    Seconds(0.5f);
+    EXPECT_EQ(overlay->titleText->text, "Watch to earn your reward");
+    EXPECT_EQ(overlay->countdownText->text, "1");
+    EXPECT_FALSE(overlay->earnedMark->gameObject().activeSelf());
+    Seconds(0.6f);
+    EXPECT_EQ(overlay->titleText->text, "Reward earned!");
+    EXPECT_EQ(overlay->titleText->Layout().lineCount, 1);
+    EXPECT_EQ(overlay->countdownText->text, "") << "the circle holds no words";
+    EXPECT_TRUE(overlay->earnedMark->gameObject().activeSelf());
+    service->Close();
+}
+
+// What a service on its own timings answers by itself, handed to a scripted one in the same frames,
+// gives the same events at the same frames: the fills and the video's end at the service's update,
+// the failed interstitial load to the load request (made as the ad manager is created).
+TEST_F(AdsManagerTest, AScriptedServiceGivesRecordedAnswersWhereTheTimedOneGaveThem) {
+    content::AdFill fill;
+    fill.bannerLoadSeconds = 0.5f;
+    fill.interstitialReadySeconds = -1.f;
+    fill.videoReadySeconds = 1.f;
+    fill.videoSeconds = 1.f;
+    const auto adLines = [this](size_t from) {
+        std::vector<std::string> out;
+        for (size_t i = from; i < events.Lines().size(); ++i)
+            if (events.Lines()[i].find(R"("kind":"ad")") != std::string::npos)
+                out.push_back(events.Lines()[i]);
+        return out;
+    };
+    // The ad manager made, a video asked for once it is there, and the frames run, each after
+    // `beforeFrame`.
+    const auto play = [&](engine::Runtime& runtime, const std::function<void()>& beforeFrame) {
+        MakeAds();
+        for (int frame = 0; frame < 200; ++frame) {
+            if (frame == 90) AdsManager::ShowVideoReward();
+            beforeFrame();
+            runtime.Frame(kFrame);
+        }
+    };
+
+    std::vector<std::pair<uint64_t, ServiceAnswer>> answered;
+    {
+        // A runtime of its own, whose ad manager goes with it.
+        engine::Runtime window;
+        auto timed = std::make_shared<LocalAdService>(fill, false);
+        timed->onOwnAnswer = [&](ServiceAnswer a) {
+            answered.push_back({window.time().frameCount, a});
+        };
+        SetAdService(timed);
+        play(window, [] {});
+    }
+    const std::vector<std::string> played = adLines(0);
+    ASSERT_EQ(answered.size(), 4u);  // the failed load, the banner, the video, its end
+
+    const size_t start = events.Lines().size();
+    auto scripted = std::make_shared<LocalAdService>(fill, true);
+    SetAdService(scripted);
+    // Each answer before the frame it was given in; the failed load before the manager exists.
+    size_t next = 0;
+    const auto deliverFor = [&](uint64_t frame) {
+        for (; next < answered.size() && answered[next].first == frame; ++next)
+            scripted->Deliver(answered[next].second);
+    };
+    deliverFor(0);
+    play(rt, [&] { deliverFor(rt.time().frameCount + 1); });
+    EXPECT_EQ(adLines(start), played);
 }
 
 }  // namespace

@@ -156,13 +156,17 @@ TEST(LocalAnalyticsSinkTest, ParametersKeepTheirOrderAndRepeatedNames) {
         engine::events::Capture events;
         LocalAnalyticsSink sink(dir.string());
         for (const Case& c : cases) sink.LogEvent("E", c.params);
-        const auto logged = events.OfKind(engine::events::EventKind::ANALYTICS);
+        // As written: a parsed line would merge the repeated names.
+        std::vector<std::string> logged;
+        for (const std::string& line : events.Lines())
+            if (line.find(R"("kind":"analytics")") != std::string::npos) logged.push_back(line);
         ASSERT_EQ(logged.size(), std::size(cases));
         for (size_t i = 0; i < logged.size(); ++i) {
             engine::events::Json expected = engine::events::Json::object();
             expected["name"] = "E";
             expected["params"] = ParamsJson(cases[i].params);
-            EXPECT_EQ(logged[i]["params"].dump(), expected["params"].dump()) << cases[i].line;
+            EXPECT_TRUE(logged[i].ends_with(R"("params":)" + expected["params"].dump() + "}"))
+                << logged[i];
             EXPECT_EQ(expected.dump(), cases[i].line);
         }
     }
@@ -197,11 +201,13 @@ TEST(LocalAnalyticsSinkTest, InvalidUtf8IsReplacedNotRefused) {
         engine::events::Capture events;
         LocalAnalyticsSink sink(dir.string());
         for (const Case& c : cases) EXPECT_NO_THROW(sink.LogEvent("E", {{"Motive", c.text}}));
-        const auto logged = events.OfKind(engine::events::EventKind::ANALYTICS);
+        std::vector<std::string> logged;
+        for (const std::string& line : events.Lines())
+            if (line.find(R"("kind":"analytics")") != std::string::npos) logged.push_back(line);
         ASSERT_EQ(logged.size(), std::size(cases));
         for (size_t i = 0; i < logged.size(); ++i)
-            EXPECT_EQ(engine::events::Line(logged[i]["params"]),
-                      R"({"Motive":")" + cases[i].written + "\"}");
+            EXPECT_TRUE(logged[i].ends_with(R"("params":{"Motive":")" + cases[i].written + "\"}}"))
+                << logged[i];
     }
     std::ifstream file(dir / "analytics.jsonl");
     std::string line;

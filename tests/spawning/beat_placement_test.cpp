@@ -27,7 +27,7 @@ class BeatPlacementTest : public SpawningWorld {
 protected:
     BeatPlacementTest() { loopRide = LoopRide(); }
     void StartRun() {
-        Floatwell::Monos::MainMenu::levelIndexSelected = 0;
+        Floatwell::Menus::MainMenu::levelIndexSelected = 0;
         spawner->InitBlocks();
         // A few recyclings, as the player passes the blocks' move triggers.
         for (int i = 0; i < 12; ++i) spawner->MoveBlockToPool();
@@ -39,7 +39,7 @@ TEST_F(BeatPlacementTest, EachRowLiesWhereThePlayerCrossesItsMomentAndNoneInTheL
     grids->placement = ItemPlacement::Beats;
     grids->beats = SongBeats::Steady(120.0, 0.0, 400);
     grids->beats.splashSeconds = 60.0;
-    for (auto& grid : grids->tobogans)
+    for (auto& grid : grids->slides)
         for (int line = 0; line < kSectionLines; ++line) grid.Set(2, line, ItemCell::COLLECTABLE);
     BlockPartData straight, loop;
     straight.hasRandomness = true;

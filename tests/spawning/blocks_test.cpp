@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/player/player_controller.hpp"
@@ -43,7 +44,7 @@ TEST_F(BlockTest, TheFirstBlockOfATableShowsLines17To12AndTheNextStartsAtLine11)
     for (int line = 0; line < 18; ++line) Line(0, line, "10000");
     block->BackToPoolItemsAndShowNewItems();
     EXPECT_EQ(block->lineCounterCached, 17);
-    EXPECT_EQ(block->lineCounterByTobogan, 6);
+    EXPECT_EQ(block->lineCounterBySlide, 6);
     ASSERT_EQ(block->GetBlockItems().size(), 6u);
     for (size_t k = 0; k < 6; ++k) {
         const glm::vec3 at = block->GetBlockItems()[k]->transform().localPosition();
@@ -84,13 +85,13 @@ TEST_F(BlockTest, ThePowerUpRollComesOnEverySeventhBlockInTheMiddleLaneOnce) {
             block->GetBlockItems();
             const size_t before = block->GetBlockItems().size();
             // A limit of 0 always places: only the rule decides.
-            block->ChooseItemDependingOnDifficult(lane, 0);
+            block->ChooseItemDependingOnDifficulty(lane, 0);
             const bool rolls = counter >= 7 && counter % 7 == 0 && lane == 2;
             EXPECT_EQ(block->hasPowerUp, rolls) << "counter " << counter << " lane " << lane;
             EXPECT_EQ(block->GetBlockItems().size() - before, rolls ? 1u : 0u);
             if (rolls) {
                 // Once per block: a second chance on the same block does nothing.
-                block->ChooseItemDependingOnDifficult(2, 0);
+                block->ChooseItemDependingOnDifficulty(2, 0);
                 EXPECT_EQ(block->GetBlockItems().size() - before, 1u);
             }
         }
@@ -99,7 +100,7 @@ TEST_F(BlockTest, ThePowerUpRollComesOnEverySeventhBlockInTheMiddleLaneOnce) {
     states->MakeCurrent(states->statePowerUp.get());
     spawner->blocksCounter = 14;
     block->hasPowerUp = false;
-    block->ChooseItemDependingOnDifficult(2, 0);
+    block->ChooseItemDependingOnDifficulty(2, 0);
     EXPECT_FALSE(block->hasPowerUp);
 }
 
@@ -189,8 +190,21 @@ TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
                          ->AddComponent<engine::ParticleSystem>();
     splash->splash->bursts = {{0.f, 10}};
     engine::GameObject* player = engine::GameObject::Create("Player");
-    player->AddComponent<PlayerController>();
+    auto* controller = player->AddComponent<PlayerController>();
     ASSERT_NE(PlayerController::instance, nullptr);
+    // The lower body, which cheers once Jelbo is in the water.
+    auto body = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorLayerDef layer;
+    layer.defaultState = "Idle";
+    for (const char* name : {"Idle", "Jelbo_Happy"}) {
+        engine::AnimatorStateDef state;
+        state.name = name;
+        layer.states.push_back(state);
+    }
+    body->layers.push_back(layer);
+    controller->jelboLowAnimator =
+        engine::GameObject::Create("JelboLow", player)->AddComponent<engine::Animator>();
+    controller->jelboLowAnimator->SetController(body);
 
     player->transform().SetPosition({4.f, 0.f, 1320.f});
     rt.Frame(1.f / 60.f);
@@ -200,6 +214,7 @@ TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
     EXPECT_TRUE(splash->hasSplashed);
     EXPECT_TRUE(splash->splash->IsAlive());
     EXPECT_FLOAT_EQ(splash->splash->transform().position().x, 4.f);
+    EXPECT_TRUE(controller->jelboLowAnimator->GetCurrentAnimatorStateInfo(0).IsName("Jelbo_Happy"));
     // Placed again, it splashes again.
     pool->IsInPool(true);
     pool->IsInPool(false);

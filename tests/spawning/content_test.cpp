@@ -98,7 +98,7 @@ TEST_F(TemplatesTest, BlocksCarryTheirTriggersItemsHolderAndPathAndShareMeshes) 
 
     Block* a = world::BuildBlockTemplate(c.designs[0], parent);
     Block* b = world::BuildBlockTemplate(c.designs[5], parent);
-    EXPECT_EQ(a->toboganRenderer->mesh, b->toboganRenderer->mesh);
+    EXPECT_EQ(a->slideRenderer->mesh, b->slideRenderer->mesh);
     EXPECT_EQ(a->waterRenderers.at(0)->mesh, b->waterRenderers.at(0)->mesh);
 }
 
@@ -157,19 +157,19 @@ auto RemoveTrigger(const char* name) {
 INSTANTIATE_TEST_SUITE_P(
     Content, BadDesigns,
     ::testing::Values(
-        BadDesign{"UnknownName", "diseno_1.json", [](auto& j) { j["name"] = "DISENO_1"; },
-                  "blocks/diseno_1.json: field name: unknown block design 'DISENO_1'"},
-        BadDesign{"UnknownKind", "diseno_2.json", [](auto& j) { j["blockType"] = "LOOP"; },
-                  "blocks/diseno_2.json: field blockType: unknown block kind 'LOOP'"},
+        BadDesign{"UnknownName", "design_1.json", [](auto& j) { j["name"] = "DISENO_1"; },
+                  "blocks/design_1.json: field name: unknown block design 'DISENO_1'"},
+        BadDesign{"UnknownKind", "design_2.json", [](auto& j) { j["blockType"] = "LOOP"; },
+                  "blocks/design_2.json: field blockType: unknown block kind 'LOOP'"},
         BadDesign{"NoItemsHolder", "meta_1.json", [](auto& j) { j.erase("items"); },
                   "blocks/meta_1.json: field items: is missing"},
-        BadDesign{"NoEnteringTrigger", "diseno_3.json", RemoveTrigger("EnteringTrigger"),
-                  "blocks/diseno_3.json: field triggers: has no \"EnteringTrigger\""},
+        BadDesign{"NoEnteringTrigger", "design_3.json", RemoveTrigger("EnteringTrigger"),
+                  "blocks/design_3.json: field triggers: has no \"EnteringTrigger\""},
         BadDesign{"NoMoveTrigger", "jump.json", RemoveTrigger("MoveTrigger"),
                   "blocks/jump.json: field triggers: has no \"MoveTrigger\""},
-        BadDesign{"UnknownTrigger", "diseno_4.json",
+        BadDesign{"UnknownTrigger", "design_4.json",
                   [](auto& j) { j["triggers"][0]["name"] = "EnterTrigger"; },
-                  "blocks/diseno_4.json: field triggers[0].name: 'EnterTrigger' is not"},
+                  "blocks/design_4.json: field triggers[0].name: 'EnterTrigger' is not"},
         BadDesign{"PoolJumpAfterEntering", "pool.json",
                   [](auto& j) { j["triggers"][0]["at"][2] = 500; },
                   "blocks/pool.json: field triggers: the pool's \"JumpTrigger\" must come before"},
@@ -208,9 +208,61 @@ INSTANTIATE_TEST_SUITE_P(
                   "first path point"},
         BadDesign{"JumpWithoutItsEnd", "jump.json", RemoveTrigger("EndJumpTrigger"),
                   "blocks/jump.json: field triggers: has no \"EndJumpTrigger\""},
-        BadDesign{"UnknownProp", "diseno_5.json",
+        BadDesign{"UnknownProp", "design_5.json",
                   [](auto& j) { j["decorations"][0]["shape"] = "tree"; },
-                  "blocks/diseno_5.json: field decorations[0].shape: unknown shape 'tree'"}),
+                  "blocks/design_5.json: field decorations[0].shape: unknown shape 'tree'"},
+        // Finite but absurd: each would leave a block unrecycled (a run without end) or its
+        // coins out of reach.
+        BadDesign{"TriggerTallerThanAnyRoom", "jump.json",
+                  [](auto& j) { j["triggers"][2]["size"][1] = 1e30; },
+                  "blocks/jump.json: field triggers[2].size[1]: 1e+30 is larger than the block's "
+                  "room (1794)"},
+        BadDesign{"TriggerFarAside", "jump.json",
+                  [](auto& j) { j["triggers"][2]["at"][0] = 1.8e19; },
+                  "blocks/jump.json: field triggers[2].at[0]: 1.8e+19 lies outside the block's "
+                  "room (-897 to 897)"},
+        BadDesign{"TriggerPastTheBlock", "design_1.json",
+                  [](auto& j) { j["triggers"][1]["at"][2] = 2147483648.0; },
+                  "blocks/design_1.json: field triggers[1].at[2]: 2147483648 lies outside the "
+                  "block's length (0 to 300)"},
+        BadDesign{"TriggerBeforeTheBlock", "design_1.json",
+                  [](auto& j) { j["triggers"][1]["at"][2] = -2147483648.0; },
+                  "blocks/design_1.json: field triggers[1].at[2]: -2147483648 lies outside"},
+        BadDesign{"TriggerThePlayerPassesBeside", "design_3.json",
+                  [](auto& j) { j["triggers"][1]["size"][0] = 1e-30; },
+                  "blocks/design_3.json: field triggers[1].size[0]: \"MoveTrigger\" spans x"},
+        BadDesign{"TriggerThePlayerPassesUnder", "design_3.json",
+                  [](auto& j) { j["triggers"][1]["at"][1] = 100; },
+                  "blocks/design_3.json: field triggers[1].size[1]: \"MoveTrigger\" spans y 55 "
+                  "to 145, clear of the height the player rides at (0)"},
+        BadDesign{"LoopPointFarAside", "loop_simple.json",
+                  [](auto& j) { j["path"][3][0] = -2147483649.0; },
+                  "blocks/loop_simple.json: field path[3][0]: -2147483648 lies outside the "
+                  "block's room"},
+        BadDesign{"ItemsHolderFarBelow", "design_3.json",
+                  [](auto& j) { j["items"]["at"][1] = -2147483648.0; },
+                  "blocks/design_3.json: field items.at[1]: -2147483648 lies outside the player's "
+                  "reach (-2 to 2)"},
+        BadDesign{"ItemsHolderBelow", "design_3.json",
+                  [](auto& j) { j["items"]["at"][1] = -100000; },
+                  "blocks/design_3.json: field items.at[1]: -1e+05 lies outside the player's "
+                  "reach"},
+        BadDesign{"ItemsHolderAside", "design_3.json", [](auto& j) { j["items"]["at"][0] = 30; },
+                  "blocks/design_3.json: field items.at[0]: 30 lies outside where every item lane "
+                  "lies on the slide within the player's steering (-8 to 8)"},
+        BadDesign{"RiderThatNeverEndsItsLoop", "loop_vertical.json",
+                  [](auto& j) { j["riderSpeed"] = 1e-30; },
+                  "blocks/loop_vertical.json: field riderSpeed: 1e-30 lies outside"},
+        BadDesign{"SlideLongerThanItsBlock", "design_5.json",
+                  [](auto& j) { j["slide"]["length"] = 3e38; },
+                  "blocks/design_5.json: field slide.length: 3e+38 measures more than the "
+                  "block's length (300)"},
+        BadDesign{"PropsPastTheBlock", "design_5.json",
+                  [](auto& j) { j["decorations"][0]["every"] = 1e30; },
+                  "blocks/design_5.json: field decorations[0].every: 1e+30 lies outside"},
+        BadDesign{"SplashOutsideThePool", "pool.json", [](auto& j) { j["pool"]["splashZ"] = 1e9; },
+                  "blocks/pool.json: field pool.splashZ: 1e+09 lies outside the pool (110 to "
+                  "880)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A whole content folder with one file changed, started as the game starts.
@@ -254,8 +306,8 @@ TEST_F(BadContentStart, EachProblemStopsStartUpWithOneLine) {
         const char* line;
     };
     const Case cases[] = {
-        {"blocks/diseno_7.json", [](auto& j) { j["blockType"] = "STRAIGHT"; },
-         "Error: blocks/diseno_7.json: field blockType: unknown block kind 'STRAIGHT'"},
+        {"blocks/design_7.json", [](auto& j) { j["blockType"] = "STRAIGHT"; },
+         "Error: blocks/design_7.json: field blockType: unknown block kind 'STRAIGHT'"},
         {"spawner_levels.json",
          [](auto& j) {
              auto& names = j["levelDatas"][3]["blockNames"];

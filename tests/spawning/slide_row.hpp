@@ -37,7 +37,7 @@ struct SlideRow {
         levels->Init();
         auto grids = std::make_shared<LevelSongItemsConfig>();
         const char* lines[] = {"10201", "01010", "00000", "20102", "11011", "00100"};
-        for (auto& grid : grids->tobogans)
+        for (auto& grid : grids->slides)
             for (int line = 0; line < 18; ++line)
                 for (int lane = 0; lane < 5; ++lane)
                     grid.Set(lane, line, lines[line % 6][lane] - '0');
@@ -66,7 +66,7 @@ struct SlideRow {
             BlockPartDataRuntimeInfo info;
             info.blockType = k;
             info.waterMaterial = art::GetMaterial("water_lagoon");
-            info.toboganMaterial = art::GetMaterial("slide_coral");
+            info.slideMaterial = art::GetMaterial("slide_coral");
             levels->levelBlockPartsDataInfo.push_back(info);
         }
         spawner->LayOutInitialBlocks();

@@ -75,6 +75,18 @@ TEST_F(SpawnerTest, AfterTheLastTableExactlyOneMoreBlockComesAndItIsThePoolWitho
     EXPECT_EQ(log.Count("Last table."), 1);
 }
 
+TEST_F(SpawnerTest, RecyclingWithNoBlocksLeftStillLeavesThePoolToCome) {
+    Sequence({BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL,
+              BlockType::NORMAL});
+    levels->showSwimPool = true;
+    spawner->MoveBlockToPool();  // before the first layout, or after the blocks went back
+    EXPECT_FALSE(spawner->swimPoolShown);
+    spawner->LayOutInitialBlocks();
+    spawner->MoveRemainingBlocksToPool();
+    spawner->MoveBlockToPool();
+    EXPECT_FALSE(spawner->swimPoolShown);
+}
+
 TEST_F(SpawnerTest, BlockEventsTellPlacementsAndParkingsWithTheCounter) {
     engine::events::Capture events;
     Sequence({BlockType::NORMAL, BlockType::LOOP_SINGLE, BlockType::NORMAL, BlockType::NORMAL,

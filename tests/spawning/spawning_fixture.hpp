@@ -36,12 +36,12 @@ inline Unit* MakeItemTemplate(BlockItemType type, engine::GameObject* parent) {
     GameObject* visible = GameObject::Create("Visible", root);
     if (type == BlockItemType::COLLECTABLE) {
         auto* coin = root->AddComponent<CollectableItem>();
-        coin->globoObj = visible;
+        coin->visibleBody = visible;
         return coin;
     }
     if (type == BlockItemType::DAMAGING) {
         auto* obstacle = root->AddComponent<DamagingItem>();
-        obstacle->globoObj = visible;
+        obstacle->visibleBody = visible;
         return obstacle;
     }
     return root->AddComponent<PowerUpItem>();
@@ -80,7 +80,7 @@ protected:
     Spawner* spawner = nullptr;
     std::shared_ptr<LevelSongItemsConfig> grids = EmptyGrids();
 
-    // Designs: DISEÑO_1 straight, LOOP_SIMPLE long, POOL long.
+    // Designs: DESIGN_1 straight, LOOP_SIMPLE long, POOL long.
     void SetUp() override {
         engine::Random::Seed(7);
         BlockLevelsManager::songIsFinished = false;
@@ -94,9 +94,9 @@ protected:
         levels->Init();
         auto level = std::make_shared<BlockLevel>();
         level->levelSongItemsConfig = grids;
-        level->blockDifficult = difficulty;
+        level->blockDifficulty = difficulty;
         level->waterMaterials = {std::make_shared<engine::Material>("water", "w")};
-        level->toboganMaterials = {std::make_shared<engine::Material>("slide", "s")};
+        level->slideMaterials = {std::make_shared<engine::Material>("slide", "s")};
         levels->easyBlockLevels = {level};
         levels->BuildBlockLevels();
         levels->currentLevelIndex = 0;
@@ -124,11 +124,11 @@ protected:
             if (type == BlockType::LOOP_SINGLE && loopRide) block->ride = *loopRide;
             spawnerManager->blockTemplates[static_cast<size_t>(name)] = block;
         };
-        put(BlockName::DISEÑO_1, BlockType::NORMAL, false);
+        put(BlockName::DESIGN_1, BlockType::NORMAL, false);
         put(BlockName::LOOP_SIMPLE, BlockType::LOOP_SINGLE, true);
         put(BlockName::POOL, BlockType::POOL, true);
         LevelSpawnerData data;
-        data.blockNames = {BlockName::DISEÑO_1, BlockName::LOOP_SIMPLE, BlockName::POOL};
+        data.blockNames = {BlockName::DESIGN_1, BlockName::LOOP_SIMPLE, BlockName::POOL};
         spawnerManager->levelDatas = {data};
         spawnerManager->Init();
         spawnerManager->AfterManagersInit();
@@ -157,7 +157,7 @@ protected:
     // Writes lanes 0..4 of one line of easy grid `grid` as digits ("10201").
     void Line(int grid, int line, const char* digits) {
         for (int lane = 0; lane < 5; ++lane)
-            grids->tobogans[static_cast<size_t>(grid)].Set(lane, line, digits[lane] - '0');
+            grids->slides[static_cast<size_t>(grid)].Set(lane, line, digits[lane] - '0');
     }
 
     std::vector<float> BlockZs() const {
@@ -166,7 +166,7 @@ protected:
         return zs;
     }
 
-    BlockDifficult difficulty = BlockDifficult::EASY;
+    BlockDifficulty difficulty = BlockDifficulty::EASY;
     // How the loop design rides, when a test sets it before the pools are filled.
     std::optional<BlockRide> loopRide;
 };

@@ -10,7 +10,7 @@
 #include "engine/render/line_renderer.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/line_follower.hpp"
-#include "game/world/ovni_templates.hpp"
+#include "game/world/flying_object_templates.hpp"
 #include "tests/level/level_test_support.hpp"
 
 namespace {
@@ -24,7 +24,7 @@ struct ShortRun : level_test::SecondPerBlock {
     glm::vec3 PlayerPosition() const override { return kPlayer; }
 };
 
-class FlyingObjectsTest : public ::testing::TestWithParam<OvniType> {
+class FlyingObjectsTest : public ::testing::TestWithParam<FlyingObjectType> {
 protected:
     engine::Runtime rt;
     engine::LogCapture log;
@@ -40,12 +40,13 @@ protected:
         manager->AfterManagersInit();
         manager->currentLevelIndex = 0;
         manager->levelBlockPartsDataInfo.resize(3);
-        manager->CurrentBlockLevel()->timesToOvnisAppearInLevel = 1;
-        world::InstallOvnis(*manager);
+        manager->CurrentBlockLevel()->timesToFlyingObjectsAppearInLevel = 1;
+        world::InstallFlyingObjects(*manager);
         // Whatever kind is drawn, the kind under test flies.
-        auto chosen = manager->ovniScriptable.ovniInfo[GetParam()].templates;
-        for (int k = 0; k < kOvniTypeCount; ++k)
-            manager->ovniScriptable.ovniInfo[static_cast<OvniType>(k)].templates = chosen;
+        auto chosen = manager->flyingObjectScriptable.flyingObjectInfo[GetParam()].templates;
+        for (int k = 0; k < kFlyingObjectTypeCount; ++k)
+            manager->flyingObjectScriptable.flyingObjectInfo[static_cast<FlyingObjectType>(k)]
+                .templates = chosen;
     }
     ~FlyingObjectsTest() override { manager->Clear(); }
 
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_P(FlyingObjectsTest, EveryTemplateHasItsLineItsFollowerAndAFlightThatEnds) {
-    const auto& templates = manager->ovniScriptable.ovniInfo[GetParam()].templates;
+    const auto& templates = manager->flyingObjectScriptable.flyingObjectInfo[GetParam()].templates;
     ASSERT_EQ(templates.size(), 1u);
     const engine::GameObject* t = templates.front().Get();
     ASSERT_NE(t, nullptr);
@@ -75,7 +76,7 @@ TEST_P(FlyingObjectsTest, EveryTemplateHasItsLineItsFollowerAndAFlightThatEnds) 
 }
 
 TEST_P(FlyingObjectsTest, ACopyFliesAheadAndAboveThePlayerThenGoes) {
-    manager->PrepareOvnis();
+    manager->PrepareFlyingObjects();
     ASSERT_EQ(Copies().size(), 1u);
     engine::GameObject* copy = Copies().front();
     Seconds(1.1f);
@@ -104,8 +105,9 @@ TEST_P(FlyingObjectsTest, ACopyFliesAheadAndAboveThePlayerThenGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FlyingObjectsTest,
-                         ::testing::Values(OvniType::ZEPELIN, OvniType::HOT_AIR_BALLOON,
-                                           OvniType::AIRPLANE),
+                         ::testing::Values(FlyingObjectType::ZEPPELIN,
+                                           FlyingObjectType::HOT_AIR_BALLOON,
+                                           FlyingObjectType::AIRPLANE),
                          [](const auto& info) { return std::string(EnumName(info.param)); });
 
 }  // namespace

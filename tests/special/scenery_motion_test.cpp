@@ -68,6 +68,15 @@ TEST_F(SceneryMotionTest, ALoopingSmoothFollowerTurnsFromTheLastPointBackToTheFi
     EXPECT_GE(wraps, 1);
 }
 
+TEST_F(SceneryMotionTest, ALineGivenAfterTheFollowerWasEnabledIsWalked) {
+    LineFollower* f = Follower(nullptr, false, true, 60.f);
+    Frame(3);
+    f->lineToFollow = Line({{0, 0, 10}});
+    Frame(15);
+    EXPECT_TRUE(f->completed);
+    EXPECT_NEAR(glm::distance(f->transform().position(), glm::vec3(0, 0, 10)), 0.f, 1e-3f);
+}
+
 TEST_F(SceneryMotionTest, ALeapEndsExactlyOnItsSunsetAndStops) {
     auto* from = GameObject::Create("Sunrise");
     from->transform().SetPosition({0, 0, 0});

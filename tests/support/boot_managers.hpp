@@ -81,10 +81,10 @@ public:
     BlockLevelsManager* Levels() {
         auto* levels = Add<BlockLevelsManager>("BlockLevelsManager");
         levels->Init();
-        for (BlockDifficult d :
-             {BlockDifficult::EASY, BlockDifficult::MEDIUM, BlockDifficult::HARD}) {
+        for (BlockDifficulty d :
+             {BlockDifficulty::EASY, BlockDifficulty::MEDIUM, BlockDifficulty::HARD}) {
             auto level = std::make_shared<BlockLevel>();
-            level->blockDifficult = d;
+            level->blockDifficulty = d;
             levels->blockLevels.push_back(level);
         }
         levels->currentLevelIndex = 0;

@@ -155,3 +155,66 @@ TEST_F(UiFixture, LinksMoveWithTheTextWhenItWraps) {
     }
     EXPECT_GE(areas, 2) << "a link broken over two lines can be tapped on both";
 }
+
+namespace {
+
+TextLayoutResult Fit(const std::string& text, glm::vec2 box, bool wrap, float minSize) {
+    TextLayoutSettings s;
+    s.rect = {0, 0, box.x, box.y};
+    s.fontSize = 40;
+    s.wrap = wrap;
+    s.minFontSize = minSize;
+    TextLayoutResult r;
+    LayoutText(*Font::Default(), text, s, r);
+    return r;
+}
+
+uint32_t LastCodepoint(const TextLayoutResult& r) {
+    return r.quads.empty() ? 0 : r.quads.back().codepoint;
+}
+
+}  // namespace
+
+TEST(TextLayout, ATitleShrinksToItsBoxThenEndsInAnEllipsis) {
+    const float title = Lay("Pebble Beach Boogie", 1000, false).size.x;
+    const float line = Lay("Pebble").size.y;
+    struct Case {
+        const char* what;
+        glm::vec2 box;
+        bool wrap;
+        float minSize;
+        bool shrunk, cut;
+        int lines;
+    };
+    const Case cases[] = {
+        {"fits as it is", {title + 2, line}, false, 20, false, false, 1},
+        {"one line, a little too wide", {title * 0.8f, line}, false, 20, true, false, 1},
+        {"narrower than a word: shrinks, a word to a line, rather than break one",
+         {title * 0.25f, line * 3.5f},
+         true,
+         10,
+         true,
+         false,
+         3},
+        {"too wide even at its smallest", {title * 0.3f, line}, false, 30, true, true, 1},
+        {"three lines at its smallest, room for two",
+         {title * 0.3f, line * 1.9f},
+         true,
+         36,
+         true,
+         true,
+         2},
+        {"fitting off: wraps as before", {title * 0.4f, line}, true, 0, false, false, 3},
+    };
+    for (const Case& c : cases) {
+        const TextLayoutResult r = Fit("Pebble Beach Boogie", c.box, c.wrap, c.minSize);
+        EXPECT_EQ(r.fontScale < 1.f, c.shrunk) << c.what;
+        EXPECT_GE(r.fontScale * 40.f, std::min(c.minSize, 40.f) - 0.01f) << c.what;
+        EXPECT_EQ(r.truncated, c.cut) << c.what;
+        EXPECT_EQ(r.lineCount, c.lines) << c.what;
+        if (c.minSize <= 0) continue;
+        EXPECT_LE(r.size.x, c.box.x + 0.01f) << c.what;
+        EXPECT_LE(r.size.y, c.box.y + 0.01f) << c.what;
+        EXPECT_EQ(LastCodepoint(r) == 0x2026, c.cut) << c.what;
+    }
+}

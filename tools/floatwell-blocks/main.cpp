@@ -1,15 +1,16 @@
 // floatwell-blocks: the block designer's tool. `path loop|vertical` lays out the rider points of
 // a loop block as the makers do and prints them as JSON points; `check` reads every design of
-// content/blocks and names each design that cannot be ridden and why (exit 1).
+// content/blocks as the game does and names each design that cannot be used, and each one that
+// is missing, and why (exit 1).
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/message_text.hpp"
 #include "engine/platform/exit_code.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/content/block_designs_file.hpp"
@@ -19,39 +20,32 @@
 
 namespace {
 
+// The same reading and the same checks as the game's start-up, every problem listed.
 int RunCheck(const std::string& contentDir) {
-    const std::string folder =
-        engine::paths::JoinPath(contentDir, std::string(kBlockDesignsFolder));
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(entry.path().filename().string());
-    if (ec) {
-        std::cerr << folder << ": the folder is missing or unreadable\n";
+    BlockDesignFolder folder;
+    try {
+        folder = content::ReadBlockDesignFolder(contentDir);
+    } catch (const content::ContentError& e) {
+        std::cerr << e.what() << "\n";
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
-    std::sort(files.begin(), files.end());
-    int bad = 0;
-    for (const std::string& file : files) {
-        const std::string shown = std::string(kBlockDesignsFolder) + "/" + file;
-        try {
-            const BlockDesignDescription d = content::ReadBlockDesign(
-                content::LoadJsonFile(engine::paths::JoinPath(folder, file)), shown);
-            std::cout << fmt::format("{}: {} {}{}, {} triggers, {} path points\n", shown,
-                                     EnumName(d.name), EnumName(d.blockType),
-                                     d.isAnimatedBlock ? " (long)" : "", d.triggers.size(),
-                                     d.path.size());
-        } catch (const content::ContentError& e) {
-            std::cout << e.what() << "\n";
-            ++bad;
-        }
+    for (const BlockDesignFile& file : folder.files) {
+        if (!file.design) continue;
+        const BlockDesignDescription& d = *file.design;
+        std::cout << fmt::format("{}: {} {}{}, {} triggers, {} path points\n", file.shown,
+                                 EnumName(d.name), EnumName(d.blockType),
+                                 d.isAnimatedBlock ? " (long)" : "", d.triggers.size(),
+                                 d.path.size());
     }
-    if (bad > 0) {
-        std::cerr << fmt::format("{} of {} designs cannot be used\n", bad, files.size());
+    for (const std::string& line :
+         engine::ProblemLines(folder.problems.size(), [&](size_t i) { return folder.problems[i]; }))
+        std::cout << line << "\n";
+    if (!folder.problems.empty()) {
+        std::cerr << fmt::format("{} problem(s) in {} design files\n", folder.problems.size(),
+                                 folder.files.size());
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
-    std::cout << fmt::format("{} designs, no problems\n", files.size());
+    std::cout << fmt::format("{} designs, no problems\n", folder.files.size());
     return engine::ToInt(engine::ExitCode::DONE);
 }
 

@@ -24,7 +24,7 @@ int RunDerive(const std::string& songFile, uint64_t seed, std::ostream& out, std
     LevelContentProblems problems;
     auto config = LoadLevelSongGrids(songFile, songFile, std::nullopt, problems);
     if (!config) {
-        for (const LevelContentProblem& problem : problems) err << problem.Text() << "\n";
+        for (const std::string& line : ProblemLines(problems)) err << line << "\n";
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     engine::Random::Seed(seed);

@@ -25,7 +25,7 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
     const LevelLookLibrary looks;
     LevelContentProblems problems;
     const LevelCatalogue catalogue = LoadLevelCatalogue(contentDir, looks, problems);
-    for (const LevelContentProblem& problem : problems) err << problem.Text() << "\n";
+    for (const std::string& line : ProblemLines(problems)) err << line << "\n";
     // Problems found in complete content (a plan whose runs are too long or too short) still let
     // the designer see the run they describe.
     const bool complete =
@@ -60,7 +60,7 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
         const BlockPartDataRuntimeInfo& info =
             logic.levelBlockPartsDataInfo[static_cast<size_t>(sequenceIndex)];
         return fmt::format("water={} slide={} sky={} fog={}", LookName(info.waterMaterial),
-                           LookName(info.toboganMaterial), LookName(info.skyMaterial),
+                           LookName(info.slideMaterial), LookName(info.skyMaterial),
                            FogColorText(info.fogColor));
     };
     // Each block with the second of the song at which the player reaches it.
@@ -81,7 +81,7 @@ int RunPlan(const std::string& contentDir, int levelIndex, uint64_t seed, std::o
         "level {} ({} {}, {}): {} blocks in the sequence, {} cut after the pool, {} tables, pool "
         "at block {} reached at {} s of the song, splash at {} s; song {} s; the game's estimate "
         "{} s\n",
-        levelIndex, EnumName(level.song), EnumName(level.blockDifficult),
+        levelIndex, EnumName(level.song), EnumName(level.blockDifficulty),
         logic.PlacesOnBeats() ? "on the beat" : "in lines", planned, planned - run.shownEntries,
         run.tablesHandedOut, run.blocks.size() - 1, engine::NumberText(run.poolArrivalSeconds, 2),
         engine::NumberText(run.splashSeconds, 2), engine::NumberText(logic.CurrentSongLength(), 2),

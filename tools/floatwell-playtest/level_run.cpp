@@ -32,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::events::EventKind;
-using engine::events::EventKindName;
 using engine::events::Json;
 
 // The end of a run is reported a little before its score settles (the brake into the pool, the
@@ -88,9 +87,8 @@ SongBeats HalfBeats() {
     const BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
     for (const LevelSongInfo& song : world::LevelSongs())
         if (level && song.id == level->song) {
-            SongBeats steady = SongBeats::Steady(song.bpm, 0.0, static_cast<int>(song.seconds *
-                                                                                song.bpm / 60.f) +
-                                                                   2);
+            SongBeats steady = SongBeats::Steady(
+                song.bpm, 0.0, static_cast<int>(song.seconds * song.bpm / 60.f) + 2);
             steady.splashSeconds = (song.bars - 1) * song.beatsPerBar * 60.0 / song.bpm;
             return steady;
         }
@@ -108,12 +106,6 @@ double OffsetFromNearestRow(const SongBeats& beats, double seconds) {
     if (after > 0 && std::abs(beats.RowSeconds(after - 1) - seconds) < std::abs(best))
         best = beats.RowSeconds(after - 1) - seconds;
     return -best;
-}
-
-bool Is(const Json& e, EventKind kind) {
-    const auto it = e.find("kind");
-    return it != e.end() && it->is_string() &&
-           it->get_ref<const std::string&>() == EventKindName(kind);
 }
 
 // The coins a freshly placed block carries, found among the spawner's blocks by its place.
@@ -155,7 +147,7 @@ std::string BlameForHit(float hitZ, float xBefore, bool couldSteer) {
                 continue;
             // One smashed under a power-up is no longer in the way.
             const auto* obstacle = dynamic_cast<const DamagingItem*>(item);
-            if (obstacle && obstacle->globoObj && !obstacle->globoObj->activeInHierarchy())
+            if (obstacle && obstacle->visibleBody && !obstacle->visibleBody->activeInHierarchy())
                 continue;
             const glm::vec3 at = item->transform().position();
             if (at.z < from || at.z > hitZ + settings.itemHalfDepth) continue;
@@ -213,9 +205,9 @@ void MeasureOnsets(const std::string& wave, const SongBeats& beats,
 }
 
 fs::path FreshSaveFolder(int level) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("floatwell-playtest-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(level));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("floatwell-playtest-" + std::to_string(::getpid()) + "-" + std::to_string(level));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
@@ -227,8 +219,7 @@ fs::path FreshSaveFolder(int level) {
 void NameLevel(LevelResult& result) {
     if (!result.song.empty()) return;
     const auto& music = content::CurrentAudioContent().music;
-    if (!music || result.level < 0 || result.level >= static_cast<int>(music->music.size()))
-        return;
+    if (!music || result.level < 0 || result.level >= static_cast<int>(music->music.size())) return;
     const MusicInfo& info = music->music[static_cast<size_t>(result.level)];
     result.song = info.songName;
     result.difficulty = std::string(EnumName(info.difficulty));
@@ -280,10 +271,16 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     bool poweredUp = false;
     SongBeats beats;
     bool knowBeats = false;
-    const int sink = engine::events::AddSink([&](const Json& e) {
-        if (Is(e, EventKind::STATE)) {
+    const int sink = engine::events::AddSink([&](const engine::events::Logged& logged) {
+        // Only the kinds read here are parsed: the report times the frames that emit them.
+        const EventKind kind = logged.kind;
+        if (kind != EventKind::PICKUP && kind != EventKind::BLOCK && kind != EventKind::PLAYER &&
+            kind != EventKind::ANALYTICS && kind != EventKind::STATE)
+            return;
+        const Json e = logged.Parse();
+        if (kind == EventKind::STATE) {
             poweredUp = e.value("name", "") == "POWER_UP";
-        } else if (Is(e, EventKind::PICKUP)) {
+        } else if (kind == EventKind::PICKUP) {
             if (e.value("tag", "") == "collectableItem") {
                 ++result.coinsTaken;
                 // A power-up's wide reach takes coins early: the beat is measured without it.
@@ -298,10 +295,10 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                 }
             }
             result.longestCombo = std::max(result.longestCombo, e.value("combo", 0));
-        } else if (Is(e, EventKind::BLOCK)) {
+        } else if (kind == EventKind::BLOCK) {
             if (e.value("event", "") == "placed")
                 placed.push_back({e.value("counter", 0), e.value("design", ""), e.value("z", 0.f)});
-        } else if (Is(e, EventKind::PLAYER)) {
+        } else if (kind == EventKind::PLAYER) {
             if (e.value("flag", "") == "canMove" && e.value("value", false) && !ended) {
                 running = true;
                 beats = HalfBeats();
@@ -311,7 +308,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                 const engine::AudioSource* music = audio ? audio->musicAudioSource.Get() : nullptr;
                 if (music && music->clip) result.musicSeconds = music->clip->length();
             }
-        } else if (Is(e, EventKind::ANALYTICS) && !ended) {
+        } else if (kind == EventKind::ANALYTICS && !ended) {
             const std::string name = e.value("name", "");
             if (name != "END_LEVEL" && name != "DIE_LEVEL") return;
             ended = true;
@@ -327,10 +324,9 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     {
         GameApp game(app);
         if (auto code = game.Start()) {
-            result.why = firstError.text().empty()
-                             ? "the game did not start (exit " +
-                                   std::to_string(engine::ToInt(*code)) + ")"
-                             : firstError.text();
+            result.why = firstError.text().empty() ? "the game did not start (exit " +
+                                                         std::to_string(engine::ToInt(*code)) + ")"
+                                                   : firstError.text();
         } else {
             NameLevel(result);
             const int limitFrames = static_cast<int>(options.limitSeconds * options.fps);
@@ -379,11 +375,10 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
             }
             if (!ended) {
                 result.outcome = stopped ? "broken" : "stuck";
-                result.why = stopped ? (firstError.text().empty() ? "the game stopped"
-                                                                  : firstError.text())
-                                     : "neither the pool nor an obstacle within " +
-                                           std::to_string(static_cast<int>(options.limitSeconds)) +
-                                           " s";
+                result.why =
+                    stopped ? (firstError.text().empty() ? "the game stopped" : firstError.text())
+                            : "neither the pool nor an obstacle within " +
+                                  std::to_string(static_cast<int>(options.limitSeconds)) + " s";
             }
         }
     }

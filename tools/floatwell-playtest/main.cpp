@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/message_text.hpp"
 #include "engine/platform/exit_code.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/mysongs/my_songs.hpp"
@@ -41,22 +42,22 @@ std::optional<std::vector<int>> ParseLevels(const std::string& text, int count, 
         char dash = 0;
         std::stringstream one(part);
         if (!(one >> first)) {
-            why = "\"" + part + "\" is not a level or a range like 0-24";
+            why = "\"" + engine::Excerpt(part) + "\" is not a level or a range like 0-24";
             return std::nullopt;
         }
         last = first;
         if (one >> dash) {
             if (dash != '-' || !(one >> last)) {
-                why = "\"" + part + "\" is not a level or a range like 0-24";
+                why = "\"" + engine::Excerpt(part) + "\" is not a level or a range like 0-24";
                 return std::nullopt;
             }
         }
         if (!one.eof() && one.peek() != EOF) {
-            why = "\"" + part + "\" is not a level or a range like 0-24";
+            why = "\"" + engine::Excerpt(part) + "\" is not a level or a range like 0-24";
             return std::nullopt;
         }
         if (first < 0 || last >= count || first > last) {
-            why = "\"" + part + "\" is outside the song list's levels 0 to " +
+            why = "\"" + engine::Excerpt(part) + "\" is outside the song list's levels 0 to " +
                   std::to_string(count - 1);
             return std::nullopt;
         }
@@ -175,7 +176,8 @@ void Progress(size_t done, size_t total, size_t running, int notFinished, bool t
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Floatwell playtest: every level played by the autoplay bot, with a balance report"};
+    CLI::App app{
+        "Floatwell playtest: every level played by the autoplay bot, with a balance report"};
     LevelRunOptions base;
     std::string levelsText;
     int jobs = CoresWeMayUse();
@@ -236,10 +238,11 @@ int main(int argc, char** argv) {
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     engine::Log::SetConsoleEnabled(false);
-    const int count = Floatwell::Monos::LevelCount();
+    const int count = Floatwell::Menus::LevelCount();
     std::string why;
-    const auto levels = levelsText.empty() ? ParseLevels("0-" + std::to_string(count - 1), count, why)
-                                           : ParseLevels(levelsText, count, why);
+    const auto levels = levelsText.empty()
+                            ? ParseLevels("0-" + std::to_string(count - 1), count, why)
+                            : ParseLevels(levelsText, count, why);
     if (!levels) {
         std::cerr << "floatwell-playtest: --levels " << levelsText << ": " << why << '\n';
         return engine::ToInt(engine::ExitCode::BAD_ARGUMENTS);
@@ -272,9 +275,8 @@ int main(int argc, char** argv) {
         for (const Worker& w : running) fds.push_back({w.out, POLLIN, 0});
         if (!fds.empty() && poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) break;
         for (Worker& w : running) {
-            const double age = std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                             w.started)
-                                   .count();
+            const double age =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - w.started).count();
             if (!w.killed && age > kWorkerWallSeconds) {
                 w.killed = true;
                 kill(w.pid, SIGKILL);  // its pipe closes, and it is collected below

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     const LevelLookLibrary looks;
     const LevelCatalogue current = LoadLevelCatalogue(contentDir, looks, problems);
     if (!problems.empty()) {
-        for (const auto& p : problems) std::cerr << p.Text() << "\n";
+        for (const std::string& line : ProblemLines(problems)) std::cerr << line << "\n";
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }
     SpawnerContent spawning;
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
 
     // What was written must load as the game loads it.
     LoadLevelCatalogue(contentDir, looks, problems);
-    for (const auto& p : problems) std::cerr << p.Text() << "\n";
+    for (const std::string& line : ProblemLines(problems)) std::cerr << line << "\n";
     if (!problems.empty()) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     std::cout << fmt::format("wrote {} song files and {}\n", results.size(), blocksPath);
     return 0;

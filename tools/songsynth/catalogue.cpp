@@ -1,14 +1,15 @@
 #include "tools/songsynth/catalogue.hpp"
-#include "engine/core/number_text.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/message_text.hpp"
+#include "engine/core/number_text.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "tools/songsynth/compose/theory.hpp"
 #include "tools/songsynth/sfx/sound_effects.hpp"
 #include "tools/songsynth/styles/style.hpp"
@@ -19,14 +20,12 @@ namespace {
 
 using nlohmann::json;
 
+// As the game reads the same files: refused by size before reading, one line whatever they hold.
 json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot be opened");
     try {
-        return json::parse(in);
-    } catch (const json::exception& e) {
-        // A number no type holds (1e999) is an out_of_range, not a parse_error: still the file's.
-        throw std::runtime_error(fmt::format("is not valid JSON ({})", e.what()));
+        return engine::ReadJsonFile(file.string(), {});
+    } catch (const engine::JsonFileError& e) {
+        throw std::runtime_error(e.what());
     }
 }
 
@@ -72,7 +71,7 @@ bool LoadSongs(const std::filesystem::path& file, std::vector<SongSpec>& out, st
             if (!e.is_object()) throw std::runtime_error(where + ": is not an object");
             SongSpec s;
             s.id = Field(e, "id", json::value_t::string, where).get<std::string>();
-            where = fmt::format("songs[{}] ({})", i, s.id);
+            where = fmt::format("songs[{}] ({})", i, engine::Excerpt(s.id));
             s.title = Field(e, "title", json::value_t::string, where).get<std::string>();
             s.fileName = Field(e, "fileName", json::value_t::string, where).get<std::string>();
             s.bpm = Field(e, "bpm", json::value_t::number_float, where).get<double>();
@@ -97,9 +96,11 @@ bool LoadSongs(const std::filesystem::path& file, std::vector<SongSpec>& out, st
                     engine::NumberText(s.seconds), engine::NumberText(s.ExactSeconds(), 3)));
             }
             if (!FindStyle(s.style))
-                throw std::runtime_error(fmt::format("{}: unknown style \"{}\"", where, s.style));
+                throw std::runtime_error(
+                    fmt::format("{}: unknown style \"{}\"", where, engine::Excerpt(s.style)));
             if (!ParseKey(s.key))
-                throw std::runtime_error(fmt::format("{}: bad key \"{}\"", where, s.key));
+                throw std::runtime_error(
+                    fmt::format("{}: bad key \"{}\"", where, engine::Excerpt(s.key)));
             if (!ids.insert(s.id).second) throw std::runtime_error(where + ": duplicate id");
             if (!names.insert(s.fileName).second)
                 throw std::runtime_error(where + ": duplicate fileName");
@@ -126,7 +127,7 @@ bool LoadSounds(const std::filesystem::path& file, std::vector<SoundSpec>& out,
             if (!e.is_object()) throw std::runtime_error(where + ": is not an object");
             SoundSpec s;
             s.id = Field(e, "id", json::value_t::string, where).get<std::string>();
-            where = fmt::format("sounds[{}] ({})", i, s.id);
+            where = fmt::format("sounds[{}] ({})", i, engine::Excerpt(s.id));
             s.fileName = Field(e, "fileName", json::value_t::string, where).get<std::string>();
             if (!IsSafeFileName(s.fileName)) {
                 throw std::runtime_error(where + ": fileName may only hold a-z, 0-9, '_' and '-'");

@@ -21,6 +21,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/core/message_text.hpp"
 #include "engine/core/number_text.hpp"
 #include "engine/platform/exit_code.hpp"
 #include "tools/cli_parse.hpp"
@@ -145,7 +146,8 @@ int Run(const Options& options) {
         if (options.only.empty() || options.only == s.id) jobs.push_back({nullptr, &s});
     }
     if (jobs.empty()) {
-        engine::Log::Error(fmt::format("no song or sound has the id \"{}\"", options.only));
+        engine::Log::Error(
+            fmt::format("no song or sound has the id \"{}\"", engine::Excerpt(options.only)));
         return engine::ToInt(engine::ExitCode::BAD_ARGUMENTS);
     }
     for (const char* folder : {"Audio/Songs", "Audio/Sounds"}) {

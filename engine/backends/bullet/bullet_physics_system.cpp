@@ -26,13 +26,8 @@ void PhysicsSystem::Add(Collider* c) {
     // A body that appears (or reappears after a teleport while parked) is tested from here on.
     s.hasPrevious = false;
     impl_->Sync(s);
+    impl_->world->addCollisionObject(&s.object);
     s.inWorld = true;
-    if (s.added) {
-        impl_->world->updateSingleAabb(&s.object);
-    } else {
-        impl_->world->addCollisionObject(&s.object);
-        s.added = true;
-    }
     impl_->active.push_back(index);
 }
 
@@ -42,7 +37,7 @@ void PhysicsSystem::Remove(Collider* c) {
     PhysicsSlot& s = *impl_->slots[index];
     if (!s.inWorld) return;
     s.inWorld = false;
-    impl_->Park(s);
+    impl_->world->removeCollisionObject(&s.object);
     auto& active = impl_->active;
     active.erase(std::find(active.begin(), active.end(), index));
 }
@@ -52,10 +47,6 @@ void PhysicsSystem::Forget(Collider* c) {
     Remove(c);
     const int index = c->handle_.slot;
     PhysicsSlot& s = *impl_->slots[index];
-    if (s.added) {
-        impl_->world->removeCollisionObject(&s.object);
-        s.added = false;
-    }
     s.collider = nullptr;
     impl_->freeSlots.push_back(index);
     c->handle_.system = nullptr;
@@ -79,6 +70,7 @@ std::span<const RaycastHit> PhysicsSystem::SphereCastAll(const glm::vec3& origin
 void PhysicsSystem::FixedStep() {
     Impl& w = *impl_;
     w.SyncAll();
+    w.Rebalance();
     w.contacts.BeginStep();
     // Index: no collider comes or goes while the world is asked, but stay safe if one does.
     for (size_t i = 0; i < w.active.size(); ++i) {

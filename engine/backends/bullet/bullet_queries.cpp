@@ -29,7 +29,7 @@ struct Filter {
         const int index = o->getUserIndex();
         if (index < 0 || index >= static_cast<int>(impl->slots.size())) return nullptr;
         const PhysicsSlot* s = impl->slots[index].get();
-        if (!s->collider || !s->inWorld) return nullptr;
+        if (!s->collider) return nullptr;
         if (skipOverlapMark && s->overlapMark == skipOverlapMark) return nullptr;
         if (self) {
             if (s == self || s->body == self->body) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -14,19 +15,72 @@ namespace {
 constexpr float kMinExtent = 1e-4f;
 // Bullet's usual convex margin; thin boxes get a tenth of their thinnest half-extent instead.
 constexpr float kBoxMargin = 0.04f;
-// Where parked colliders' bounds go: far below anything a level builds or parks.
-constexpr float kParkedDepth = -1e7f;
+// The share of the broadphase's leaves re-inserted each fixed step, in percent: Bullet's own
+// figure for its moving objects.
+constexpr int kRebalancePercent = 1;
+// More colliders than a run has in the world at once (four blocks with their items, the player
+// and its volumes: under 200).
+constexpr int kWarmColliders = 512;
 // A few algorithms and manifolds are alive at once (one contact test at a time); the default
 // pools of 4096 each would cost megabytes per world.
 constexpr int kPoolSize = 256;
 
 // Bullet's own heap use goes through operator new like the rest of the game's, so the
-// allocation counters of our benchmarks see it too. Set once, before Bullet allocates anything.
-void* BulletAlloc(size_t size) {
-    return ::operator new(size);
+// allocation counters of our benchmarks see it too. Its small blocks (tree nodes, broadphase
+// proxies, the pieces a pooled collider frees when it leaves the world and makes when it comes
+// back) are kept on free lists by size and handed out again; larger ones (its arrays) are the
+// heap's. Set once, before Bullet allocates anything.
+constexpr size_t kBlockHeader = 16;  // the block's size class; keeps the heap's 16-byte alignment
+constexpr size_t kClassBytes = 16;
+constexpr size_t kClassCount = 33;  // blocks of up to 512 bytes are kept
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct SmallBlocks {
+    std::mutex lock;  // a runtime per thread is allowed, and a block may die on another thread
+    FreeBlock* free[kClassCount] = {};
+};
+
+SmallBlocks& Blocks() {
+    // Never destroyed: Bullet frees its last blocks while the program's statics go.
+    static SmallBlocks* blocks = new SmallBlocks;
+    return *blocks;
 }
-void BulletFree(void* block) {
-    ::operator delete(block);
+
+void* BulletAlloc(size_t size) {
+    const size_t sizeClass = (size + kClassBytes - 1) / kClassBytes;
+    char* block = nullptr;
+    if (sizeClass < kClassCount) {
+        SmallBlocks& blocks = Blocks();
+        std::lock_guard<std::mutex> hold(blocks.lock);
+        if (FreeBlock* kept = blocks.free[sizeClass]) {
+            blocks.free[sizeClass] = kept->next;
+            block = reinterpret_cast<char*>(kept);
+        }
+    }
+    if (!block) {
+        const size_t bytes = sizeClass < kClassCount ? sizeClass * kClassBytes : size;
+        block = static_cast<char*>(::operator new(kBlockHeader + bytes));
+    }
+    *reinterpret_cast<size_t*>(block) = sizeClass;
+    return block + kBlockHeader;
+}
+
+void BulletFree(void* memory) {
+    if (!memory) return;
+    char* block = static_cast<char*>(memory) - kBlockHeader;
+    const size_t sizeClass = *reinterpret_cast<const size_t*>(block);
+    if (sizeClass >= kClassCount) {
+        ::operator delete(block);
+        return;
+    }
+    SmallBlocks& blocks = Blocks();
+    std::lock_guard<std::mutex> hold(blocks.lock);
+    auto* kept = reinterpret_cast<FreeBlock*>(block);
+    kept->next = blocks.free[sizeClass];
+    blocks.free[sizeClass] = kept;
 }
 
 btDefaultCollisionConstructionInfo PoolSizes() {
@@ -100,11 +154,26 @@ PhysicsSystem::Impl::Impl()
     swept.reserve(64);
     candidates.reserve(64);
     hits.reserve(64);
+    Warm();
+}
+
+void PhysicsSystem::Impl::Warm() {
+    // Objects that join the world get a broadphase proxy and tree nodes, given back when they
+    // leave; made for as many colliders as a run has in play at once and given back now, they
+    // wait on the small-block lists, so that joining costs no heap during a run.
+    btSphereShape shape(1.f);
+    std::vector<btCollisionObject> objects(kWarmColliders);
+    for (btCollisionObject& o : objects) {
+        o.setCollisionShape(&shape);
+        o.setUserIndex(-1);
+        world->addCollisionObject(&o);
+    }
+    for (btCollisionObject& o : objects) world->removeCollisionObject(&o);
 }
 
 PhysicsSystem::Impl::~Impl() {
     for (auto& s : slots) {
-        if (s->added) world->removeCollisionObject(&s->object);
+        if (s->inWorld) world->removeCollisionObject(&s->object);
         if (s->collider) {
             s->collider->handle_.system = nullptr;
             s->collider->handle_.slot = -1;
@@ -186,11 +255,9 @@ void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
     if (s.inWorld) world->updateSingleAabb(&s.object);
 }
 
-void PhysicsSystem::Impl::Park(PhysicsSlot& s) {
-    if (!s.added) return;
-    const btVector3 corner(0, kParkedDepth, 0);
-    broadphase->setAabb(s.object.getBroadphaseHandle(), corner, corner + btVector3(1, 1, 1),
-                        dispatcher.get());
+void PhysicsSystem::Impl::Rebalance() {
+    btDbvt& tree = broadphase->m_sets[0];
+    tree.optimizeIncremental(1 + tree.m_leaves * kRebalancePercent / 100);
 }
 
 void PhysicsSystem::Impl::SyncAll() {

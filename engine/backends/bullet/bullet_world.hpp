@@ -11,12 +11,18 @@
 // box thinner than 0.4 or an object scaled to nothing.
 //
 // Every collider gets a slot that it keeps while it lives, with its Bullet object and shape.
-// A disabled collider (a parked pooled piece) leaves the world only for the queries: its
-// object stays in Bullet's world with its bounds moved to a far corner, where no query goes
-// and every filter turns it away. So the pools' constant enabling and disabling builds and
-// frees nothing; only destroying a collider gives its object back. The broadphase keeps no pair
-// cache: we only ask it "what lies near this", never "which pairs overlap", so it does no pair
-// work.
+// A disabled collider (a parked pooled piece) leaves Bullet's world and comes back when it is
+// enabled again, so the broadphase's tree holds only what a query may find. Parked pieces once
+// stayed in it, all at one far corner: a tree that greedy insertion had turned into a chain of
+// identical boxes, with the live colliders at its foot after a run had parked them all, so a
+// query walked hundreds of nodes and a long session slowed to a third of its speed. The tree
+// nodes and proxies that leaving and coming back free and make are Bullet's small blocks, which
+// our allocator hands out again (bullet_world.cpp): the pools' constant enabling and disabling
+// costs no heap once a level has been played.
+//
+// The broadphase keeps no pair cache: we only ask it "what lies near this", never "which pairs
+// overlap", so it does no pair work; and since the pair search is where Bullet keeps its tree
+// balanced, each fixed step does that upkeep itself (Rebalance).
 
 // Bullet's btBoxShape::getPlane fills a vector through a constructor GCC cannot see through.
 #pragma GCC diagnostic push
@@ -59,8 +65,7 @@ public:
 struct PhysicsSlot {
     Collider* collider = nullptr;  // null while the slot is free
     bool sphere = true;            // a SphereCollider, else a BoxCollider
-    bool inWorld = false;          // takes part in queries: enabled, on an active object
-    bool added = false;            // its object is in Bullet's world (in it or parked)
+    bool inWorld = false;          // in Bullet's world: enabled, on an active object
     uint32_t id = 0;  // registration number: renewed each time the collider enters the world
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject object;
@@ -129,8 +134,11 @@ struct PhysicsSystem::Impl {
     // Moves every collider in the world to where its object is now.
     void SyncAll();
     void Sync(PhysicsSlot& s);
-    // Moves a disabled collider's bounds out of every query's way.
-    void Park(PhysicsSlot& s);
+    // Re-inserts a few of the broadphase's leaves, as Bullet's own pair search would, so the
+    // tree stays balanced however colliders come and go.
+    void Rebalance();
+    // Has Bullet make and give back what colliders joining the world need.
+    void Warm();
 
     // Queries (bullet_queries.cpp).
     std::span<const RaycastHit> SphereCast(const glm::vec3& origin, float radius,

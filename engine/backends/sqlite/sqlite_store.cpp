@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
@@ -196,6 +199,115 @@ Values ReadAll(sqlite3* db) {
     return values;
 }
 
+// What a damaged file still gives: the entries worth keeping, in key order, and how many
+// entries could be read at all.
+struct Salvaged {
+    std::map<std::string, int> kept;
+    int read = 0;
+};
+
+// Damage partway through the table stops a scan of it there, while the rows beyond are often
+// still reachable: from the table's other end, or each by its own number, which visits only the
+// few pages on the way to that row. The key index holds a second copy of every key, and is how
+// the game finds a value: where a lookup by key through the index still reaches a row, that row
+// is the entry, even if its own copy of the key was damaged. Rows the index has lost keep their
+// own keys.
+Salvaged ReadWhatIsLeft(sqlite3* db, const SqliteStore::SalvageRules& rules) {
+    // Without it the library refuses a file shorter than its header says (one cut off by a full
+    // disk or a copy that stopped), though most of its pages are still there. Nothing is
+    // written through this connection.
+    Exec(db, "PRAGMA writable_schema=ON;");
+    struct Row {
+        std::optional<std::string> key;      // when it is text
+        std::optional<sqlite3_int64> value;  // when it is a whole number
+    };
+    std::map<sqlite3_int64, Row> rows;
+    std::set<std::string> keys(rules.keys.begin(), rules.keys.end());
+    auto text = [](sqlite3_stmt* q, int column) -> std::optional<std::string> {
+        if (sqlite3_column_type(q, column) != SQLITE_TEXT) return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, column)),
+                           static_cast<size_t>(sqlite3_column_bytes(q, column)));
+    };
+    auto take = [&](sqlite3_stmt* q) {
+        Row& row = rows[sqlite3_column_int64(q, 0)];
+        row.key = text(q, 1);
+        if (sqlite3_column_type(q, 2) == SQLITE_INTEGER) row.value = sqlite3_column_int64(q, 2);
+    };
+    auto each = [&](const char* sql, auto&& onRow) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK)
+            while (sqlite3_step(query) == SQLITE_ROW && onRow(query)) {
+            }
+        sqlite3_finalize(query);
+    };
+    for (const char* sql : {"SELECT rowid, key, value FROM prefs;",
+                            "SELECT rowid, key, value FROM prefs ORDER BY rowid DESC;"}) {
+        each(sql, [&](sqlite3_stmt* q) {
+            if (rows.count(sqlite3_column_int64(q, 0))) return false;  // the scans have met
+            take(q);
+            return true;
+        });
+    }
+    // Rows are numbered from 1 as keys are first written, with gaps where keys were deleted:
+    // every number up to a little past the last row read is tried (a damaged row may carry any
+    // number, so no further than a few times the rows seen).
+    const auto seen = static_cast<sqlite3_int64>(rows.size());
+    const sqlite3_int64 lastRead = rows.empty() ? 0 : rows.rbegin()->first;
+    sqlite3_stmt* one = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM prefs WHERE rowid = ?1;", -1, &one,
+                           nullptr) == SQLITE_OK) {
+        for (sqlite3_int64 id = 1; id <= std::min(lastRead, 4 * seen) + 16; ++id) {
+            if (rows.count(id)) continue;
+            sqlite3_bind_int64(one, 1, id);
+            if (sqlite3_step(one) == SQLITE_ROW) take(one);
+            sqlite3_reset(one);
+        }
+    }
+    sqlite3_finalize(one);
+
+    // Every entry read, by key: the rows' own keys first, then what a lookup by each key known
+    // (from the rules, the rows and the index) reaches through the index.
+    std::map<std::string, std::optional<sqlite3_int64>> entries;
+    int unnamed = 0;  // rows without a text key
+    for (const auto& [id, row] : rows) {
+        if (row.key) {
+            entries[*row.key] = row.value;
+            keys.insert(*row.key);
+        } else {
+            ++unnamed;
+        }
+    }
+    for (const char* sql :
+         {"SELECT key FROM prefs ORDER BY key;", "SELECT key FROM prefs ORDER BY key DESC;"}) {
+        each(sql, [&](sqlite3_stmt* q) {
+            if (auto key = text(q, 0)) keys.insert(*key);
+            return true;
+        });
+    }
+    sqlite3_stmt* byKey = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1;", -1, &byKey, nullptr) ==
+        SQLITE_OK) {
+        for (const std::string& key : keys) {
+            sqlite3_bind_text(byKey, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(byKey) == SQLITE_ROW)
+                entries[key] = sqlite3_column_type(byKey, 0) == SQLITE_INTEGER
+                                   ? std::optional(sqlite3_column_int64(byKey, 0))
+                                   : std::nullopt;
+            sqlite3_reset(byKey);
+        }
+    }
+    sqlite3_finalize(byKey);
+
+    Salvaged salvaged;
+    salvaged.read = static_cast<int>(entries.size()) + unnamed;
+    for (const auto& [key, value] : entries) {
+        if (value && *value >= INT_MIN && *value <= INT_MAX &&
+            (!rules.keep || rules.keep(key, *value)))
+            salvaged.kept.emplace(key, static_cast<int>(*value));
+    }
+    return salvaged;
+}
+
 // "<path>.corrupt-<unix time>", numbered when that name (with `suffix`) is taken already.
 std::string AsideName(const std::string& path, const char* suffix = "") {
     auto now = std::chrono::duration_cast<std::chrono::seconds>(
@@ -343,9 +455,14 @@ sqlite3* CreateFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const SalvageRules& rules) {
     if (!paths::EnsureDirectory(paths::ParentDir(path))) return nullptr;
     sqlite3* db = nullptr;
+    std::optional<Salvaged> salvage;
+    auto sayKept = [&](size_t kept, const char* where) {
+        Log::Info("Salvaged the damaged save file " + path + ": kept " + std::to_string(kept) +
+                  " of " + std::to_string(salvage->read) + " readable entries " + where);
+    };
     if (fs::exists(path)) {
         KeepDamagedLog(path);
         // No create, and no change to the file until it has passed its checks: a file moved
@@ -371,13 +488,19 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
         if (verdict.health == Health::Damaged) {
+            // Read through the same connection the checks used: reading changes nothing in a
+            // file that has already been read once.
+            salvage = ReadWhatIsLeft(db, rules);
             sqlite3_close(db);
             db = nullptr;
             std::string movedTo;
             if (!MoveAside(path, movedTo)) {
                 Log::Error("Error: the save file " + path + " is damaged (" + verdict.words +
                            ") and cannot be moved aside" + kPlayingOn);
-                return std::unique_ptr<SqliteStore>(new SqliteStore(nullptr, path));
+                auto store = std::unique_ptr<SqliteStore>(new SqliteStore(nullptr, path));
+                store->session_.insert(salvage->kept.begin(), salvage->kept.end());
+                sayKept(salvage->kept.size(), "for this session");
+                return store;
             }
             Log::Error("Error: the save file " + path + " is damaged (" + verdict.words +
                        "); moved it to " + movedTo + " and started a new one");
@@ -407,40 +530,62 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
     if (!db) return nullptr;
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore(db, path));
     if (!store->Prepare()) return nullptr;
+    if (salvage) {
+        std::vector<KeyValue> entries;
+        entries.reserve(salvage->kept.size());
+        for (const auto& [key, value] : salvage->kept) entries.push_back({key, value});
+        const bool kept = store->SetAll(entries) != WriteOutcome::Failed;
+        sayKept(kept ? entries.size() : 0, "in the new save");
+    }
     return store;
 }
 
 SqliteStore::SqliteStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 SqliteStore::~SqliteStore() {
-    sqlite3_finalize(get_);
-    sqlite3_finalize(set_);
-    sqlite3_finalize(delete_);
+    FinalizeStatements();
     sqlite3_close(db_);
 }
 
 bool SqliteStore::Prepare() {
-    bool ok = sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1;", -1, &get_,
-                                 nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db_,
-                                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
-                                 -1, &set_, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &delete_, nullptr) ==
-                  SQLITE_OK;
-    if (!ok) Fail("prepare");
-    return ok;
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&get_, "SELECT value FROM prefs WHERE key = ?1;"},
+        {&set_,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+         "ON CONFLICT(key) DO UPDATE SET value = excluded.value;"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1;"},
+        // Immediate: the write lock is taken before the first entry, so a program holding the
+        // file is met there and not at the commit.
+        {&begin_, "BEGIN IMMEDIATE;"},
+        {&commit_, "COMMIT;"},
+        {&rollback_, "ROLLBACK;"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) {
+            Fail("prepare");
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqliteStore::FinalizeStatements() {
+    for (sqlite3_stmt** statement : {&get_, &set_, &delete_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
 }
 
 void SqliteStore::Fail(const char* what) const {
-    Log::Error(std::string("Error: save file ") + what + " failed: " + sqlite3_errmsg(db_));
+    Fail(what, sqlite3_errmsg(db_));
+}
+
+void SqliteStore::Fail(const char* what, const std::string& words) const {
+    Log::Error(std::string("Error: save file ") + what + " failed: " + words);
 }
 
 void SqliteStore::LeaveFileAlone(std::map<std::string, int, std::less<>> values) {
-    sqlite3_finalize(get_);
-    sqlite3_finalize(set_);
-    sqlite3_finalize(delete_);
-    get_ = set_ = delete_ = nullptr;
+    FinalizeStatements();
     // Left alone means not one more write, the checkpoint of closing included.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db_);
@@ -449,16 +594,17 @@ void SqliteStore::LeaveFileAlone(std::map<std::string, int, std::less<>> values)
 }
 
 // A write that another program's lock or a file turned read-only refuses: one line, then the
-// session goes on in memory. Other failures (a full disk) may pass; each is reported.
-bool SqliteStore::WriteFailed(int rc, const char* what) {
+// session goes on in memory. Other failures (a full disk) may pass; each is reported. `words`
+// are the library's, taken before a rollback wipes them.
+bool SqliteStore::WriteFailed(int rc, const char* what, const std::string& words) {
     const int code = rc & 0xff;
     if (code != SQLITE_BUSY && code != SQLITE_LOCKED && code != SQLITE_READONLY &&
         code != SQLITE_CANTOPEN && code != SQLITE_PERM) {
-        Fail(what);
+        Fail(what, words);
         return false;
     }
-    Log::Error("Error: the save file " + path_ + " can no longer be written (" +
-               sqlite3_errmsg(db_) + ")" + kPlayingOn);
+    Log::Error("Error: the save file " + path_ + " can no longer be written (" + words + ")" +
+               kPlayingOn);
     sqlite3_busy_timeout(db_, 0);
     LeaveFileAlone(ReadAll(db_));
     return true;
@@ -483,18 +629,33 @@ std::optional<int> SqliteStore::Get(std::string_view key) const {
     return out;
 }
 
-bool SqliteStore::Set(std::string_view key, int value) {
+WriteOutcome SqliteStore::SetAll(std::span<const KeyValue> entries) {
+    if (entries.empty()) return WriteOutcome::Committed;
     if (db_) {
-        sqlite3_reset(set_);
-        sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(set_, 2, value);
-        int rc = sqlite3_step(set_);
-        sqlite3_reset(set_);
-        if (rc == SQLITE_DONE) return true;
-        if (!WriteFailed(rc, "write")) return false;
+        auto step = [](sqlite3_stmt* statement) {
+            const int rc = sqlite3_step(statement);
+            sqlite3_reset(statement);
+            return rc;
+        };
+        // One statement is a transaction of its own; several share one.
+        const bool several = entries.size() > 1;
+        int rc = several ? step(begin_) : SQLITE_DONE;
+        for (size_t i = 0; rc == SQLITE_DONE && i < entries.size(); ++i) {
+            const KeyValue& e = entries[i];
+            sqlite3_bind_text(set_, 1, e.key.data(), static_cast<int>(e.key.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int64(set_, 2, e.value);
+            rc = step(set_);
+        }
+        if (rc == SQLITE_DONE && several) rc = step(commit_);
+        if (rc == SQLITE_DONE) return WriteOutcome::Committed;
+        const std::string words = sqlite3_errmsg(db_);
+        // Some failures end the transaction themselves; any part of it still open goes.
+        if (!sqlite3_get_autocommit(db_)) step(rollback_);
+        if (!WriteFailed(rc, "write", words)) return WriteOutcome::Failed;
     }
-    session_.insert_or_assign(std::string(key), value);
-    return false;
+    for (const KeyValue& e : entries) session_.insert_or_assign(std::string(e.key), e.value);
+    return WriteOutcome::KeptForSession;
 }
 
 bool SqliteStore::Has(std::string_view key) const {
@@ -508,7 +669,7 @@ bool SqliteStore::Delete(std::string_view key) {
         int rc = sqlite3_step(delete_);
         sqlite3_reset(delete_);
         if (rc == SQLITE_DONE) return sqlite3_changes(db_) > 0;
-        if (!WriteFailed(rc, "delete")) return false;
+        if (!WriteFailed(rc, "delete", sqlite3_errmsg(db_))) return false;
     }
     auto it = session_.find(key);
     if (it == session_.end()) return false;

@@ -22,4 +22,10 @@ inline constexpr UvRect kHair{{0.75f, 0.f}, {1.f, 0.25f}};
 inline constexpr UvRect kDark{{0.5f, 0.25f}, {0.75f, 0.5f}};
 inline constexpr UvRect kWhite{{0.75f, 0.25f}, {1.f, 0.5f}};
 
+// Where the face paints each eye, seen from the front on the unit sphere of the head (x to the
+// side, mirrored for the other eye; y up): its centre and the radii of its ink rim. Whatever
+// Jelbo wears over the eyes is fitted to these.
+inline constexpr glm::vec2 kEyeCentre{0.29f, 0.14f};
+inline constexpr glm::vec2 kEyeRadii{0.185f, 0.235f};
+
 }  // namespace art::jelbo_atlas

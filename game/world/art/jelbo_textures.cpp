@@ -66,8 +66,13 @@ Color HeadColour(glm::vec2 uv, float pixel) {
         c = Over(c, kCheek,
                  0.55f * Cover(SdEllipse(mirrored, {0.50f, -0.13f}, {0.13f, 0.09f}), 0.08f));
         // Big eyes: an ink rim, the white, a blue iris, the pupil and a shine.
-        c = Over(c, kEyeInk, Cover(SdEllipse(mirrored, {0.29f, 0.14f}, {0.185f, 0.235f}), pixel));
-        c = Over(c, kEyeWhite, Cover(SdEllipse(mirrored, {0.29f, 0.14f}, {0.16f, 0.21f}), pixel));
+        c = Over(
+            c, kEyeInk,
+            Cover(SdEllipse(mirrored, jelbo_atlas::kEyeCentre, jelbo_atlas::kEyeRadii), pixel));
+        c = Over(c, kEyeWhite,
+                 Cover(SdEllipse(mirrored, jelbo_atlas::kEyeCentre,
+                                 jelbo_atlas::kEyeRadii - glm::vec2(0.025f)),
+                       pixel));
         glm::vec2 look{0.265f, 0.10f};
         c = Over(c, kIris, Cover(SdCircle(mirrored, look, 0.125f), pixel));
         c = Over(c, kEyeInk, Cover(SdCircle(mirrored, look, 0.08f), pixel));

@@ -10,9 +10,6 @@
 namespace songsynth {
 
 namespace {
-constexpr std::array<int, 7> kMajor = {0, 2, 4, 5, 7, 9, 11};
-constexpr std::array<int, 7> kMinor = {0, 2, 3, 5, 7, 8, 10};
-
 int Mod12(int v) {
     return ((v % 12) + 12) % 12;
 }
@@ -25,37 +22,6 @@ std::vector<int> Diatonic(const Key& key, int degree, int notes) {
     return out;
 }
 }  // namespace
-
-std::optional<Key> ParseKey(std::string_view text) {
-    static constexpr std::array<int, 7> kLetters = {9, 11, 0, 2, 4, 5, 7};  // A..G
-    if (text.empty()) return std::nullopt;
-    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    if (letter < 'A' || letter > 'G') return std::nullopt;
-    Key key;
-    key.tonic = kLetters[letter - 'A'];
-    size_t pos = 1;
-    if (pos < text.size() && (text[pos] == 'b' || text[pos] == '#')) {
-        key.tonic = Mod12(key.tonic + (text[pos] == 'b' ? -1 : 1));
-        ++pos;
-    }
-    std::string_view mode = text.substr(pos);
-    while (!mode.empty() && mode.front() == ' ') mode.remove_prefix(1);
-    if (mode == "major") {
-        key.minor = false;
-    } else if (mode == "minor") {
-        key.minor = true;
-    } else {
-        return std::nullopt;
-    }
-    return key;
-}
-
-int ScaleSemitones(const Key& key, int degree) {
-    const auto& scale = key.minor ? kMinor : kMajor;
-    int octave = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
-    int index = degree - octave * 7;
-    return octave * 12 + scale[static_cast<size_t>(index)];
-}
 
 bool Chord::HasPitchClass(int pitchClass) const {
     for (int i : intervals) {

@@ -13,18 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "game/audio/musical_key.hpp"
+
 namespace songsynth {
 
-struct Key {
-    int tonic = 0;  // pitch class, C = 0
-    bool minor = false;
-};
+// A key and its scale degrees are the game's (ScaleSemitones comes with it).
+using Key = MusicalKey;
 
-std::optional<Key> ParseKey(std::string_view text);
-
-// Semitones above the tonic of a scale degree (0 = tonic, 7 = the octave, -1 = the seventh
-// below).
-int ScaleSemitones(const Key& key, int degree);
+inline std::optional<Key> ParseKey(std::string_view text) {
+    return ParseMusicalKey(text);
+}
 
 struct Chord {
     int root = 0;                // pitch class

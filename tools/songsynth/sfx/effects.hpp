@@ -35,5 +35,8 @@ StereoBuffer ShopCoins(uint64_t seed);
 StereoBuffer Cheering(uint64_t seed);
 StereoBuffer Puf(uint64_t seed);
 StereoBuffer PoolSplash(uint64_t seed);
+StereoBuffer Coin(uint64_t seed);
+StereoBuffer PowerUp(uint64_t seed);
+StereoBuffer Crash(uint64_t seed);
 
 }  // namespace songsynth::sfx

@@ -62,6 +62,12 @@ Renderer RendererFor(SoundID id) {
             return sfx::PoolSplash;
         case SoundID::CALIBRATION_CLICK:
             return sfx::CalibrationClick;
+        case SoundID::COIN:
+            return sfx::Coin;
+        case SoundID::POWER_UP:
+            return sfx::PowerUp;
+        case SoundID::CRASH:
+            return sfx::Crash;
     }
     return nullptr;
 }

@@ -3,7 +3,7 @@
 // along its own drawn line above and beside the slide. The block levels manager copies one when
 // its time comes, places it ahead of the player and removes it when its flight has played through.
 
-#include "game/level/ovni_type.hpp"
+#include "game/level/flying_object_type.hpp"
 
 namespace engine {
 class GameObject;
@@ -15,10 +15,10 @@ namespace world {
 // One flying object template of `kind`, active, under `parent`: a root placed by the manager, its
 // "FlightLine" (a line drawn in the root's space, not rendered) and its "Body", which follows the
 // line and whose animator's one state lasts the flight.
-engine::GameObject* BuildOvniTemplate(OvniType kind, engine::GameObject* parent);
+engine::GameObject* BuildFlyingObjectTemplate(FlyingObjectType kind, engine::GameObject* parent);
 
 // Builds one template per kind under an inactive "OvniTemplates" child of the manager and files
 // each under its kind.
-void InstallOvnis(BlockLevelsManager& manager);
+void InstallFlyingObjects(BlockLevelsManager& manager);
 
 }  // namespace world

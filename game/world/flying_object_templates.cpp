@@ -1,4 +1,4 @@
-#include "game/world/ovni_templates.hpp"
+#include "game/world/flying_object_templates.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
@@ -36,18 +36,18 @@ struct Flight {
     float speed;
 };
 
-Flight FlightOf(OvniType kind) {
+Flight FlightOf(FlyingObjectType kind) {
     switch (kind) {
-        case OvniType::ZEPELIN:
+        case FlyingObjectType::ZEPPELIN:
             // High on the right, drifting across to the left.
             return {
                 "Zepelin", {{70, 55, 180}, {40, 60, 700}, {-30, 66, 1300}, {-80, 72, 1900}}, 250.f};
-        case OvniType::HOT_AIR_BALLOON:
+        case FlyingObjectType::HOT_AIR_BALLOON:
             // Low on the left, rising slowly as the slide runs under it.
             return {"HotAirBalloon",
                     {{-55, 25, 160}, {-60, 38, 700}, {-40, 55, 1300}, {-45, 75, 1800}},
                     240.f};
-        case OvniType::AIRPLANE:
+        case FlyingObjectType::AIRPLANE:
         default:
             // From behind the camera, overtaking the player overhead and away on the right.
             return {
@@ -119,15 +119,15 @@ std::shared_ptr<engine::Mesh> AirplaneMesh() {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> MeshOf(OvniType kind) {
+std::shared_ptr<engine::Mesh> MeshOf(FlyingObjectType kind) {
     // Built once: every copy of a template draws the same mesh.
     static const std::shared_ptr<engine::Mesh> kMeshes[] = {ZepelinMesh(), BalloonMesh(),
                                                             AirplaneMesh()};
     const int k = static_cast<int>(kind);
-    return kMeshes[k >= 0 && k < kOvniTypeCount ? k : 0];
+    return kMeshes[k >= 0 && k < kFlyingObjectTypeCount ? k : 0];
 }
 
-engine::MaterialPtr OvniMaterial() {
+engine::MaterialPtr FlyingObjectMaterial() {
     // Colours ride in the vertices: each flying object is one draw.
     static engine::MaterialPtr material = [] {
         auto m = std::make_shared<engine::Material>("lit", "ovni");
@@ -139,7 +139,7 @@ engine::MaterialPtr OvniMaterial() {
 
 // One state that plays through once in the time the body takes to fly its line, with a gentle
 // sway (the balloon and the airship) or a bank into the turn (the plane).
-std::shared_ptr<engine::AnimatorController> FlightController(OvniType kind, float seconds) {
+std::shared_ptr<engine::AnimatorController> FlightController(FlyingObjectType kind, float seconds) {
     auto controller = std::make_shared<engine::AnimatorController>();
     engine::AnimatorLayerDef layer;
     layer.defaultState = "Fly";
@@ -150,7 +150,7 @@ std::shared_ptr<engine::AnimatorController> FlightController(OvniType kind, floa
     engine::AnimationTrack sway;
     sway.path = "Look";
     sway.property = "localEulerAngles";
-    const float roll = kind == OvniType::AIRPLANE ? 18.f : 4.f;
+    const float roll = kind == FlyingObjectType::AIRPLANE ? 18.f : 4.f;
     const int swings = 4;
     for (int k = 0; k <= swings; ++k) {
         const float sign = k % 2 == 0 ? 1.f : -1.f;
@@ -165,7 +165,7 @@ std::shared_ptr<engine::AnimatorController> FlightController(OvniType kind, floa
 
 }  // namespace
 
-GameObject* BuildOvniTemplate(OvniType kind, GameObject* parent) {
+GameObject* BuildFlyingObjectTemplate(FlyingObjectType kind, GameObject* parent) {
     const Flight flight = FlightOf(kind);
     GameObject* root = GameObject::Create(flight.name, parent);
 
@@ -190,20 +190,21 @@ GameObject* BuildOvniTemplate(OvniType kind, GameObject* parent) {
     look->transform().SetLocalScale(glm::vec3(kLookScale));
     auto* renderer = look->AddComponent<engine::MeshRenderer>();
     renderer->mesh = MeshOf(kind);
-    renderer->SetSharedMaterial(OvniMaterial());
+    renderer->SetSharedMaterial(FlyingObjectMaterial());
 
     body->AddComponent<engine::Animator>()->SetController(
         FlightController(kind, LineLength(flight.line) / flight.speed));
     return root;
 }
 
-void InstallOvnis(BlockLevelsManager& manager) {
+void InstallFlyingObjects(BlockLevelsManager& manager) {
     GameObject* templates = GameObject::Create("OvniTemplates", &manager.gameObject());
     // Inactive: templates never fly; the manager's copies do.
     templates->SetActive(false);
-    for (int k = 0; k < kOvniTypeCount; ++k) {
-        const auto kind = static_cast<OvniType>(k);
-        manager.ovniScriptable.ovniInfo[kind].templates = {BuildOvniTemplate(kind, templates)};
+    for (int k = 0; k < kFlyingObjectTypeCount; ++k) {
+        const auto kind = static_cast<FlyingObjectType>(k);
+        manager.flyingObjectScriptable.flyingObjectInfo[kind].templates = {
+            BuildFlyingObjectTemplate(kind, templates)};
     }
 }
 
