@@ -10,6 +10,9 @@ struct AppOptions {
     std::string content;    // authored data; default: found from the executable
     std::string resources;  // built clips and art; default: found from the executable
     std::string save;       // the save file; default: $XDG_DATA_HOME/floatwell/save.db
+    // The player's own songs; default: the songs folder beside the save. Not a flag: the balance
+    // report plays a save's songs on fresh saves of its own.
+    std::string songs;
     std::optional<uint64_t> seed;
     bool headless = false;
     int fps = 60;

@@ -25,6 +25,12 @@ void SpawnerManager::Init() {
     for (int i = 0; i < kBlockNameCount && i < static_cast<int>(blockTemplates.size()); ++i)
         blocksTemplatesByName[static_cast<BlockName>(i)] = blockTemplates[static_cast<size_t>(i)];
 
+    FileLevelDesigns();
+    SetStateHooks();
+    initialized = true;
+}
+
+void SpawnerManager::FileLevelDesigns() {
     for (LevelSpawnerData& data : levelDatas) {
         data.levelBlocksByType.clear();
         for (BlockName name : data.blockNames) {
@@ -36,8 +42,14 @@ void SpawnerManager::Init() {
             data.levelBlocksByType[it->second->blockType].push_back(it->second);
         }
     }
-    SetStateHooks();
-    initialized = true;
+}
+
+void SpawnerManager::ReplaceLevelDatas(std::vector<LevelSpawnerData> datas) {
+    levelDatas = std::move(datas);
+    // The index held pointers into the list it replaces.
+    levelSpawnerDatasByLevelIndex.clear();
+    FileLevelDesigns();
+    InitPools(nullptr, true);
 }
 
 void SpawnerManager::AfterManagersInit() {

@@ -54,6 +54,9 @@ public:
     // room on every block's items holder for any item it may come to hold. Pieces made, or
     // lists grown, mid-run would allocate on the frame they are needed.
     void WarmPools(int levelIndex, int blocksInPlay);
+    // The level list changed (a player's song imported or removed): the designs of every level
+    // are filed again, and pools made for designs no level used before.
+    void ReplaceLevelDatas(std::vector<LevelSpawnerData> datas);
     // The designs of `kind` that the level may use; null when it has none.
     const std::vector<Block*>* LevelBlocksOfType(int levelIndex, BlockType kind) const;
 
@@ -62,6 +65,8 @@ public:
 
 private:
     void SetStateHooks();
+    // Each level's designs, filed under their kinds.
+    void FileLevelDesigns();
 
     // What the block levels manager asks of the run, answered by the scene's components.
     SceneRunEnvironment runEnvironment_;

@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/audio/song_identity.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/wallet.hpp"
@@ -104,8 +105,7 @@ void StateFinish::UpdateCoins() {
     auto* score = ScoreManager::Instance();
     const int earned = score ? score->CurrentCoins : 0;
     AnalyticsManager::ParameterList extra{
-        AnalyticsManager::ParameterWrapper("Level",
-                                           std::string(EnumName(SaveDataManager::selectedSongID))),
+        AnalyticsManager::ParameterWrapper("Level", SongName(SaveDataManager::selectedSongID)),
         AnalyticsManager::ParameterWrapper(
             "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty)))};
     Wallet::Earn(earned, "LEVEL REWARD", &extra);

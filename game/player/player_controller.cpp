@@ -15,6 +15,7 @@
 #include "engine/platform/haptics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/audio/song_identity.hpp"
 #include "game/audio/sounds_in_key.hpp"
 #include "game/core/player_settings.hpp"
 #include "game/core/save_data_manager.hpp"
@@ -223,8 +224,7 @@ void PlayerController::SetBlockDifficultyParameters() {
 
 void PlayerController::SendRunEvent(const char* eventName) {
     const AnalyticsManager::ParameterList params{
-        AnalyticsManager::ParameterWrapper("Level",
-                                           std::string(EnumName(SaveDataManager::selectedSongID))),
+        AnalyticsManager::ParameterWrapper("Level", SongName(SaveDataManager::selectedSongID)),
         AnalyticsManager::ParameterWrapper(
             "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty))),
     };

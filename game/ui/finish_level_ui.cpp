@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/audio/song_identity.hpp"
 #include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
@@ -395,7 +396,7 @@ void FinishLevelUI::PlayButtonFunc() {
     if (!Floatwell::Core::Wallet::Spend(
             musicInfo->price,
             fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
-                        EnumName(musicInfo->id), EnumName(musicInfo->difficulty)),
+                        SongName(musicInfo->id), EnumName(musicInfo->difficulty)),
             SaveBatch().SetLevelPurchased(levelIndex, true)))
         return;
     const int left = SaveDataManager::GetData(INT_Data::COINS);

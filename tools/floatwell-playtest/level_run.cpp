@@ -11,6 +11,8 @@
 #include "app/game_app.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/audio/music_file.hpp"
+#include "engine/audio/music_listening.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/game_object.hpp"
@@ -166,6 +168,45 @@ double Percentile(std::vector<double> values, double q) {
     return values[at];
 }
 
+// When the mix plays a song second: from the (mix second, song second) pairs of the frames the
+// music played, by straight lines between them; nothing outside them.
+std::optional<double> MixSecondsOf(const std::vector<glm::dvec2>& pairs, double songSeconds) {
+    auto after = std::lower_bound(pairs.begin(), pairs.end(), songSeconds,
+                                  [](const glm::dvec2& p, double s) { return p.y < s; });
+    if (after == pairs.begin() || after == pairs.end()) return std::nullopt;
+    const glm::dvec2 a = *(after - 1), b = *after;
+    if (b.y <= a.y) return std::nullopt;
+    return a.x + (songSeconds - a.y) * (b.x - a.x) / (b.y - a.y);
+}
+
+// The level's beats against the onsets heard in the mix written to `wave`.
+void MeasureOnsets(const std::string& wave, const SongBeats& beats,
+                   const std::vector<glm::dvec2>& pairs, LevelResult& result) {
+    engine::DecodedMusic mix;
+    std::string error;
+    if (pairs.size() < 2 || !engine::DecodeMusicFile(wave, -1, mix, error)) return;
+    const std::vector<float> mono = mix.Mono();
+    const std::vector<double> onsets = engine::FindOnsets(mono.data(), mono.size(), mix.rate);
+    result.gridBeats = 0;
+    const std::vector<double>& at = beats.beatSeconds;
+    for (size_t i = 0; i < at.size(); ++i) {
+        const auto heard = MixSecondsOf(pairs, at[i]);
+        if (!heard) continue;
+        ++result.gridBeats;
+        const double beat =
+            i + 1 < at.size() ? at[i + 1] - at[i] : (i > 0 ? at[i] - at[i - 1] : 0.5);
+        // The mix runs at the difficulty's pitch: its seconds are song seconds over the pitch.
+        const double pitch =
+            (pairs.back().y - pairs.front().y) / (pairs.back().x - pairs.front().x);
+        auto near = std::lower_bound(onsets.begin(), onsets.end(), *heard);
+        double best = 1e9;
+        for (auto it : {near, near == onsets.begin() ? near : near - 1})
+            if (it != onsets.end() && std::abs(*it - *heard) < std::abs(best)) best = *it - *heard;
+        if (std::abs(best) * pitch <= 0.5 * beat)
+            result.onsetOffsetsMs.push_back(1000.0 * best * pitch);
+    }
+}
+
 fs::path FreshSaveFolder(int level) {
     const fs::path dir =
         fs::temp_directory_path() /
@@ -200,6 +241,8 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
         // A player who has already accepted the privacy notice, as on every launch but the first.
         auto store = engine::SqliteStore::Open(save);
         if (store) store->Set("PRIVACY_POLICY_SHOWN", 1);
+        // Only the music in the mix: the pick-up sounds come on the beat and would pass for it.
+        if (store && options.onsets) store->Set("SOUND_MUTED", 1);
     }
 
     AppOptions app;
@@ -211,6 +254,11 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     app.content = options.content;
     app.resources = options.resources;
     app.save = save;
+    app.songs = options.songs;
+    const std::string wave = (dir / "mix.wav").string();
+    if (options.onsets) app.audioWave = wave;
+    std::vector<glm::dvec2> heardPairs;
+    if (options.onsets) heardPairs.reserve(1 << 16);
 
     std::vector<PlacedBlock> placed;
     placed.reserve(256);
@@ -294,6 +342,12 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                     stopped = true;
                     break;
                 }
+                if (options.onsets && running && !ended)
+                    if (const AudioManager* audio = AudioManager::Instance())
+                        if (const engine::AudioSource* music = audio->musicAudioSource.Get();
+                            music && music->isPlaying())
+                            heardPairs.push_back(
+                                {(frame + 1) * static_cast<double>(dt), music->time()});
                 if (measure) {
                     frameMs.push_back(std::chrono::duration<double, std::milli>(
                                           std::chrono::steady_clock::now() - start)
@@ -332,6 +386,8 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
         }
     }
     engine::events::RemoveSink(sink);
+    // The mix is complete once the game is gone.
+    if (options.onsets && knowBeats) MeasureOnsets(wave, beats, heardPairs, result);
 
     // Coins count on the blocks the player reached; a death is placed on the last of them.
     if (result.outcome == "died") result.deathZ = endZ;
@@ -377,7 +433,9 @@ nlohmann::json LevelResult::ToJson() const {
             {"beatOffsetsMs", beatOffsetsMs},
             {"splashSeconds", splashSeconds},
             {"splashTargetSeconds", splashTargetSeconds},
-            {"musicSeconds", musicSeconds}};
+            {"musicSeconds", musicSeconds},
+            {"gridBeats", gridBeats},
+            {"onsetOffsetsMs", onsetOffsetsMs}};
 }
 
 LevelResult LevelResult::FromJson(const nlohmann::json& j) {
@@ -403,5 +461,7 @@ LevelResult LevelResult::FromJson(const nlohmann::json& j) {
     r.splashSeconds = j.value("splashSeconds", -1.0);
     r.splashTargetSeconds = j.value("splashTargetSeconds", 0.0);
     r.musicSeconds = j.value("musicSeconds", 0.0);
+    r.gridBeats = j.value("gridBeats", -1);
+    r.onsetOffsetsMs = j.value("onsetOffsetsMs", std::vector<double>{});
     return r;
 }
