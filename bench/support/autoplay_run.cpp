@@ -20,15 +20,20 @@ std::filesystem::path FreshSaveFolder(const std::string& name) {
     return dir;
 }
 
-AppOptions AutoplayOptions(const std::filesystem::path& folder, int level) {
+AppOptions HeadlessOptions(const std::filesystem::path& folder) {
     AppOptions options;
     options.headless = true;
     options.seed = 1;
-    options.level = level;
-    options.autoplay = true;
     options.content = FLOATWELL_SOURCE_DIR "/content";
     options.resources = FLOATWELL_BINARY_DIR "/resources";
     options.save = (folder / "save.db").string();
+    return options;
+}
+
+AppOptions AutoplayOptions(const std::filesystem::path& folder, int level) {
+    AppOptions options = HeadlessOptions(folder);
+    options.level = level;
+    options.autoplay = true;
     return options;
 }
 

@@ -30,6 +30,8 @@ struct MusicInfo {
     std::string fileName;  // under the resource folder "Audio/Songs"
     bool unlockedByVR = false;
     int32_t price = 0;
+    // A player's own song: its music file in their data folder (fileName is then empty).
+    std::string songFile;
 };
 
 struct ScriptableMusic {

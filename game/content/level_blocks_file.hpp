@@ -47,6 +47,13 @@ BlockLevelPtr MakeBlockLevel(const BlockLevelDescription& description,
 
 std::string BlockLevelsText(const BlockLevelsDescription& description);
 
+// One song's three levels, easy, medium and hard ({"levels": [...]}, each as in the block levels
+// file): a player's own song keeps its levels so. Every problem found is appended.
+std::array<BlockLevelDescription, kDifficultyCount> LoadSongLevelsFile(
+    const std::string& path, const std::string& shownFile, MusicID song, float songSeconds,
+    LevelContentProblems& problems);
+std::string SongLevelsText(const std::array<BlockLevelDescription, kDifficultyCount>& levels);
+
 // "#RRGGBB" or "#RRGGBBAA"; false for anything else.
 bool ParseFogColor(std::string_view text, engine::Color& color);
 std::string FogColorText(const engine::Color& color);

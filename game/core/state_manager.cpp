@@ -11,6 +11,7 @@
 #include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/difficulty_speed.hpp"
@@ -119,7 +120,7 @@ void StateFinish::UpdateCoins() {
     const int earned = score ? score->CurrentCoins : 0;
     const LevelChoice& level = CurrentRun().choice;
     AnalyticsManager::ParameterList extra{
-        AnalyticsManager::ParameterWrapper("Level", std::string(EnumName(level.song))),
+        AnalyticsManager::ParameterWrapper("Level", SongName(level.song)),
         AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(level.difficulty)))};
     Wallet::Earn(earned, "LEVEL REWARD", &extra);
 }

@@ -20,6 +20,7 @@
 #include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/difficulty_speed.hpp"
@@ -224,7 +225,7 @@ void PlayerController::SetBlockDifficultyParameters() {
 void PlayerController::SendRunEvent(const char* eventName) {
     const Floatwell::Core::LevelChoice& level = Floatwell::Core::RunOwner::Current().Run().choice;
     const AnalyticsManager::ParameterList params{
-        AnalyticsManager::ParameterWrapper("Level", std::string(EnumName(level.song))),
+        AnalyticsManager::ParameterWrapper("Level", SongName(level.song)),
         AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(level.difficulty))),
     };
     AnalyticsManager::SendCustomEvent(eventName, &params);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
@@ -40,6 +41,7 @@ void Spawner::Awake() {
     coinPositions.clear();
     coinPositions.reserve(kCoinCapacity);
     blocks.reserve(kBlockCapacity);
+    parking_.reserve(kBlockCapacity);
     lastCoinPositionIndex = -1;
     if (!run_().spawner) run_().spawner = this;
     blocksCounter = initialNumberOfBlocks;
@@ -53,6 +55,36 @@ void Spawner::OnDestroy() {
 
 void Spawner::Update() {
     if (counting) time += engine::Time::deltaTime();
+    LayOutSome(static_cast<size_t>(
+        std::max(1.f, std::round(kPiecesPerSecond * engine::Time::deltaTime()))));
+}
+
+bool Spawner::LayingOut() const {
+    if (!parking_.empty()) return true;
+    for (const Block* block : blocks)
+        if (block->HasItemsToLay()) return true;
+    return false;
+}
+
+void Spawner::FinishLayingOut() {
+    LayOutSome(std::numeric_limits<size_t>::max());
+}
+
+size_t Spawner::LayOutSome(size_t most) {
+    size_t moved = 0;
+    // Back before any is taken again, so the pools hand out the pieces they would have.
+    while (moved < most && !parking_.empty()) {
+        Block* block = parking_.front().Get();
+        if (block) moved += block->ReturnSomeItems(most - moved);
+        if (block && block->CarriesItems()) break;
+        if (block) PutAway(*block);
+        parking_.erase(parking_.begin());
+    }
+    for (Block* block : blocks) {
+        if (moved >= most) break;
+        moved += block->LayItems(most - moved);
+    }
+    return moved;
 }
 
 void Spawner::InitBlocks() {
@@ -155,16 +187,24 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
     blocks.push_back(block);
     timeline_.Add(block->ride, z);
     EmitBlockEvent("placed", *block, blocksCounter);
-    block->BackToPoolItemsAndShowNewItems();
+    block->BackToPoolItemsAndShowNewItems(recycling ? ItemLaying::LATER : ItemLaying::NOW);
     if (block->isAnimatedBlock) lastWasLongerBlock = true;
 }
 
-void Spawner::ParkBlock(Block& block) {
+void Spawner::ParkBlock(Block& block, bool soon) {
     EmitBlockEvent("parked", block, blocksCounter);
-    block.ReturnItems();
-    block.IsInPool(true);
     block.currentJelboBlock = false;
     block.hasPowerUp = false;
+    if (soon) {
+        parking_.push_back(&block);
+    } else {
+        PutAway(block);
+    }
+}
+
+void Spawner::PutAway(Block& block) {
+    block.ReturnItems();
+    block.IsInPool(true);
 }
 
 void Spawner::MoveBlockToPool() {
@@ -172,10 +212,12 @@ void Spawner::MoveBlockToPool() {
     if (swimPoolShown || blocks.empty()) return;
     auto* levels = BlockLevelsManager::Instance();
     if (levels && levels->showSwimPool) swimPoolShown = true;
+    // What the last recycle left (frames too long or too few for it) is done first.
+    FinishLayingOut();
     Block* oldest = blocks.front();
     blocks.erase(blocks.begin());
     const bool wasPool = oldest->blockType == BlockType::POOL;
-    ParkBlock(*oldest);
+    ParkBlock(*oldest, true);
     if (currentJelboBlock_ == oldest) currentJelboBlock_ = nullptr;
     if (!wasPool) GetNewBlockFromPool();
 }
@@ -195,7 +237,10 @@ void Spawner::GetNewBlockFromPool() {
 }
 
 void Spawner::MoveRemainingBlocksToPool() {
-    for (Block* block : blocks) ParkBlock(*block);
+    for (const engine::Ref<Block>& parked : parking_)
+        if (Block* block = parked.Get()) PutAway(*block);
+    parking_.clear();
+    for (Block* block : blocks) ParkBlock(*block, false);
     blocks.clear();
     currentJelboBlock_ = nullptr;
 }

@@ -18,6 +18,7 @@
 #include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
@@ -393,7 +394,7 @@ void FinishLevelUI::PlayButtonFunc() {
     if (!Floatwell::Core::Wallet::Spend(
             musicInfo->price,
             fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
-                        EnumName(musicInfo->id), EnumName(musicInfo->difficulty)),
+                        SongName(musicInfo->id), EnumName(musicInfo->difficulty)),
             SaveBatch().SetLevelPurchased(levelIndex, true)))
         return;
     const int left = SaveDataManager::GetData(INT_Data::COINS);

@@ -113,13 +113,22 @@ TEST_F(BlockTest, AcrossARunPowerUpsComeOnlyOnCountersSevenFourteenAndSoOn) {
     levels->levelBlockPartsDataInfo.resize(80);
     spawner->LayOutInitialBlocks();
     int powerUps = 0, rolled = 0;
+    auto powerUpsOn = [](const Block* block) {
+        int n = 0;
+        for (BlockItem* item : block->GetBlockItems())
+            n += dynamic_cast<PowerUpItem*>(item) != nullptr;
+        return n;
+    };
     for (int i = 0; i < 40; ++i) {
         spawner->MoveBlockToPool();
         Block* placed = spawner->blocks.back();
+        // Seen without the reveal volume, a power-up is in place with its block; the other
+        // items follow in the frames after.
+        const int withTheBlock = powerUpsOn(placed);
+        spawner->FinishLayingOut();
         const int counter = spawner->blocksCounter - 1;  // as it laid out its items
-        int here = 0;
-        for (BlockItem* item : placed->GetBlockItems())
-            here += dynamic_cast<PowerUpItem*>(item) != nullptr;
+        const int here = powerUpsOn(placed);
+        EXPECT_EQ(here, withTheBlock) << "counter " << counter;
         if (counter % 7 != 0 || counter < 7) {
             EXPECT_EQ(here, 0) << "counter " << counter;
             EXPECT_FALSE(placed->hasPowerUp);
