@@ -223,7 +223,7 @@ void PlayerController::SetBlockDifficultyParameters() {
 }
 
 void PlayerController::SendRunEvent(const char* eventName) {
-    const Floatwell::Core::LevelChoice& level = Floatwell::Core::RunOwner::Current().Run().choice;
+    const Floatwell::Core::LevelChoice& level = Floatwell::Core::CurrentRun().choice;
     const AnalyticsManager::ParameterList params{
         AnalyticsManager::ParameterWrapper("Level", SongName(level.song)),
         AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(level.difficulty))),

@@ -176,8 +176,7 @@ engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene,
     AdsManager::HideBanner();
     const bool gameScene = scene.sceneName == SceneNames::GamePruebaLoop;
     if (gameScene) {
-        if (auto* audio = AudioManager::Instance())
-            audio->LoadSong(RunOwner::Current().Run().choice.levelIndex);
+        if (auto* audio = AudioManager::Instance()) audio->LoadSong(CurrentRun().choice.levelIndex);
     }
     PrepareLoad(scene, options.autoClear);
     if (hasTransition) co_await CoveringHalf();

@@ -111,7 +111,7 @@ void FinishLevelUI::SetScoreInfo() {
     // A screen opened without a run has no current level: the level chosen last stands in.
     const auto* levels = BlockLevelsManager::Instance();
     int level = levels ? levels->currentLevelIndex : -1;
-    if (level < 0) level = Floatwell::Core::RunOwner::Current().Run().choice.levelIndex;
+    if (level < 0) level = Floatwell::Core::CurrentRun().choice.levelIndex;
     const int best =
         score ? score->GetRecordScorePerLevel(level) : SaveDataManager::GetLevelScore(level);
     if (bestScoreText) bestScoreText->text = "BEST: " + std::to_string(best);
@@ -163,7 +163,7 @@ int FinishLevelUI::NextSongCandidate(int sel, int n, const std::function<bool(in
 }
 
 void FinishLevelUI::SetSongInfo() {
-    const int sel = Floatwell::Core::RunOwner::Current().Run().choice.levelIndex;
+    const int sel = Floatwell::Core::CurrentRun().choice.levelIndex;
     const auto* save = SaveDataManager::Instance();
     const int n = save ? save->GetAmountOfLevels() : 0;
     const ScriptableMusic* songs = Songs();

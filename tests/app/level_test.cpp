@@ -8,6 +8,7 @@
 
 namespace {
 
+using Floatwell::Core::CurrentRun;
 using Floatwell::Core::LevelChoice;
 using Floatwell::Core::RunOwner;
 
@@ -24,7 +25,7 @@ protected:
             // A level no song row has, so a start that chooses nothing shows.
             RunOwner::Of(app.runtime()).Begin({-5, MusicID::SUNNY_SPLASH, BlockDifficulty::HARD});
         };
-        afterFrame = [this] { chosen = RunOwner::Current().Run().choice; };
+        afterFrame = [this] { chosen = CurrentRun().choice; };
     }
     static std::function<void(AppOptions&)> Level(int n) {
         return [n](AppOptions& o) { o.level = n; };
@@ -71,7 +72,7 @@ TEST_F(LevelFlagTest, TheLevelIsChosenAsItsRowWouldChooseItAndItsSongIsLoaded) {
         ASSERT_EQ(Run(kAcceptPrivacy), 0);
         bool songHeld = false;
         afterFrame = [&] {
-            chosen = RunOwner::Current().Run().choice;
+            chosen = CurrentRun().choice;
             auto* active = engine::Runtime::Current().scenes().GetActiveScene();
             auto* audio = AudioManager::Instance();
             if (active && active->name() == "GamePruebaLoop" && audio)
@@ -92,7 +93,7 @@ TEST_F(LevelFlagTest, ASecondChoiceWhileTheFirstIsStartingChangesNothing) {
     ASSERT_EQ(Run(kAcceptPrivacy), 0);
     std::optional<bool> second;
     afterFrame = [&] {
-        chosen = RunOwner::Current().Run().choice;
+        chosen = CurrentRun().choice;
         if (!second && log.Contains("Choosing level 0 (--level)"))
             second = Floatwell::Menus::ChooseLevel(5);
     };

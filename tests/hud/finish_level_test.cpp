@@ -18,6 +18,7 @@
 namespace hud_test {
 namespace {
 
+using Floatwell::Core::CurrentRun;
 using Floatwell::Core::RunOwner;
 namespace ui = engine::ui;
 
@@ -200,7 +201,7 @@ TEST_F(FinishLevelTest, TheArrowPlaysTheNextSongAndTheGearOpensTheSettings) {
     EXPECT_TRUE(Options::IsOpen());
     Press("nextSongButton");
     EXPECT_TRUE(screen->sceneLoading);
-    EXPECT_EQ(RunOwner::Current().Run().choice.levelIndex, 1);
+    EXPECT_EQ(CurrentRun().choice.levelIndex, 1);
     // A locked next song: the arrow buys it, as a tap on the slot does.
     Own({0});
     Open(0, 0, 0, 100);
@@ -261,8 +262,8 @@ TEST_F(FinishLevelTest, BuyingTheNextSongWithExactlyItsPriceThenPlayingIt) {
     EXPECT_EQ(screen->track_songIcon->transform().localScale(), glm::vec3(1));
     EXPECT_NEAR(screen->track_songIcon->transform().localEulerAngles().z, 0.f, 1e-3f);
     EXPECT_TRUE(screen->sceneLoading);
-    EXPECT_EQ(RunOwner::Current().Run().choice.levelIndex, 1);
-    EXPECT_EQ(RunOwner::Current().Run().choice.song, static_cast<MusicID>(1));
+    EXPECT_EQ(CurrentRun().choice.levelIndex, 1);
+    EXPECT_EQ(CurrentRun().choice.song, static_cast<MusicID>(1));
     FramesUntil([&] { return LoadsOf("GamePruebaLoop") > 0; }, 600);
     EXPECT_EQ(LoadsOf("GamePruebaLoop"), 1);
 }

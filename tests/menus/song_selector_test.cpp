@@ -146,7 +146,7 @@ TEST_F(MenuTest, TappingAnOwnedRowDuringAnUnlockEndsTheAnimationAndStartsTheLeve
     EXPECT_EQ(bought.button->gameObject().transform().localScale(), glm::vec3(1.f));
     EXPECT_EQ(bought.songIcon->gameObject().transform().localEulerAngles().z, 0.f);
     EXPECT_TRUE(selector->levelStartInProgress);
-    EXPECT_EQ(Floatwell::Core::RunOwner::Current().Run().choice.levelIndex, 0);
+    EXPECT_EQ(Floatwell::Core::CurrentRun().choice.levelIndex, 0);
     EXPECT_EQ(AdsManager::onVRLoaded.ListenerCount(), 0);
 
     Row(0).button->onClick.Invoke();  // a second tap while starting: ignored
@@ -158,7 +158,7 @@ TEST_F(MenuTest, TappingAnOwnedRowDuringAnUnlockEndsTheAnimationAndStartsTheLeve
         reached = active && active->name() == GamePruebaLoop;
     }
     EXPECT_TRUE(reached);
-    EXPECT_EQ(Floatwell::Core::RunOwner::Current().Run().choice.song, chosen);
+    EXPECT_EQ(Floatwell::Core::CurrentRun().choice.song, chosen);
 }
 
 }  // namespace
