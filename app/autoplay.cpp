@@ -8,7 +8,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/ui_scene.hpp"
 #include "game/core/player_settings.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 
 namespace {

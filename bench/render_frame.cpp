@@ -30,8 +30,9 @@
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/shader_table.hpp"
+#include "game/core/run_owner.hpp"
+#include "game/core/scene_loading_config.hpp"
 #include "game/player/player_controller.hpp"
-#include "game/scenes/scene_loading_config.hpp"
 #include "game/spawning/spawner.hpp"
 #include "support/allocation_counter.hpp"
 #include "support/autoplay_run.hpp"
@@ -61,13 +62,13 @@ const Moment kMoments[] = {
      }},
     {"run_straight", true, 600,
      [](engine::Runtime&) {
-         const PlayerController* p = PlayerController::instance;
+         const PlayerController* p = Floatwell::Core::CurrentRun().player.Get();
          return bench::InRunProper() && !p->onLoopingBlock && !p->onVerticalLoopBlock &&
                 !p->onJumpingBlock && !p->onJumpingPool;
      }},
     {"run_vertical_loop", true, 90,
      [](engine::Runtime&) {
-         return bench::InRunProper() && PlayerController::instance->onVerticalLoopBlock;
+         return bench::InRunProper() && Floatwell::Core::CurrentRun().player->onVerticalLoopBlock;
      }},
 };
 

@@ -50,6 +50,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/shader_table.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/spawner.hpp"
@@ -96,7 +97,7 @@ std::vector<std::string_view> PassNames() {
 enum class Phase { STRAIGHT, VERTICAL_LOOP, OTHER };
 
 Phase PhaseNow() {
-    const PlayerController* p = PlayerController::instance;
+    const PlayerController* p = Floatwell::Core::CurrentRun().player.Get();
     if (!p) return Phase::OTHER;
     if (p->onVerticalLoopBlock) return Phase::VERTICAL_LOOP;
     if (p->onLoopingBlock || p->onJumpingBlock || p->onJumpingPool) return Phase::OTHER;
@@ -110,12 +111,12 @@ double ProcessCpuSeconds() {
 }
 
 int BlocksPlaced() {
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = Floatwell::Core::CurrentRun().spawner.Get();
     return spawner ? spawner->blocksCounter : -1;
 }
 
 bool LayingOut() {
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = Floatwell::Core::CurrentRun().spawner.Get();
     return spawner && spawner->LayingOut();
 }
 
@@ -217,8 +218,8 @@ RunFigures PlayLevel(int level, Drawing drawing, bool events = false) {
                 bench::SetAllocationTracing(false);
                 allocationsAtEnd = allocationsAtStart;
                 figures.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
-                figures.finished =
-                    PlayerController::instance && PlayerController::instance->poolReached;
+                figures.finished = Floatwell::Core::CurrentRun().player.Get() &&
+                                   Floatwell::Core::CurrentRun().player.Get()->poolReached;
                 break;
             }
             if (measuring) {

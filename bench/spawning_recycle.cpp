@@ -17,13 +17,14 @@
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/content/block_designs_file.hpp"
-#include "game/core/spawner_manager.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/level_song_items_config.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/spawning/spawner_manager.hpp"
+#include "game/world/scene_run.hpp"
 #include "game/world/spawn_templates.hpp"
 #include "support/allocation_counter.hpp"
 
@@ -71,6 +72,7 @@ struct RecycleWorld {
         levels->BuildBlockLevels();
         levels->currentLevelIndex = 0;
 
+        world::UseSceneRun(engine::Runtime::Current());
         states = engine::GameObject::Create("StateManager", managers)
                      ->AddComponent<Floatwell::Core::StateManager>();
         states->Init();
@@ -95,7 +97,7 @@ struct RecycleWorld {
     void StartRun() {
         spawner->MoveRemainingBlocksToPool();
         levels->ResetRunState();
-        BlockLevelsManager::songIsFinished = false;
+        levels->songIsFinished = false;
         levels->levelBlockPartsDataInfo.assign(90, BlockPartDataRuntimeInfo{});
         spawner->swimPoolShown = false;
         spawner->coinPositions.clear();  // a new scene's spawner starts with none

@@ -29,7 +29,7 @@
 #include "app/play_in_window.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 #include "support/autoplay_run.hpp"
 
 namespace {

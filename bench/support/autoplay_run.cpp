@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "engine/backends/sqlite/sqlite_store.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/spawner.hpp"
 
@@ -37,8 +38,8 @@ AppOptions AutoplayOptions(const std::filesystem::path& folder, int level) {
 }
 
 bool InRunProper() {
-    const PlayerController* player = PlayerController::instance;
-    const Spawner* spawner = Spawner::instance.Get();
+    const PlayerController* player = Floatwell::Core::CurrentRun().player.Get();
+    const Spawner* spawner = Floatwell::Core::CurrentRun().spawner.Get();
     return player && spawner && player->canMove && !player->poolReached &&
            spawner->blocksCounter > spawner->initialNumberOfBlocks;
 }

@@ -391,6 +391,7 @@ void Runtime::Frame(float realDelta) {
         if (Runnable(c)) c->Update();
     });
     RunRoutines();
+    for (auto& s : systems_) s->AfterRoutines();
     for (auto& s : systems_) s->Tweens();
     enabled_.Walk([](Component* c) {
         if (Runnable(c)) c->LateUpdate();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
-#include "game/audio/music_id.hpp"
 #include "game/audio/sound_id.hpp"
-#include "game/level/block_types.hpp"
+#include "game/core/block_types.hpp"
+#include "game/core/music_id.hpp"
 
 struct SoundInfo {
     SoundID id = SoundID::UI_CLICK;

@@ -9,7 +9,7 @@
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "game/audio/song_identity.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
 

@@ -8,8 +8,8 @@
 
 #include "engine/core/message_text.hpp"
 #include "engine/core/number_text.hpp"
-#include "game/audio/song_identity.hpp"
 #include "game/content/json_file.hpp"
+#include "game/core/song_identity.hpp"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/render/material.hpp"
-#include "game/audio/music_id.hpp"
 #include "game/content/level_content_problem.hpp"
 #include "game/content/level_looks.hpp"
+#include "game/core/music_id.hpp"
 #include "game/level/block_level.hpp"
 
 struct BlockLevelDescription {

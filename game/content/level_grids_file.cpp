@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/message_text.hpp"
-#include "game/audio/song_identity.hpp"
 #include "game/content/json_file.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/level_song_items_config.hpp"
 

@@ -6,9 +6,9 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/key_value_store.hpp"
-#include "game/audio/song_identity.hpp"
 #include "game/core/money.hpp"
 #include "game/core/player_settings.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/song_list_source.hpp"
 
 using engine::Log::Error;

@@ -2,12 +2,12 @@
 
 #include <climits>
 
-#include "game/audio/music_id.hpp"
-#include "game/audio/song_identity.hpp"
+#include "game/core/block_types.hpp"
 #include "game/core/money.hpp"
+#include "game/core/music_id.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/save_keys.hpp"
-#include "game/level/block_types.hpp"
+#include "game/core/song_identity.hpp"
 
 namespace {
 

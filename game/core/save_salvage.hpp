@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/audio/music_id.hpp"
+#include "game/core/music_id.hpp"
 
 // True for a key the game writes (a fixed entry, a per-song best score, a catalogue song's
 // unlock) holding a value it could have written: a balance or a stock within 0 to kMaxCoins, a

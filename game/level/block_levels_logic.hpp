@@ -43,13 +43,13 @@ public:
     // Every playable level; a level's position here is its level index.
     std::vector<BlockLevelPtr> blockLevels;
     // The song's item tables are used up; blocks stop taking items.
-    static inline bool songIsFinished = false;
+    bool songIsFinished = false;
     // The next block to be spawned is the pool.
     bool showSwimPool = false;
     // The table whose lines are being handed out.
     const ItemGrid* levelSongItemsConfigRef = nullptr;
     // The line of the table the next block takes first; -1 asks for a new table.
-    static inline int32_t lineCounter = -1;
+    int32_t lineCounter = -1;
     int32_t currentLevelIndex = -1;
     int32_t currentBlockStepDataIndex = -1;
     int32_t tableConfigIndex = 0;

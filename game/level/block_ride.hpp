@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/level/block_types.hpp"
+#include "game/core/block_types.hpp"
 #include "game/level/run_geometry.hpp"
 
 enum class RidePhase : uint8_t {

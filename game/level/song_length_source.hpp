@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "game/audio/music_id.hpp"
+#include "game/core/music_id.hpp"
 #include "game/level/block_level.hpp"
 
 class SongLengthSource {

@@ -65,8 +65,8 @@ PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
     PlannedRun run;
     if (logic.beatPool) run.pool = *logic.beatPool;
     run.preview = PreviewRun(logic);
-    BlockLevelsLogic::songIsFinished = false;
-    BlockLevelsLogic::lineCounter = -1;
+    logic.songIsFinished = false;
+    logic.lineCounter = -1;
     engine::Random::Shared() = before;
 
     const LevelRunEnvironment defaults;

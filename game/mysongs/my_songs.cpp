@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "engine/platform/paths.hpp"
-#include "game/audio/song_identity.hpp"
 #include "game/content/json_file.hpp"
 #include "game/content/level_grids_file.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/level/level_song_items_config.hpp"
 
 namespace fs = std::filesystem;

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/audio/music_id.hpp"
 #include "game/content/level_blocks_file.hpp"
-#include "game/spawning/block_name.hpp"
+#include "game/core/block_name.hpp"
+#include "game/core/music_id.hpp"
 
 class LevelSongItemsConfig;
 

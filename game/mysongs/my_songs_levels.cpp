@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/audio/song_identity.hpp"
+#include "game/core/song_identity.hpp"
 
 namespace {
 

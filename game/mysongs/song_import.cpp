@@ -15,9 +15,9 @@
 #include "engine/audio/resample.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/platform/replace_file.hpp"
-#include "game/audio/song_identity.hpp"
 #include "game/content/block_designs_file.hpp"
 #include "game/content/json_file.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/levelmaking/level_maker.hpp"
 #include "game/mysongs/my_songs.hpp"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "game/audio/music_id.hpp"
+#include "game/core/music_id.hpp"
 #include "game/mysongs/recording_map.hpp"
 
 struct SpawnerContent;

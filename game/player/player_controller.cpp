@@ -15,11 +15,12 @@
 #include "engine/platform/haptics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
-#include "game/audio/song_identity.hpp"
 #include "game/audio/sounds_in_key.hpp"
 #include "game/core/player_settings.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/difficulty_speed.hpp"
@@ -164,7 +165,7 @@ const Floatwell::Configs::DressInfo* DressEntry(
 
 void PlayerController::Awake() {
     downSide = true;
-    instance = this;
+    run_().player = this;
     canMove = false;
     comboNumber = 0;
     spawner = engine::FindObjectOfType<Spawner>();
@@ -192,7 +193,6 @@ engine::GameObject* PlayerController::MakeLoopAnchor() {
 
 void PlayerController::OnDestroy() {
     LeaveBlocksInitiated(this);
-    if (instance == this) instance = nullptr;
 }
 
 void PlayerController::DressFromSave() {
@@ -223,10 +223,10 @@ void PlayerController::SetBlockDifficultyParameters() {
 }
 
 void PlayerController::SendRunEvent(const char* eventName) {
+    const Floatwell::Core::LevelChoice& level = Floatwell::Core::CurrentRun().choice;
     const AnalyticsManager::ParameterList params{
-        AnalyticsManager::ParameterWrapper("Level", SongName(SaveDataManager::selectedSongID)),
-        AnalyticsManager::ParameterWrapper(
-            "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty))),
+        AnalyticsManager::ParameterWrapper("Level", SongName(level.song)),
+        AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(level.difficulty))),
     };
     AnalyticsManager::SendCustomEvent(eventName, &params);
 }
@@ -377,7 +377,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
             auto* score = Floatwell::Core::ScoreManager::Instance();
             const int coins = score ? score->CurrentCoins : 0;
             if (coins % kPlusCoinsEvery == 0 && showPlusCoinsFrame) showPlusCoinsFrame();
-            if (CameraController::instance) CameraController::instance->fovCounter = 0.f;
+            if (CameraController* camera = run_().camera.Get()) camera->fovCounter = 0.f;
             BurstItem(coin->visibleBody, coin->burstEffect);
             if (jelboLowAnimator)
                 jelboLowAnimator->Play(InPowerUpState() ? "Jelbo_Shock_2" : "Jelbo_Shock", 0, 0.f);
@@ -415,7 +415,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
                 auto* powerUp = item.GetComponent<PowerUpItem>();
                 if (sm && sm->statePowerUp) {
                     if (powerUp) sm->statePowerUp->currentPowerUpType = powerUp->powerUpType;
-                    sm->statePowerUp->SetState();
+                    sm->Request(*sm->statePowerUp);
                 }
                 EmitPickup("powerup", itemPos);
             }
@@ -476,14 +476,14 @@ void PlayerController::HitSequence() {
     }));
     StartRoutine(ShortTween::Play(kHitToFinishSeconds, [](float v) {
         if (v < 1.f) return;
-        if (StateManager* sm = States(); sm && sm->stateFinish) sm->stateFinish->SetState();
+        if (StateManager* sm = States(); sm && sm->stateFinish) sm->Request(*sm->stateFinish);
     }));
 }
 
 void PlayerController::FeelTheHit() {
     AudioManager::PlaySound(SoundID::CRASH, false);
     AudioManager::WindDownMusic();
-    if (CameraController* cam = CameraController::instance)
+    if (CameraController* cam = run_().camera.Get())
         cam->Shake(kHitShakeSeconds, kHitShakeAmplitude);
     if (showHitFlash) showHitFlash();
     engine::Handheld::Rumble(kHitRumbleStrength, kHitRumbleSeconds);
@@ -563,7 +563,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
 
 void PlayerController::TriggerToEnter(engine::Collider& trigger) {
     if (poolReached) return;
-    if (Spawner* s = Spawner::instance.Get()) s->counting = true;
+    if (Spawner* s = run_().spawner.Get()) s->counting = true;
     if (spawner) spawner->SetCurrentJelboBlock(trigger);
     lastBlockTr = trigger.transform().parent();
     Block* block = BlockOfTrigger(trigger);
@@ -602,7 +602,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
     walker->speed = LoopSkywalker::kRideSpeed;
     if (block->isAnimatedBlock) {
         PickUpsBeforeLoop(trigger);
-        if (CameraController* cam = CameraController::instance) {
+        if (CameraController* cam = run_().camera.Get()) {
             cam->cameraLoopingChangeCounter = 0.f;
             if (!cam->playerPositionBeforeLoop) {
                 // A look-at anchor above the player at the height where the camera's view
@@ -626,7 +626,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
 
 void PlayerController::TriggerToExitLoop(engine::Collider& trigger) {
     if (!onLoopingBlock) return;
-    if (CameraController* cam = CameraController::instance) {
+    if (CameraController* cam = run_().camera.Get()) {
         cam->cameraLoopingChangeCounter = 0.f;
         cam->actualQuaternion = cam->transform().rotation();
         cam->exitLoopPosition = cam->transform().position() - transform().position();
@@ -680,7 +680,7 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
     updatePosDisabled = true;
     hasEnteredInLoop = true;
     onVerticalLoopBlock = true;
-    if (CameraController* cam = CameraController::instance) {
+    if (CameraController* cam = run_().camera.Get()) {
         cam->SetParent(&transform());
         cam->verticalLoopRadius = walker->LoopRadius();
     }
@@ -696,7 +696,7 @@ void PlayerController::OnVerticalLoopExit(engine::Collider& trigger) {
     updatePosDisabled = false;
     hasEnteredInLoop = false;
     onVerticalLoopBlock = false;
-    if (CameraController* cam = CameraController::instance) {
+    if (CameraController* cam = run_().camera.Get()) {
         cam->verticalLoopCounter = 0.f;
         cam->comingBackFromVerticalLoop = true;
     }
@@ -704,7 +704,7 @@ void PlayerController::OnVerticalLoopExit(engine::Collider& trigger) {
         walker->isActive = false;
         walker->SetEnabled(false);
     }
-    if (CameraController::instance) CameraController::instance->SetParent(nullptr);
+    if (CameraController* cam = run_().camera.Get()) cam->SetParent(nullptr);
     playerPosX = transform().position().x;
 }
 
@@ -816,7 +816,7 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
     }));
     co_await engine::Until{[this] { return !canMove; }};
     co_await engine::Seconds{kEndPauseSeconds};
-    if (StateManager* sm = States(); sm && sm->stateFinish) sm->stateFinish->SetState();
+    if (StateManager* sm = States(); sm && sm->stateFinish) sm->Request(*sm->stateFinish);
 }
 
 // --- the event log ----------------------------------------------------------------------------
@@ -848,41 +848,4 @@ void PlayerController::ReportFlags() {
     report(reported_.onJumpingBlock, onJumpingBlock, "onJumpingBlock");
     report(reported_.onJumpingPool, onJumpingPool, "onJumpingPool");
     report(reported_.poolReached, poolReached, "poolReached");
-}
-
-// --- the run's hooks --------------------------------------------------------------------------
-
-void InstallPlayerRunHooks() {
-    StateManager::resetPlayer = [] {
-        if (PlayerController* p = PlayerController::instance) {
-            p->timeRunning = 0;
-            p->canMove = false;
-        }
-    };
-    StateManager::applyPowerUpEffect = [] {
-        if (PlayerController* p = PlayerController::instance) p->ApplyPowerUpEffect();
-    };
-    StateManager::disablePowerUpEffect = [] {
-        if (PlayerController* p = PlayerController::instance) p->DisablePowerUpEffect();
-    };
-    StateManager::playerTimeRunning = [] {
-        return PlayerController::instance ? PlayerController::instance->timeRunning : 0.f;
-    };
-    StateManager::setPlayerMovementSpeed = [](float value) {
-        if (PlayerController* p = PlayerController::instance) p->movementSpeed = value;
-    };
-    StateManager::findRunObjects = [] {
-        PlayerController::instance = engine::FindObjectOfType<PlayerController>();
-        if (!CurvedChanger::instance)
-            CurvedChanger::instance = engine::FindObjectOfType<CurvedChanger>();
-    };
-    StateManager::resetCurvedChanger = [] {
-        if (CurvedChanger::instance) CurvedChanger::instance->stopCurving = false;
-    };
-    Floatwell::Core::ScoreManager::playerCanMove = [] {
-        return PlayerController::instance && PlayerController::instance->canMove;
-    };
-    Floatwell::Core::ScoreManager::playerComboNumber = [] {
-        return PlayerController::instance ? PlayerController::instance->comboNumber : 0;
-    };
 }

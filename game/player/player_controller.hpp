@@ -19,9 +19,10 @@
 #include "engine/core/component.hpp"
 #include "engine/render/material.hpp"
 #include "game/content/jelbo_dressing.hpp"
-#include "game/level/block_types.hpp"
+#include "game/core/block_types.hpp"
+#include "game/core/run_owner.hpp"
+#include "game/level/lateral_reach.hpp"
 #include "game/level/run_geometry.hpp"
-#include "game/player/lateral_reach.hpp"
 
 namespace engine {
 class SequenceTween;
@@ -38,8 +39,6 @@ class LoopSkywalker;
 
 class PlayerController : public engine::Behaviour {
 public:
-    static inline PlayerController* instance = nullptr;
-
     // The HUD's plus-coins frame, shown each time the coins reach a multiple of 25. The HUD sets
     // it when it is created; until there is one, nothing is shown.
     static inline std::function<void()> showPlusCoinsFrame;
@@ -155,6 +154,8 @@ public:
     static void SendRunEvent(const char* eventName);
 
 private:
+    // The run it plays, kept from its first use.
+    Floatwell::Core::RunLink run_;
     // How much further (or less far) than `step` the player goes this frame to keep to the song.
     float KeepToTheSong(float step, float dt) const;
     void Steer();
@@ -190,7 +191,3 @@ private:
     engine::Ref<engine::GameObject> loopAnchor_;
     engine::GameObject* MakeLoopAnchor();
 };
-
-// Points the state machine's and the score's run hooks at the live player controller. Once per
-// app (the scene registration calls it); the hooks do nothing while there is no player.
-void InstallPlayerRunHooks();

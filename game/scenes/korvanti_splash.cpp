@@ -8,7 +8,7 @@
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 
 namespace Floatwell::Scenes {
 

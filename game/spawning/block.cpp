@@ -3,13 +3,14 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/run_geometry.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/run_state.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/spawning/spawner_manager.hpp"
 
 namespace {
 
@@ -108,7 +109,8 @@ void Block::FindItemsKeeper() {
 void Block::BackToPoolItemsAndShowNewItems(ItemLaying laying) {
     if (!hasBeenStarted) return;
     HideItems();
-    if (!BlockLevelsManager::songIsFinished) ShowItemsWithSongConfig(laying);
+    const auto* levels = BlockLevelsManager::Instance();
+    if (!levels || !levels->songIsFinished) ShowItemsWithSongConfig(laying);
 }
 
 void Block::HideItems() {
@@ -185,14 +187,14 @@ void Block::LayOutNextItems() {
         ShowItemsOnBeats();
         return;
     }
-    if (!levels->levelSongItemsConfigRef || BlockLevelsManager::lineCounter < 0) {
+    if (!levels->levelSongItemsConfigRef || levels->lineCounter < 0) {
         levels->levelSongItemsConfigRef = levels->GetNextTableItemsConfig();
         if (!levels->levelSongItemsConfigRef) return;
-        BlockLevelsManager::lineCounter = levels->levelSongItemsConfigRef->Lines() - 1;
+        levels->lineCounter = levels->levelSongItemsConfigRef->Lines() - 1;
     }
     const ItemGrid& table = *levels->levelSongItemsConfigRef;
     lineCounterBySlide = 0;
-    lineCounterCached = BlockLevelsManager::lineCounter;
+    lineCounterCached = levels->lineCounter;
     const int powerUpLimit = PowerUpLimit();
 
     for (int line = lineCounterCached; line > lineCounterCached - kLinesPerBlock; --line) {
@@ -205,7 +207,7 @@ void Block::LayOutNextItems() {
             ShowItem(lineCounterBySlide, lane, type);
             if (type == BlockItemType::NONE) RollPowerUp(lane, powerUpLimit);
         }
-        BlockLevelsManager::lineCounter -= 1;
+        levels->lineCounter -= 1;
         lineCounterBySlide += 1;
     }
     levels->SetNextBlockStepIndex();
@@ -213,7 +215,7 @@ void Block::LayOutNextItems() {
 
 void Block::ShowItemsOnBeats() {
     auto* levels = BlockLevelsManager::Instance();
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = run_().spawner.Get();
     const SongBeats* beats = levels ? levels->CurrentBeats() : nullptr;
     if (!levels || !spawner || !beats || spawner->Timeline().Empty()) return;
     const RunTimeline& run = spawner->Timeline();
@@ -246,7 +248,7 @@ void Block::ShowItemsOnBeats() {
 }
 
 void Block::ShowItem(int lineInSlide, int xCoord, BlockItemType itemType) {
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = run_().spawner.Get();
     const float s = spawner ? spawner->verticalSpaceItems : 8.f;
     rowZ_ = s * static_cast<float>(lineInSlide) + s * 0.5f;
     PlaceItem(rowZ_, xCoord, itemType);
@@ -262,7 +264,7 @@ void Block::PlaceItem(float z, int lane, BlockItemType itemType) {
     // Where the coin will be, worked out as its transform will give it: the combo compares it
     // with the coin's own position.
     if (itemType == BlockItemType::COLLECTABLE)
-        if (Spawner* spawner = Spawner::instance.Get())
+        if (Spawner* spawner = run_().spawner.Get())
             spawner->coinPositions.push_back(
                 itemsKeeper->transform().TransformPoint({LaneX(lane), 0.f, z}));
     // A power-up shows as soon as it is in place (the reveal volume only hides coins and
@@ -291,7 +293,7 @@ void Block::Lay(const PlannedItem& planned) {
 void Block::ChooseItemDependingOnDifficulty(int xPos, int powerUpChanceLimit,
                                             int /*damageItemChanceLimit*/) {
     const int r = engine::Random::Range(0, 100);
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = run_().spawner.Get();
     const int counter = spawner ? spawner->blocksCounter : 0;
     if (counter < kPowerUpBlockPeriod || counter % kPowerUpBlockPeriod != 0) return;
     if (xPos != 2 || hasPowerUp) return;

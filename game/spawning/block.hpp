@@ -11,8 +11,9 @@
 
 #include <vector>
 
+#include "game/core/block_types.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_ride.hpp"
-#include "game/level/block_types.hpp"
 #include "game/spawning/block_item_type.hpp"
 #include "game/spawning/unit.hpp"
 
@@ -115,6 +116,8 @@ private:
 
     // Local z (on the items holder) of the row being laid.
     float rowZ_ = 0.f;
+    // The run the block is laid out in (pooled blocks wake once, at boot).
+    Floatwell::Core::RunLink run_;
     // The layout's items, those before laidItems_ in place; while layLater_, the layout under
     // way leaves them to LayItems.
     std::vector<PlannedItem> plannedItems_;

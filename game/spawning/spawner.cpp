@@ -11,12 +11,12 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
-#include "game/ui/main_menu.hpp"
+#include "game/spawning/spawner_manager.hpp"
 
 namespace {
 
@@ -37,20 +37,20 @@ void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
 }  // namespace
 
 void Spawner::Awake() {
-    playerController = PlayerController::instance;
+    playerController = run_().player.Get();
     coinPositions.clear();
     coinPositions.reserve(kCoinCapacity);
     blocks.reserve(kBlockCapacity);
     parking_.reserve(kBlockCapacity);
     lastCoinPositionIndex = -1;
-    if (!instance) instance = this;
+    if (!run_().spawner) run_().spawner = this;
     blocksCounter = initialNumberOfBlocks;
     blockTypeDataIndex = 0;
     timeline_.Start(initialZpos, 0.f, kTimelineCapacity);
 }
 
 void Spawner::OnDestroy() {
-    if (instance == this) instance.Reset();
+    if (run_().spawner == this) run_().spawner.Reset();
 }
 
 void Spawner::Update() {
@@ -89,10 +89,10 @@ size_t Spawner::LayOutSome(size_t most) {
 
 void Spawner::InitBlocks() {
     if (auto* manager = SpawnerManager::Instance()) manager->spawner = this;
-    if (!playerController) playerController = PlayerController::instance;
+    if (!playerController) playerController = run_().player.Get();
     blockTypeDataIndex = 0;
     if (auto* levels = BlockLevelsManager::Instance()) {
-        levels->currentLevelIndex = Floatwell::Menus::MainMenu::levelIndexSelected;
+        levels->currentLevelIndex = run_().choice.levelIndex;
         levels->SetNextBlockStepIndex();
         levels->FillLevelBlocks();
         ChooseFirstBlocks();
@@ -113,8 +113,7 @@ void Spawner::ChooseFirstBlocks() {
 }
 
 float Spawner::PlayerStartZ() const {
-    const PlayerController* player =
-        playerController ? playerController : PlayerController::instance;
+    const PlayerController* player = playerController ? playerController : run_().player.Get();
     return player ? player->transform().position().z : 0.f;
 }
 
@@ -178,7 +177,7 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
         if (water && entry.waterMaterial) water->SetSharedMaterial(entry.waterMaterial);
     if (block->slideRenderer && entry.slideMaterial)
         block->slideRenderer->SetSharedMaterial(entry.slideMaterial);
-    if (CameraController* camera = CameraController::instance)
+    if (CameraController* camera = run_().camera.Get())
         if (camera->skyRenderer && entry.skyMaterial)
             camera->skyRenderer->materials.assign(1, entry.skyMaterial);
     // A level without fog colours keeps the scene's fog rather than turning it black.
@@ -229,7 +228,7 @@ void Spawner::GetNewBlockFromPool() {
         levels && levels->beatPool && !levels->showSwimPool &&
         blockTypeDataIndex >= levels->beatPool->poolIndex) {
         engine::Log::Info("The song's rows are laid: the pool comes next.");
-        BlockLevelsManager::songIsFinished = true;
+        levels->songIsFinished = true;
         levels->showSwimPool = true;
     }
     PlaceNextBlock(true, false);
@@ -257,9 +256,9 @@ void Spawner::SetCurrentJelboBlock(engine::Collider& collider) {
 
 engine::Routine Spawner::StopMovingAfterSwimmingPool() {
     co_await engine::Seconds{kPoolFinishSeconds};
-    BlockLevelsManager::songIsFinished = true;
-    if (PlayerController* player = PlayerController::instance) player->onJumpingPool = false;
-    if (CameraController* camera = CameraController::instance) camera->cameraAnimation = true;
+    if (auto* levels = BlockLevelsManager::Instance()) levels->songIsFinished = true;
+    if (PlayerController* player = run_().player.Get()) player->onJumpingPool = false;
+    if (CameraController* camera = run_().camera.Get()) camera->cameraAnimation = true;
 }
 
 void Spawner::PrintTime() {
@@ -312,8 +311,7 @@ bool Spawner::HasCollectedNextCoin(const glm::vec3& _lastCoinCollectedPos, bool&
 
 bool Spawner::ThereWasCoinsBefore(const glm::vec3& _lastCoinCollectedPos) const {
     const int a = GetNearlyIndex(_lastCoinCollectedPos);
-    const PlayerController* controller =
-        playerController ? playerController : PlayerController::instance;
+    const PlayerController* controller = playerController ? playerController : run_().player.Get();
     const glm::vec3 player = controller ? controller->transform().position() : glm::vec3(0.f);
     const int b = GetNearlyIndex(player);
     if (a >= b) return true;

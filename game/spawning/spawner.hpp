@@ -23,6 +23,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/run_timeline.hpp"
 
 class Block;
@@ -38,8 +39,6 @@ class Spawner : public engine::Behaviour {
 public:
     FLOATWELL_COPYABLE(Spawner)
 
-    // The first spawner created; cleared when it goes with its scene.
-    static inline engine::Ref<Spawner> instance;
     // Raised after the first blocks of a run are laid out.
     static inline std::vector<std::function<void()>> OnBlocksInitiated{[] {}};
 
@@ -120,6 +119,9 @@ public:
     static constexpr float kPiecesPerSecond = 240.f;
 
 private:
+    // The run this spawner lays out, from its wake on; the run's first spawner is the one the
+    // run's other objects reach.
+    Floatwell::Core::RunLink run_;
     void PlaceNextBlock(bool recycling, bool firstBlock);
     void GetNewBlockFromPool();
     // Out of the row: its event now, and its items and itself back in their pools now or over

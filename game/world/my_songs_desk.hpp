@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "game/audio/music_id.hpp"
+#include "game/core/music_id.hpp"
 #include "game/mysongs/song_import.hpp"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/content/block_rides.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/level/run_geometry.hpp"
 #include "game/player/line_follower.hpp"
 #include "game/player/loop_skywalker.hpp"

@@ -15,9 +15,9 @@
 #include "game/content/settings.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/song_list_source.hpp"
-#include "game/core/spawner_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/mysongs/my_songs_levels.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/world/art/art.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "game/world/spawn_templates.hpp"
@@ -152,7 +152,9 @@ const SpawnerContent& SpawningContent() {
     return Spawning();
 }
 
-const std::vector<LevelSongInfo>& LevelSongs() { return Catalogue().songs; }
+const std::vector<LevelSongInfo>& LevelSongs() {
+    return Catalogue().songs;
+}
 
 std::array<MusicalKey, kMusicIdCount> SongKeys() {
     return SongKeysById(Catalogue().songs);

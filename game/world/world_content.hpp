@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "game/audio/music_id.hpp"
 #include "game/audio/musical_key.hpp"
 #include "game/content/level_song_catalogue.hpp"
+#include "game/core/music_id.hpp"
 #include "game/world/game_world.hpp"
 
 class BlockLevelsManager;

@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "engine/audio/wav_writer.hpp"
-#include "game/audio/song_identity.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/mysongs/my_songs.hpp"
 #include "game/mysongs/song_import.hpp"
 #include "game/world/game_world.hpp"

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/run_geometry.hpp"
 #include "game/player/player_controller.hpp"
@@ -40,8 +41,8 @@ protected:
             if (kind == "state") poweredUp = e.value("name", "") == "POWER_UP";
             // A power-up's wide reach takes coins early, by design.
             if (kind == "pickup" && e.value("tag", "") == "collectableItem" && !poweredUp)
-                pickups.push_back({static_cast<int>(frames.size()), e.value("x", 0.f),
-                                   e.value("z", 0.f)});
+                pickups.push_back(
+                    {static_cast<int>(frames.size()), e.value("x", 0.f), e.value("z", 0.f)});
         });
         afterFrame = [this] {
             Frame f;
@@ -49,13 +50,14 @@ protected:
             const engine::AudioSource* music = audio ? audio->musicAudioSource.Get() : nullptr;
             // The music has moved on by the frame just played since the frame's update ran.
             if (music && music->isPlaying()) f.song = music->time() - music->pitch / 60.0;
-            if (const PlayerController* p = PlayerController::instance) {
+            if (const PlayerController* p = Floatwell::Core::CurrentRun().player.Get()) {
                 f.x = p->transform().position().x;
                 specials[0] = specials[0] || p->onJumpingBlock;
                 specials[1] = specials[1] || p->onLoopingBlock;
                 specials[2] = specials[2] || p->onVerticalLoopBlock;
             }
-            if (const Spawner* s = Spawner::instance.Get()) timeline = s->Timeline();
+            if (const Spawner* s = Floatwell::Core::CurrentRun().spawner.Get())
+                timeline = s->Timeline();
             if (const auto* levels = BlockLevelsManager::Instance())
                 if (const SongBeats* b = levels->CurrentBeats()) beats = *b;
             frames.push_back(f);

@@ -6,8 +6,8 @@
 #include "engine/core/find.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "game/core/scene_loading_config.hpp"
 #include "game/scenes/korvanti_splash.hpp"
-#include "game/scenes/scene_loading_config.hpp"
 #include "game/world/game_world.hpp"
 #include "game/world/scene_builders.hpp"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "game/audio/song_identity.hpp"
 #include "game/core/save_salvage.hpp"
+#include "game/core/song_identity.hpp"
 
 namespace {
 

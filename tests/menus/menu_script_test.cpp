@@ -2,6 +2,7 @@
 
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "tests/app/app_run.hpp"
@@ -101,8 +102,11 @@ TEST_F(MenuScriptTest, AVideoUnlocksALevelAndABoughtFloatIsWornInTheNextRun) {
     afterFrame = [&] {
         const auto& floats = world::FloatCatalogue().info;
         if (floats.size() > 2) price = floats[2].price;
-        if (!PlayerController::instance || !PlayerController::instance->meshRenderer_float) return;
-        const auto worn = PlayerController::instance->meshRenderer_float->sharedMaterial();
+        if (!Floatwell::Core::CurrentRun().player.Get() ||
+            !Floatwell::Core::CurrentRun().player.Get()->meshRenderer_float)
+            return;
+        const auto worn =
+            Floatwell::Core::CurrentRun().player.Get()->meshRenderer_float->sharedMaterial();
         for (size_t i = 0; i < floats.size(); ++i)
             if (floats[i].material == worn) wornInRun = static_cast<int>(i);
     };

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/audio/song_identity.hpp"
 #include "game/core/save_data_manager.hpp"
+#include "game/core/song_identity.hpp"
 
 namespace {
 

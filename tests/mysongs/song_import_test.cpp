@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "engine/audio/resources.hpp"
-#include "game/audio/song_identity.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/level/level_song_items_config.hpp"
 #include "game/mysongs/my_songs.hpp"
 #include "game/mysongs/song_import.hpp"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <regex>
 
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 #include "tests/app/app_run.hpp"
 
@@ -14,8 +15,8 @@ protected:
     // Level 0 as --level picks it, a drag to start, then hands off until the finish screen.
     int Ride() {
         afterFrame = [this] {
-            if (invincible && PlayerController::instance)
-                PlayerController::instance->invincible = true;
+            if (invincible && Floatwell::Core::CurrentRun().player.Get())
+                Floatwell::Core::CurrentRun().player.Get()->invincible = true;
         };
         return Run(kDragAndRide, [](AppOptions& o) { o.level = 0; });
     }

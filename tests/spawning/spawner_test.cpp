@@ -31,7 +31,7 @@ TEST_F(SpawnerTest, InitialBlocksFollowOneAnotherAndALongBlockLeavesRoomForItsRi
 
 TEST_F(SpawnerTest, RecyclingParksTheOldestAndRepeatsTheLastEntryPastTheEnd) {
     // Items play no part here: a short run would otherwise end its song at once.
-    BlockLevelsManager::songIsFinished = true;
+    levels->songIsFinished = true;
     Sequence({BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL,
               BlockType::LOOP_SINGLE});
     spawner->LayOutInitialBlocks();
@@ -62,7 +62,7 @@ TEST_F(SpawnerTest, AfterTheLastTableExactlyOneMoreBlockComesAndItIsThePoolWitho
     for (int line = 0; line < 18; ++line) Line(0, line, "10001");
     spawner->LayOutInitialBlocks();
     EXPECT_EQ(log.Count("Last table."), 1);
-    EXPECT_TRUE(BlockLevelsManager::songIsFinished);
+    EXPECT_TRUE(levels->songIsFinished);
     EXPECT_TRUE(spawner->blocks[3]->GetBlockItems().empty());
 
     spawner->MoveBlockToPool();
@@ -190,18 +190,17 @@ TEST_F(SpawnerTest, AKindWithoutDesignIsReportedAndNothingIsPlaced) {
         log.Contains(engine::LogLevel::Error, "Error: level 0 has no block design of kind ARCH"));
 }
 
-TEST_F(SpawnerTest, StateHooksReturnTheBlocksAndFindTheScenesSpawner) {
-    using Floatwell::Core::StateManager;
-    ASSERT_TRUE(StateManager::returnBlocksToPool);
+TEST_F(SpawnerTest, TheRunReturnsTheBlocksAndFindsTheScenesSpawner) {
+    Floatwell::Core::RunHooks& run = Floatwell::Core::CurrentRun().Hooks();
     spawnerManager->spawner = nullptr;
-    EXPECT_FALSE(StateManager::returnBlocksToPool());
+    EXPECT_FALSE(run.ReturnBlocksToPool());
     // A level of 24 straight blocks.
     for (int grid = 0; grid < 10; ++grid) Line(grid, 17, "00100");
     // The hook finds the scene's spawner; InitBlocks builds the sequence from the level's plan.
-    StateManager::layOutFirstBlocks();
+    run.LayOutFirstBlocks();
     EXPECT_EQ(spawnerManager->spawner.Get(), spawner);
     EXPECT_EQ(spawner->blocks.size(), 4u);
-    EXPECT_TRUE(StateManager::returnBlocksToPool());
+    EXPECT_TRUE(run.ReturnBlocksToPool());
     EXPECT_TRUE(spawner->blocks.empty());
 }
 

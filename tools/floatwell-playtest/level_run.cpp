@@ -20,6 +20,7 @@
 #include "game/audio/audio_assets.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/player_controller.hpp"
@@ -111,7 +112,7 @@ double OffsetFromNearestRow(const SongBeats& beats, double seconds) {
 // The coins a freshly placed block carries, found among the spawner's blocks by its place; false
 // while its items are still being laid (a block placed in the run lays them over a few frames).
 bool CountCoins(PlacedBlock& placed) {
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = Floatwell::Core::CurrentRun().spawner.Get();
     if (!spawner) return true;
     for (const Block* block : spawner->blocks) {
         if (!block || block->spawnId != placed.design) continue;
@@ -136,7 +137,7 @@ constexpr float kJudgeFrom = 90.f;
 // it, judged from where the player was at its start.
 std::string BlameForHit(float hitZ, float xBefore, bool couldSteer) {
     if (!couldSteer) return "level";
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = Floatwell::Core::CurrentRun().spawner.Get();
     if (!spawner) return "bot";
     SteeringSettings settings;
     settings.lookAhead = kJudgeFrom + 2 * settings.itemHalfDepth;
@@ -316,7 +317,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
             if (name != "END_LEVEL" && name != "DIE_LEVEL") return;
             ended = true;
             result.outcome = name == "END_LEVEL" ? "finished" : "died";
-            if (const PlayerController* player = PlayerController::instance)
+            if (const PlayerController* player = Floatwell::Core::CurrentRun().player.Get())
                 endZ = player->transform().position().z;
         }
     });
@@ -356,7 +357,8 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                 while (uncounted < placed.size() && CountCoins(placed[uncounted])) ++uncounted;
                 if (const auto* score = Floatwell::Core::ScoreManager::Instance())
                     result.score = std::max(result.score, score->CurrentScore);
-                if (const PlayerController* player = PlayerController::instance; player && !ended) {
+                if (const PlayerController* player = Floatwell::Core::CurrentRun().player.Get();
+                    player && !ended) {
                     const glm::vec3 at = player->transform().position();
                     endZ = at.z;
                     if (running) track.push_back({at.z, at.x});
@@ -368,7 +370,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                         xBefore = it->y;
                         if (it->x <= endZ - kJudgeFrom) break;
                     }
-                    const PlayerController* p = PlayerController::instance;
+                    const PlayerController* p = Floatwell::Core::CurrentRun().player.Get();
                     const bool couldSteer = !p || (!p->onJumpingBlock && !p->onLoopingBlock &&
                                                    !p->onVerticalLoopBlock && !p->onJumpingPool);
                     result.blame = BlameForHit(endZ, xBefore, couldSteer);

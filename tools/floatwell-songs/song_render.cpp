@@ -8,8 +8,8 @@
 #include "engine/core/runtime.hpp"
 #include "engine/platform/exit_code.hpp"
 #include "game/audio/audio_manager.hpp"
-#include "game/audio/song_identity.hpp"
 #include "game/content/audio_content.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/level/difficulty_speed.hpp"
 #include "song_tool.hpp"
 

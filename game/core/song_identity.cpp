@@ -1,4 +1,4 @@
-#include "game/audio/song_identity.hpp"
+#include "game/core/song_identity.hpp"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,7 @@
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
-#include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/item_grid.hpp"
 #include "game/spawning/block.hpp"
@@ -26,7 +25,6 @@ void SpawnerManager::Init() {
         blocksTemplatesByName[static_cast<BlockName>(i)] = blockTemplates[static_cast<size_t>(i)];
 
     FileLevelDesigns();
-    SetStateHooks();
     initialized = true;
 }
 
@@ -59,29 +57,9 @@ void SpawnerManager::AfterManagersInit() {
 
 void SpawnerManager::OnDestroy() {
     if (Instance() == this) {
-        using Floatwell::Core::StateManager;
-        StateManager::returnBlocksToPool = nullptr;
-        StateManager::layOutFirstBlocks = nullptr;
-        StateManager::disableAllPooledUnits = nullptr;
         if (auto* levels = BlockLevelsManager::Instance())
             if (&levels->Environment() == &runEnvironment_) levels->SetEnvironment(nullptr);
     }
-}
-
-void SpawnerManager::SetStateHooks() {
-    using Floatwell::Core::StateManager;
-    engine::Ref<SpawnerManager> self = this;
-    StateManager::returnBlocksToPool = [self] {
-        if (!self || !self->spawner) return false;
-        self->spawner->MoveRemainingBlocksToPool();
-        return true;
-    };
-    StateManager::layOutFirstBlocks = [self] {
-        if (!self) return;
-        if (!self->spawner) self->spawner = engine::FindObjectOfType<Spawner>();
-        if (self->spawner) self->spawner->InitBlocks();
-    };
-    StateManager::disableAllPooledUnits = [] { SpawnPoolManager::Instance().DisableAllUnits(); };
 }
 
 void SpawnerManager::InitPools(const std::function<void()>& afterLoad, bool setPoolsReady) {

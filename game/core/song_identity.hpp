@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/audio/music_id.hpp"
+#include "game/core/music_id.hpp"
 
 // Bit 30 set, bit 31 clear: far above the catalogue, and never negative.
 inline constexpr int32_t kFirstImportedSong = 0x40000000;

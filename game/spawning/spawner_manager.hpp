@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/block_name.hpp"
 #include "game/core/initializable.hpp"
-#include "game/spawning/block_name.hpp"
 #include "game/spawning/level_spawner_data.hpp"
 #include "game/spawning/scene_run_environment.hpp"
 
@@ -64,7 +64,6 @@ public:
     static constexpr glm::vec3 kItemMakePosition{0.f, 0.f, -100000.f};
 
 private:
-    void SetStateHooks();
     // Each level's designs, filed under their kinds.
     void FileLevelDesigns();
 
