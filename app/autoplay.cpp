@@ -8,8 +8,8 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/ui_scene.hpp"
 #include "game/core/player_settings.hpp"
+#include "game/core/scene_loading_config.hpp"
 #include "game/level/block_trigger.hpp"
-#include "game/scenes/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/spawning/block_item_type.hpp"
 

@@ -17,12 +17,14 @@
 #include "engine/ui/event_system.hpp"
 #include "game/content/settings.hpp"
 #include "game/core/save_salvage.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
+#include "game/mysongs/my_songs.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/services/local_ad_service.hpp"
 #include "game/ui/level_choice.hpp"
 #include "game/ui/song_selector.hpp"
 #include "game/world/game_world.hpp"
+#include "game/world/world_content.hpp"
 
 namespace {
 
@@ -86,8 +88,9 @@ std::optional<engine::ExitCode> GameApp::Start() {
     if (options_.resources.empty()) options_.resources = engine::paths::DefaultResourcesDir();
     if (options_.save.empty()) options_.save = engine::paths::DefaultSavePath();
 
+    if (options_.songs.empty()) options_.songs = SongsFolderBeside(options_.save);
     world::WorldOptions wo{options_.content, options_.resources,
-                           engine::paths::ParentDir(options_.save)};
+                           engine::paths::ParentDir(options_.save), options_.songs};
     // Content first: a bad file must stop the app before the save is touched.
     if (!world::LoadContent(wo)) return engine::ExitCode::BROKEN_CONTENT;
     if (options_.level) {
@@ -115,6 +118,7 @@ std::optional<engine::ExitCode> GameApp::Start() {
     runtime_->app().screenHeight = options_.height;
     runtime_->app().safeArea = {0, 0, static_cast<float>(options_.width),
                                 static_cast<float>(options_.height)};
+    runtime_->app().fixedClock = options_.headless;
     if (options_.headless) {
         // Headless runs open nothing on the desktop; the request is reported instead.
         runtime_->urlOpener = [](const std::string& url) {
@@ -132,8 +136,10 @@ std::optional<engine::ExitCode> GameApp::Start() {
                                           : options_.headless ? engine::AudioOutputKind::Null
                                                               : engine::AudioOutputKind::Device;
     engine::InstallAudio(*runtime_, audio, options_.audioWave);
-    // A damaged save gives up what is still readable of the game's own keys.
-    if (auto store = engine::SqliteStore::Open(options_.save, {IsSaveEntryInRange, SaveKeys()})) {
+    // A damaged save gives up what is still readable of the game's own keys, the best scores of
+    // the player's own songs among them.
+    if (auto store = engine::SqliteStore::Open(
+            options_.save, {IsSaveEntryInRange, SaveKeys(world::MySongIds())})) {
         runtime_->SetStore(std::move(store));
     } else {
         engine::Log::Error("Error: playing without a save file; nothing will be kept");
@@ -189,6 +195,12 @@ bool GameApp::Frame(float dt) {
     // A script without a frame budget ends the run when its last step is done.
     if (script_ && script_->Finished()) return false;
     return true;
+}
+
+content::HeavyEffects GameApp::HeavyEffects() const {
+    if (options_.heavyEffects)
+        if (auto named = content::HeavyEffectsNamed(*options_.heavyEffects)) return *named;
+    return content::CurrentSettings().heavyEffects;
 }
 
 engine::ExitCode GameApp::Finish() {

@@ -10,6 +10,7 @@
 #include "app/script.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/platform/exit_code.hpp"
+#include "game/content/settings.hpp"
 
 class GameApp {
 public:
@@ -27,6 +28,8 @@ public:
     int frames() const { return frames_; }
     engine::Runtime& runtime() { return *runtime_; }
     const AppOptions& options() const { return options_; }
+    // Whether a window draws the heavy effects: --heavy-effects, else the content's settings.
+    content::HeavyEffects HeavyEffects() const;
 
 private:
     // --level: the level is chosen once the main menu is showing and no load is under way.

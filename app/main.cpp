@@ -1,16 +1,15 @@
 // floatwell: plays in a window, or runs headless with a fixed clock for scripts and tests.
 
 #include "app/game_app.hpp"
-#include "app/window_host.hpp"
+#include "app/play_in_window.hpp"
 
 int main(int argc, char** argv) {
     AppOptions options;
     if (auto code = ParseOptions(argc, argv, options)) return engine::ToInt(*code);
 
     GameApp app(options);
-    if (auto code = app.Start()) return engine::ToInt(*code);
-
     if (options.headless) {
+        if (auto code = app.Start()) return engine::ToInt(*code);
         const float dt = 1.f / static_cast<float>(options.fps);
         while (app.Frame(dt)) {
         }
@@ -24,7 +23,7 @@ int main(int argc, char** argv) {
     window.screenshotFrame = options.screenshotFrame;
     window.fps = options.fps;
     const engine::ExitCode code =
-        RunInWindow(app.runtime(), window, [&](float dt) { return app.Frame(dt); });
+        PlayInWindow(app, window, [&](float dt) { return app.Frame(dt); });
     const engine::ExitCode finished = app.Finish();
     return engine::ToInt(code != engine::ExitCode::DONE ? code : finished);
 }

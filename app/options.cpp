@@ -28,6 +28,10 @@ std::optional<engine::ExitCode> ParseOptions(int argc, char** argv, AppOptions& 
                  "A bot plays the run: drags to start, steers toward coins and around obstacles");
     cli.add_option("--record", o.record,
                    "Write the run's inputs to this file as a script that replays it");
+    cli.add_option("--heavy-effects", o.heavyEffects,
+                   "on, off or auto (while frames keep up): the water's ripples and the sky's "
+                   "gradient in a window (default: heavyEffects of content/settings.json)")
+        ->check(CLI::IsMember({"on", "off", "auto"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

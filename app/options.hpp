@@ -10,6 +10,9 @@ struct AppOptions {
     std::string content;    // authored data; default: found from the executable
     std::string resources;  // built clips and art; default: found from the executable
     std::string save;       // the save file; default: $XDG_DATA_HOME/floatwell/save.db
+    // The player's own songs; default: the songs folder beside the save. Not a flag: the balance
+    // report plays a save's songs on fresh saves of its own.
+    std::string songs;
     std::optional<uint64_t> seed;
     bool headless = false;
     int fps = 60;
@@ -27,6 +30,8 @@ struct AppOptions {
     bool autoplay = false;
     // The run's inputs written to this file as a script that replays it.
     std::string record;
+    // The window's heavy effects "on", "off" or "auto"; unset: as content/settings.json says.
+    std::optional<std::string> heavyEffects;
 };
 
 // Parses the command line. Returns an exit code when the app should stop right away (help:

@@ -28,6 +28,8 @@ const char* Phase(engine::InputEvent::Kind kind) {
             return "up";
         case K::KeyDown:
         case K::KeyUp:
+        case K::Text:
+        case K::FileDrop:
             break;
     }
     return "";
@@ -48,6 +50,10 @@ nlohmann::ordered_json StepOf(const engine::InputEvent& e) {
             return {{"key_down", e.key}};
         case K::KeyUp:
             return {{"key_up", e.key}};
+        case K::Text:
+            return {{"type", e.key}};
+        case K::FileDrop:
+            return {{"drop", e.key}};
     }
     return {};
 }
@@ -126,8 +132,12 @@ bool InputRecorder::Finish(int frames) {
             // One step per line keeps a recording readable and easy to compare.
             // The seed is text: a JSON reader may keep only 53 bits of a number.
             out << "{\"seed\": \"" << seed_ << "\", \"fps\": " << fps_ << ", \"steps\": [\n";
+            // A dropped file's path is whatever bytes its name has; one that is no UTF-8 is
+            // written with replacement characters rather than stopping the recording.
             for (size_t i = 0; i < steps_.size(); ++i)
-                out << "  " << steps_[i].dump() << (i + 1 < steps_.size() ? ",\n" : "\n");
+                out << "  "
+                    << steps_[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                    << (i + 1 < steps_.size() ? ",\n" : "\n");
             out << "]}\n";
             out.flush();
             written = static_cast<bool>(out);

@@ -218,6 +218,9 @@ std::vector<ScriptStep> ParseScript(const json& doc) {
                     Bad(number,
                         "ad must be \"reward\", \"close\", \"fail\", \"available\", "
                         "\"banner_loaded\" or \"banner_failed\"");
+            } else if (key == "type" || key == "drop") {
+                s.kind = key == "type" ? ScriptStep::Kind::Type : ScriptStep::Kind::Drop;
+                s.text = Text(value, number, key.c_str());
             } else if (key == "ad_service") {
                 s.kind = ScriptStep::Kind::AdService;
                 s.text = Text(value, number, key.c_str());
@@ -453,6 +456,12 @@ bool ScriptRunner::Perform(engine::Runtime& rt, ScriptStep& s) {
             // Waits until an ad is showing, then answers it.
             if (!hooks_.answerAd(s.text)) return false;
             if (onAdAnswered) onAdAnswered(s.text);
+            return true;
+        case K::Type:
+            input.TypeText(s.text);
+            return true;
+        case K::Drop:
+            input.DropFile(s.text);
             return true;
         case K::AdService:
             if (hooks_.serviceAnswer) hooks_.serviceAnswer(s.text);

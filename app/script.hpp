@@ -9,7 +9,7 @@
 //   {"ad": "reward|close|fail"}  {"ad": "available|banner_loaded|banner_failed"}
 //   {"ad_service": "banner_loaded|banner_failed|interstitial_ready|interstitial_failed|
 //                   video_available|video_ended"}  {"quit": true}
-//   {"at_frame": N}  {"frame_time": s}
+//   {"at_frame": N}  {"frame_time": s}  {"type": "text"}  {"drop": "/path/song.mp3"}
 // "wait_scene" waits until that scene is loaded and active. "wait_event" waits for an event,
 // logged after the step began, that holds every field given with an equal value. "press" takes
 // an object's name or a path ending; of several matches the first in hierarchy order. "dump"
@@ -22,7 +22,8 @@
 // at its update in this frame (a failed interstitial load: to the next load request). A script
 // that holds one makes the service take its answers from the script, in a window too.
 // "at_frame" waits until the app's frame N (counted from 0) is about to run; "frame_time" sets
-// the length of the frames from then on (headless runs). The fixed waits, "wait_frames" and
+// the length of the frames from then on (headless runs). "type" types text as a keyboard would,
+// "drop" drops a file on the window as a file manager would. The fixed waits, "wait_frames" and
 // "at_frame", never time out. Positions are screen pixels, origin at the bottom left.
 // A script is a list of steps, or an object with "steps" and optionally "seed" (the seed of the
 // shared random source, used unless --seed is given) as --record writes it.
@@ -63,6 +64,8 @@ struct ScriptStep {
         KeyUp,
         Pause,
         FrameTime,
+        Type,
+        Drop,
         AdService
     };
     Kind kind = Kind::WaitFrames;

@@ -17,6 +17,7 @@
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/spawner.hpp"
 #include "game/world/combo_badge.hpp"
+#include "game/world/scene_run.hpp"
 #include "support/allocation_counter.hpp"
 
 namespace {
@@ -61,7 +62,7 @@ struct RunWorld {
     RunWorld() {
         engine::Log::SetConsoleEnabled(false);
         rt.AddSystem<engine::PhysicsSystem>();
-        InstallPlayerRunHooks();
+        world::UseSceneRun(rt);
         auto* managers = engine::GameObject::Create("Managers");
         auto* score = managers->AddComponent<Floatwell::Core::ScoreManager>();
         score->coinsData = {{"COIN", 1}};

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "engine/backends/sqlite/sqlite_store.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/spawner.hpp"
 
@@ -19,21 +20,26 @@ std::filesystem::path FreshSaveFolder(const std::string& name) {
     return dir;
 }
 
-AppOptions AutoplayOptions(const std::filesystem::path& folder, int level) {
+AppOptions HeadlessOptions(const std::filesystem::path& folder) {
     AppOptions options;
     options.headless = true;
     options.seed = 1;
-    options.level = level;
-    options.autoplay = true;
     options.content = FLOATWELL_SOURCE_DIR "/content";
     options.resources = FLOATWELL_BINARY_DIR "/resources";
     options.save = (folder / "save.db").string();
     return options;
 }
 
+AppOptions AutoplayOptions(const std::filesystem::path& folder, int level) {
+    AppOptions options = HeadlessOptions(folder);
+    options.level = level;
+    options.autoplay = true;
+    return options;
+}
+
 bool InRunProper() {
-    const PlayerController* player = PlayerController::instance;
-    const Spawner* spawner = Spawner::instance.Get();
+    const PlayerController* player = Floatwell::Core::CurrentRun().player.Get();
+    const Spawner* spawner = Floatwell::Core::CurrentRun().spawner.Get();
     return player && spawner && player->CanMove() && !player->PoolReached() &&
            spawner->blocksCounter > spawner->initialNumberOfBlocks;
 }

@@ -13,7 +13,10 @@ namespace bench {
 // that has accepted the privacy notice, as on every launch but the first.
 std::filesystem::path FreshSaveFolder(const std::string& name);
 
-// Headless, seed 1, the bot playing level `level` on the save in `folder`.
+// Headless, seed 1, the repository's content and the build's resources, on the save in `folder`.
+AppOptions HeadlessOptions(const std::filesystem::path& folder);
+
+// The same with the bot playing level `level`.
 AppOptions AutoplayOptions(const std::filesystem::path& folder, int level);
 
 // The run proper: the player is moving and the spawner has recycled its first block (pools,

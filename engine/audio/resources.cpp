@@ -43,6 +43,14 @@ std::string BaseName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::shared_ptr<AudioClip> DecodeFile(const std::string& file, bool isOgg, std::string name,
+                                      std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(file, bytes, error)) return nullptr;
+    return isOgg ? DecodeOggVorbis(bytes, std::move(name), error)
+                 : DecodeWav(bytes, std::move(name), error);
+}
+
 }  // namespace
 
 void SetResourcesDir(std::string dir) {
@@ -99,15 +107,21 @@ AudioClipPtr LoadAudioClip(std::string_view path) {
                    "\": no .ogg or .wav file in " + ResourcesDir());
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    std::shared_ptr<AudioClip> clip;
-    if (ReadWholeFile(file, bytes, error)) {
-        clip = isOgg ? DecodeOggVorbis(bytes, BaseName(path), error)
-                     : DecodeWav(bytes, BaseName(path), error);
-    }
+    std::shared_ptr<AudioClip> clip = DecodeFile(file, isOgg, BaseName(path), error);
     if (!clip) {
         Log::Error("Cannot load the audio clip \"" + std::string(path) + "\" from " + file + ": " +
                    error);
+        return nullptr;
+    }
+    return clip;
+}
+
+AudioClipPtr LoadAudioFile(const std::string& file) {
+    std::string error;
+    const bool isOgg = file.size() >= 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+    std::shared_ptr<AudioClip> clip = DecodeFile(file, isOgg, BaseName(file), error);
+    if (!clip) {
+        Log::Error("Cannot load the audio clip " + file + ": " + error);
         return nullptr;
     }
     return clip;

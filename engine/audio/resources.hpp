@@ -24,4 +24,8 @@ std::optional<std::string> ResolvePath(std::string_view path, std::string_view e
 // neither exists or the file is not playable audio.
 AudioClipPtr LoadAudioClip(std::string_view path);
 
+// A clip from a file outside the resources folder (a player's own song, an .ogg or a .wav by its
+// extension). Null, with one error line, when it cannot be read or played.
+AudioClipPtr LoadAudioFile(const std::string& file);
+
 }  // namespace engine::Resources

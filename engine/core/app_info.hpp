@@ -17,6 +17,9 @@ struct AppInfo {
     SafeArea safeArea{0, 0, 1080, 1920};
     int targetFrameRate = 60;
     float dpi = 160.f;
+    // The frames follow a fixed clock (a headless run): work that takes real time, such as
+    // importing a song, is waited for within its frame, so a run repeats frame for frame.
+    bool fixedClock = false;
 };
 
 namespace Application {

@@ -71,6 +71,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool registered_ = false;
+    // It has started a routine at some time: the others (most pooled pieces) have none to stop
+    // when they are switched off.
+    bool startedRoutines_ = false;
 };
 
 // The usual base of game components (the name game code expects).

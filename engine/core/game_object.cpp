@@ -103,6 +103,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
+    child->transform_.Changed();
     child->SetSceneRecursive(scene_);
     if (index < 0 || index > childCount()) {
         children_.push_back(std::move(child));
@@ -119,9 +120,15 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
             return;
         }
     }
-    glm::vec3 pos = transform_.position();
-    glm::quat rot = transform_.rotation();
-    glm::vec3 scale = transform_.lossyScale();
+    // The world pose is only worth working out when it is kept: pooled pieces move under a new
+    // parent with their local pose as it is, many a frame.
+    glm::vec3 pos{0.f}, scale{1.f};
+    glm::quat rot{1.f, 0.f, 0.f, 0.f};
+    if (worldPositionStays) {
+        pos = transform_.position();
+        rot = transform_.rotation();
+        scale = transform_.lossyScale();
+    }
     bool was = activeInHierarchy_;
     Scene* scene = scene_;
     auto owned = DetachFromOwner();
@@ -129,6 +136,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent->AdoptChild(std::move(owned));
     } else {
         scene->roots_.push_back(std::move(owned));
+        transform_.Changed();
     }
     if (worldPositionStays) {
         transform_.SetPosition(pos);

@@ -17,6 +17,8 @@ void InputState::BeginFrame() {
     pressedThisFrame_ = releasedThisFrame_ = false;
     keysDown_.clear();
     keysUp_.clear();
+    typed_.clear();
+    dropped_.clear();
     // Touches that ended last frame are gone; the rest stand still until an event moves them.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) {
@@ -76,6 +78,12 @@ void InputState::BeginFrame() {
                     Remove(keysHeld_, e.key);
                     keysUp_.push_back(e.key);
                 }
+                break;
+            case InputEvent::Kind::Text:
+                typed_ += e.key;
+                break;
+            case InputEvent::Kind::FileDrop:
+                dropped_.push_back(e.key);
                 break;
         }
     }

@@ -20,11 +20,24 @@ struct Touch {
 };
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        KeyDown,
+        KeyUp,
+        // Characters typed (UTF-8), as the keyboard layout makes them.
+        Text,
+        // A file dropped on the window (its path).
+        FileDrop
+    };
     Kind kind;
     glm::vec2 position{0};
     int id = 0;         // finger id for touches
-    std::string key;    // key name, e.g. "Q", "Escape", "Space"
+    std::string key;    // key name, e.g. "Q", "Escape", "Space"; the text typed or the path dropped
 };
 
 class InputState {
@@ -36,6 +49,8 @@ public:
     void PointerUp(glm::vec2 p) { Queue({InputEvent::Kind::PointerUp, p, 0, {}}); }
     void KeyDown(std::string key) { Queue({InputEvent::Kind::KeyDown, {}, 0, std::move(key)}); }
     void KeyUp(std::string key) { Queue({InputEvent::Kind::KeyUp, {}, 0, std::move(key)}); }
+    void TypeText(std::string text) { Queue({InputEvent::Kind::Text, {}, 0, std::move(text)}); }
+    void DropFile(std::string path) { Queue({InputEvent::Kind::FileDrop, {}, 0, std::move(path)}); }
     // Runtime side: the start of a frame.
     void BeginFrame();
 
@@ -50,6 +65,9 @@ public:
     bool GetKeyDown(const std::string& key) const;
     bool GetKey(const std::string& key) const;
     bool GetKeyUp(const std::string& key) const;
+    // What was typed this frame, in order (UTF-8), and the files dropped on the window.
+    const std::string& typedText() const { return typed_; }
+    const std::vector<std::string>& droppedFiles() const { return dropped_; }
     // This frame's raw events in arrival order, for the UI event system (a press and a release
     // that land in the same frame are still two events there).
     const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
@@ -63,6 +81,8 @@ private:
     bool releasedThisFrame_ = false;
     std::vector<Touch> touches_;
     std::vector<std::string> keysHeld_, keysDown_, keysUp_;
+    std::string typed_;
+    std::vector<std::string> dropped_;
 };
 
 namespace Input {

@@ -251,6 +251,7 @@ RoutineHandle Runtime::StartRoutine(Component* owner, Routine routine) {
     st->root.promise().state = st.get();
     st->leaf = st->root;
     st->owner = owner;
+    owner->startedRoutines_ = true;
     routines_.push_back(st);
     RoutineHandle handle{st};
     Resume(st);
@@ -288,11 +289,14 @@ void Runtime::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Runtime::StopRoutinesOf(Component* owner) {
+    if (!owner->startedRoutines_) return;
     for (size_t i = 0; i < routines_.size(); ++i) {
-        auto st = routines_[i];
-        if (st->owner == owner && !st->finished) {
-            st->stopped = true;
-            KillRoutine(*st);
+        RoutineState& st = *routines_[i];
+        if (st.owner == owner && !st.finished) {
+            // Held while its frame goes: what that frame destroys may start routines of others.
+            const std::shared_ptr<RoutineState> keep = routines_[i];
+            st.stopped = true;
+            KillRoutine(st);
         }
     }
 }
@@ -387,6 +391,7 @@ void Runtime::Frame(float realDelta) {
         if (Runnable(c)) c->Update();
     });
     RunRoutines();
+    for (auto& s : systems_) s->AfterRoutines();
     for (auto& s : systems_) s->Tweens();
     enabled_.Walk([](Component* c) {
         if (Runnable(c)) c->LateUpdate();

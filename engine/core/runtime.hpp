@@ -3,8 +3,8 @@
 // components. One runtime is current at a time (tests make a fresh one per case).
 //
 // One frame, in order: input -> time -> fixed steps (FixedUpdate, then trigger detection) ->
-// Start for new components -> Update -> routines -> tweens -> LateUpdate -> scene-load step ->
-// render -> deferred destruction.
+// Start for new components -> Update -> routines -> after-routines systems (the game's state
+// changes) -> tweens -> LateUpdate -> scene-load step -> render -> deferred destruction.
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +32,10 @@ public:
     virtual ~FrameSystem() = default;
     virtual void AfterInput() {}  // after input is read: UI pointer handling
     virtual void FixedStep() {}   // after each round of FixedUpdate: trigger detection
-    virtual void Tweens() {}      // after routines
+    // After routines, before any tween or animator steps: what the frame's updates asked for
+    // takes effect here, and what it starts animates in this same frame.
+    virtual void AfterRoutines() {}
+    virtual void Tweens() {}  // after routines
     virtual void AfterLateUpdate() {}
     virtual void Render() {}
     virtual void EndFrame() {}  // after deferred destruction

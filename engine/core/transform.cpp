@@ -42,7 +42,9 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = EulerToQuat(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(EulerToQuat(d));
+}
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
 
@@ -60,9 +62,9 @@ glm::vec3 Transform::position() const {
 }
 void Transform::SetPosition(const glm::vec3& world) {
     if (Transform* p = parent()) {
-        localPosition_ = glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.f));
+        SetLocalPosition(glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.f)));
     } else {
-        localPosition_ = world;
+        SetLocalPosition(world);
     }
 }
 glm::quat Transform::rotation() const {
@@ -71,16 +73,18 @@ glm::quat Transform::rotation() const {
 }
 void Transform::SetRotation(const glm::quat& world) {
     if (Transform* p = parent()) {
-        localRotation_ = glm::inverse(p->rotation()) * world;
+        SetLocalRotation(glm::inverse(p->rotation()) * world);
     } else {
-        localRotation_ = world;
+        SetLocalRotation(world);
     }
 }
 glm::vec3 Transform::lossyScale() const {
     if (Transform* p = parent()) return p->lossyScale() * localScale_;
     return localScale_;
 }
-void Transform::Rotate(const glm::vec3& euler) { localRotation_ = localRotation_ * EulerToQuat(euler); }
+void Transform::Rotate(const glm::vec3& euler) {
+    SetLocalRotation(localRotation_ * EulerToQuat(euler));
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 dir = target - position();

@@ -1,7 +1,13 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent. The hierarchy itself lives
 // in GameObject; Transform is the spatial view of it.
+//
+// Every change of a transform's own pose or of its parent stamps it from one clock that all
+// transforms share. A reader that noted ChangeClock() when it last looked knows an object moved
+// since exactly when its stamp, or a parent's, is later: the physics world poses only the
+// colliders that moved that way.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -17,11 +23,24 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = q;
+        Changed();
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Changed();
+    }
+
+    // When this transform's own pose or parent last changed, on the shared clock (0: never).
+    uint64_t changeStamp() const { return changeStamp_; }
+    static uint64_t ChangeClock() { return changeClock_; }
 
     // Euler angles in degrees, applied z then x then y (the usual game convention).
     glm::vec3 localEulerAngles() const;
@@ -61,7 +80,12 @@ public:
     Transform* root() const;
 
 private:
+    friend class GameObject;  // a new parent is a change too
+    void Changed() { changeStamp_ = ++changeClock_; }
+
+    static inline uint64_t changeClock_ = 0;
     GameObject* owner_;
+    uint64_t changeStamp_ = 0;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};

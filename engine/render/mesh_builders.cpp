@@ -79,6 +79,12 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
     return Finish(m);
 }
 
+std::shared_ptr<Mesh> SkySphere(float radius) {
+    // 3.75 degrees a ring: the gradient's curve departs from a straight line between two rings by
+    // well under one step of an 8-bit colour.
+    return Sphere(radius, 24, 48);
+}
+
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments, bool capped) {
     auto m = std::make_shared<Mesh>("cylinder");
     segments = std::max(3, segments);

@@ -10,6 +10,9 @@ namespace engine::meshes {
 
 std::shared_ptr<Mesh> Box(glm::vec3 size);
 std::shared_ptr<Mesh> Sphere(float radius, int segments = 24, int rings = 16);
+// The sky around the camera: the sky shader works its gradient out per vertex, from the height of
+// each, so the rings are close enough for the colour to run smoothly between them.
+std::shared_ptr<Mesh> SkySphere(float radius);
 // Upright along y; `capped` closes both ends.
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24, bool capped = true);
 // A ring lying in the xz plane (an inflatable float).

@@ -102,6 +102,8 @@ const UniformValue* UniformTable::Find(std::string_view uniform) const {
 
 void BuildUniformTable(const Material& m, UniformTable& out) {
     out.values.clear();
+    out.lookBlend = false;
+    out.untextured = false;
     const ShaderInfo* shader = FindShader(m.Shader());
     if (!shader || shader->stage == ShaderStage::Ui) {
         static std::set<std::string> reported;
@@ -117,6 +119,7 @@ void BuildUniformTable(const Material& m, UniformTable& out) {
     const std::string_view name = shader->name;
     if (name == "water") {
         const bool blend = m.HasTexture("_TextureSample0") || m.HasTexture("_TextureSample1");
+        out.lookBlend = blend && m.GetFloat("_Blend", 1.f) > 0.5f;
         if (blend) {
             w.Texture("u_TexFirst", {"_TextureSample1", "_Texture1"});
             w.Texture("u_TexSecond", {"_TextureSample0", "_Texture1"});
@@ -130,7 +133,6 @@ void BuildUniformTable(const Material& m, UniformTable& out) {
             w.ColorOf("u_ColorSecond", {"_Color0"}, Color::White());
             w.VectorOf("u_Panner", {"_SpeedPanner"}, glm::vec4(0));
         }
-        w.Float("u_Blend", "_Blend", blend ? 1.f : 0.f);
         w.Float("u_FresnelScale", "_FresnelScale", 0.5f);
         w.Float("u_FresnelPower", "_FresnelPower", 3.f);
         w.Float("u_BlendStart", "_BlendStart", 0.f);
@@ -138,6 +140,7 @@ void BuildUniformTable(const Material& m, UniformTable& out) {
         w.Offset("u_Tex_ST", "_Texture1");
     } else if (name == "slide") {
         const bool blend = m.HasTexture("_TextureSample0") || m.HasTexture("_TextureSample1");
+        out.lookBlend = blend && m.GetFloat("_Blend", 1.f) > 0.5f;
         if (blend) {
             w.Texture("u_TexFirst", {"_TextureSample0", "_Sky2"});
             w.Texture("u_TexSecond", {"_TextureSample1", "_Sky2"});
@@ -146,7 +149,6 @@ void BuildUniformTable(const Material& m, UniformTable& out) {
             w.Texture("u_TexSecond", {"_Sky2", "_MainTex"});
         }
         w.Color("u_Color", "_Color", Color::White());
-        w.Float("u_Blend", "_Blend", blend ? 1.f : 0.f);
         w.Float("u_BlendStart", "_BlendStart", 0.f);
         w.Float("u_BlendLength", "_BlendLength", 300.f);
         w.Offset("u_Tex_ST", "_Sky2");
@@ -165,6 +167,7 @@ void BuildUniformTable(const Material& m, UniformTable& out) {
         w.Texture("u_MainTex", {"_MainTex"});
         w.Color("u_Color", "_Color", Color::White());
         w.Offset("u_MainTex_ST", "_MainTex");
+        out.untextured = !m.GetTexture("_MainTex");
     }
 }
 

@@ -52,6 +52,12 @@ struct UniformTable {
     std::vector<UniformValue> values;
     bool blended = false;
     bool twoSided = false;
+    // Water and slides fading from one look to the next along a block (a material with both
+    // looks' textures, unless "_Blend" is 0): only these read a second texture, so the plain
+    // ones draw with the cheaper shader form.
+    bool lookBlend = false;
+    // Unlit and lit materials without a texture: their shader need not read the white one.
+    bool untextured = false;
 
     const UniformValue* Find(std::string_view uniform) const;
 };

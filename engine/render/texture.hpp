@@ -12,7 +12,9 @@
 
 namespace engine {
 
-enum class FilterMode { Point, Bilinear, Trilinear };
+// Mipmapped: bilinear within the mipmap level nearest the pixel's size, so far surfaces stay calm
+// without the cost of blending two levels (twice the texture reads on a software rasteriser).
+enum class FilterMode { Point, Bilinear, Mipmapped };
 enum class WrapMode { Clamp, Repeat };
 
 struct Rgba8 {

@@ -91,6 +91,8 @@ void EventSystem::AfterInput() {
                 break;
             case InputEvent::Kind::KeyDown:
             case InputEvent::Kind::KeyUp:
+            case InputEvent::Kind::Text:
+            case InputEvent::Kind::FileDrop:
                 break;
         }
     }

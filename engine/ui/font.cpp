@@ -134,8 +134,25 @@ float Font::Kerning(uint32_t left, uint32_t right) {
     return k;
 }
 
+uint64_t Font::AtlasKey() const {
+    // FNV-1a over the face, then the settings the distance field is made with.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](unsigned char b) { h = (h ^ b) * 1099511628211ull; };
+    if (impl_)
+        for (unsigned char b : impl_->data) mix(b);
+    for (int v : {kAtlasSize, static_cast<int>(kAtlasEmPixels), kSdfPadding})
+        for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>((v >> (8 * i)) & 0xFF));
+    return h;
+}
+
 void Font::EnsureAtlas() {
     if (atlas_) return;
+    if (!bakedAtlasPath_.empty()) {
+        std::string why;
+        if (AdoptAtlas(bakedAtlasPath_, why)) return;
+        Log::Info("Rasterising the font: the baked atlas " + bakedAtlasPath_ +
+                  " is not used: " + why);
+    }
     atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, "font atlas " + name_);
     atlas_->Fill({255, 255, 255, 0});
     atlas_->filter = FilterMode::Bilinear;

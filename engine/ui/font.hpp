@@ -58,11 +58,24 @@ public:
     // The atlas page; created (with the printable ASCII range) on first call.
     TexturePtr atlas();
 
+    // Where SaveAtlas (a build step) wrote the atlas of the printable ASCII range for exactly
+    // this face and these field settings: read from there when the atlas is first needed,
+    // instead of rasterising those glyphs, which takes a noticeable part of a second. A file that
+    // is missing, damaged or made for another face is passed over with one info line, and the
+    // glyphs are rasterised (font_atlas_file.cpp).
+    void UseBakedAtlas(std::string path) { bakedAtlasPath_ = std::move(path); }
+    bool SaveAtlas(const std::string& path, std::string& why);
+    // Whether `path` holds an atlas made for this face; `why` says why not.
+    bool FitsBakedAtlas(const std::string& path, std::string& why) const;
+
 private:
     struct Impl;
     Font();
     void EnsureAtlas();
     bool Rasterise(uint32_t codepoint, AtlasGlyph& out);
+    // What an atlas file is made for: the face's bytes and the distance field's settings.
+    uint64_t AtlasKey() const;
+    bool AdoptAtlas(const std::string& path, std::string& why);
 
     std::string name_;
     std::unique_ptr<Impl> impl_;
@@ -73,6 +86,7 @@ private:
     MutableTexturePtr atlas_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool atlasFull_ = false;
+    std::string bakedAtlasPath_;
 };
 
 using FontPtr = std::shared_ptr<Font>;

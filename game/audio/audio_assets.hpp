@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
-#include "game/audio/music_id.hpp"
 #include "game/audio/sound_id.hpp"
-#include "game/level/block_types.hpp"
+#include "game/core/block_types.hpp"
+#include "game/core/music_id.hpp"
 
 struct SoundInfo {
     SoundID id = SoundID::UI_CLICK;
@@ -30,6 +30,8 @@ struct MusicInfo {
     std::string fileName;  // under the resource folder "Audio/Songs"
     bool unlockedByVR = false;
     int32_t price = 0;
+    // A player's own song: its music file in their data folder (fileName is then empty).
+    std::string songFile;
 };
 
 struct ScriptableMusic {

@@ -9,6 +9,7 @@
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
 
@@ -35,7 +36,7 @@ void EmitSound(SoundID id) {
 void EmitMusic(std::string_view event, MusicID id, float pitch) {
     engine::events::Event(engine::events::EventKind::MUSIC)
         .Field("event", event)
-        .Field("id", EnumName(id))
+        .Field("id", SongNameText(id).view())
         .Field("pitch", pitch)
         .Emit();
 }
@@ -327,8 +328,9 @@ void AudioManager::LoadSong(int _levelIndex) {
         return;
     }
     const MusicInfo& info = musicAsset->music[static_cast<size_t>(_levelIndex)];
-    const std::string path = "Audio/Songs/" + info.fileName;
-    engine::AudioClipPtr clip = engine::Resources::LoadAudioClip(path);
+    const std::string path = info.songFile.empty() ? "Audio/Songs/" + info.fileName : info.songFile;
+    engine::AudioClipPtr clip = info.songFile.empty() ? engine::Resources::LoadAudioClip(path)
+                                                      : engine::Resources::LoadAudioFile(path);
     music[info.id] = clip;
     if (!clip) engine::Log::Error("Music cant be found at path: " + path);
 }
@@ -361,7 +363,9 @@ bool AudioManager::StartSound(SoundID _id, float pitch) {
 }
 
 MusicalKey AudioManager::CurrentSongKey() const {
-    return music.empty() ? MusicalKey{} : songKeys[static_cast<size_t>(music.begin()->first)];
+    // A player's own song comes with no key we know of: its coins climb the clip's own C major.
+    if (music.empty() || !IsCatalogueSong(music.begin()->first)) return MusicalKey{};
+    return songKeys[static_cast<size_t>(music.begin()->first)];
 }
 
 AudioManager::SongClock AudioManager::RunSongClock(float runClock) const {

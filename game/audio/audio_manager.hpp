@@ -70,7 +70,7 @@ public:
     std::map<MusicID, engine::AudioClipPtr> music;
     // The key of every song, by MusicID (content/songs.json); authored.
     std::array<MusicalKey, kMusicIdCount> songKeys{};
-    // The key of the song held for the run (C major while none is).
+    // The key of the song held for the run (C major while none is, or for a player's own song).
     MusicalKey CurrentSongKey() const;
     std::map<SoundID, std::unique_ptr<SoundsData>> specificAudioSources;
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "engine/render/material.hpp"
+#include "game/core/block_name.hpp"
+#include "game/core/block_types.hpp"
 #include "game/level/block_trigger.hpp"
-#include "game/level/block_types.hpp"
-#include "game/spawning/block_name.hpp"
 
 inline constexpr std::string_view kBlockDesignsFolder = "blocks";
 inline constexpr std::string_view kSpawnerLevelsFileName = "spawner_levels.json";

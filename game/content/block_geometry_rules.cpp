@@ -7,7 +7,7 @@
 
 #include "engine/core/number_text.hpp"
 #include "game/level/item_grid.hpp"
-#include "game/player/lateral_reach.hpp"
+#include "game/level/lateral_reach.hpp"
 #include "game/spawning/block.hpp"
 
 namespace content {

@@ -9,6 +9,7 @@
 #include "engine/core/message_text.hpp"
 #include "engine/core/number_text.hpp"
 #include "game/content/json_file.hpp"
+#include "game/core/song_identity.hpp"
 
 namespace {
 
@@ -56,7 +57,7 @@ BlockPartData ReadPlanEntry(const content::Fields& entry) {
 BlockLevelDescription ReadLevel(const content::Fields& level) {
     BlockLevelDescription d;
     const std::string song = level.String("song");
-    const auto id = ParseMusicID(song);
+    const auto id = ParseSongName(song);
     if (!id)
         level.Fail("song", fmt::format("'{}' is not a song of the game", engine::Excerpt(song)));
     d.song = *id;
@@ -108,25 +109,16 @@ void CheckLooks(const std::vector<std::string>& names, LookKind kind, std::strin
     }
 }
 
-void CheckLevel(const BlockLevelDescription& d, BlockDifficulty list, size_t index,
-                const std::array<float, kMusicIdCount>& songSeconds, const std::string& shownFile,
-                LevelContentProblems& problems) {
-    const std::string where = LevelWhere(list, index);
-    if (static_cast<size_t>(d.song) != index)
-        problems.push_back({shownFile, where,
-                            fmt::format("plays {} but entry {} belongs to {}", EnumName(d.song),
-                                        index, EnumName(static_cast<MusicID>(index)))});
-    if (d.blockDifficulty != list)
-        problems.push_back({shownFile, where,
-                            fmt::format("is {} but stands in {}", EnumName(d.blockDifficulty),
-                                        BlockLevelsListName(list))});
+// What every level must hold, wherever it is listed: known looks of the right kinds and a plan
+// whose timed entries lie within a song of `seconds` (0 when unknown).
+void CheckLevelPlan(const BlockLevelDescription& d, float seconds, const std::string& shownFile,
+                    const std::string& where, LevelContentProblems& problems) {
     CheckLooks(d.waterMaterials, LookKind::Water, "waterMaterials", true, shownFile, where,
                problems);
     CheckLooks(d.slideMaterials, LookKind::Slide, "toboganMaterials", true, shownFile, where,
                problems);
     CheckLooks(d.skyMaterials, LookKind::Sky, "skyMaterials", false, shownFile, where, problems);
 
-    const float seconds = songSeconds[static_cast<size_t>(d.song)];
     std::array<bool, kBlockTypeCount> randomKinds{};
     for (size_t i = 0; i < d.blockPartsDatas.size(); ++i) {
         const BlockPartData& e = d.blockPartsDatas[i];
@@ -152,6 +144,22 @@ void CheckLevel(const BlockLevelDescription& d, BlockDifficulty list, size_t ind
     }
 }
 
+void CheckLevel(const BlockLevelDescription& d, BlockDifficulty list, size_t index,
+                const std::array<float, kMusicIdCount>& songSeconds, const std::string& shownFile,
+                LevelContentProblems& problems) {
+    const std::string where = LevelWhere(list, index);
+    if (static_cast<size_t>(d.song) != index)
+        problems.push_back({shownFile, where,
+                            fmt::format("plays {} but entry {} belongs to {}", SongName(d.song),
+                                        index, EnumName(static_cast<MusicID>(index)))});
+    if (d.blockDifficulty != list)
+        problems.push_back({shownFile, where,
+                            fmt::format("is {} but stands in {}", EnumName(d.blockDifficulty),
+                                        BlockLevelsListName(list))});
+    const float seconds = IsCatalogueSong(d.song) ? songSeconds[static_cast<size_t>(d.song)] : 0.f;
+    CheckLevelPlan(d, seconds, shownFile, where, problems);
+}
+
 nlohmann::ordered_json PlanEntryJson(const BlockPartData& e) {
     nlohmann::ordered_json j;
     j["blockType"] = std::string(EnumName(e.blockType));
@@ -168,6 +176,24 @@ nlohmann::ordered_json PlanEntryJson(const BlockPartData& e) {
         // Milliseconds are plenty; more digits would only be float noise in the file.
         j["specificTime"] = std::round(static_cast<double>(e.specificTime) * 1000.0) / 1000.0;
     }
+    return j;
+}
+
+nlohmann::ordered_json LevelJson(const BlockLevelDescription& level) {
+    nlohmann::ordered_json j;
+    j["song"] = SongName(level.song);
+    j["songName"] = level.songName;
+    j["blockDifficult"] = std::string(EnumName(level.blockDifficulty));
+    j["waterMaterials"] = level.waterMaterials;
+    j["toboganMaterials"] = level.slideMaterials;
+    j["skyMaterials"] = level.skyMaterials;
+    nlohmann::ordered_json fog = nlohmann::ordered_json::array();
+    for (const engine::Color& c : level.fogColors) fog.push_back(FogColorText(c));
+    j["fogColors"] = fog;
+    nlohmann::ordered_json plan = nlohmann::ordered_json::array();
+    for (const BlockPartData& e : level.blockPartsDatas) plan.push_back(PlanEntryJson(e));
+    j["blockPartsDatas"] = plan;
+    j["timesToOvnisAppearInLevel"] = level.timesToFlyingObjectsAppearInLevel;
     return j;
 }
 
@@ -281,23 +307,53 @@ std::string BlockLevelsText(const BlockLevelsDescription& description) {
     for (int d = 0; d < kDifficultyCount; ++d) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const BlockLevelDescription& level : description.levels[static_cast<size_t>(d)]) {
-            nlohmann::ordered_json j;
-            j["song"] = std::string(EnumName(level.song));
-            j["songName"] = level.songName;
-            j["blockDifficult"] = std::string(EnumName(level.blockDifficulty));
-            j["waterMaterials"] = level.waterMaterials;
-            j["toboganMaterials"] = level.slideMaterials;
-            j["skyMaterials"] = level.skyMaterials;
-            nlohmann::ordered_json fog = nlohmann::ordered_json::array();
-            for (const engine::Color& c : level.fogColors) fog.push_back(FogColorText(c));
-            j["fogColors"] = fog;
-            nlohmann::ordered_json plan = nlohmann::ordered_json::array();
-            for (const BlockPartData& e : level.blockPartsDatas) plan.push_back(PlanEntryJson(e));
-            j["blockPartsDatas"] = plan;
-            j["timesToOvnisAppearInLevel"] = level.timesToFlyingObjectsAppearInLevel;
+            nlohmann::ordered_json j = LevelJson(level);
             list.push_back(std::move(j));
         }
         root[std::string(BlockLevelsListName(static_cast<BlockDifficulty>(d)))] = std::move(list);
     }
+    return root.dump(2) + "\n";
+}
+
+std::array<BlockLevelDescription, kDifficultyCount> LoadSongLevelsFile(
+    const std::string& path, const std::string& shownFile, MusicID song, float songSeconds,
+    LevelContentProblems& problems) {
+    std::array<BlockLevelDescription, kDifficultyCount> levels;
+    try {
+        const nlohmann::json root = content::LoadJsonFile(path);
+        const content::Fields top(root, shownFile);
+        const content::Fields list = top.Array("levels");
+        if (list.Size() != static_cast<size_t>(kDifficultyCount))
+            list.FailHere(fmt::format("holds {} levels; a song has one per difficulty ({})",
+                                      list.Size(), kDifficultyCount));
+        for (int d = 0; d < kDifficultyCount; ++d) {
+            const auto difficulty = static_cast<BlockDifficulty>(d);
+            const std::string where = fmt::format("levels[{}]", d);
+            BlockLevelDescription& level = levels[static_cast<size_t>(d)];
+            level = ReadLevel(list.At(static_cast<size_t>(d)));
+            if (level.song != song)
+                problems.push_back({shownFile, where,
+                                    fmt::format("plays {} but the file belongs to {}",
+                                                SongName(level.song), SongName(song))});
+            if (level.blockDifficulty != difficulty)
+                problems.push_back(
+                    {shownFile, where,
+                     fmt::format("is {} but stands for {}", EnumName(level.blockDifficulty),
+                                 EnumName(difficulty))});
+            CheckLevelPlan(level, songSeconds, shownFile, where, problems);
+        }
+    } catch (const content::ContentError& e) {
+        problems.push_back(ProblemFromMessage(shownFile, path, e.what()));
+    }
+    return levels;
+}
+
+std::string SongLevelsText(const std::array<BlockLevelDescription, kDifficultyCount>& levels) {
+    nlohmann::ordered_json root;
+    root["format"] =
+        "One song's levels, easy, medium and hard, as in content/levels/block_levels.json.";
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const BlockLevelDescription& level : levels) list.push_back(LevelJson(level));
+    root["levels"] = std::move(list);
     return root.dump(2) + "\n";
 }

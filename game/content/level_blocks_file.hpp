@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/render/material.hpp"
-#include "game/audio/music_id.hpp"
 #include "game/content/level_content_problem.hpp"
 #include "game/content/level_looks.hpp"
+#include "game/core/music_id.hpp"
 #include "game/level/block_level.hpp"
 
 struct BlockLevelDescription {
@@ -46,6 +46,13 @@ BlockLevelPtr MakeBlockLevel(const BlockLevelDescription& description,
                              const LevelLookLibrary& looks);
 
 std::string BlockLevelsText(const BlockLevelsDescription& description);
+
+// One song's three levels, easy, medium and hard ({"levels": [...]}, each as in the block levels
+// file): a player's own song keeps its levels so. Every problem found is appended.
+std::array<BlockLevelDescription, kDifficultyCount> LoadSongLevelsFile(
+    const std::string& path, const std::string& shownFile, MusicID song, float songSeconds,
+    LevelContentProblems& problems);
+std::string SongLevelsText(const std::array<BlockLevelDescription, kDifficultyCount>& levels);
 
 // "#RRGGBB" or "#RRGGBBAA"; false for anything else.
 bool ParseFogColor(std::string_view text, engine::Color& color);

@@ -6,6 +6,7 @@
 
 #include "engine/core/message_text.hpp"
 #include "game/content/json_file.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/level/block_levels_logic.hpp"
 #include "game/level/level_song_items_config.hpp"
 
@@ -126,11 +127,11 @@ std::shared_ptr<LevelSongItemsConfig> LoadLevelSongGrids(const std::string& path
         const nlohmann::json root = content::LoadJsonFile(path);
         const content::Fields top(root, shownFile);
         const std::string song = top.String("song");
-        if (!ParseMusicID(song))
+        if (!ParseSongName(song))
             top.Fail("song", fmt::format("'{}' is not a song of the game", engine::Excerpt(song)));
-        if (expectedSong && song != EnumName(*expectedSong))
+        if (expectedSong && song != SongName(*expectedSong))
             top.Fail("song", fmt::format("names '{}' but the file belongs to {}",
-                                         engine::Excerpt(song), EnumName(*expectedSong)));
+                                         engine::Excerpt(song), SongName(*expectedSong)));
         const std::string placement = top.StringOr("placement", "lines");
         if (placement != "lines" && placement != "beats")
             top.Fail("placement", fmt::format("'{}' is neither \"lines\" nor \"beats\"",
@@ -177,7 +178,7 @@ std::string LevelSongGridsText(MusicID song, const std::vector<ItemGrid>& easyGr
     // Written by hand rather than dumped, so each grid reads as a block of 18 lines.
     std::string out;
     out += "{\n";
-    out += fmt::format("  \"song\": \"{}\",\n", EnumName(song));
+    out += fmt::format("  \"song\": \"{}\",\n", SongName(song));
     out += fmt::format("  \"format\": \"{}\",\n", beats ? kBeatFormatNote : kFormatNote);
     if (beats) {
         out += "  \"placement\": \"beats\",\n";

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/audio/music_id.hpp"
 #include "game/content/level_content_problem.hpp"
+#include "game/core/music_id.hpp"
 #include "game/level/item_grid.hpp"
 #include "game/level/song_beats.hpp"
 

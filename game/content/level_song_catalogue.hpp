@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/audio/music_id.hpp"
 #include "game/audio/musical_key.hpp"
 #include "game/content/level_content_problem.hpp"
+#include "game/core/music_id.hpp"
 
 struct LevelSongInfo {
     MusicID id = MusicID::SUNNY_SPLASH;

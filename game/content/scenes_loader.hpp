@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 
 namespace content {
 

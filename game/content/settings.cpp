@@ -28,6 +28,11 @@ Settings LoadSettings(const std::string& contentDir) {
     for (char c : s.adAppKey)
         hex = hex && (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'));
     if (!hex) f.Fail("adAppKey", "expected 8 lowercase hexadecimal characters");
+    if (f.Has("heavyEffects")) {
+        auto effects = HeavyEffectsNamed(f.String("heavyEffects"));
+        if (!effects) f.Fail("heavyEffects", "expected \"on\", \"off\" or \"auto\"");
+        s.heavyEffects = *effects;
+    }
     if (f.Has("adFill")) {
         Fields fill = f.Object("adFill");
         AdFill& a = s.adFill;
@@ -45,6 +50,13 @@ Settings LoadSettings(const std::string& contentDir) {
         if (!(a.videoSeconds > 0)) fill.Fail("videoSeconds", "expected a number > 0");
     }
     return s;
+}
+
+std::optional<HeavyEffects> HeavyEffectsNamed(std::string_view name) {
+    if (name == "on") return HeavyEffects::ON;
+    if (name == "off") return HeavyEffects::OFF;
+    if (name == "auto") return HeavyEffects::AUTO;
+    return std::nullopt;
 }
 
 const Settings& CurrentSettings() {

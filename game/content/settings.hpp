@@ -1,8 +1,10 @@
 #pragma once
-// App-wide settings from content/settings.json: the maker's web pages, the reachability probe
-// and the ad service's application key.
+// App-wide settings from content/settings.json: the maker's web pages, the reachability probe,
+// the ad service's application key and whether the window draws the heavy effects.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace content {
 
@@ -16,12 +18,19 @@ struct AdFill {
     float videoSeconds = 15.f;        // watching this long earns the reward
 };
 
+// Whether a window draws the heavy effects (the water's ripples and the sky's gradient): always,
+// never, or while its frames keep up (see app/effects_governor.hpp).
+enum class HeavyEffects { ON, OFF, AUTO };
+// "on", "off", "auto"; nothing for another text.
+std::optional<HeavyEffects> HeavyEffectsNamed(std::string_view name);
+
 struct Settings {
     std::string privacyPolicyUrl;
     std::string termsUrl;
     std::string reachabilityUrl;
-    std::string adAppKey;  // 8 lowercase hexadecimal characters
-    AdFill adFill;         // "adFill" (optional; every field optional)
+    std::string adAppKey;                            // 8 lowercase hexadecimal characters
+    AdFill adFill;                                   // "adFill" (optional; every field optional)
+    HeavyEffects heavyEffects = HeavyEffects::AUTO;  // "heavyEffects" (optional)
 };
 
 // Throws ContentError naming the file and the field.

@@ -8,6 +8,7 @@
 #include "engine/store/key_value_store.hpp"
 #include "game/core/money.hpp"
 #include "game/core/player_settings.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/song_list_source.hpp"
 
 using engine::Log::Error;
@@ -61,11 +62,11 @@ constexpr std::string_view kMissingForSongs = "Error: saveDataManager is null";
 }  // namespace
 
 std::string SaveDataManager::ScoreKey(MusicID id, BlockDifficulty difficulty) {
-    return std::string(EnumName(id)) + "_" + std::string(EnumName(difficulty)) + "_MAX_SCORE";
+    return SongName(id) + "_" + std::string(EnumName(difficulty)) + "_MAX_SCORE";
 }
 
 std::string SaveDataManager::PurchasedKey(MusicID id, BlockDifficulty difficulty) {
-    return std::string(EnumName(id)) + "_" + std::string(EnumName(difficulty)) + "_PURCHASED";
+    return SongName(id) + "_" + std::string(EnumName(difficulty)) + "_PURCHASED";
 }
 
 void SaveDataManager::Init() {
@@ -228,7 +229,9 @@ bool SaveDataManager::Write(const SaveBatch& batch) {
         for (const auto& [id, value] : batch.booleans_)
             if (booleansData->count(id)) entries.push_back({EnumName(id), value ? 1 : 0});
     for (const auto& [index, value] : batch.levels_) {
-        if (const SongKey* song = Song(index)) {
+        // A player's own songs are owned from the start: an unlock of theirs is never kept.
+        const SongKey* song = Song(index);
+        if (song && IsCatalogueSong(song->id)) {
             songKeys.push_back(PurchasedKey(song->id, song->difficulty));
             entries.push_back({songKeys.back(), value ? 1 : 0});
         }
@@ -256,6 +259,8 @@ const SaveDataManager::SongKey* SaveDataManager::Song(int index) const {
 bool SaveDataManager::CustomIsLevelPurchased(int index) const {
     const SongKey* s = Song(index);
     if (!s) return false;
+    // A player's own songs are theirs from the start, at every difficulty.
+    if (IsImportedSong(s->id)) return true;
     const std::string key = PurchasedKey(s->id, s->difficulty);
     return Prefs::HasKey(key) && Prefs::GetInt(key, 0) == 1;
 }
@@ -295,6 +300,7 @@ void SaveDataManager::SetLevelScore(int index, int value) {
 
 bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficulty difficulty) {
     if (!Live(Error, kMissingForSongs)) return false;
+    if (IsImportedSong(id)) return true;
     const std::string key = PurchasedKey(id, difficulty);
     return Prefs::HasKey(key) && Prefs::GetInt(key, 0) == 1;
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/audio/music_id.hpp"
+#include "game/core/block_types.hpp"
 #include "game/core/initializable.hpp"
+#include "game/core/music_id.hpp"
 #include "game/core/save_batch.hpp"
 #include "game/core/save_keys.hpp"
-#include "game/level/block_types.hpp"
 #include "game/services/analytics_manager.hpp"
 
 class SaveDataManager : public Floatwell::Utils::InitializableSingleton<SaveDataManager> {
@@ -77,9 +77,6 @@ public:
     // keys to songs (at most 60 entries).
     std::vector<SongKey> normalMusicScriptable;
     std::vector<SongKey> musicScriptableToConvertData;
-
-    static inline MusicID selectedSongID = MusicID::SUNNY_SPLASH;
-    static inline BlockDifficulty selectedSongDifficulty = BlockDifficulty::EASY;
 
 private:
     void Load();

@@ -2,11 +2,12 @@
 
 #include <climits>
 
-#include "game/audio/music_id.hpp"
+#include "game/core/block_types.hpp"
 #include "game/core/money.hpp"
+#include "game/core/music_id.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/save_keys.hpp"
-#include "game/level/block_types.hpp"
+#include "game/core/song_identity.hpp"
 
 namespace {
 
@@ -54,18 +55,23 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // "{song}_{difficulty}_MAX_SCORE" and "{song}_{difficulty}_PURCHASED": the range of the entry,
 // none for any other key.
 bool PerSongRange(std::string_view key, Range& range) {
-    if (EndsWith(key, "_MAX_SCORE")) {
-        key.remove_suffix(std::string_view("_MAX_SCORE").size());
-        range = kScore;
-    } else if (EndsWith(key, "_PURCHASED")) {
+    const bool unlock = EndsWith(key, "_PURCHASED");
+    if (unlock) {
         key.remove_suffix(std::string_view("_PURCHASED").size());
         range = kFlag;
+    } else if (EndsWith(key, "_MAX_SCORE")) {
+        key.remove_suffix(std::string_view("_MAX_SCORE").size());
+        range = kScore;
     } else {
         return false;
     }
     const size_t split = key.rfind('_');
-    return split != std::string_view::npos && ParseBlockDifficulty(key.substr(split + 1)) &&
-           ParseMusicID(key.substr(0, split));
+    if (split == std::string_view::npos || !ParseBlockDifficulty(key.substr(split + 1)))
+        return false;
+    // A player's own songs ("MY_5F2E3D4C_EASY_MAX_SCORE") keep their best scores like any song;
+    // they are owned from the start, so no unlock of theirs is ever written.
+    const auto song = ParseSongName(key.substr(0, split));
+    return song && (!unlock || IsCatalogueSong(*song));
 }
 
 }  // namespace
@@ -81,18 +87,21 @@ bool IsSaveEntryInRange(std::string_view key, int64_t value) {
     return value >= range.low && value <= range.high;
 }
 
-std::vector<std::string> SaveKeys() {
+std::vector<std::string> SaveKeys(std::span<const MusicID> ownSongs) {
     std::vector<std::string> keys;
     for (int i = 0; i < static_cast<int>(INT_Data::MAX); ++i)
         keys.emplace_back(EnumName(static_cast<INT_Data>(i)));
     for (int i = 0; i < static_cast<int>(BOOL_Data::MAX); ++i)
         keys.emplace_back(EnumName(static_cast<BOOL_Data>(i)));
-    for (int song = 0; song < kMusicIdCount; ++song) {
+    auto addSong = [&keys](MusicID song, bool purchasable) {
         for (BlockDifficulty d :
              {BlockDifficulty::EASY, BlockDifficulty::MEDIUM, BlockDifficulty::HARD}) {
-            keys.push_back(SaveDataManager::ScoreKey(static_cast<MusicID>(song), d));
-            keys.push_back(SaveDataManager::PurchasedKey(static_cast<MusicID>(song), d));
+            keys.push_back(SaveDataManager::ScoreKey(song, d));
+            if (purchasable) keys.push_back(SaveDataManager::PurchasedKey(song, d));
         }
-    }
+    };
+    for (int song = 0; song < kMusicIdCount; ++song) addSong(static_cast<MusicID>(song), true);
+    // A player's own songs are owned from the start: only their best scores are written.
+    for (MusicID song : ownSongs) addSong(song, false);
     return keys;
 }

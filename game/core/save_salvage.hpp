@@ -4,15 +4,18 @@
 // damage as the player's.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// True for a key the game writes (a fixed entry, or a per-song best score or unlock) holding a
-// value it could have written: a balance or a stock within 0 to kMaxCoins, a worn item within
-// its kind's catalogue, a score of 0 or more, a flag of 0 or 1.
+#include "game/core/music_id.hpp"
+
+// True for a key the game writes (a fixed entry, a per-song best score, a catalogue song's
+// unlock) holding a value it could have written: a balance or a stock within 0 to kMaxCoins, a
+// worn item within its kind's catalogue, a score of 0 or more, a flag of 0 or 1.
 bool IsSaveEntryInRange(std::string_view key, int64_t value);
 
-// Every key the game writes: the fixed entries, and each song's best score and unlock at each
-// difficulty.
-std::vector<std::string> SaveKeys();
+// Every key the game writes: the fixed entries, each catalogue song's best score and unlock at
+// each difficulty, and the best scores of the player's own songs.
+std::vector<std::string> SaveKeys(std::span<const MusicID> ownSongs = {});

@@ -15,8 +15,9 @@ void ScoreManager::AfterManagersInit() {
 }
 
 void ScoreManager::Update() {
-    if (!playerCanMove || !playerCanMove()) return;
-    AddScore(engine::Time::deltaTime(), playerComboNumber ? playerComboNumber() : 0);
+    const RunHooks& run = run_().Hooks();
+    if (!run.PlayerCanMove()) return;
+    AddScore(engine::Time::deltaTime(), run.PlayerComboNumber());
 }
 
 void ScoreManager::AddScore(float gameSeconds, int comboNumber) {

@@ -3,13 +3,13 @@
 // collectable times the song's difficulty; the score grows with game time and the combo while
 // the player can move. Nothing here is persisted: the finish state banks it.
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/core/initializable.hpp"
+#include "game/core/run_owner.hpp"
 
 namespace Floatwell::Core {
 
@@ -40,9 +40,9 @@ public:
     // Adds one frame's score: game time × (combo + 1), shown as the nearest integer.
     void AddScore(float gameSeconds, int comboNumber);
 
-    // Who is running: the player controller tells the score whether it may grow.
-    static inline std::function<bool()> playerCanMove;
-    static inline std::function<int()> playerComboNumber;
+private:
+    // Who is running: the player tells the score whether it may grow.
+    RunLink run_;
 };
 
 }  // namespace Floatwell::Core

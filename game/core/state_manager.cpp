@@ -1,11 +1,17 @@
 #include "game/core/state_manager.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/core/time.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/difficulty_speed.hpp"
@@ -14,6 +20,15 @@
 namespace Floatwell::Core {
 
 namespace {
+
+// Where the frame makes the state changes asked for during it.
+class StateChangePoint final : public engine::FrameSystem {
+public:
+    void AfterRoutines() override {
+        if (StateManager* states = StateManager::Instance()) states->ApplyRequests();
+    }
+};
+
 void SetMusicPitch(float pitch) {
     if (auto* audio = AudioManager::Instance())
         if (audio->musicAudioSource) audio->musicAudioSource->pitch = pitch;
@@ -61,14 +76,14 @@ void StatePlayAgain::SetState() {
 }
 
 void StatePlayAgain::AfterGameSceneLoaded() {
-    if (StateManager::disableAllPooledUnits) StateManager::disableAllPooledUnits();
+    RunHooks& run = CurrentRun().Hooks();
+    run.DisableAllPooledUnits();
     auto* levels = BlockLevelsManager::Instance();
     BlockLevel* level = levels ? levels->CurrentBlockLevel() : nullptr;
     if (!level) return;
     const DifficultySpeed speed = SpeedOf(level->blockDifficulty);
     SetMusicPitch(speed.musicPitch);
-    if (StateManager::setPlayerMovementSpeed)
-        StateManager::setPlayerMovementSpeed(kReplayMovementSpeed);
+    run.SetPlayerMovementSpeed(kReplayMovementSpeed);
     // An easy replay leaves the time scale to the player's own difficulty set-up.
     if (level->blockDifficulty != BlockDifficulty::EASY)
         engine::Time::SetTimeScale(speed.timeScale);
@@ -103,15 +118,16 @@ void StateFinish::UpdateScore() {
 void StateFinish::UpdateCoins() {
     auto* score = ScoreManager::Instance();
     const int earned = score ? score->CurrentCoins : 0;
+    const LevelChoice& level = CurrentRun().choice;
     AnalyticsManager::ParameterList extra{
-        AnalyticsManager::ParameterWrapper("Level",
-                                           std::string(EnumName(SaveDataManager::selectedSongID))),
-        AnalyticsManager::ParameterWrapper(
-            "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty)))};
+        AnalyticsManager::ParameterWrapper("Level", SongName(level.song)),
+        AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(level.difficulty)))};
     Wallet::Earn(earned, "LEVEL REWARD", &extra);
 }
 
 void StateManager::AfterManagersInit() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    if (!runtime.GetSystem<StateChangePoint>()) runtime.AddSystem<StateChangePoint>();
     stateMenu = std::make_unique<StateMenu>(*this);
     stateGame = std::make_unique<StateGame>(*this);
     stateFinish = std::make_unique<StateFinish>(*this);
@@ -136,14 +152,43 @@ void StateManager::MakeCurrent(State* state) {
         .Emit();
 }
 
+void StateManager::Request(State& state, bool enter) {
+    if (requestCount_ > 0) {
+        const StateRequest& last = requests_[requestCount_ - 1];
+        if (last.state == &state && last.enter == enter) return;
+    }
+    if (requestCount_ == requests_.size()) {
+        engine::Log::Error("Error: too many state changes in one frame; " +
+                           std::string(EnumName(state.GetStateType())) + " is dropped");
+        return;
+    }
+    requests_[requestCount_++] = {&state, enter};
+}
+
+void StateManager::ApplyRequests() {
+    // A state entered here may ask for another (none does today): that one waits for the next
+    // frame's turn, after the ones asked before it.
+    const size_t count = requestCount_;
+    for (size_t i = 0; i < count; ++i) {
+        const StateRequest request = requests_[i];
+        if (request.enter)
+            request.state->SetState();
+        else
+            MakeCurrent(request.state);
+    }
+    std::copy(requests_.begin() + static_cast<std::ptrdiff_t>(count),
+              requests_.begin() + static_cast<std::ptrdiff_t>(requestCount_), requests_.begin());
+    requestCount_ -= count;
+}
+
 void StateManager::OnSceneLoaded(const SceneLoadingConfig& sceneConfig) {
     if (sceneConfig.sceneName == SceneNames::MainMenu) {
         stateMenu->SetState();
     } else if (sceneConfig.sceneName == SceneNames::GamePruebaLoop) {
-        BlockLevelsManager::songIsFinished = false;
-        if (findRunObjects) findRunObjects();
+        if (auto* levels = BlockLevelsManager::Instance()) levels->songIsFinished = false;
+        Run().FindRunObjects();
         stateGame->SetState();
-        if (layOutFirstBlocks) layOutFirstBlocks();
+        Run().LayOutFirstBlocks();
     }
 }
 
@@ -151,14 +196,13 @@ void StateManager::CommonReset() {
     ResetGameIndexes();
     if (powerUpTimer.IsRunning()) StopRoutine(powerUpTimer);
     if (returnToGame.IsRunning()) StopRoutine(returnToGame);
-    if (!returnBlocksToPool || !returnBlocksToPool())
-        engine::Log::Info("Error: SpanwerManager.spawner is null");
+    if (!Run().ReturnBlocksToPool()) engine::Log::Info("Error: SpanwerManager.spawner is null");
 }
 
 void StateManager::ResetGameIndexes() {
     if (auto* levels = BlockLevelsManager::Instance()) levels->ResetRunState();
-    if (resetPlayer) resetPlayer();
-    if (resetCurvedChanger) resetCurvedChanger();
+    Run().ResetPlayer();
+    Run().ResetCurvedChanger();
     AudioManager::StopSounds();
     AudioManager::StopMusic();
 }

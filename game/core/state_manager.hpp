@@ -1,8 +1,11 @@
 #pragma once
 // The game's states and the current one: the main menu, a run, a replay of the same run, the
-// end of a run and an active power-up. Scene loads move it between them, and every entry begins
-// with the same reset of the run's counters, sounds and leftover blocks.
+// end of a run and an active power-up. Scene loads move it between them. Entering the menu, the
+// game or a replay begins with the common reset of the run's counters, sounds and leftover
+// blocks; the finish runs it only once the transition hides the run, and a power-up, which the
+// run goes on through, not at all. The states reach the run's objects through the run's hooks.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,7 +16,8 @@
 #include "engine/core/enum_names.hpp"
 #include "engine/core/routine.hpp"
 #include "game/core/initializable.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/run_owner.hpp"
+#include "game/core/scene_loading_config.hpp"
 
 #define FLOATWELL_STATE_TYPES(X)                                                             \
     X(NONE, 0)       /* before the first state entry; no state reports it */                 \
@@ -127,6 +131,17 @@ public:
     void SetPowerUpsAmount();
     // Makes `state` current and tells the event log.
     void MakeCurrent(State* state);
+    // Asks for `state` to be entered, or (`enter` false) only to become current again, as the
+    // game state does a second after a power-up. The runtime makes the changes asked for in one
+    // place of the frame, after the updates and routines and before the tweens and animators
+    // step, in the order they were asked: whatever runs in a frame's updates and routines sees
+    // the state the frame began with, no state is entered halfway through another object's
+    // update, and what an entry starts (a transition) moves in the same frame. Asking again for
+    // the change last asked for adds nothing.
+    void Request(State& state, bool enter = true);
+    // The changes asked for since the last call, made now.
+    void ApplyRequests();
+    bool HasRequests() const { return requestCount_ > 0; }
     // Waits `_delay` seconds of game time, then runs `_action` if given.
     engine::Routine DoActionAfterDelay(float _delay, std::function<void()> _action);
 
@@ -143,22 +158,21 @@ public:
     // The second after a power-up ends, before the game state is current again.
     engine::RoutineHandle returnToGame;
 
-    // The run's parts that join with the player and spawning code: each reset step and the first
-    // layout of a run call through these when they are set.
-    static inline std::function<void()> resetPlayer;
-    static inline std::function<void()> resetCurvedChanger;
-    static inline std::function<bool()> returnBlocksToPool;  // false: no spawner
-    static inline std::function<void()> findRunObjects;
-    static inline std::function<void()> layOutFirstBlocks;
-    // The spawn pools re-park every unit already pooled (after a replay's load).
-    static inline std::function<void()> disableAllPooledUnits;
-    // The player's side of a power-up, its clock since the run started and its forward speed.
-    static inline std::function<void()> applyPowerUpEffect, disablePowerUpEffect;
-    static inline std::function<float()> playerTimeRunning;
-    static inline std::function<void(float)> setPlayerMovementSpeed;
-    // The HUD's side of a power-up: its icon and countdown, and its "has used" flag.
-    static inline std::function<void(bool shown, const std::string& sprite)> showPowerUpOnHud;
-    static inline std::function<void()> clearPlayerHasUsedPowerUp;
+    // The run's objects, as the states reach them.
+    RunHooks& Run() { return run_().Hooks(); }
+
+    // More changes than a frame ever asks for.
+    static constexpr size_t kMaxRequests = 4;
+
+private:
+    struct StateRequest {
+        State* state = nullptr;
+        bool enter = true;
+    };
+
+    RunLink run_;
+    std::array<StateRequest, kMaxRequests> requests_{};
+    size_t requestCount_ = 0;
 };
 
 }  // namespace Floatwell::Core

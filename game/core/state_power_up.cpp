@@ -21,18 +21,17 @@ float StatePowerUp::Duration(float timeToDisable, float songLength, float songPl
 
 // Unlike the other states, entering does not run the common reset: the run goes on.
 void StatePowerUp::SetState() {
-    if (StateManager::clearPlayerHasUsedPowerUp) StateManager::clearPlayerHasUsedPowerUp();
+    RunHooks& run = manager_.Run();
+    run.ClearPlayerHasUsedPowerUp();
     manager_.MakeCurrent(this);
     auto it = powerUpsDataByType.find(currentPowerUpType);
     const PowerUpData* data = it == powerUpsDataByType.end() ? nullptr : &it->second;
-    if (StateManager::showPowerUpOnHud)
-        StateManager::showPowerUpOnHud(true, data ? data->powerUpSprite : std::string());
-    if (StateManager::applyPowerUpEffect) StateManager::applyPowerUpEffect();
+    run.ShowPowerUpOnHud(true, data ? data->powerUpSprite : std::string());
+    run.ApplyPowerUpEffect();
     const float timeToDisable = data ? static_cast<float>(data->timeToDisable) : 0.f;
     powerUpCountDown = timeToDisable;
 
-    const float timeRunning =
-        StateManager::playerTimeRunning ? StateManager::playerTimeRunning() : 0.f;
+    const float timeRunning = run.PlayerTimeRunning();
     auto* audio = AudioManager::Instance();
     const AudioManager::SongClock song =
         audio ? audio->RunSongClock(timeRunning) : AudioManager::SongClock{timeRunning, 0.f};
@@ -46,14 +45,15 @@ void StatePowerUp::SetState() {
 }
 
 void StatePowerUp::DisableState() {
-    if (StateManager::showPowerUpOnHud) StateManager::showPowerUpOnHud(false, std::string());
-    if (StateManager::disablePowerUpEffect) StateManager::disablePowerUpEffect();
+    RunHooks& run = manager_.Run();
+    run.ShowPowerUpOnHud(false, std::string());
+    run.DisablePowerUpEffect();
     // The common reset stops this second too: a run left meanwhile must not come back as
     // the current state in the menu.
     if (StateManager* manager = StateManager::Instance()) {
         // The routine runs on the manager, so the manager outlives it.
         manager->returnToGame = manager->StartRoutine(manager->DoActionAfterDelay(1.f, [manager] {
-            if (manager->stateGame) manager->MakeCurrent(manager->stateGame.get());
+            if (manager->stateGame) manager->Request(*manager->stateGame, false);
         }));
     }
 }

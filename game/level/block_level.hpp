@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/render/material.hpp"
-#include "game/audio/music_id.hpp"
-#include "game/level/block_types.hpp"
+#include "game/core/block_types.hpp"
+#include "game/core/music_id.hpp"
 #include "game/level/item_grid.hpp"
 
 class LevelSongItemsConfig;

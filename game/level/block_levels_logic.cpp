@@ -42,6 +42,10 @@ void BlockLevelsLogic::SetCatalogueSongSeconds(
     catalogueLengths_->SetSeconds(secondsBySong);
 }
 
+void BlockLevelsLogic::SetOtherSongSeconds(std::map<MusicID, float> secondsBySong) {
+    catalogueLengths_->SetOtherSeconds(std::move(secondsBySong));
+}
+
 float BlockLevelsLogic::CurrentSongLength() const {
     const SongLengthSource* source = songLengths_ ? songLengths_ : catalogueLengths_.get();
     return source->SongLengthSeconds(currentLevelIndex);
@@ -75,6 +79,20 @@ void BlockLevelsLogic::AddLevels(const std::vector<BlockLevelPtr>& levels) {
     }
 }
 
+void BlockLevelsLogic::FileGrids(const BlockLevel& level) {
+    auto gridsOf = [](const std::vector<ItemGrid>& grids) {
+        std::vector<const ItemGrid*> list;
+        list.reserve(grids.size());
+        for (const ItemGrid& grid : grids) list.push_back(&grid);
+        return list;
+    };
+    LevelSongItemsConfig& config = *level.levelSongItemsConfig;
+    config.Init();
+    blockDifficultyContainerEasy.tableItemsConfigsByLevel[&level] = gridsOf(config.slides);
+    blockDifficultyContainerNormal.tableItemsConfigsByLevel[&level] = gridsOf(config.slidesNormal);
+    blockDifficultyContainerHard.tableItemsConfigsByLevel[&level] = gridsOf(config.slidesHard);
+}
+
 void BlockLevelsLogic::BuildBlockLevels() {
     blockDifficultyContainerEasy = {};
     blockDifficultyContainerNormal = {};
@@ -82,23 +100,24 @@ void BlockLevelsLogic::BuildBlockLevels() {
     AddLevels(easyBlockLevels);
     AddLevels(mediumBlockLevels);
     AddLevels(hardBlockLevels);
+    AddLevels(mySongsBlockLevels);
+    for (const BlockLevelPtr& level : blockLevels)
+        if (level && level->levelSongItemsConfig) FileGrids(*level);
+}
 
-    auto gridsOf = [](const std::vector<ItemGrid>& grids) {
-        std::vector<const ItemGrid*> list;
-        list.reserve(grids.size());
-        for (const ItemGrid& grid : grids) list.push_back(&grid);
-        return list;
-    };
-    for (const BlockLevelPtr& level : blockLevels) {
-        if (!level || !level->levelSongItemsConfig) continue;
-        LevelSongItemsConfig& config = *level->levelSongItemsConfig;
-        config.Init();
-        blockDifficultyContainerEasy.tableItemsConfigsByLevel[level.get()] = gridsOf(config.slides);
-        blockDifficultyContainerNormal.tableItemsConfigsByLevel[level.get()] =
-            gridsOf(config.slidesNormal);
-        blockDifficultyContainerHard.tableItemsConfigsByLevel[level.get()] =
-            gridsOf(config.slidesHard);
+void BlockLevelsLogic::SetMySongsLevels(std::vector<BlockLevelPtr> levels,
+                                        std::map<MusicID, float> seconds) {
+    for (const BlockLevelPtr& old : mySongsBlockLevels) {
+        std::erase(blockLevels, old);
+        for (auto* container : {&blockDifficultyContainerEasy, &blockDifficultyContainerNormal,
+                                &blockDifficultyContainerHard})
+            container->tableItemsConfigsByLevel.erase(old.get());
     }
+    mySongsBlockLevels = std::move(levels);
+    const size_t first = blockLevels.size();
+    AddLevels(mySongsBlockLevels);
+    for (size_t i = first; i < blockLevels.size(); ++i) FileGrids(*blockLevels[i]);
+    SetOtherSongSeconds(std::move(seconds));
 }
 
 void BlockLevelsLogic::FillLevelBlocks() {

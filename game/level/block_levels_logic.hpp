@@ -6,6 +6,7 @@
 // scene.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -32,6 +33,8 @@ public:
     std::vector<BlockLevelPtr> easyBlockLevels;
     std::vector<BlockLevelPtr> mediumBlockLevels;
     std::vector<BlockLevelPtr> hardBlockLevels;
+    // The player's own songs' levels, three a song: they come after the catalogue's.
+    std::vector<BlockLevelPtr> mySongsBlockLevels;
     // Templates of the blend materials made where a run's water, slide or sky look changes.
     engine::MaterialPtr theChosenOne_transitionMaterial_water;
     engine::MaterialPtr theChosenOne_transitionMaterial_slide;
@@ -40,13 +43,13 @@ public:
     // Every playable level; a level's position here is its level index.
     std::vector<BlockLevelPtr> blockLevels;
     // The song's item tables are used up; blocks stop taking items.
-    static inline bool songIsFinished = false;
+    bool songIsFinished = false;
     // The next block to be spawned is the pool.
     bool showSwimPool = false;
     // The table whose lines are being handed out.
     const ItemGrid* levelSongItemsConfigRef = nullptr;
     // The line of the table the next block takes first; -1 asks for a new table.
-    static inline int32_t lineCounter = -1;
+    int32_t lineCounter = -1;
     int32_t currentLevelIndex = -1;
     int32_t currentBlockStepDataIndex = -1;
     int32_t tableConfigIndex = 0;
@@ -65,9 +68,13 @@ public:
     const BlockPartData* CurrentBlockStepData() const;
     LevelSongItemsConfig* CurrentLevelSongItemsConfig() const;
 
-    // Start-up: gathers the levels that have item grids (easy, then medium, then hard), derives
-    // their normal and hard grids and files every level's grids by difficulty.
+    // Start-up: gathers the levels that have item grids (easy, then medium, then hard, then the
+    // player's songs), derives their normal and hard grids and files every level's grids by
+    // difficulty.
     void BuildBlockLevels();
+    // The player's songs changed (one imported or removed): their levels replace those of
+    // before, after the catalogue's, with their songs' lengths.
+    void SetMySongsLevels(std::vector<BlockLevelPtr> levels, std::map<MusicID, float> seconds);
 
     // The run's block sequence with looks, for the current level.
     void FillLevelBlocks();
@@ -109,6 +116,7 @@ public:
     const LevelRunEnvironment& Environment() const;
     // Song lengths from the catalogue's seconds, read through each level's song.
     void SetCatalogueSongSeconds(const std::array<float, kMusicIdCount>& secondsBySong);
+    void SetOtherSongSeconds(std::map<MusicID, float> secondsBySong);
     // Not owned; replaces the catalogue lengths (the audio manager's loaded clips).
     void SetSongLengths(const SongLengthSource* source) { songLengths_ = source; }
     bool HasSongLengths() const { return songLengths_ != nullptr; }
@@ -119,6 +127,8 @@ public:
 private:
     const BlockLevelDifficultyContainer* ContainerFor(BlockDifficulty difficult) const;
     void AddLevels(const std::vector<BlockLevelPtr>& levels);
+    // Derives the level's grids and files them by difficulty.
+    void FileGrids(const BlockLevel& level);
 
     void PlanBeatPool();
 

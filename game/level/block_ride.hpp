@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/block_types.hpp"
 #include "game/level/block_trigger.hpp"
-#include "game/level/block_types.hpp"
 #include "game/level/run_geometry.hpp"
 
 enum class RidePhase : uint8_t {

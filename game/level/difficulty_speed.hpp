@@ -3,7 +3,7 @@
 // song's pitch rises by the same factor so the music stays in step with the slide. Every caller
 // (the states, the player, the pause panel, the song tool) reads this one table.
 
-#include "game/level/block_types.hpp"
+#include "game/core/block_types.hpp"
 
 struct DifficultySpeed {
     float timeScale;

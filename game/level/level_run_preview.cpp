@@ -59,20 +59,20 @@ private:
         block.z = placed.z;
         block.startSeconds = static_cast<float>(placed.startSeconds);
         if (block.blockType == BlockType::POOL) result_.poolArrivalSeconds = block.startSeconds;
-        if (!BlockLevelsLogic::songIsFinished && !logic_.beatPool) block.tableIndex = TakeLines();
+        if (!logic_.songIsFinished && !logic_.beatPool) block.tableIndex = TakeLines();
         result_.blocks.push_back(block);
     }
 
     // The block side of the hand-out: a table when there is none or its lines are used up, then
     // six lines of it.
     int TakeLines() {
-        if (logic_.levelSongItemsConfigRef == nullptr || BlockLevelsLogic::lineCounter < 0) {
+        if (logic_.levelSongItemsConfigRef == nullptr || logic_.lineCounter < 0) {
             logic_.levelSongItemsConfigRef = logic_.GetNextTableItemsConfig();
             if (logic_.levelSongItemsConfigRef == nullptr) return -1;
             ++result_.tablesHandedOut;
-            BlockLevelsLogic::lineCounter = logic_.levelSongItemsConfigRef->Lines() - 1;
+            logic_.lineCounter = logic_.levelSongItemsConfigRef->Lines() - 1;
         }
-        BlockLevelsLogic::lineCounter -= kLinesPerBlock;
+        logic_.lineCounter -= kLinesPerBlock;
         logic_.SetNextBlockStepIndex();
         return TableIndex(logic_.levelSongItemsConfigRef);
     }
@@ -98,7 +98,7 @@ RunPreview PreviewRun(BlockLevelsLogic& logic) {
     logic.ResetRunState();
     logic.beatPool = pool;
     logic.levelSongItemsConfigRef = nullptr;
-    BlockLevelsLogic::songIsFinished = false;
+    logic.songIsFinished = false;
     // The spawner asks for the first step before the run's blocks are built; the preview starts
     // from the same place.
     logic.SetNextBlockStepIndex();

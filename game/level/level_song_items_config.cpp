@@ -1,6 +1,7 @@
 #include "game/level/level_song_items_config.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/random.hpp"

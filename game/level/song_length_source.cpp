@@ -5,6 +5,7 @@ float SongCatalogueLengths::SongLengthSeconds(int levelIndex) const {
     const BlockLevelPtr& level = levels_[static_cast<size_t>(levelIndex)];
     if (!level) return 0.f;
     const int song = static_cast<int>(level->song);
-    if (song < 0 || song >= kMusicIdCount) return 0.f;
-    return secondsBySong_[static_cast<size_t>(song)];
+    if (song >= 0 && song < kMusicIdCount) return secondsBySong_[static_cast<size_t>(song)];
+    const auto other = otherSeconds_.find(level->song);
+    return other == otherSeconds_.end() ? 0.f : other->second;
 }

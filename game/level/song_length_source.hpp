@@ -4,9 +4,10 @@
 // loaded clip's real length once a song is loaded.
 
 #include <array>
+#include <map>
 #include <vector>
 
-#include "game/audio/music_id.hpp"
+#include "game/core/music_id.hpp"
 #include "game/level/block_level.hpp"
 
 class SongLengthSource {
@@ -27,8 +28,13 @@ public:
     void SetSeconds(const std::array<float, kMusicIdCount>& secondsBySong) {
         secondsBySong_ = secondsBySong;
     }
+    // The lengths of the songs outside the catalogue (a player's own).
+    void SetOtherSeconds(std::map<MusicID, float> secondsBySong) {
+        otherSeconds_ = std::move(secondsBySong);
+    }
 
 private:
     std::array<float, kMusicIdCount> secondsBySong_;
+    std::map<MusicID, float> otherSeconds_;
     const std::vector<BlockLevelPtr>& levels_;
 };

@@ -9,8 +9,6 @@
 #include "engine/render/camera.hpp"
 #include "game/player/player_controller.hpp"
 
-CameraController* CameraController::instance = nullptr;
-
 namespace {
 
 float Clamp01(float v) {
@@ -66,10 +64,6 @@ float DeltaTime() {
 
 }  // namespace
 
-CameraController::~CameraController() {
-    if (instance == this) instance = nullptr;
-}
-
 float CameraController::VerticalLoopRotationOffset(const engine::Transform& verticalLoopPos,
                                                    const engine::Transform& normalPos) {
     return 2.f * (PitchOf(verticalLoopPos.rotation()) - PitchOf(normalPos.rotation()));
@@ -112,7 +106,7 @@ engine::Transform* CameraController::PlayerTransform() const {
 }
 
 void CameraController::Awake() {
-    instance = this;
+    run_().camera = this;
     thisCamera = GetComponent<engine::Camera>();
     engine::GameObject* playerObject = engine::GameObject::Find("Player");
     player = playerObject ? playerObject->GetComponent<PlayerController>() : nullptr;
@@ -137,10 +131,6 @@ void CameraController::Start() {
     endRot = {17.3f, 0.f, 0.f};
     if (engine::Transform* p = PlayerTransform())
         exitLoopPosition = transform().position() - p->position();
-}
-
-void CameraController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void CameraController::ReturnToOriginalRotation() {

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.hpp"
+#include "game/core/run_owner.hpp"
 
 namespace engine {
 class Camera;
@@ -21,9 +22,6 @@ class PlayerController;
 class CameraController : public engine::Behaviour {
 public:
     FLOATWELL_COPYABLE(CameraController)
-    ~CameraController() override;
-
-    static CameraController* instance;
 
     PlayerController* player = nullptr;
     engine::Camera* thisCamera = nullptr;
@@ -78,9 +76,10 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
+    // The run it films, kept from its first use.
+    Floatwell::Core::RunLink run_;
     // The player's transform while the player is alive, else null.
     engine::Transform* PlayerTransform() const;
     // The pitch of the ordinary pose the player carries (its own, so a rolling player does not

@@ -6,11 +6,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/world_bend.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/scenes/short_tween.hpp"
-
-CurvedChanger* CurvedChanger::instance = nullptr;
 
 namespace {
 
@@ -22,16 +21,12 @@ float SmoothStep(float from, float to, float t) {
 
 }  // namespace
 
-CurvedChanger::~CurvedChanger() {
-    if (instance == this) instance = nullptr;
-}
-
 void CurvedChanger::Awake() {
-    instance = this;
+    run_().curvedChanger = this;
     curvedController = GetComponent<engine::WorldBendController>();
     if (!curvedController)
         engine::Log::Error("CurvedChanger: no world-bending controller on " + gameObject().name());
-    cameraController = CameraController::instance;
+    cameraController = run_().camera.Get();
     time = 0.f;
     cachedMaximumX = maximumX;
     cachedMaximumY = maximumY;
@@ -40,17 +35,13 @@ void CurvedChanger::Awake() {
 
 void CurvedChanger::Start() {
     curvedOn = !curvedOn;
-    if (!cameraController) cameraController = CameraController::instance;
-}
-
-void CurvedChanger::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (!cameraController) cameraController = run_().camera.Get();
 }
 
 void CurvedChanger::Update() {
     // A world that stops with the player stays bent as it was: nothing drifts on
     // a still screen.
-    const PlayerController* player = PlayerController::instance;
+    const PlayerController* player = run_().player.Get();
     if (stopCurving || !player || !player->CanMove() || !curvedController) return;
     if (!curvedOn) {
         curvedController->SetBend(glm::vec3(0.f));

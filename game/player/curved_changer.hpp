@@ -7,6 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
+#include "game/core/run_owner.hpp"
 
 namespace engine {
 class WorldBendController;
@@ -17,10 +18,6 @@ class CameraController;
 class CurvedChanger : public engine::Behaviour {
 public:
     FLOATWELL_COPYABLE(CurvedChanger)
-    ~CurvedChanger() override;
-
-    static CurvedChanger* instance;
-
     engine::WorldBendController* curvedController = nullptr;
     // Bend amplitudes: world units of push at 100 units ahead of the camera.
     float maximumX = 0.f;
@@ -42,8 +39,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
+    // The run it plays in, kept from its first use.
+    Floatwell::Core::RunLink run_;
     engine::RoutineHandle fade_;
 };

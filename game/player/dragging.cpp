@@ -6,6 +6,7 @@
 #include "engine/ui/event_system.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/player_settings.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
@@ -43,7 +44,7 @@ void Dragging::Update() {
     } else if (engine::Input::GetMouseButton(0) && !pressBeganOnWidget) {
         previousMousePos = nextMousePos;
         nextMousePos = pointer;
-        PlayerController* player = PlayerController::instance;
+        PlayerController* player = run_().player.Get();
         const glm::vec2 moved = nextMousePos - previousMousePos;
         if (player && !player->CanMove() && glm::dot(moved, moved) >= kStillPointer) {
             draggingTime += engine::Time::deltaTime();
@@ -61,10 +62,11 @@ void Dragging::Update() {
 
 engine::Routine Dragging::TimeToStartMove(float timeToWaitToMove) {
     AudioManager::PlaySound(SoundID::UI_COUNTDOWN, false);
-    if (PlayerController::instance) PlayerController::instance->BeginCountdown();
+    Floatwell::Core::RunContext& run = Floatwell::Core::CurrentRun();
+    if (PlayerController* player = run.player.Get()) player->BeginCountdown();
     co_await engine::Seconds{timeToWaitToMove};
-    if (PlayerController* player = PlayerController::instance) player->StartMoving();
-    if (CameraController::instance) CameraController::instance->ReturnToOriginalRotation();
+    if (PlayerController* player = run.player.Get()) player->StartMoving();
+    if (CameraController* camera = run.camera.Get()) camera->ReturnToOriginalRotation();
     PlayLevelSong();
     // The flying objects are timed against the run's estimated length from here, where the
     // player starts moving and the song plays.

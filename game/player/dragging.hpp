@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.hpp"
+#include "game/core/run_owner.hpp"
 
 class Dragging : public engine::Behaviour {
 public:
@@ -22,4 +23,8 @@ public:
 
     // The countdown, run on the player controller's object.
     static engine::Routine TimeToStartMove(float timeToWaitToMove);
+
+private:
+    // The run it plays in, kept from its first use.
+    Floatwell::Core::RunLink run_;
 };

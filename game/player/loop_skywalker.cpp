@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 
 void FillPathPoints(engine::GameObject& owner, std::vector<engine::Transform*>& points) {
@@ -75,7 +76,7 @@ void LoopSkywalker::Update() {
 }
 
 void LoopSkywalker::Step(float step) {
-    PlayerController* player = PlayerController::instance;
+    PlayerController* player = run_().player.Get();
     if (!player || player->Phase() != PlayerPhase::Looping || !isActive || !loopObjectTransform)
         return;
     if (pointsCount == 0) return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/run_geometry.hpp"
 
 class LoopSkywalker : public engine::Behaviour {
@@ -50,6 +51,8 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
+    // The run it plays in, kept from its first use.
+    Floatwell::Core::RunLink run_;
     bool started_ = false;
 };
 

@@ -19,8 +19,10 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/audio/sounds_in_key.hpp"
 #include "game/core/player_settings.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/block_trigger.hpp"
@@ -174,7 +176,7 @@ PlayerController::PlayerController(Parts parts, Tuning tuning)
 
 void PlayerController::Awake() {
     downSide_ = true;
-    instance = this;
+    run_().player = this;
     canMove_ = false;
     comboNumber_ = 0;
     spawner_ = engine::FindObjectOfType<Spawner>();
@@ -202,7 +204,6 @@ engine::GameObject* PlayerController::MakeLoopAnchor() {
 
 void PlayerController::OnDestroy() {
     LeaveBlocksInitiated(this);
-    if (instance == this) instance = nullptr;
 }
 
 void PlayerController::DressFromSave() {
@@ -248,11 +249,10 @@ void PlayerController::SetBlockDifficultyParameters() {
 }
 
 void PlayerController::SendRunEvent(const char* eventName) {
+    const Floatwell::Core::LevelChoice& level = Floatwell::Core::CurrentRun().choice;
     const AnalyticsManager::ParameterList params{
-        AnalyticsManager::ParameterWrapper("Level",
-                                           std::string(EnumName(SaveDataManager::selectedSongID))),
-        AnalyticsManager::ParameterWrapper(
-            "Difficulty", std::string(EnumName(SaveDataManager::selectedSongDifficulty))),
+        AnalyticsManager::ParameterWrapper("Level", SongName(level.song)),
+        AnalyticsManager::ParameterWrapper("Difficulty", std::string(EnumName(level.difficulty))),
     };
     AnalyticsManager::SendCustomEvent(eventName, &params);
 }
@@ -408,7 +408,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
             auto* score = Floatwell::Core::ScoreManager::Instance();
             const int coins = score ? score->CurrentCoins : 0;
             if (coins % kPlusCoinsEvery == 0 && showPlusCoinsFrame) showPlusCoinsFrame();
-            if (CameraController::instance) CameraController::instance->fovCounter = 0.f;
+            if (CameraController* camera = run_().camera.Get()) camera->fovCounter = 0.f;
             BurstItem(coin->visibleBody, coin->burstEffect);
             if (parts_.lowAnimator)
                 parts_.lowAnimator->Play(InPowerUpState() ? jelbo_animator::kShockPoweredState
@@ -448,7 +448,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
                 auto* powerUp = item.GetComponent<PowerUpItem>();
                 if (sm && sm->statePowerUp) {
                     if (powerUp) sm->statePowerUp->currentPowerUpType = powerUp->powerUpType;
-                    sm->statePowerUp->SetState();
+                    sm->Request(*sm->statePowerUp);
                 }
                 EmitPickup(kPowerUpTag, itemPos);
             }
@@ -510,14 +510,14 @@ void PlayerController::HitSequence() {
     }));
     StartRoutine(ShortTween::Play(kHitToFinishSeconds, [](float v) {
         if (v < 1.f) return;
-        if (StateManager* sm = States(); sm && sm->stateFinish) sm->stateFinish->SetState();
+        if (StateManager* sm = States(); sm && sm->stateFinish) sm->Request(*sm->stateFinish);
     }));
 }
 
 void PlayerController::FeelTheHit() {
     AudioManager::PlaySound(SoundID::CRASH, false);
     AudioManager::WindDownMusic();
-    if (CameraController* cam = CameraController::instance)
+    if (CameraController* cam = run_().camera.Get())
         cam->Shake(kHitShakeSeconds, kHitShakeAmplitude);
     if (showHitFlash) showHitFlash();
     engine::Handheld::Rumble(kHitRumbleStrength, kHitRumbleSeconds);
@@ -590,7 +590,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
 
 void PlayerController::TriggerToEnter(engine::Collider& trigger) {
     if (poolReached_) return;
-    if (Spawner* s = Spawner::instance.Get()) s->counting = true;
+    if (Spawner* s = run_().spawner.Get()) s->counting = true;
     if (spawner_) spawner_->SetCurrentJelboBlock(trigger);
     Block* block = BlockOfTrigger(trigger);
     if (!block) return;
@@ -634,7 +634,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
     walker->speed = LoopSkywalker::kRideSpeed;
     if (block->isAnimatedBlock) {
         PickUpsBeforeLoop(trigger);
-        if (CameraController* cam = CameraController::instance) {
+        if (CameraController* cam = run_().camera.Get()) {
             cam->cameraLoopingChangeCounter = 0.f;
             if (!cam->playerPositionBeforeLoop) {
                 // A look-at anchor above the player at the height where the camera's view
@@ -658,7 +658,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
 
 void PlayerController::TriggerToExitLoop(engine::Collider& trigger) {
     if (phase_ != PlayerPhase::Looping) return;
-    if (CameraController* cam = CameraController::instance) {
+    if (CameraController* cam = run_().camera.Get()) {
         cam->cameraLoopingChangeCounter = 0.f;
         cam->actualQuaternion = cam->transform().rotation();
         cam->exitLoopPosition = cam->transform().position() - transform().position();
@@ -704,7 +704,7 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
     }
     PickUpsBeforeLoop(trigger);
     phase_ = PlayerPhase::VerticalLooping;
-    if (CameraController* cam = CameraController::instance) {
+    if (CameraController* cam = run_().camera.Get()) {
         cam->SetParent(&transform());
         cam->verticalLoopRadius = walker->LoopRadius();
     }
@@ -718,7 +718,7 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
 void PlayerController::OnVerticalLoopExit(engine::Collider& trigger) {
     if (phase_ != PlayerPhase::VerticalLooping) return;
     phase_ = PlayerPhase::Sliding;
-    if (CameraController* cam = CameraController::instance) {
+    if (CameraController* cam = run_().camera.Get()) {
         cam->verticalLoopCounter = 0.f;
         cam->comingBackFromVerticalLoop = true;
     }
@@ -726,7 +726,7 @@ void PlayerController::OnVerticalLoopExit(engine::Collider& trigger) {
         walker->isActive = false;
         walker->SetEnabled(false);
     }
-    if (CameraController::instance) CameraController::instance->SetParent(nullptr);
+    if (CameraController* cam = run_().camera.Get()) cam->SetParent(nullptr);
     playerPosX_ = transform().position().x;
 }
 
@@ -840,7 +840,7 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
     }));
     co_await engine::Until{[this] { return !canMove_; }};
     co_await engine::Seconds{kEndPauseSeconds};
-    if (StateManager* sm = States(); sm && sm->stateFinish) sm->stateFinish->SetState();
+    if (StateManager* sm = States(); sm && sm->stateFinish) sm->Request(*sm->stateFinish);
 }
 
 // --- the event log ----------------------------------------------------------------------------
@@ -878,38 +878,4 @@ void PlayerController::ReportFlags() {
     phaseFlag(PlayerPhase::DivingIntoPool, "onJumpingPool");
     report(reported_.poolReached, now.poolReached, "poolReached");
     reported_ = now;
-}
-
-// --- the run's hooks --------------------------------------------------------------------------
-
-void InstallPlayerRunHooks() {
-    StateManager::resetPlayer = [] {
-        if (PlayerController* p = PlayerController::instance) p->ResetForRun();
-    };
-    StateManager::applyPowerUpEffect = [] {
-        if (PlayerController* p = PlayerController::instance) p->ApplyPowerUpEffect();
-    };
-    StateManager::disablePowerUpEffect = [] {
-        if (PlayerController* p = PlayerController::instance) p->DisablePowerUpEffect();
-    };
-    StateManager::playerTimeRunning = [] {
-        return PlayerController::instance ? PlayerController::instance->TimeRunning() : 0.f;
-    };
-    StateManager::setPlayerMovementSpeed = [](float value) {
-        if (PlayerController* p = PlayerController::instance) p->SetMovementSpeed(value);
-    };
-    StateManager::findRunObjects = [] {
-        PlayerController::instance = engine::FindObjectOfType<PlayerController>();
-        if (!CurvedChanger::instance)
-            CurvedChanger::instance = engine::FindObjectOfType<CurvedChanger>();
-    };
-    StateManager::resetCurvedChanger = [] {
-        if (CurvedChanger::instance) CurvedChanger::instance->stopCurving = false;
-    };
-    Floatwell::Core::ScoreManager::playerCanMove = [] {
-        return PlayerController::instance && PlayerController::instance->CanMove();
-    };
-    Floatwell::Core::ScoreManager::playerComboNumber = [] {
-        return PlayerController::instance ? PlayerController::instance->ComboNumber() : 0;
-    };
 }

@@ -19,9 +19,10 @@
 #include "engine/core/component.hpp"
 #include "engine/render/material.hpp"
 #include "game/content/jelbo_dressing.hpp"
-#include "game/level/block_types.hpp"
+#include "game/core/block_types.hpp"
+#include "game/core/run_owner.hpp"
+#include "game/level/lateral_reach.hpp"
 #include "game/level/run_geometry.hpp"
-#include "game/player/lateral_reach.hpp"
 #include "game/player/player_phase.hpp"
 
 namespace engine {
@@ -67,8 +68,6 @@ public:
         int numberOfFramesToCheckCombo = 4;
     };
 
-    static inline PlayerController* instance = nullptr;
-
     // The HUD's plus-coins frame, shown each time the coins reach a multiple of 25. The HUD sets
     // it when it is created; until there is one, nothing is shown.
     static inline std::function<void()> showPlusCoinsFrame;
@@ -111,7 +110,8 @@ public:
     void StartMoving() { canMove_ = true; }
     // True once after the gate's countdown began: the HUD takes it to show the countdown.
     bool TakeCountdownStart();
-    // The state machine's reset before every state: the clock back to 0, the player stopped.
+    // The state machine's common reset as a game or a replay begins: the clock back to 0, the
+    // player stopped.
     void ResetForRun();
     // The replay's and the difficulty's forward speed.
     void SetMovementSpeed(float value) { movementSpeed_ = value; }
@@ -156,6 +156,9 @@ private:
     void OnVerticalLoopEnter(engine::Collider& trigger);
     void OnVerticalLoopExit(engine::Collider& trigger);
     void CheckToTurnUpsideDownAnim();
+
+    // The run it plays, kept from its first use.
+    Floatwell::Core::RunLink run_;
 
     // How much further (or less far) than `step` the player goes this frame to keep to the song.
     float KeepToTheSong(float step, float dt) const;
@@ -236,7 +239,3 @@ private:
         bool operator==(const Reported&) const = default;
     } reported_;
 };
-
-// Points the state machine's and the score's run hooks at the live player controller. Once per
-// app (the scene registration calls it); the hooks do nothing while there is no player.
-void InstallPlayerRunHooks();

@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/loop_skywalker.hpp"
 #include "game/player/player_controller.hpp"
 
@@ -75,7 +76,7 @@ void VerticalLoopSkywalker::Update() {
 }
 
 void VerticalLoopSkywalker::Advance(float dt) {
-    PlayerController* player = PlayerController::instance;
+    PlayerController* player = run_().player.Get();
     if (!player || player->Phase() != PlayerPhase::VerticalLooping || !isActive ||
         !loopObjectTransform)
         return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/core/run_owner.hpp"
 
 class VerticalLoopSkywalker : public engine::Behaviour {
 public:
@@ -44,6 +45,8 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
+    // The run it plays in, kept from its first use.
+    Floatwell::Core::RunLink run_;
     void Place();
     void EnsurePoints();
     bool pastLastPoint_ = false;

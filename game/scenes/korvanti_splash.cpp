@@ -5,15 +5,17 @@
 #include "engine/core/app_info.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/store/key_value_store.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 
 namespace Floatwell::Scenes {
 
 namespace ui = engine::ui;
 
 void KorvantiSplash::Start() {
+    skippable_ = engine::Prefs::GetInt(kSeenKey) == 1;
     engine::Input::SetMultiTouchEnabled(false);
     engine::Application::SetTargetFrameRate(300);
     if (text)
@@ -53,8 +55,21 @@ void KorvantiSplash::Start() {
         engine::Runtime::Current().scenes().LoadScene(Floatwell::Core::SceneNames::Core,
                                                       engine::LoadSceneMode::Single);
     };
-    seq->OnComplete(loadCore);
+    seq->OnComplete([loadCore] {
+        engine::Prefs::SetInt(kSeenKey, 1);
+        loadCore();
+    });
     seq->OnKill(loadCore);
+    sequence_ = seq;
+}
+
+void KorvantiSplash::Update() {
+    if (!skippable_ || inithasBegun || !sequence_ || !sequence_->IsActive()) return;
+    bool tapped = engine::Input::GetMouseButtonDown(0);
+    for (int i = 0; i < engine::Input::touchCount(); ++i)
+        tapped = tapped || engine::Input::GetTouch(i).phase == engine::TouchPhase::Began;
+    // Killing the sequence hands over to "Core" through its kill callback, as an early end does.
+    if (tapped) sequence_->Kill();
 }
 
 }  // namespace Floatwell::Scenes

@@ -10,10 +10,10 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/scenes/camera_fade.hpp"
 #include "game/services/ads_manager.hpp"
 #include "game/services/analytics_manager.hpp"
-#include "game/ui/main_menu.hpp"
 
 namespace Floatwell::Core {
 
@@ -176,8 +176,7 @@ engine::Routine ScenesTransitionsManager::LoadScene(SceneLoadingConfig scene,
     AdsManager::HideBanner();
     const bool gameScene = scene.sceneName == SceneNames::GamePruebaLoop;
     if (gameScene) {
-        if (auto* audio = AudioManager::Instance())
-            audio->LoadSong(Floatwell::Menus::MainMenu::levelIndexSelected);
+        if (auto* audio = AudioManager::Instance()) audio->LoadSong(CurrentRun().choice.levelIndex);
     }
     PrepareLoad(scene, options.autoClear);
     if (hasTransition) co_await CoveringHalf();

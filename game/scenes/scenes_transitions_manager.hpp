@@ -14,7 +14,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
 #include "game/core/initializable.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 
 namespace engine {
 class Animator;

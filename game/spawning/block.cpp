@@ -3,13 +3,14 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/run_geometry.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/run_state.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/spawning/spawner_manager.hpp"
 
 namespace {
 
@@ -56,6 +57,7 @@ float Block::LaneX(int lane) {
 void Block::Awake() {
     blockItems.clear();
     blockItems.reserve(kItemCapacity);
+    plannedItems_.reserve(kItemCapacity);
     if (isAnimatedBlock) {
         engine::Log::Info("transformName: " + gameObject().name());
         engine::GameObject* path = gameObject().FindChild(kPathName);
@@ -73,15 +75,15 @@ void Block::Awake() {
 
 void Block::Start() {
     if (!itemsKeeper) FindItemsKeeper();
-    ReserveItemsHolder();
+    ReserveItemsHolder(kItemCapacity);
 }
 
-void Block::ReserveItemsHolder() {
+void Block::ReserveItemsHolder(size_t items) {
     if (!itemsKeeper) return;
     engine::GameObject& holder = itemsKeeper->gameObject();
-    // Once per holder: a block's first frame may come after its first items were laid out.
-    if (holder.childCapacity() >= static_cast<int>(kItemCapacity)) return;
-    holder.ReserveChildren(holder.childCount() + static_cast<int>(kItemCapacity));
+    // A block's first frame may come after its first items were laid out: room is made once.
+    if (holder.childCapacity() >= static_cast<int>(items)) return;
+    holder.ReserveChildren(holder.childCount() + static_cast<int>(items));
 }
 
 void Block::OnCloned(const engine::CloneMap& map) {
@@ -90,10 +92,13 @@ void Block::OnCloned(const engine::CloneMap& map) {
     itemsKeeper = map.Remap(itemsKeeper);
     // Copies are made while the run loads; their items come and go while it plays.
     if (!itemsKeeper) FindItemsKeeper();
-    ReserveItemsHolder();
+    ReserveItemsHolder(kItemCapacity);
     pathObject = nullptr;
     pathPoints.clear();
     blockItems.clear();
+    plannedItems_.clear();
+    laidItems_ = 0;
+    returnedItems_ = 0;
 }
 
 void Block::FindItemsKeeper() {
@@ -101,22 +106,44 @@ void Block::FindItemsKeeper() {
     itemsKeeper = holder ? holder->GetComponent<ItemsKeeper>() : nullptr;
 }
 
-void Block::BackToPoolItemsAndShowNewItems() {
+void Block::BackToPoolItemsAndShowNewItems(ItemLaying laying) {
     if (!hasBeenStarted) return;
     HideItems();
-    if (!BlockLevelsManager::songIsFinished) ShowItemsWithSongConfig();
+    const auto* levels = BlockLevelsManager::Instance();
+    if (!levels || !levels->songIsFinished) ShowItemsWithSongConfig(laying);
 }
 
 void Block::HideItems() {
-    for (BlockItem* item : blockItems) {
-        item->ResetItem();
-        item->IsInPool(true);
-    }
+    ReturnSomeItems(blockItems.size());
+    // A hidden block shows nothing more of its layout.
+    plannedItems_.clear();
+    laidItems_ = 0;
 }
 
 void Block::ReturnItems() {
     HideItems();
     blockItems.clear();
+    returnedItems_ = 0;
+}
+
+size_t Block::ReturnSomeItems(size_t most) {
+    size_t returned = 0;
+    for (; returned < most && CarriesItems(); ++returned) {
+        BlockItem* item = blockItems[returnedItems_++];
+        item->ResetItem();
+        item->IsInPool(true);
+    }
+    return returned;
+}
+
+size_t Block::LayItems(size_t most) {
+    size_t laid = 0;
+    for (; laid < most && HasItemsToLay(); ++laid) Lay(plannedItems_[laidItems_++]);
+    if (!HasItemsToLay()) {
+        plannedItems_.clear();
+        laidItems_ = 0;
+    }
+    return laid;
 }
 
 int Block::PowerUpLimit() const {
@@ -138,10 +165,19 @@ void Block::RollPowerUp(int lane, int powerUpLimit) {
     if (powerUpLimit >= 0) ChooseItemDependingOnDifficulty(lane, powerUpLimit);
 }
 
-void Block::ShowItemsWithSongConfig() {
+void Block::ShowItemsWithSongConfig(ItemLaying laying) {
+    layLater_ = laying == ItemLaying::LATER;
+    LayOutNextItems();
+    layLater_ = false;
+}
+
+void Block::LayOutNextItems() {
     // A fresh list each layout, kept as the reserved one emptied, so placing a block allocates
     // nothing.
     blockItems.clear();
+    returnedItems_ = 0;
+    plannedItems_.clear();
+    laidItems_ = 0;
     if (!itemsKeeper) FindItemsKeeper();
     if (!itemsKeeper) return;
 
@@ -151,14 +187,14 @@ void Block::ShowItemsWithSongConfig() {
         ShowItemsOnBeats();
         return;
     }
-    if (!levels->levelSongItemsConfigRef || BlockLevelsManager::lineCounter < 0) {
+    if (!levels->levelSongItemsConfigRef || levels->lineCounter < 0) {
         levels->levelSongItemsConfigRef = levels->GetNextTableItemsConfig();
         if (!levels->levelSongItemsConfigRef) return;
-        BlockLevelsManager::lineCounter = levels->levelSongItemsConfigRef->Lines() - 1;
+        levels->lineCounter = levels->levelSongItemsConfigRef->Lines() - 1;
     }
     const ItemGrid& table = *levels->levelSongItemsConfigRef;
     lineCounterBySlide = 0;
-    lineCounterCached = BlockLevelsManager::lineCounter;
+    lineCounterCached = levels->lineCounter;
     const int powerUpLimit = PowerUpLimit();
 
     for (int line = lineCounterCached; line > lineCounterCached - kLinesPerBlock; --line) {
@@ -171,7 +207,7 @@ void Block::ShowItemsWithSongConfig() {
             ShowItem(lineCounterBySlide, lane, type);
             if (type == BlockItemType::NONE) RollPowerUp(lane, powerUpLimit);
         }
-        BlockLevelsManager::lineCounter -= 1;
+        levels->lineCounter -= 1;
         lineCounterBySlide += 1;
     }
     levels->SetNextBlockStepIndex();
@@ -179,7 +215,7 @@ void Block::ShowItemsWithSongConfig() {
 
 void Block::ShowItemsOnBeats() {
     auto* levels = BlockLevelsManager::Instance();
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = run_().spawner.Get();
     const SongBeats* beats = levels ? levels->CurrentBeats() : nullptr;
     if (!levels || !spawner || !beats || spawner->Timeline().Empty()) return;
     const RunTimeline& run = spawner->Timeline();
@@ -212,43 +248,52 @@ void Block::ShowItemsOnBeats() {
 }
 
 void Block::ShowItem(int lineInSlide, int xCoord, BlockItemType itemType) {
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = run_().spawner.Get();
     const float s = spawner ? spawner->verticalSpaceItems : 8.f;
     rowZ_ = s * static_cast<float>(lineInSlide) + s * 0.5f;
     PlaceItem(rowZ_, xCoord, itemType);
 }
 
 void Block::PlaceItem(float z, int lane, BlockItemType itemType) {
-    const char* pool = PoolFor(itemType);
-    if (!pool) return;
-    auto* manager = SpawnerManager::Instance();
-    if (!manager || !itemsKeeper) return;
+    if (!PoolFor(itemType) || !SpawnerManager::Instance() || !itemsKeeper) return;
     // An item is taken as the player comes within reach of it; one that lies where a loop rider
     // carries the player, or over a jump's flight, could never be taken and is not shown.
     const float onBlock = itemsKeeper->transform().localPosition().z + z;
     if (!ride.Takes(onBlock - run_geometry::kItemLead)) return;
-    Unit* unit = manager->GetPooledSpawnUnit(pool, glm::vec3(0.f), false);
+    plannedItems_.push_back({z, lane, itemType});
+    // Where the coin will be, worked out as its transform will give it: the combo compares it
+    // with the coin's own position.
+    if (itemType == BlockItemType::COLLECTABLE)
+        if (Spawner* spawner = run_().spawner.Get())
+            spawner->coinPositions.push_back(
+                itemsKeeper->transform().TransformPoint({LaneX(lane), 0.f, z}));
+    // A power-up shows as soon as it is in place (the reveal volume only hides coins and
+    // obstacles), so it goes there with its block, after the items worked out before it.
+    if (!layLater_ || itemType == BlockItemType::POWER_UP) LayItems(plannedItems_.size());
+}
+
+void Block::Lay(const PlannedItem& planned) {
+    auto* manager = SpawnerManager::Instance();
+    if (!manager || !itemsKeeper) return;
+    Unit* unit = manager->GetPooledSpawnUnit(PoolFor(planned.type), glm::vec3(0.f), false);
     if (!unit) return;
 
     engine::GameObject& item = unit->gameObject();
     item.SetParent(&itemsKeeper->gameObject(), false);
-    if (itemType != BlockItemType::POWER_UP && item.childCount() > 0)
+    if (planned.type != BlockItemType::POWER_UP && item.childCount() > 0)
         item.GetChild(0)->SetActive(false);
 
-    item.transform().SetLocalPosition({LaneX(lane), 0.f, z});
+    item.transform().SetLocalPosition({LaneX(planned.lane), 0.f, planned.z});
     item.transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     item.transform().SetLocalScale(glm::vec3(1.f));
 
     if (auto* blockItem = dynamic_cast<BlockItem*>(unit)) blockItems.push_back(blockItem);
-    if (itemType == BlockItemType::COLLECTABLE)
-        if (Spawner* spawner = Spawner::instance.Get())
-            spawner->coinPositions.push_back(item.transform().position());
 }
 
 void Block::ChooseItemDependingOnDifficulty(int xPos, int powerUpChanceLimit,
                                             int /*damageItemChanceLimit*/) {
     const int r = engine::Random::Range(0, 100);
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = run_().spawner.Get();
     const int counter = spawner ? spawner->blocksCounter : 0;
     if (counter < kPowerUpBlockPeriod || counter % kPowerUpBlockPeriod != 0) return;
     if (xPos != 2 || hasPowerUp) return;

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "game/level/block_types.hpp"
-#include "game/spawning/block_name.hpp"
+#include "game/core/block_name.hpp"
+#include "game/core/block_types.hpp"
 
 class Block;
 

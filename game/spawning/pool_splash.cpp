@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 
 void PoolSplash::OnEnable() {
@@ -11,7 +12,7 @@ void PoolSplash::OnEnable() {
 
 void PoolSplash::Update() {
     if (hasSplashed) return;
-    PlayerController* player = PlayerController::instance;
+    PlayerController* player = run_().player.Get();
     if (!player) return;
     const float landZ = transform().position().z + splashZ;
     if (player->transform().position().z < landZ) return;

@@ -3,6 +3,7 @@
 // comes down into the pool, each time the pool block is placed; the player then cheers afloat.
 
 #include "engine/core/component.hpp"
+#include "game/core/run_owner.hpp"
 
 namespace engine {
 class ParticleSystem;
@@ -20,4 +21,8 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnCloned(const engine::CloneMap& map) override;
+
+private:
+    // The run it plays in, kept from its first use.
+    Floatwell::Core::RunLink run_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
@@ -10,12 +11,12 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
-#include "game/ui/main_menu.hpp"
+#include "game/spawning/spawner_manager.hpp"
 
 namespace {
 
@@ -36,31 +37,62 @@ void EmitBlockEvent(const char* what, const Block& block, int32_t counter) {
 }  // namespace
 
 void Spawner::Awake() {
-    playerController = PlayerController::instance;
+    playerController = run_().player.Get();
     coinPositions.clear();
     coinPositions.reserve(kCoinCapacity);
     blocks.reserve(kBlockCapacity);
+    parking_.reserve(kBlockCapacity);
     lastCoinPositionIndex = -1;
-    if (!instance) instance = this;
+    if (!run_().spawner) run_().spawner = this;
     blocksCounter = initialNumberOfBlocks;
     blockTypeDataIndex = 0;
     timeline_.Start(initialZpos, 0.f, kTimelineCapacity);
 }
 
 void Spawner::OnDestroy() {
-    if (instance == this) instance.Reset();
+    if (run_().spawner == this) run_().spawner.Reset();
 }
 
 void Spawner::Update() {
     if (counting) time += engine::Time::deltaTime();
+    LayOutSome(static_cast<size_t>(
+        std::max(1.f, std::round(kPiecesPerSecond * engine::Time::deltaTime()))));
+}
+
+bool Spawner::LayingOut() const {
+    if (!parking_.empty()) return true;
+    for (const Block* block : blocks)
+        if (block->HasItemsToLay()) return true;
+    return false;
+}
+
+void Spawner::FinishLayingOut() {
+    LayOutSome(std::numeric_limits<size_t>::max());
+}
+
+size_t Spawner::LayOutSome(size_t most) {
+    size_t moved = 0;
+    // Back before any is taken again, so the pools hand out the pieces they would have.
+    while (moved < most && !parking_.empty()) {
+        Block* block = parking_.front().Get();
+        if (block) moved += block->ReturnSomeItems(most - moved);
+        if (block && block->CarriesItems()) break;
+        if (block) PutAway(*block);
+        parking_.erase(parking_.begin());
+    }
+    for (Block* block : blocks) {
+        if (moved >= most) break;
+        moved += block->LayItems(most - moved);
+    }
+    return moved;
 }
 
 void Spawner::InitBlocks() {
     if (auto* manager = SpawnerManager::Instance()) manager->spawner = this;
-    if (!playerController) playerController = PlayerController::instance;
+    if (!playerController) playerController = run_().player.Get();
     blockTypeDataIndex = 0;
     if (auto* levels = BlockLevelsManager::Instance()) {
-        levels->currentLevelIndex = Floatwell::Menus::MainMenu::levelIndexSelected;
+        levels->currentLevelIndex = run_().choice.levelIndex;
         levels->SetNextBlockStepIndex();
         levels->FillLevelBlocks();
         ChooseFirstBlocks();
@@ -81,8 +113,7 @@ void Spawner::ChooseFirstBlocks() {
 }
 
 float Spawner::PlayerStartZ() const {
-    const PlayerController* player =
-        playerController ? playerController : PlayerController::instance;
+    const PlayerController* player = playerController ? playerController : run_().player.Get();
     return player ? player->transform().position().z : 0.f;
 }
 
@@ -146,7 +177,7 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
         if (water && entry.waterMaterial) water->SetSharedMaterial(entry.waterMaterial);
     if (block->slideRenderer && entry.slideMaterial)
         block->slideRenderer->SetSharedMaterial(entry.slideMaterial);
-    if (CameraController* camera = CameraController::instance)
+    if (CameraController* camera = run_().camera.Get())
         if (camera->skyRenderer && entry.skyMaterial)
             camera->skyRenderer->materials.assign(1, entry.skyMaterial);
     // A level without fog colours keeps the scene's fog rather than turning it black.
@@ -156,16 +187,24 @@ void Spawner::PlaceNextBlock(bool recycling, bool firstBlock) {
     blocks.push_back(block);
     timeline_.Add(block->ride, z);
     EmitBlockEvent("placed", *block, blocksCounter);
-    block->BackToPoolItemsAndShowNewItems();
+    block->BackToPoolItemsAndShowNewItems(recycling ? ItemLaying::LATER : ItemLaying::NOW);
     if (block->isAnimatedBlock) lastWasLongerBlock = true;
 }
 
-void Spawner::ParkBlock(Block& block) {
+void Spawner::ParkBlock(Block& block, bool soon) {
     EmitBlockEvent("parked", block, blocksCounter);
-    block.ReturnItems();
-    block.IsInPool(true);
     block.currentJelboBlock = false;
     block.hasPowerUp = false;
+    if (soon) {
+        parking_.push_back(&block);
+    } else {
+        PutAway(block);
+    }
+}
+
+void Spawner::PutAway(Block& block) {
+    block.ReturnItems();
+    block.IsInPool(true);
 }
 
 void Spawner::MoveBlockToPool() {
@@ -173,10 +212,12 @@ void Spawner::MoveBlockToPool() {
     if (swimPoolShown || blocks.empty()) return;
     auto* levels = BlockLevelsManager::Instance();
     if (levels && levels->showSwimPool) swimPoolShown = true;
+    // What the last recycle left (frames too long or too few for it) is done first.
+    FinishLayingOut();
     Block* oldest = blocks.front();
     blocks.erase(blocks.begin());
     const bool wasPool = oldest->blockType == BlockType::POOL;
-    ParkBlock(*oldest);
+    ParkBlock(*oldest, true);
     if (currentJelboBlock_ == oldest) currentJelboBlock_ = nullptr;
     if (!wasPool) GetNewBlockFromPool();
 }
@@ -187,7 +228,7 @@ void Spawner::GetNewBlockFromPool() {
         levels && levels->beatPool && !levels->showSwimPool &&
         blockTypeDataIndex >= levels->beatPool->poolIndex) {
         engine::Log::Info("The song's rows are laid: the pool comes next.");
-        BlockLevelsManager::songIsFinished = true;
+        levels->songIsFinished = true;
         levels->showSwimPool = true;
     }
     PlaceNextBlock(true, false);
@@ -196,7 +237,10 @@ void Spawner::GetNewBlockFromPool() {
 }
 
 void Spawner::MoveRemainingBlocksToPool() {
-    for (Block* block : blocks) ParkBlock(*block);
+    for (const engine::Ref<Block>& parked : parking_)
+        if (Block* block = parked.Get()) PutAway(*block);
+    parking_.clear();
+    for (Block* block : blocks) ParkBlock(*block, false);
     blocks.clear();
     currentJelboBlock_ = nullptr;
 }
@@ -212,9 +256,9 @@ void Spawner::SetCurrentJelboBlock(engine::Collider& collider) {
 
 engine::Routine Spawner::StopMovingAfterSwimmingPool() {
     co_await engine::Seconds{kPoolFinishSeconds};
-    BlockLevelsManager::songIsFinished = true;
-    if (PlayerController* player = PlayerController::instance) player->EndPoolDive();
-    if (CameraController* camera = CameraController::instance) camera->cameraAnimation = true;
+    if (auto* levels = BlockLevelsManager::Instance()) levels->songIsFinished = true;
+    if (PlayerController* player = run_().player.Get()) player->EndPoolDive();
+    if (CameraController* camera = run_().camera.Get()) camera->cameraAnimation = true;
 }
 
 void Spawner::PrintTime() {
@@ -267,8 +311,7 @@ bool Spawner::HasCollectedNextCoin(const glm::vec3& _lastCoinCollectedPos, bool&
 
 bool Spawner::ThereWasCoinsBefore(const glm::vec3& _lastCoinCollectedPos) const {
     const int a = GetNearlyIndex(_lastCoinCollectedPos);
-    const PlayerController* controller =
-        playerController ? playerController : PlayerController::instance;
+    const PlayerController* controller = playerController ? playerController : run_().player.Get();
     const glm::vec3 player = controller ? controller->transform().position() : glm::vec3(0.f);
     const int b = GetNearlyIndex(player);
     if (a >= b) return true;

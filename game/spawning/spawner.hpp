@@ -6,9 +6,16 @@
 // is the pool, and recycling stops. It also remembers where the row's coins lie, so the combo
 // can tell whether the player took the next coin line.
 //
+// A recycle does in its frame only what the run needs at once: the parked block leaves the row
+// and the next one is placed with its look and its items worked out (their random rolls and the
+// coin positions; a power-up, which shows without the reveal volume, is laid with its block).
+// The rest is spread over the frames after, a few pieces a frame: the parked block's items go
+// back to their pools, then the block itself, then the new block's items are laid, long before
+// the reveal volume reaches them.
+//
 // When it runs in the frame: InitBlocks when the state machine enters the game state; the
-// recycling from the player's trigger dispatch (after the physics step); nothing per frame
-// except the block timer.
+// recycling from the player's trigger dispatch (after the physics step); each Update, the block
+// timer and the pieces a recycle left.
 
 #include <functional>
 #include <glm/vec3.hpp>
@@ -16,6 +23,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/run_timeline.hpp"
 
 class Block;
@@ -31,8 +39,6 @@ class Spawner : public engine::Behaviour {
 public:
     FLOATWELL_COPYABLE(Spawner)
 
-    // The first spawner created; cleared when it goes with its scene.
-    static inline engine::Ref<Spawner> instance;
     // Raised after the first blocks of a run are laid out.
     static inline std::vector<std::function<void()>> OnBlocksInitiated{[] {}};
 
@@ -80,6 +86,10 @@ public:
     void LayOutInitialBlocks();
     // The player passed a block's "MoveTrigger".
     void MoveBlockToPool();
+    // A recycle's work left for the frames after it: items to give back or to lay.
+    bool LayingOut() const;
+    // Does it all now.
+    void FinishLayingOut();
     // Every block in play back to its pool; false when there was nothing to do it with is left
     // to the caller (the state machine asks the manager's spawner).
     void MoveRemainingBlocksToPool();
@@ -101,11 +111,25 @@ public:
     static constexpr size_t kBlockCapacity = 16;
     // Blocks a run's timeline holds before it would grow: ten minutes of straight blocks.
     static constexpr size_t kTimelineCapacity = 512;
+    // Pieces of a recycle's work moved per second of game time, at least one a frame: the most a
+    // recycle leaves (31 items back, 31 laid) is done in about a quarter of a second at any frame
+    // rate, while the new block's first items come into the reveal volume's reach at least 270
+    // units of slide later (past a single loop's move trigger: 0.9 s at the run speed). Four or
+    // five pieces a frame at 60 frames a second.
+    static constexpr float kPiecesPerSecond = 240.f;
 
 private:
+    // The run this spawner lays out, from its wake on; the run's first spawner is the one the
+    // run's other objects reach.
+    Floatwell::Core::RunLink run_;
     void PlaceNextBlock(bool recycling, bool firstBlock);
     void GetNewBlockFromPool();
-    void ParkBlock(Block& block);
+    // Out of the row: its event now, and its items and itself back in their pools now or over
+    // the frames after (`soon`).
+    void ParkBlock(Block& block, bool soon);
+    void PutAway(Block& block);
+    // Moves up to `most` pieces of the work recycles left; how many it moved.
+    size_t LayOutSome(size_t most);
     int CountLineChanges(int from, int to) const;
 
     // Where this run lays its first block and how many it lays at first: a level laid out on
@@ -114,6 +138,8 @@ private:
     float PlayerStartZ() const;
 
     Block* currentJelboBlock_ = nullptr;
+    // Parked blocks whose items are still going back, oldest first; out of the row already.
+    std::vector<engine::Ref<Block>> parking_;
     RunTimeline timeline_;
     float firstBlockZ_ = 0.f;
     int firstBlocks_ = 0;

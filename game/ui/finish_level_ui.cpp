@@ -15,8 +15,10 @@
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/money.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
@@ -25,14 +27,12 @@
 #include "game/scenes/ui_animator.hpp"
 #include "game/services/ads_manager.hpp"
 #include "game/ui/bezier_curves.hpp"
-#include "game/ui/main_menu.hpp"
 #include "game/ui/ui_burst.hpp"
 #include "game/ui/ui_trail.hpp"
 
 using Floatwell::Core::ScenesTransitionsManager;
 using Floatwell::Core::ScoreManager;
 using Floatwell::Core::StateManager;
-using Floatwell::Menus::MainMenu;
 
 namespace {
 
@@ -110,7 +110,7 @@ void FinishLevelUI::SetScoreInfo() {
     // A screen opened without a run has no current level: the level chosen last stands in.
     const auto* levels = BlockLevelsManager::Instance();
     int level = levels ? levels->currentLevelIndex : -1;
-    if (level < 0) level = MainMenu::levelIndexSelected;
+    if (level < 0) level = Floatwell::Core::CurrentRun().choice.levelIndex;
     const int best =
         score ? score->GetRecordScorePerLevel(level) : SaveDataManager::GetLevelScore(level);
     if (parts_.bestScoreText) parts_.bestScoreText->text = "BEST: " + std::to_string(best);
@@ -164,7 +164,7 @@ int FinishLevelUI::NextSongCandidate(int sel, int n, const std::function<bool(in
 }
 
 void FinishLevelUI::SetSongInfo() {
-    const int sel = MainMenu::levelIndexSelected;
+    const int sel = Floatwell::Core::CurrentRun().choice.levelIndex;
     const auto* save = SaveDataManager::Instance();
     const int n = save ? save->GetAmountOfLevels() : 0;
     const ScriptableMusic* songs = Songs();
@@ -369,9 +369,8 @@ void FinishLevelUI::PlayButtonFunc() {
     }
     if (SaveDataManager::IsLevelPurchased(levelIndex_)) {
         sceneLoading_ = true;
-        MainMenu::levelIndexSelected = levelIndex_;
-        SaveDataManager::selectedSongID = musicInfo_->id;
-        SaveDataManager::selectedSongDifficulty = musicInfo_->difficulty;
+        Floatwell::Core::RunOwner::Current().Begin(
+            {levelIndex_, musicInfo_->id, musicInfo_->difficulty});
         ClearVideoHandler();
         engine::Ref<FinishLevelUI> self = this;
         StartRoutine(Floatwell::Utils::ShortTween::Play(0.3f, [self](float v) {
@@ -399,7 +398,7 @@ void FinishLevelUI::PlayButtonFunc() {
     if (!Floatwell::Core::Wallet::Spend(
             musicInfo_->price,
             fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
-                        EnumName(musicInfo_->id), EnumName(musicInfo_->difficulty)),
+                        SongName(musicInfo_->id), EnumName(musicInfo_->difficulty)),
             SaveBatch().SetLevelPurchased(levelIndex_, true)))
         return;
     const int left = SaveDataManager::GetData(INT_Data::COINS);
@@ -460,7 +459,7 @@ void FinishLevelUI::ReplayLevel() {
     sceneLoading_ = true;
     ClearVideoHandler();
     if (auto* states = StateManager::Instance(); states && states->statePlayAgain)
-        states->statePlayAgain->SetState();
+        states->Request(*states->statePlayAgain);
 }
 
 void FinishLevelUI::GoMainMenu() {

@@ -16,6 +16,7 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/content/settings.hpp"
 #include "game/core/money.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -38,7 +39,7 @@ namespace {
 BlockDifficulty RunDifficulty() {
     if (auto* levels = BlockLevelsManager::Instance())
         if (BlockLevel* level = levels->CurrentBlockLevel()) return level->blockDifficulty;
-    return SaveDataManager::selectedSongDifficulty;
+    return Floatwell::Core::CurrentRun().choice.difficulty;
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ std::optional<int> GameUI::BuyPrice() {
 }
 
 void GameUI::Awake() {
-    if (!instance) instance = this;
+    if (!run_().hud) run_().hud = this;
 
     if (trackParent) {
         if (engine::GameObject* fill = trackParent->FindDescendant("TrackFill"))
@@ -127,16 +128,10 @@ void GameUI::Awake() {
         });
     }
 
-    // Until now the player had no one to show its plus-coins frame and the power-up state no
-    // one to show its icon: this HUD takes both while it lives.
+    // Until now the player had no one to show its plus-coins frame: this HUD takes it while it
+    // lives (the power-up state reaches the run's HUD through the run).
     PlayerController::showPlusCoinsFrame = [self] {
         if (self) self->ShowPlusCoinsFrame();
-    };
-    StateManager::showPowerUpOnHud = [self](bool shown, const std::string& sprite) {
-        if (self) self->ShowPowerUp(shown, sprite);
-    };
-    StateManager::clearPlayerHasUsedPowerUp = [self] {
-        if (self) self->playerHasUsedPowerUp = false;
     };
 }
 
@@ -176,7 +171,7 @@ void GameUI::Update() {
         p.x = min + (max - min) * HandBlend(engine::Time::timeAsDouble());
         handParent->transform().SetLocalPosition(p);
     }
-    PlayerController* player = PlayerController::instance;
+    PlayerController* player = run_().player.Get();
     if (!player) return;
     if (player->TakeCountdownStart()) {
         if (startPanelCanvas) startPanelCanvas->gameObject().SetActive(false);
@@ -196,12 +191,7 @@ void GameUI::OnDestroy() {
         onBannerLoadListenerSet = false;
         AdsManager::RemoveBannerLoadListener(bannerListener_);
     }
-    if (instance == this) {
-        instance = nullptr;
-        PlayerController::showPlusCoinsFrame = nullptr;
-        StateManager::showPowerUpOnHud = nullptr;
-        StateManager::clearPlayerHasUsedPowerUp = nullptr;
-    }
+    if (run_().hud == this) PlayerController::showPlusCoinsFrame = nullptr;
 }
 
 void GameUI::SetDownBar() {
@@ -278,13 +268,13 @@ void GameUI::BuyPowerUp() {
 void GameUI::UsePowerUp() {
     // The stock on the button is what buying raises, and only that: a use neither asks for one
     // nor spends one, as the game has always played.
-    PlayerController* player = PlayerController::instance;
+    PlayerController* player = run_().player.Get();
     auto* states = StateManager::Instance();
     if (!player || !player->CanMove() || !states || !states->statePowerUp) return;
     if (states->CurrentState() == states->statePowerUp.get()) return;
     playerHasUsedPowerUp = true;
     states->statePowerUp->currentPowerUpType = StatePowerUp::PowerUpType::DESTROY_OBJECTS;
-    states->statePowerUp->SetState();
+    states->Request(*states->statePowerUp);
 }
 
 void GameUI::PauseRun() {
@@ -306,7 +296,7 @@ void GameUI::ClosePausePanel() {
 }
 
 bool GameUI::RunUnderWay() const {
-    PlayerController* player = PlayerController::instance;
+    PlayerController* player = run_().player.Get();
     if (!player || loadingScene || player->PoolReached()) return false;
     // The countdown counts as the run: it is game time the player would lose.
     const bool countingDown =
@@ -336,7 +326,7 @@ void GameUI::GoHomeButton() {
 
 engine::Routine GameUI::GoHomeAfterDelay() {
     co_await engine::RealSeconds{kGoHomeDelay};
-    if (StateManager::returnBlocksToPool) StateManager::returnBlocksToPool();
+    run_().Hooks().ReturnBlocksToPool();
     if (auto* states = StateManager::Instance()) states->ResetGameIndexes();
     auto* scenes = ScenesTransitionsManager::Instance();
     if (!scenes) {
@@ -355,7 +345,7 @@ void GameUI::ReloadLevel() {
     if (loadingScene) return;
     loadingScene = true;
     auto* states = StateManager::Instance();
-    if (states && states->statePlayAgain) states->statePlayAgain->SetState();
+    if (states && states->statePlayAgain) states->Request(*states->statePlayAgain);
 }
 
 engine::Routine GameUI::CheckConnection(std::string url) {

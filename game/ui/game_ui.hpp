@@ -15,6 +15,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/platform/web_request.hpp"
+#include "game/core/run_owner.hpp"
 
 namespace engine {
 class Button;
@@ -28,9 +29,6 @@ class PlayerController;
 
 class GameUI : public engine::Behaviour {
 public:
-    // The live HUD (the first one created).
-    static inline GameUI* instance = nullptr;
-
     engine::Ref<engine::GameObject> countDownObj;
     engine::Ref<engine::Canvas> startPanelCanvas;
     engine::Ref<engine::RectTransform> handParent;
@@ -97,6 +95,8 @@ public:
     const engine::WebRequestPtr& connectionProbe() const { return probe_; }
 
 private:
+    // The run it shows, kept from its first use.
+    Floatwell::Core::RunLink run_;
     engine::Routine CheckConnection(std::string url);
     engine::Routine GoHomeAfterDelay();
     void PauseRun();

@@ -4,11 +4,10 @@
 #include "engine/core/routine.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
-#include "game/core/save_data_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
-#include "game/ui/main_menu.hpp"
 
 namespace Floatwell::Menus {
 
@@ -65,9 +64,7 @@ bool ChooseLevel(int index) {
         levels->blockLevels[static_cast<size_t>(index)]) {
         difficulty = levels->blockLevels[static_cast<size_t>(index)]->blockDifficulty;
     }
-    MainMenu::levelIndexSelected = index;
-    SaveDataManager::selectedSongID = song.id;
-    SaveDataManager::selectedSongDifficulty = difficulty;
+    Core::RunOwner::Current().Begin({index, song.id, difficulty});
 
     // The wait lets the click be heard; meanwhile no other load may start (a tap on the room's
     // button, say), so the run is what follows.

@@ -14,11 +14,11 @@ int LevelCount();
 // can. Reads the loaded content, so it answers before any manager exists.
 std::optional<std::string> LevelIndexProblem(int index);
 
-// Records level `index` as the one chosen (MainMenu.levelIndexSelected, the selected song and
-// difficulty) and, 0.3 s later, loads "GamePruebaLoop" with its own configuration behind the
-// loading screen; the scene load brings in the level's song. False, with an error line, when the
-// index names no level, the scenes cannot be changed, or a level start or a scene load is
-// already under way (a second tap); nothing is recorded then.
+// Begins a run of level `index` (its song and difficulty with it) and, 0.3 s later, loads
+// "GamePruebaLoop" with its own configuration behind the loading screen; the scene load brings in
+// the level's song. False, with an error line, when the index names no level, the scenes cannot
+// be changed, or a level start or a scene load is already under way (a second tap); no run
+// begins then.
 bool ChooseLevel(int index);
 
 }  // namespace Floatwell::Menus

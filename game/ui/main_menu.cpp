@@ -15,7 +15,7 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/core/money.hpp"
 #include "game/core/save_data_manager.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
 #include "game/scenes/short_tween.hpp"
 #include "game/services/ads_manager.hpp"

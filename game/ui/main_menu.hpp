@@ -27,8 +27,6 @@ namespace Floatwell::Menus {
 
 class MainMenu : public engine::Component {
 public:
-    // The level the player picked last; the game scene's song is loaded for it.
-    static inline int levelIndexSelected = 0;
     // Height of the folding menu's backdrop when folded.
     static constexpr float kFoldedPanelHeight = 30.f;
     static constexpr float kFoldSeconds = 0.3f;

@@ -11,6 +11,7 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
 #include "game/core/save_data_manager.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/core/wallet.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
@@ -249,8 +250,7 @@ const ScriptableMusic* SongSelector::Songs() const {
 }
 
 std::string SongSelector::PurchaseReason(MusicID id, BlockDifficulty difficulty) {
-    return "BUY LEVEL " + std::string(EnumName(id)) + " WITH DIFFICULTY " +
-           std::string(EnumName(difficulty));
+    return "BUY LEVEL " + SongName(id) + " WITH DIFFICULTY " + std::string(EnumName(difficulty));
 }
 
 void SongSelector::Awake() {

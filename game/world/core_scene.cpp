@@ -10,7 +10,7 @@
 #include "game/core/managers_init.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"

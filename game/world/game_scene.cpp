@@ -39,7 +39,7 @@ constexpr float kRevealHeight = 400.f;
 PlayerController* BuildPlayer() {
     engine::GameObject* player = engine::GameObject::Create("Player");
     player->SetTag("Player");
-    const JelboParts parts = BuildJelbo(*player);
+    const JelboParts parts = BuildJelbo(*player, jelbo_meshes::Detail::RUN);
     player->AddComponent<engine::Rigidbody>();
     auto* trigger = player->AddComponent<engine::SphereCollider>();
     trigger->SetRadius(kPlayerTriggerRadius);

@@ -13,6 +13,8 @@ struct WorldOptions {
     std::string contentDir;
     std::string resourcesDir;
     std::string dataDir;  // beside the save file: analytics and other local sinks
+    // The player's own songs: the songs folder beside the save file (none when empty).
+    std::string songsDir;
 };
 
 // Reads and checks every content file. On a bad file: one error line naming the file and the

@@ -17,16 +17,18 @@ namespace meshes = jelbo_meshes;
 
 // The character's meshes are made once and shared by every Jelbo (run, menus, tests).
 struct Meshes {
-    engine::MeshPtr hips = meshes::Hips();
-    engine::MeshPtr standingHips = meshes::StandingHips();
-    engine::MeshPtr torso = meshes::Torso();
-    engine::MeshPtr head = meshes::Head();
-    engine::MeshPtr arm = meshes::Arm();
-    engine::MeshPtr ring = meshes::FloatRing();
+    explicit Meshes(meshes::Detail d)
+        : hips(meshes::Hips(d)),
+          torso(meshes::Torso(d)),
+          head(meshes::Head(d)),
+          arm(meshes::Arm(d)),
+          standingHips(meshes::StandingHips(d)),
+          ring(meshes::FloatRing(d)) {}
+    engine::MeshPtr hips, torso, head, arm, standingHips, ring;
 };
-const Meshes& SharedMeshes() {
-    static const Meshes m;
-    return m;
+const Meshes& SharedMeshes(meshes::Detail detail) {
+    static const Meshes closeUp(meshes::Detail::CLOSE_UP), run(meshes::Detail::RUN);
+    return detail == meshes::Detail::CLOSE_UP ? closeUp : run;
 }
 
 GameObject* Child(const char* name, GameObject* parent, glm::vec3 at, glm::vec3 euler = {}) {
@@ -57,8 +59,8 @@ constexpr float kVerticalLoopPitch = 26.f;
 
 }  // namespace
 
-JelboParts BuildJelbo(GameObject& player) {
-    const Meshes& m = SharedMeshes();
+JelboParts BuildJelbo(GameObject& player, jelbo_meshes::Detail detail) {
+    const Meshes& m = SharedMeshes(detail);
     // Shared, so the customisation screen's shoes and pants are the ones worn on the slide.
     engine::MaterialPtr body = art::GetMaterial("character_body");
     WearStoredClothes(*body);

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "engine/render/material.hpp"
+#include "game/world/jelbo_meshes.hpp"
 #include "game/level/run_geometry.hpp"
 #include "game/player/jelbo_animator.hpp"
 
@@ -76,9 +77,10 @@ struct JelboParts {
     engine::Transform* verticalLoopPos = nullptr;
 };
 
-// Builds the character under `player` (which it scales to jelbo::kNormalScale). Call it before
-// the player's components look for their animators; the float starts with the default float
-// material and the body with the default shoes and pants.
-JelboParts BuildJelbo(engine::GameObject& player);
+// Builds the character under `player` (which it scales to jelbo::kNormalScale), its pieces cut
+// for `detail`. Call it before the player's components look for their animators; the float
+// starts with the default float material and the body with the default shoes and pants.
+JelboParts BuildJelbo(engine::GameObject& player,
+                      jelbo_meshes::Detail detail = jelbo_meshes::Detail::CLOSE_UP);
 
 }  // namespace world

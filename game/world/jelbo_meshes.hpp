@@ -27,12 +27,18 @@ inline constexpr float kArmRestAngle = 55.f;               // degrees out from h
 // How far below the hips' origin the standing legs' soles are.
 inline constexpr float kStandingSole = 1.05f;
 
-engine::MeshPtr Hips();   // pants, legs over the front of the ring, shoes
-engine::MeshPtr StandingHips();  // the same standing: the legs straight down, the soles at
-                                 // kStandingSole below the hips
-engine::MeshPtr Torso();  // belly and chest
-engine::MeshPtr Head();   // the painted face and hair, ears, nose, a curl on top
-engine::MeshPtr Arm();    // hangs down from its shoulder pivot; one mesh for both arms
-engine::MeshPtr FloatRing();
+// How finely the pieces are cut. Close up (the customisation room, the finish screen) every curve
+// is smooth. In a run the camera stays far behind, where Jelbo is a few dozen pixels tall: three
+// fifths of the segments draw the same outline (each chord well under a pixel off the curve) with
+// a third of the triangles, which a phone's GPU pays for more than for the pixels they cover.
+enum class Detail { CLOSE_UP, RUN };
+
+engine::MeshPtr Hips(Detail detail);   // pants, legs over the front of the ring, shoes
+// The same standing: the legs straight down, the soles at kStandingSole below the hips.
+engine::MeshPtr StandingHips(Detail detail);
+engine::MeshPtr Torso(Detail detail);  // belly and chest
+engine::MeshPtr Head(Detail detail);   // the painted face and hair, ears, nose, a curl on top
+engine::MeshPtr Arm(Detail detail);    // hangs down from its shoulder pivot; one mesh for both
+engine::MeshPtr FloatRing(Detail detail);
 
 }  // namespace world::jelbo_meshes

@@ -56,7 +56,7 @@ MainCameraParts BuildMainCamera(engine::GameObject* parent) {
 
     engine::GameObject* sky = engine::GameObject::Create("Sky", object);
     parts.skyRenderer = sky->AddComponent<engine::MeshRenderer>();
-    parts.skyRenderer->mesh = engine::meshes::Sphere(kSkyRadius, 24, 12);
+    parts.skyRenderer->mesh = engine::meshes::SkySphere(kSkyRadius);
     parts.skyRenderer->SetSharedMaterial(art::GetMaterial("sky_noon"));
 
     parts.controller = object->AddComponent<CameraController>();

@@ -4,18 +4,20 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/player/player_controller.hpp"
-#include "game/scenes/scene_loading_config.hpp"
+#include "game/core/scene_loading_config.hpp"
 #include "game/world/scene_builders.hpp"
+#include "game/world/scene_run.hpp"
 
 namespace world {
 
 namespace {
 // What our animation clips move besides transforms.
 void RegisterAnimatedProperties() {
-    engine::RegisterAnimatedProperty("anchoredPosition", [](engine::GameObject& o, const glm::vec4& v) {
-        if (auto* r = o.GetComponent<engine::RectTransform>()) r->anchoredPosition = {v.x, v.y};
-    });
+    engine::RegisterAnimatedProperty("anchoredPosition",
+                                     [](engine::GameObject& o, const glm::vec4& v) {
+                                         if (auto* r = o.GetComponent<engine::RectTransform>())
+                                             r->anchoredPosition = {v.x, v.y};
+                                     });
     engine::RegisterAnimatedProperty("alpha", [](engine::GameObject& o, const glm::vec4& v) {
         if (auto* g = o.GetComponent<engine::Graphic>()) g->color.a = v.x;
     });
@@ -33,7 +35,7 @@ void RegisterScenes(engine::Runtime& runtime, const WorldOptions&) {
     scenes.RegisterScene(Names::Customization, BuildCustomizationScene);
     scenes.RegisterScene(Names::GamePruebaLoop, BuildGameScene);
     scenes.RegisterScene(Names::FinalLevel, BuildFinalLevelScene);
-    InstallPlayerRunHooks();
+    UseSceneRun(runtime);
 }
 
 }  // namespace world

@@ -12,7 +12,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/content/block_rides.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/level/run_geometry.hpp"
 #include "game/player/line_follower.hpp"
 #include "game/player/loop_skywalker.hpp"
@@ -511,12 +511,18 @@ void InstallSpawning(SpawnerManager& manager, const SpawnerContent& content) {
     if (!content.loaded) return;
     for (const BlockDesignDescription& design : content.designs)
         manager.blockTemplates.push_back(BuildBlockTemplate(design, templates));
+    manager.levelDatas = LevelSpawnerDatas(content);
+}
+
+std::vector<LevelSpawnerData> LevelSpawnerDatas(const SpawnerContent& content) {
+    std::vector<LevelSpawnerData> datas;
     for (size_t i = 0; i < content.levelBlockNames.size(); ++i) {
         LevelSpawnerData data;
         data.levelIndex = static_cast<int32_t>(i);
         data.blockNames = content.levelBlockNames[i];
-        manager.levelDatas.push_back(std::move(data));
+        datas.push_back(std::move(data));
     }
+    return datas;
 }
 
 Spawner* MakeSpawner(GameObject* parent) {

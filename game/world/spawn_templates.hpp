@@ -8,6 +8,7 @@
 
 #include "game/content/block_designs_file.hpp"
 #include "game/spawning/block_item_type.hpp"
+#include "game/spawning/level_spawner_data.hpp"
 
 namespace engine {
 class GameObject;
@@ -27,6 +28,8 @@ Block* BuildBlockTemplate(const BlockDesignDescription& design, engine::GameObje
 // Builds every template under an inactive "Templates" child of the manager and gives the
 // manager its templates and per-level design lists (before its Init).
 void InstallSpawning(SpawnerManager& manager, const SpawnerContent& content);
+// One entry a level index: the designs its runs draw from.
+std::vector<LevelSpawnerData> LevelSpawnerDatas(const SpawnerContent& content);
 
 // The game scene's spawner ("Spawner"), with the item line spacing that spreads a block's six
 // lines over its whole length.

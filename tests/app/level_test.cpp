@@ -2,14 +2,15 @@
 
 #include "engine/core/runtime.hpp"
 #include "game/audio/audio_manager.hpp"
-#include "game/core/save_data_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/ui/level_choice.hpp"
-#include "game/ui/main_menu.hpp"
 #include "tests/app/app_run.hpp"
 
 namespace {
 
-using Floatwell::Menus::MainMenu;
+using Floatwell::Core::CurrentRun;
+using Floatwell::Core::LevelChoice;
+using Floatwell::Core::RunOwner;
 
 class LevelFlagTest : public AppRunTest {
 protected:
@@ -17,15 +18,20 @@ protected:
         AppRunTest::SetUp();
         // The run scene is built by the game; where it is not registered yet, an empty stand-in
         // shows the load being asked for and made.
-        afterStart = [](GameApp& app) {
+        afterStart = [this](GameApp& app) {
             auto& scenes = app.runtime().scenes();
             if (!scenes.IsRegistered("GamePruebaLoop"))
                 scenes.RegisterScene("GamePruebaLoop", [](engine::Scene&) {});
+            // A level no song row has, so a start that chooses nothing shows.
+            RunOwner::Of(app.runtime()).Begin({-5, MusicID::SUNNY_SPLASH, BlockDifficulty::HARD});
         };
+        afterFrame = [this] { chosen = CurrentRun().choice; };
     }
     static std::function<void(AppOptions&)> Level(int n) {
         return [n](AppOptions& o) { o.level = n; };
     }
+    // The run's level as the last frame left it.
+    LevelChoice chosen;
 };
 
 constexpr const char* kUntilRun = R"([{"wait_scene": "GamePruebaLoop"}, {"wait_frames": 5}])";
@@ -64,12 +70,9 @@ TEST_F(LevelFlagTest, TheLevelIsChosenAsItsRowWouldChooseItAndItsSongIsLoaded) {
                           Case{26, MusicID::TIDE_POOL_TANGO, BlockDifficulty::MEDIUM}}) {
         std::filesystem::remove(dir / "save.db");
         ASSERT_EQ(Run(kAcceptPrivacy), 0);
-        // Values no level here has, so a run that chooses nothing shows.
-        MainMenu::levelIndexSelected = -5;
-        SaveDataManager::selectedSongID = MusicID::SUNNY_SPLASH;
-        SaveDataManager::selectedSongDifficulty = BlockDifficulty::HARD;
         bool songHeld = false;
         afterFrame = [&] {
+            chosen = CurrentRun().choice;
             auto* active = engine::Runtime::Current().scenes().GetActiveScene();
             auto* audio = AudioManager::Instance();
             if (active && active->name() == "GamePruebaLoop" && audio)
@@ -78,12 +81,11 @@ TEST_F(LevelFlagTest, TheLevelIsChosenAsItsRowWouldChooseItAndItsSongIsLoaded) {
         ASSERT_EQ(Run(kUntilRun, Level(c.level)), 0) << c.level;
         EXPECT_EQ(LoadedScenes(),
                   (std::vector<std::string>{"Splash", "Core", "MainMenu", "GamePruebaLoop"}));
-        EXPECT_EQ(MainMenu::levelIndexSelected, c.level);
-        EXPECT_EQ(SaveDataManager::selectedSongID, c.song) << c.level;
-        EXPECT_EQ(SaveDataManager::selectedSongDifficulty, c.difficulty) << c.level;
+        EXPECT_EQ(chosen.levelIndex, c.level);
+        EXPECT_EQ(chosen.song, c.song) << c.level;
+        EXPECT_EQ(chosen.difficulty, c.difficulty) << c.level;
         EXPECT_TRUE(songHeld) << c.level;
         EXPECT_TRUE(log.Contains("Choosing level " + std::to_string(c.level) + " (--level)"));
-        afterFrame = nullptr;
     }
 }
 
@@ -91,13 +93,14 @@ TEST_F(LevelFlagTest, ASecondChoiceWhileTheFirstIsStartingChangesNothing) {
     ASSERT_EQ(Run(kAcceptPrivacy), 0);
     std::optional<bool> second;
     afterFrame = [&] {
+        chosen = CurrentRun().choice;
         if (!second && log.Contains("Choosing level 0 (--level)"))
             second = Floatwell::Menus::ChooseLevel(5);
     };
     ASSERT_EQ(Run(kUntilRun, Level(0)), 0);
     ASSERT_TRUE(second.has_value());
     EXPECT_FALSE(*second);
-    EXPECT_EQ(MainMenu::levelIndexSelected, 0);
+    EXPECT_EQ(chosen.levelIndex, 0);
     EXPECT_EQ(LoadedScenes(),
               (std::vector<std::string>{"Splash", "Core", "MainMenu", "GamePruebaLoop"}));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/run_geometry.hpp"
 #include "game/player/player_controller.hpp"
@@ -49,13 +50,14 @@ protected:
             const engine::AudioSource* music = audio ? audio->musicAudioSource.Get() : nullptr;
             // The music has moved on by the frame just played since the frame's update ran.
             if (music && music->isPlaying()) f.song = music->time() - music->pitch / 60.0;
-            if (const PlayerController* p = PlayerController::instance) {
+            if (const PlayerController* p = Floatwell::Core::CurrentRun().player.Get()) {
                 f.x = p->transform().position().x;
                 specials[0] = specials[0] || p->Phase() == PlayerPhase::Jumping;
                 specials[1] = specials[1] || p->Phase() == PlayerPhase::Looping;
                 specials[2] = specials[2] || p->Phase() == PlayerPhase::VerticalLooping;
             }
-            if (const Spawner* s = Spawner::instance.Get()) timeline = s->Timeline();
+            if (const Spawner* s = Floatwell::Core::CurrentRun().spawner.Get())
+                timeline = s->Timeline();
             if (const auto* levels = BlockLevelsManager::Instance())
                 if (const SongBeats* b = levels->CurrentBeats()) beats = *b;
             frames.push_back(f);

@@ -23,10 +23,21 @@ protected:
         audiotest::WriteWav(dir.File("Audio/Songs/song_b.wav"), audiotest::Sine(2.0, 550), 1,
                             44100);
         music->music = {
-            {MusicID::SUNNY_SPLASH, BlockDifficulty::EASY, "Sunny Splash", "song_a", false, 0},
-            {MusicID::TIDE_POOL_TANGO, BlockDifficulty::EASY, "Tide Pool Tango", "song_b", false,
-             100},
-            {MusicID::LAZY_RIVER, BlockDifficulty::EASY, "Lazy River", "missing_song", true, 150},
+            {MusicID::SUNNY_SPLASH, BlockDifficulty::EASY, "Sunny Splash", "song_a", false, 0, {}},
+            {MusicID::TIDE_POOL_TANGO,
+             BlockDifficulty::EASY,
+             "Tide Pool Tango",
+             "song_b",
+             false,
+             100,
+             {}},
+            {MusicID::LAZY_RIVER,
+             BlockDifficulty::EASY,
+             "Lazy River",
+             "missing_song",
+             true,
+             150,
+             {}},
         };
         std::vector<std::optional<SoundInfo>> list;
         for (SoundID id :

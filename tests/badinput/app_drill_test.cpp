@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app_process.hpp"
 #include "content_folder.hpp"
@@ -225,7 +226,7 @@ TEST_F(AppDrill, DamagedContentThatLoadsStillPlaysALevel) {
                                : drill::MutateJson(folder.Original(file), rng);
             folder.Write(file, damage);
             engine::LogCapture quiet;
-            world::WorldOptions options{folder.Dir().string(), kResources, dir.string()};
+            world::WorldOptions options{folder.Dir().string(), kResources, dir.string(), {}};
             loads = world::LoadContent(options);
         }
         if (!loads) {

@@ -13,7 +13,7 @@
 #include "engine/core/log.hpp"
 #include "game/content/block_designs_file.hpp"
 #include "game/level/item_grid.hpp"
-#include "game/player/lateral_reach.hpp"
+#include "game/level/lateral_reach.hpp"
 #include "game/spawning/block.hpp"
 #include "game/world/game_world.hpp"
 #include "game/world/world_content.hpp"

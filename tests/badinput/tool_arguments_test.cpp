@@ -2,29 +2,15 @@
 // refused as a bad argument naming the flag, never turned into a huge allocation or "null" points.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
+
+#include "tests/support/tool_run.hpp"
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    std::string output;
-};
-
 ToolRun Blocks(const std::string& args) {
-    const std::string command =
-        std::string(FLOATWELL_BINARY_DIR "/bin/floatwell-blocks path loop ") + args + " 2>&1";
-    ToolRun run;
-    std::FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, out)) run.output += buffer;
-    const int status = pclose(out);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunTool(std::string(FLOATWELL_BINARY_DIR "/bin/floatwell-blocks path loop ") + args);
 }
 
 TEST(ToolArguments, LoopPathNumbersOutOfRangeAreBadArgumentsNamingTheFlag) {

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "game/core/save_salvage.hpp"
+#include "game/core/song_identity.hpp"
 
 namespace {
 
@@ -47,6 +48,11 @@ TEST(SaveSalvage, KeepsOnlyWhatTheGameCouldHaveWritten) {
         {"STEERING_SENSITIVITY_PERCENT", 20, false},
         {"AUDIO_OFFSET_MS", -500, true},
         {"AUDIO_OFFSET_MS", 501, false},
+        // A player's own song keeps its best scores; it is owned, so an unlock is no key of ours.
+        {"MY_4000ABCD_EASY_MAX_SCORE", 4200, true},
+        {"MY_4000ABCD_HARD_MAX_SCORE", -1, false},
+        {"MY_4000ABCD_EASY_PURCHASED", 1, false},
+        {"MY_3FFFFFFF_EASY_MAX_SCORE", 4200, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSaveEntryInRange(c.key, c.value), c.kept) << c.key << " = " << c.value;
@@ -61,6 +67,18 @@ TEST(SaveSalvage, EveryKeyTheGameWritesIsLookedForAndKept) {
         EXPECT_TRUE(IsSaveEntryInRange(key, 0) || IsSaveEntryInRange(key, 100)) << key;
     for (const char* key : {"COINS", "PRIVACY_POLICY_SHOWN", "TIDAL_TURBO_HARD_PURCHASED"})
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+}
+
+TEST(SaveSalvage, APlayersOwnSongsBestScoresAreLookedFor) {
+    const MusicID mine = ImportedSongId(0x1234);
+    const std::vector<std::string> keys = SaveKeys(std::vector<MusicID>{mine});
+    EXPECT_EQ(keys.size(), SaveKeys().size() + 3u);
+    const std::string name = SongName(mine);
+    for (const char* end : {"_EASY_MAX_SCORE", "_MEDIUM_MAX_SCORE", "_HARD_MAX_SCORE"}) {
+        const std::string key = name + end;
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+        EXPECT_TRUE(IsSaveEntryInRange(key, 0)) << key;
+    }
 }
 
 }  // namespace

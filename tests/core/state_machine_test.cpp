@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -23,7 +28,44 @@ namespace {
 
 constexpr const char* kNoSpawner = "Error: SpanwerManager.spawner is null";
 
-class StateMachineTest : public ::testing::Test {
+// What the states asked of the run, in place of the game scene's objects.
+struct RunRecord {
+    int playerResets = 0;
+    float timeRunning = 0;
+    float movementSpeed = 0;
+    bool canMove = false;
+    int combo = 0;
+    bool hasSpawner = false;
+    int blocksReturned = 0;
+    std::vector<std::string> trace;
+};
+
+class RecordedRun final : public RunHooks {
+public:
+    explicit RecordedRun(RunRecord& record) : r_(record) {}
+    void ResetPlayer() override { ++r_.playerResets; }
+    bool ReturnBlocksToPool() override {
+        if (!r_.hasSpawner) return false;
+        ++r_.blocksReturned;
+        return true;
+    }
+    void LayOutFirstBlocks() override { r_.trace.push_back("lay out"); }
+    void DisableAllPooledUnits() override { r_.trace.push_back("re-park"); }
+    void ApplyPowerUpEffect() override { r_.trace.push_back("apply"); }
+    void DisablePowerUpEffect() override { r_.trace.push_back("disable"); }
+    float PlayerTimeRunning() const override { return r_.timeRunning; }
+    void SetPlayerMovementSpeed(float speed) override { r_.movementSpeed = speed; }
+    void ShowPowerUpOnHud(bool shown, const std::string& sprite) override {
+        r_.trace.push_back(shown ? "show " + sprite : "hide");
+    }
+    bool PlayerCanMove() const override { return r_.canMove; }
+    int PlayerComboNumber() const override { return r_.combo; }
+
+private:
+    RunRecord& r_;
+};
+
+class StateMachineTest : public ::testing::Test, protected RunRecord {
 protected:
     void SetUp() override {
         engine::InstallAudio(rt, engine::AudioOutputKind::Null);
@@ -46,34 +88,13 @@ protected:
         levels = boot.Levels();
         states = boot.States();
 
-        StateManager::resetPlayer = [this] { ++playerResets; };
-        StateManager::applyPowerUpEffect = [this] { trace.push_back("apply"); };
-        StateManager::disablePowerUpEffect = [this] { trace.push_back("disable"); };
-        StateManager::playerTimeRunning = [this] { return timeRunning; };
-        StateManager::setPlayerMovementSpeed = [this](float speed) { movementSpeed = speed; };
-        StateManager::disableAllPooledUnits = [this] { trace.push_back("re-park"); };
-        StateManager::layOutFirstBlocks = [this] { trace.push_back("lay out"); };
-        StateManager::showPowerUpOnHud = [this](bool shown, const std::string& sprite) {
-            trace.push_back(shown ? "show " + sprite : "hide");
-        };
-        ScoreManager::playerCanMove = [this] { return canMove; };
-        ScoreManager::playerComboNumber = [this] { return combo; };
+        RunRecord& record = *this;
+        CurrentRun().SetHooks(std::make_unique<RecordedRun>(record));
     }
     void TearDown() override {
         for (auto* m :
              managers->GetComponentsInChildren<Floatwell::Utils::InitializableBehaviour>(true))
             m->Clear();
-        StateManager::resetPlayer = nullptr;
-        StateManager::applyPowerUpEffect = nullptr;
-        StateManager::disablePowerUpEffect = nullptr;
-        StateManager::playerTimeRunning = nullptr;
-        StateManager::setPlayerMovementSpeed = nullptr;
-        StateManager::disableAllPooledUnits = nullptr;
-        StateManager::layOutFirstBlocks = nullptr;
-        StateManager::returnBlocksToPool = nullptr;
-        StateManager::showPowerUpOnHud = nullptr;
-        ScoreManager::playerCanMove = nullptr;
-        ScoreManager::playerComboNumber = nullptr;
         AnalyticsManager::analyticsAllowed = false;
     }
 
@@ -132,13 +153,6 @@ protected:
     ScoreManager* score = nullptr;
     BlockLevelsManager* levels = nullptr;
     StateManager* states = nullptr;
-
-    int playerResets = 0;
-    float timeRunning = 0;
-    float movementSpeed = 0;
-    bool canMove = false;
-    int combo = 0;
-    std::vector<std::string> trace;
 };
 
 TEST_F(StateMachineTest, EachSceneLoadEntersItsStateFromEveryState) {
@@ -173,21 +187,17 @@ TEST_F(StateMachineTest, EachSceneLoadEntersItsStateFromEveryState) {
 }
 
 TEST_F(StateMachineTest, TheCommonResetClearsTheRunAndReturnsTheBlocksWhenThereIsASpawner) {
-    int returned = 0;
-    StateManager::returnBlocksToPool = [&] {
-        ++returned;
-        return true;
-    };
-    BlockLevelsManager::lineCounter = 40;
+    hasSpawner = true;
+    levels->lineCounter = 40;
     levels->tableConfigIndex = 3;
     levels->showSwimPool = true;
-    BlockLevelsManager::songIsFinished = true;
+    levels->songIsFinished = true;
     states->OnSceneLoaded(scenes->Config("GamePruebaLoop"));
-    EXPECT_EQ(BlockLevelsManager::lineCounter, -1);
+    EXPECT_EQ(levels->lineCounter, -1);
     EXPECT_EQ(levels->tableConfigIndex, 0);
     EXPECT_FALSE(levels->showSwimPool);
-    EXPECT_FALSE(BlockLevelsManager::songIsFinished) << "the game scene clears the finished song";
-    EXPECT_EQ(returned, 1);
+    EXPECT_FALSE(levels->songIsFinished) << "the game scene clears the finished song";
+    EXPECT_EQ(blocksReturned, 1);
     EXPECT_EQ(Count(kNoSpawner), 0u);
 }
 
@@ -261,13 +271,10 @@ TEST_F(StateMachineTest, FinishingStoresTheScoreLoadsTheFinishSceneAndResetsUnde
 
 TEST_F(StateMachineTest, BankingTheCoinsAddsTheRunsCoinsWithTheSongAndDifficulty) {
     SaveDataManager::SetData(INT_Data::COINS, 120);
-    SaveDataManager::selectedSongID = MusicID::TIDE_POOL_TANGO;
-    SaveDataManager::selectedSongDifficulty = BlockDifficulty::HARD;
+    RunOwner::Current().Begin({1, MusicID::TIDE_POOL_TANGO, BlockDifficulty::HARD});
     score->CurrentCoins = 30;
     states->stateFinish->UpdateCoins();
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 150);
-    SaveDataManager::selectedSongID = MusicID::SUNNY_SPLASH;
-    SaveDataManager::selectedSongDifficulty = BlockDifficulty::EASY;
 }
 
 TEST_F(StateMachineTest, TheRefillGivesEachListedPowerUpWithNoStockItsInitialAmount) {
@@ -409,6 +416,26 @@ TEST_F(StateMachineTest, LeavingTheRunInThePowerUpsLastSecondKeepsTheMenuCurrent
     EXPECT_FALSE(states->returnToGame.IsRunning());
     Frames(120);
     EXPECT_EQ(Current(), StateType::MENU);
+}
+
+TEST_F(StateMachineTest, AskedForChangesWaitForTheFramesTurnAndComeInTheirOrderOnce) {
+    states->stateGame->SetState();
+    audio->CurrentSongLength = 120;
+    states->statePowerUp->currentPowerUpType = PowerUpType::DESTROY_OBJECTS;
+    const size_t before = events.OfKind(engine::events::EventKind::STATE).size();
+    states->Request(*states->statePowerUp);
+    states->Request(*states->statePowerUp);
+    states->Request(*states->stateGame, false);
+    EXPECT_EQ(Current(), StateType::GAME);
+    EXPECT_TRUE(trace.empty()) << "nothing entered before the frame's turn";
+    Frames(1);
+    EXPECT_FALSE(states->HasRequests());
+    EXPECT_EQ(trace, (std::vector<std::string>{"show power_up", "apply"})) << "entered once";
+    std::vector<std::string> made;
+    const auto entries = events.OfKind(engine::events::EventKind::STATE);
+    for (size_t i = before; i < entries.size(); ++i) made.push_back(entries[i].value("name", ""));
+    EXPECT_EQ(made, (std::vector<std::string>{"POWER_UP", "GAME"}));
+    EXPECT_EQ(Current(), StateType::GAME);
 }
 
 // --- score -------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_builder.hpp"
 #include "game/core/money.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/scenes/options.hpp"
 #include "game/scenes/ui_animator.hpp"
 #include "game/ui/finish_level_ui.hpp"
@@ -18,14 +19,15 @@
 namespace hud_test {
 namespace {
 
-using Floatwell::Menus::MainMenu;
+using Floatwell::Core::CurrentRun;
+using Floatwell::Core::RunOwner;
 namespace ui = engine::ui;
 
 class FinishLevelTest : public HudFixture {
 protected:
     // Opens the screen after a run of `level` that scored `runScore` and took `runCoins`.
     void Open(int level, int runScore, int runCoins, int balance) {
-        MainMenu::levelIndexSelected = level;
+        RunOwner::Current().Begin({level, MusicID::SUNNY_SPLASH, BlockDifficulty::EASY});
         levels->currentLevelIndex = level;
         score->CurrentScore = runScore;
         score->CurrentCoins = runCoins;
@@ -201,7 +203,7 @@ TEST_F(FinishLevelTest, TheArrowPlaysTheNextSongAndTheGearOpensTheSettings) {
     EXPECT_TRUE(Options::IsOpen());
     Press("nextSongButton");
     EXPECT_TRUE(screen->SceneLoading());
-    EXPECT_EQ(MainMenu::levelIndexSelected, 1);
+    EXPECT_EQ(CurrentRun().choice.levelIndex, 1);
     // A locked next song: the arrow buys it, as a tap on the slot does.
     Own({0});
     Open(0, 0, 0, 100);
@@ -262,8 +264,8 @@ TEST_F(FinishLevelTest, BuyingTheNextSongWithExactlyItsPriceThenPlayingIt) {
     EXPECT_EQ(Parts().track_songIcon->transform().localScale(), glm::vec3(1));
     EXPECT_NEAR(Parts().track_songIcon->transform().localEulerAngles().z, 0.f, 1e-3f);
     EXPECT_TRUE(screen->SceneLoading());
-    EXPECT_EQ(MainMenu::levelIndexSelected, 1);
-    EXPECT_EQ(SaveDataManager::selectedSongID, static_cast<MusicID>(1));
+    EXPECT_EQ(CurrentRun().choice.levelIndex, 1);
+    EXPECT_EQ(CurrentRun().choice.song, static_cast<MusicID>(1));
     FramesUntil([&] { return LoadsOf("GamePruebaLoop") > 0; }, 600);
     EXPECT_EQ(LoadsOf("GamePruebaLoop"), 1);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/content/settings.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/ui/game_ui.hpp"
 #include "game/ui/hit_flash.hpp"
 #include "game/ui/run_coins_counter.hpp"
@@ -28,7 +29,7 @@ protected:
         content::SetCurrentSettings(settings);
         player = engine::GameObject::Create("Player")->AddComponent<PlayerController>();
         Frames(1);
-        PlayerController::instance = player;
+        Floatwell::Core::CurrentRun().player = player;
         PlayerControllerTestApi::Stop(*player);
         rt.BeginBuild();  // as the game scene's build: Awake once the layout is complete
         hud = world::BuildGameHud();
@@ -36,7 +37,8 @@ protected:
         Frames(2);
     }
     void TearDown() override {
-        if (GameUI::instance) engine::Destroy(&GameUI::instance->gameObject());
+        if (GameUI* hud = Floatwell::Core::CurrentRun().hud.Get())
+            engine::Destroy(&hud->gameObject());
         Frames(1);
         HudFixture::TearDown();
     }
@@ -46,10 +48,10 @@ protected:
     GameUI* hud = nullptr;
 };
 
-TEST_F(GameUITest, BecomesTheInstanceAndTakesThePlayersAndPowerUpsHooks) {
-    EXPECT_EQ(GameUI::instance, hud);
+TEST_F(GameUITest, JoinsTheRunAndTakesThePlayersAndPowerUpsHooks) {
+    Floatwell::Core::RunContext& run = Floatwell::Core::CurrentRun();
+    EXPECT_EQ(run.hud.Get(), hud);
     EXPECT_TRUE(PlayerController::showPlusCoinsFrame);
-    EXPECT_TRUE(StateManager::showPowerUpOnHud);
     ASSERT_TRUE(hud->trackFillImg);
     EXPECT_EQ(hud->trackFillImg->fillAmount, 0.f);
     ASSERT_TRUE(hud->powerUpAmountText);
@@ -58,10 +60,10 @@ TEST_F(GameUITest, BecomesTheInstanceAndTakesThePlayersAndPowerUpsHooks) {
     ASSERT_TRUE(hud->powerUpImage);
     EXPECT_EQ(hud->powerUpImage->gameObject().name(), "PowerUpImage");
 
-    StateManager::showPowerUpOnHud(true, "power_up");
+    run.Hooks().ShowPowerUpOnHud(true, "power_up");
     EXPECT_TRUE(hud->showPowerUpTime);
     EXPECT_TRUE(hud->powerUpImage->gameObject().activeSelf());
-    StateManager::showPowerUpOnHud(false, "");
+    run.Hooks().ShowPowerUpOnHud(false, "");
     EXPECT_FALSE(hud->powerUpImage->gameObject().activeSelf());
 }
 
@@ -139,8 +141,13 @@ TEST_F(GameUITest, TheBuyButtonShowsThePriceItCharges) {
 TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
     Press("powerUpButton");
     EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
+    EXPECT_FALSE(states->HasRequests());
     player->StartMoving();
     Press("powerUpButton");
+    // The press asks for the state; the frame enters it after every update.
+    EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
+    EXPECT_TRUE(hud->playerHasUsedPowerUp);
+    Frames(1);
     EXPECT_EQ(states->CurrentState(), states->statePowerUp.get());
     // The power-up state clears the flag as it enters.
     EXPECT_FALSE(hud->playerHasUsedPowerUp);
@@ -155,6 +162,7 @@ TEST_F(GameUITest, UsingAPowerUpNeitherNeedsNorSpendsTheStock) {
         SaveDataManager::SetData(INT_Data::POWER_UP_1_AMOUNT, stock);
         hud->powerUpAmountText->text = std::to_string(stock);
         Press("powerUpButton");
+        Frames(1);
         EXPECT_EQ(states->CurrentState(), states->statePowerUp.get());
         EXPECT_EQ(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT), stock);
         EXPECT_EQ(hud->powerUpAmountText->text, std::to_string(stock));
@@ -298,7 +306,7 @@ TEST_F(GameUITest, AHudWithoutACanvasSaysSo) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: Canvas BareHud is null"));
     engine::Destroy(&bare->gameObject());
     Frames(1);
-    EXPECT_EQ(GameUI::instance, hud);
+    EXPECT_EQ(Floatwell::Core::CurrentRun().hud.Get(), hud);
 }
 
 TEST_F(GameUITest, TheFiftyFlashFadesInRisesAndFadesOut) {

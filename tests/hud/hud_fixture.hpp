@@ -16,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/core/state_manager.hpp"
@@ -71,9 +72,8 @@ protected:
         Frames(1);
     }
     void TearDown() override {
-        PlayerController::instance = nullptr;
+        Floatwell::Core::CurrentRun().player.Reset();
         AdsManager::onVRLoaded.RemoveAllListeners();
-        Floatwell::Menus::MainMenu::levelIndexSelected = 0;
         engine::Time::SetTimeScale(1);
     }
 

@@ -31,7 +31,7 @@ TEST(TableHandOut, EightySixBlocksGiveTwentyEightTablesThenTheSongEnds) {
     EXPECT_FALSE(log.Contains("Last table."));
     EXPECT_EQ(run.logic.GetNextTableItemsConfig(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Last table."));
-    EXPECT_TRUE(BlockLevelsLogic::songIsFinished);
+    EXPECT_TRUE(run.logic.songIsFinished);
     EXPECT_TRUE(run.logic.showSwimPool);
     EXPECT_EQ(run.logic.tableConfigIndex, 0);
 }

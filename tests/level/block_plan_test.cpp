@@ -342,8 +342,6 @@ TEST(BlockPlanBounds, ARunLongerThanTheTablesIsCutByThePool) {
         EXPECT_EQ(preview.blocks.back().blockType, BlockType::POOL);
         EXPECT_EQ(preview.tablesHandedOut, std::min(TablesNeeded(c.planned), kSectionsPerSong));
     }
-    BlockLevelsLogic::songIsFinished = false;
-    BlockLevelsLogic::lineCounter = -1;
 }
 
 }  // namespace

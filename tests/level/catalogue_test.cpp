@@ -93,8 +93,6 @@ TEST_F(Catalogue, EveryRunSplashesIntoThePoolOnTheSongsLastDownbeat) {
             }
         }
     }
-    BlockLevelsLogic::songIsFinished = false;
-    BlockLevelsLogic::lineCounter = -1;
     logic.SetEnvironment(nullptr);
 }
 

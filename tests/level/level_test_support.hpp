@@ -65,8 +65,6 @@ struct SecondPerBlock : LevelRunEnvironment {
 struct OneLevel {
     BlockLevelsLogic logic;
     OneLevel(std::shared_ptr<BlockLevel> level, float songSeconds = 100.f) {
-        BlockLevelsLogic::songIsFinished = false;
-        BlockLevelsLogic::lineCounter = -1;
         level->song = MusicID::SUNNY_SPLASH;
         logic.easyBlockLevels = {std::move(level)};
         std::array<float, kMusicIdCount> seconds{};

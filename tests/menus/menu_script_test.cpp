@@ -2,6 +2,7 @@
 
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "tests/app/app_run.hpp"
@@ -102,9 +103,9 @@ TEST_F(MenuScriptTest, AVideoUnlocksALevelAndABoughtFloatIsWornInTheNextRun) {
     afterFrame = [&] {
         const auto& floats = world::FloatCatalogue().info;
         if (floats.size() > 2) price = floats[2].price;
-        if (!PlayerController::instance) return;
-        const engine::MeshRenderer* ring =
-            PlayerControllerTestApi::Parts(*PlayerController::instance).floatRenderer;
+        PlayerController* player = Floatwell::Core::CurrentRun().player.Get();
+        if (!player) return;
+        const engine::MeshRenderer* ring = PlayerControllerTestApi::Parts(*player).floatRenderer;
         if (!ring) return;
         const auto worn = ring->sharedMaterial();
         for (size_t i = 0; i < floats.size(); ++i)

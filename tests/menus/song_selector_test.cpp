@@ -3,6 +3,7 @@
 
 #include "engine/anim/tween.hpp"
 #include "engine/core/enum_names.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/world/song_list_view.hpp"
 #include "tests/menus/menu_fixture.hpp"
 
@@ -145,7 +146,7 @@ TEST_F(MenuTest, TappingAnOwnedRowDuringAnUnlockEndsTheAnimationAndStartsTheLeve
     EXPECT_EQ(bought.button->gameObject().transform().localScale(), glm::vec3(1.f));
     EXPECT_EQ(bought.songIcon->gameObject().transform().localEulerAngles().z, 0.f);
     EXPECT_TRUE(selector->levelStartInProgress);
-    EXPECT_EQ(MainMenu::levelIndexSelected, 0);
+    EXPECT_EQ(Floatwell::Core::CurrentRun().choice.levelIndex, 0);
     EXPECT_EQ(AdsManager::onVRLoaded.ListenerCount(), 0);
 
     Row(0).button->onClick.Invoke();  // a second tap while starting: ignored
@@ -157,7 +158,7 @@ TEST_F(MenuTest, TappingAnOwnedRowDuringAnUnlockEndsTheAnimationAndStartsTheLeve
         reached = active && active->name() == GamePruebaLoop;
     }
     EXPECT_TRUE(reached);
-    EXPECT_EQ(SaveDataManager::selectedSongID, chosen);
+    EXPECT_EQ(Floatwell::Core::CurrentRun().choice.song, chosen);
 }
 
 }  // namespace

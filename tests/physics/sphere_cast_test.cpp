@@ -189,6 +189,75 @@ TEST_F(SphereCastTest, PooledPiecesAreFoundWhereTheyAreNow) {
     EXPECT_EQ(hits[0].transform().position(), glm::vec3(0, 0, 308));
 }
 
+// A collider moved by something other than its own transform: a parent, a new parent, its
+// centre, or a move made while it was out of the world. Each is found where it is now.
+struct MoveFromAbove {
+    const char* name;
+    void (*move)(GameObject& grand, GameObject& parent, GameObject& elsewhere, SphereCollider& c);
+    float z;  // where the coin is after the move
+};
+
+class MoveFromAboveTest : public PhysicsFixture,
+                          public ::testing::WithParamInterface<MoveFromAbove> {};
+
+TEST_P(MoveFromAboveTest, TheColliderIsFoundWhereItIsNow) {
+    const MoveFromAbove& mc = GetParam();
+    auto* grand = GameObject::Create("grand");
+    auto* parent = GameObject::Create("parent", grand);
+    auto* elsewhere = GameObject::Create("elsewhere");
+    elsewhere->transform().SetPosition({0, 0, 50});
+    auto* coin = Sphere("coin", {0, 0, 10}, 0.5f, false, parent);
+    // Posed once where it starts, as on every step before the move.
+    ASSERT_EQ(CastNames({0, 0, 10}, 1.f, {0, 0, 1}, 0.f), Names{"coin"});
+    mc.move(*grand, *parent, *elsewhere, *coin);
+    EXPECT_TRUE(CastNames({0, 0, 10}, 1.f, {0, 0, 1}, 0.f).empty()) << mc.name;
+    EXPECT_EQ(CastNames({0, 0, mc.z}, 1.f, {0, 0, 1}, 0.f), Names{"coin"}) << mc.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveFromAboveTest,
+    ::testing::Values(MoveFromAbove{"grandparent_moved",
+                                    [](GameObject& g, GameObject&, GameObject&, SphereCollider&) {
+                                        g.transform().SetPosition({0, 0, 40});
+                                    },
+                                    50.f},
+                      MoveFromAbove{"parent_turned",
+                                    [](GameObject&, GameObject& p, GameObject&, SphereCollider&) {
+                                        p.transform().SetLocalEulerAngles({0, 180, 0});
+                                    },
+                                    -10.f},
+                      MoveFromAbove{"new_parent_local_pose_kept",
+                                    [](GameObject&, GameObject&, GameObject& e, SphereCollider& c) {
+                                        c.gameObject().SetParent(&e, false);
+                                    },
+                                    60.f},
+                      MoveFromAbove{"centre_moved",
+                                    [](GameObject&, GameObject&, GameObject&, SphereCollider& c) {
+                                        c.center = {0, 0, 30};
+                                    },
+                                    40.f},
+                      MoveFromAbove{"moved_while_out_of_the_world",
+                                    [](GameObject& g, GameObject& p, GameObject&, SphereCollider&) {
+                                        p.SetActive(false);
+                                        g.transform().SetPosition({0, 0, 70});
+                                        p.SetActive(true);
+                                    },
+                                    80.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SphereCastTest, AColliderGoneBeforeTheWorldSyncedLeavesItsSlotToANewOne) {
+    auto* old = Sphere("old", {0, 0, 5}, 0.5f);
+    ASSERT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f), Names{"old"});
+    // Switched off, it leaves Bullet's world at the next sync; it is destroyed before that (too
+    // short a frame for a fixed step), and its slot serves the next collider made.
+    old->SetEnabled(false);
+    Destroy(&old->gameObject());
+    rt.Frame(0.001f);
+    Sphere("new", {0, 0, 7}, 0.5f);
+    EXPECT_EQ(CastNames({0, 0, 0}, 1.f, {0, 0, 1}, 10.f), Names{"new"});
+    EXPECT_EQ(physics.ColliderCount(), 1);
+}
+
 TEST_F(SphereCastTest, CopiedCollidersGetTheirOwnEntry) {
     auto* original = Sphere("coin", {0, 0, 5}, 0.5f);
     GameObject* copy = Instantiate(original->gameObject());

@@ -6,6 +6,7 @@
 
 #include "game/content/block_designs_file.hpp"
 #include "game/content/json_file.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/vertical_loop_skywalker.hpp"
 #include "tests/player/camera_fixture.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr float kRunningPitch = 17.3f;
 
 TEST_F(CameraFixture, CreatedBehindThePlayerAndHeldThroughTheCountdown) {
-    EXPECT_EQ(CameraController::instance, camera);
+    EXPECT_EQ(Floatwell::Core::CurrentRun().camera.Get(), camera);
     EXPECT_EQ(camera->player, player);
     EXPECT_EQ(camera->thisCamera, main.camera);
     ASSERT_TRUE(camera->skyRenderer);

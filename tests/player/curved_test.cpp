@@ -5,6 +5,7 @@
 
 #include "engine/render/render_settings.hpp"
 #include "engine/render/world_bend.hpp"
+#include "game/core/run_owner.hpp"
 #include "tests/player/camera_fixture.hpp"
 
 namespace camera_test {
@@ -23,7 +24,7 @@ protected:
 };
 
 TEST_F(CurvedFixture, CreatedBentSidewaysAndCurvingFromTheFirstFrame) {
-    EXPECT_EQ(CurvedChanger::instance, changer);
+    EXPECT_EQ(Floatwell::Core::CurrentRun().curvedChanger.Get(), changer);
     ASSERT_TRUE(bend);
     EXPECT_EQ(changer->cameraController, camera);
     EXPECT_GT(changer->maximumX, 0.f);

@@ -167,10 +167,10 @@ TEST_F(PoolTest, APowerUpActiveAtThePoolEndsAtOnce) {
     AddAnimatedParent();
     player->ApplyPowerUpEffect();
     Start();
-    bool disabled = false;
-    StateManager::disablePowerUpEffect = [&] { disabled = true; };
+    ASSERT_FALSE(states->returnToGame.IsRunning());
     player->OnTriggerEnter(*PoolEntry());
-    EXPECT_TRUE(disabled);
+    // The power-up state is left, and its second back to the game state begins.
+    EXPECT_TRUE(states->returnToGame.IsRunning());
 }
 
 }  // namespace

@@ -200,3 +200,24 @@ TEST_F(JelboTest, ACoinSquashesTheLowerBodyAndItSettlesBack) {
 }
 
 }  // namespace
+
+// In a run the pieces are cut coarser for the camera far behind, to the same outline.
+TEST(JelboMeshes, TheRunsPiecesHaveFewerTrianglesAndTheSameShape) {
+    using namespace world::jelbo_meshes;
+    const struct {
+        const char* name;
+        engine::MeshPtr (*make)(Detail);
+    } pieces[] = {
+        {"hips", Hips}, {"torso", Torso}, {"head", Head}, {"arm", Arm}, {"float", FloatRing}};
+    for (const auto& piece : pieces) {
+        engine::MeshPtr closeUp = piece.make(Detail::CLOSE_UP), run = piece.make(Detail::RUN);
+        EXPECT_LT(run->indices.size() * 2, closeUp->indices.size()) << piece.name;
+        const glm::vec3 size = closeUp->boundsMax - closeUp->boundsMin;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(run->boundsMin[axis], closeUp->boundsMin[axis], size[axis] * 0.05f)
+                << piece.name << " axis " << axis;
+            EXPECT_NEAR(run->boundsMax[axis], closeUp->boundsMax[axis], size[axis] * 0.05f)
+                << piece.name << " axis " << axis;
+        }
+    }
+}

@@ -20,6 +20,7 @@
 #include "game/spawning/block.hpp"
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/world/scene_run.hpp"
 #include "tests/support/player_controller_test_api.hpp"
 
 namespace player_test {
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         Log::SetConsoleEnabled(false);
         rt.app().screenWidth = kScreenWidth;
-        InstallPlayerRunHooks();
+        world::UseSceneRun(rt);
 
         auto* managers = GameObject::Create("Managers");
         score = managers->AddComponent<ScoreManager>();

@@ -46,7 +46,7 @@ TEST(UniformTable, PlainWaterUsesItsOneLookOnBothEnds) {
     EXPECT_EQ(Vec(t, "u_Panner"), glm::vec4(0.1f, 0.3f, 0, 0));
     EXPECT_FLOAT_EQ(Vec(t, "u_FresnelScale").x, 0.4f);
     EXPECT_FLOAT_EQ(Vec(t, "u_FresnelPower").x, 2.f);
-    EXPECT_FLOAT_EQ(Vec(t, "u_Blend").x, 0.f);
+    EXPECT_FALSE(t.lookBlend) << "one look: the shader form without a second texture";
 }
 
 TEST(UniformTable, WaterBlendGoesFromTheFirstLookToTheSecond) {
@@ -65,7 +65,7 @@ TEST(UniformTable, WaterBlendGoesFromTheFirstLookToTheSecond) {
     EXPECT_EQ(Vec(t, "u_ColorFirst"), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(Vec(t, "u_ColorSecond"), glm::vec4(0, 0, 1, 1));
     EXPECT_EQ(Vec(t, "u_Panner"), glm::vec4(0, 0.5f, 0, 0));
-    EXPECT_FLOAT_EQ(Vec(t, "u_Blend").x, 1.f);
+    EXPECT_TRUE(t.lookBlend);
     EXPECT_FLOAT_EQ(Vec(t, "u_BlendLength").x, 300.f);
 }
 
@@ -113,6 +113,10 @@ TEST(UniformTable, SlideSkyCharacterAndOffsetsReachTheirUniforms) {
     BuildUniformTable(gradient, t);
     EXPECT_EQ(Vec(t, "u_MainTex_ST"), glm::vec4(1, 1, 0.6f, 0));
     EXPECT_EQ(TexOf(t, "u_MainTex"), Texture::White().get()) << "a missing texture samples white";
+    EXPECT_TRUE(t.untextured) << "so the shader need not read it";
+    gradient.SetTexture("_MainTex", Tex("gradient"));
+    BuildUniformTable(gradient, t);
+    EXPECT_FALSE(t.untextured);
 }
 
 TEST(UniformTable, UnknownShadersDrawUnlitAndSayItOnce) {

@@ -27,7 +27,6 @@ class BeatPlacementTest : public SpawningWorld {
 protected:
     BeatPlacementTest() { loopRide = LoopRide(); }
     void StartRun() {
-        Floatwell::Menus::MainMenu::levelIndexSelected = 0;
         spawner->InitBlocks();
         // A few recyclings, as the player passes the blocks' move triggers.
         for (int i = 0; i < 12; ++i) spawner->MoveBlockToPool();

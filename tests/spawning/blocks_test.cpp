@@ -6,6 +6,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/pool_splash.hpp"
 #include "game/spawning/spawn_trigger.hpp"
@@ -52,7 +53,7 @@ TEST_F(BlockTest, TheFirstBlockOfATableShowsLines17To12AndTheNextStartsAtLine11)
         EXPECT_FLOAT_EQ(at.z, 4.f + 8.f * static_cast<float>(k));
         EXPECT_FLOAT_EQ(at.x, -12.f);
     }
-    EXPECT_EQ(BlockLevelsManager::lineCounter, 11);
+    EXPECT_EQ(levels->lineCounter, 11);
     EXPECT_EQ(spawner->coinPositions.size(), 6u);
 
     block->BackToPoolItemsAndShowNewItems();
@@ -113,13 +114,22 @@ TEST_F(BlockTest, AcrossARunPowerUpsComeOnlyOnCountersSevenFourteenAndSoOn) {
     levels->levelBlockPartsDataInfo.resize(80);
     spawner->LayOutInitialBlocks();
     int powerUps = 0, rolled = 0;
+    auto powerUpsOn = [](const Block* block) {
+        int n = 0;
+        for (BlockItem* item : block->GetBlockItems())
+            n += dynamic_cast<PowerUpItem*>(item) != nullptr;
+        return n;
+    };
     for (int i = 0; i < 40; ++i) {
         spawner->MoveBlockToPool();
         Block* placed = spawner->blocks.back();
+        // Seen without the reveal volume, a power-up is in place with its block; the other
+        // items follow in the frames after.
+        const int withTheBlock = powerUpsOn(placed);
+        spawner->FinishLayingOut();
         const int counter = spawner->blocksCounter - 1;  // as it laid out its items
-        int here = 0;
-        for (BlockItem* item : placed->GetBlockItems())
-            here += dynamic_cast<PowerUpItem*>(item) != nullptr;
+        const int here = powerUpsOn(placed);
+        EXPECT_EQ(here, withTheBlock) << "counter " << counter;
         if (counter % 7 != 0 || counter < 7) {
             EXPECT_EQ(here, 0) << "counter " << counter;
             EXPECT_FALSE(placed->hasPowerUp);
@@ -151,7 +161,7 @@ TEST_F(BlockTest, ACoinCollectedTwiceAddsOnceAndIsFreshWhenItComesBack) {
 
 TEST_F(BlockTest, AfterTheSongNoItemsAreLaidOut) {
     Line(0, 17, "11111");
-    BlockLevelsManager::songIsFinished = true;
+    levels->songIsFinished = true;
     block->BackToPoolItemsAndShowNewItems();
     EXPECT_TRUE(block->GetBlockItems().empty());
 }
@@ -192,7 +202,7 @@ TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
     splash->splash->bursts = {{0.f, 10}};
     engine::GameObject* player = engine::GameObject::Create("Player");
     auto* controller = player->AddComponent<PlayerController>();
-    ASSERT_NE(PlayerController::instance, nullptr);
+    ASSERT_NE(Floatwell::Core::CurrentRun().player.Get(), nullptr);
     // The lower body, which cheers once Jelbo is in the water.
     auto body = std::make_shared<engine::AnimatorController>();
     engine::AnimatorLayerDef layer;
@@ -232,11 +242,11 @@ TEST_F(BlockTest, ATableShorterThanABlocksLinesSaysOuchAndLaysOutWhatItHas) {
     shortTable.Set(0, 3, ItemCell::COLLECTABLE);
     shortTable.Set(4, 0, ItemCell::DAMAGING);
     levels->levelSongItemsConfigRef = &shortTable;
-    BlockLevelsManager::lineCounter = 3;
+    levels->lineCounter = 3;
     block->BackToPoolItemsAndShowNewItems();
     EXPECT_EQ(log.Count("Ouch."), 10);  // lines -1 and -2, five lanes each
     EXPECT_EQ(block->GetBlockItems().size(), 2u);
-    EXPECT_EQ(BlockLevelsManager::lineCounter, -3);
+    EXPECT_EQ(levels->lineCounter, -3);
     levels->levelSongItemsConfigRef = nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/render/camera.hpp"
 #include "game/content/block_designs_file.hpp"
-#include "game/core/spawner_manager.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/level_song_items_config.hpp"
@@ -14,7 +14,9 @@
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/world/art/art.hpp"
+#include "game/world/scene_run.hpp"
 #include "game/world/spawn_templates.hpp"
 
 namespace spawning_test {
@@ -30,8 +32,6 @@ struct SlideRow {
     // `kinds`: the run's sequence; every level may use the shipped level 0 designs.
     explicit SlideRow(std::vector<BlockType> kinds) {
         SpawnPoolManager::Instance().Clear();
-        BlockLevelsManager::songIsFinished = false;
-        BlockLevelsManager::lineCounter = -1;
         levels = engine::GameObject::Create("BlockLevelsManager", managers)
                      ->AddComponent<BlockLevelsManager>();
         levels->Init();
@@ -47,6 +47,7 @@ struct SlideRow {
         levels->BuildBlockLevels();
         levels->currentLevelIndex = 0;
 
+        world::UseSceneRun(engine::Runtime::Current());
         states = engine::GameObject::Create("StateManager", managers)
                      ->AddComponent<Floatwell::Core::StateManager>();
         states->Init();
@@ -87,7 +88,7 @@ struct SlideRow {
                  levels, spawnerManager, states})
             m->Clear();
         SpawnPoolManager::Instance().Clear();
-        Spawner::instance.Reset();
+        Floatwell::Core::CurrentRun().spawner.Reset();
     }
 };
 

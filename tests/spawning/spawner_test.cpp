@@ -31,12 +31,15 @@ TEST_F(SpawnerTest, InitialBlocksFollowOneAnotherAndALongBlockLeavesRoomForItsRi
 
 TEST_F(SpawnerTest, RecyclingParksTheOldestAndRepeatsTheLastEntryPastTheEnd) {
     // Items play no part here: a short run would otherwise end its song at once.
-    BlockLevelsManager::songIsFinished = true;
+    levels->songIsFinished = true;
     Sequence({BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL, BlockType::NORMAL,
               BlockType::LOOP_SINGLE});
     spawner->LayOutInitialBlocks();
     Block* oldest = spawner->blocks.front();
     spawner->MoveBlockToPool();
+    // Out of the row at once, back in its pool in the frame after, with its items.
+    EXPECT_EQ(std::count(spawner->blocks.begin(), spawner->blocks.end(), oldest), 0);
+    rt.Frame(1.f / 60.f);
     EXPECT_TRUE(oldest->IsInPool());
     EXPECT_FALSE(oldest->gameObject().activeSelf());
     ASSERT_EQ(spawner->blocks.size(), 4u);
@@ -59,7 +62,7 @@ TEST_F(SpawnerTest, AfterTheLastTableExactlyOneMoreBlockComesAndItIsThePoolWitho
     for (int line = 0; line < 18; ++line) Line(0, line, "10001");
     spawner->LayOutInitialBlocks();
     EXPECT_EQ(log.Count("Last table."), 1);
-    EXPECT_TRUE(BlockLevelsManager::songIsFinished);
+    EXPECT_TRUE(levels->songIsFinished);
     EXPECT_TRUE(spawner->blocks[3]->GetBlockItems().empty());
 
     spawner->MoveBlockToPool();
@@ -73,6 +76,78 @@ TEST_F(SpawnerTest, AfterTheLastTableExactlyOneMoreBlockComesAndItIsThePoolWitho
     ASSERT_EQ(spawner->blocks.size(), 4u);
     EXPECT_EQ(spawner->blocks.back(), pool);
     EXPECT_EQ(log.Count("Last table."), 1);
+}
+
+TEST_F(SpawnerTest, ARecycleLaysItsItemsOverTheNextFramesWhereAndInTheOrderItWorkedThemOut) {
+    // Thirty items a block: four coins and an obstacle on each line.
+    for (int grid = 0; grid < 30; ++grid)
+        for (int line = 0; line < 18; ++line) Line(grid, line, "11211");
+    Sequence(std::initializer_list<BlockType>{});
+    levels->levelBlockPartsDataInfo.resize(40);
+    spawner->LayOutInitialBlocks();
+    const size_t coinsInPool = SpawnPoolManager::Instance().Find("COIN")->pooledItems.size();
+
+    // Whatever the frame rate, a recycle's work is done within a quarter of a second (and the
+    // frame that ends it).
+    const float frameRates[] = {60.f, 30.f, 10.f, 24.f, 60.f};
+    for (float fps : frameRates) {
+        Block* oldest = spawner->blocks.front();
+        const size_t coinsBefore = spawner->coinPositions.size();
+        spawner->MoveBlockToPool();
+        Block* placed = spawner->blocks.back();
+        // Worked out at once: the combo knows the new coins before a piece has moved.
+        ASSERT_EQ(spawner->coinPositions.size(), coinsBefore + 24);
+        EXPECT_TRUE(placed->GetBlockItems().empty());
+        EXPECT_EQ(oldest->GetBlockItems().size(), 30u);
+
+        int frames = 0;
+        while (spawner->LayingOut() && frames < 100) {
+            rt.Frame(1.f / fps);
+            ++frames;
+        }
+        EXPECT_GT(frames, 1) << fps << " fps: spread over frames";
+        EXPECT_LE(static_cast<float>(frames - 1) / fps, 0.25f)
+            << fps << " fps: done long before the reveal volume gets there";
+        EXPECT_TRUE(oldest->IsInPool());
+        EXPECT_TRUE(oldest->GetBlockItems().empty());
+
+        // Laid in the order worked out, each coin exactly where the combo was told.
+        ASSERT_EQ(placed->GetBlockItems().size(), 30u);
+        size_t coin = coinsBefore;
+        for (const BlockItem* item : placed->GetBlockItems()) {
+            EXPECT_FALSE(item->IsInPool());
+            EXPECT_FALSE(item->gameObject().GetChild(0)->activeSelf()) << "left to the reveal";
+            if (dynamic_cast<const CollectableItem*>(item)) {
+                EXPECT_EQ(item->transform().position(), spawner->coinPositions[coin++]);
+            }
+        }
+        EXPECT_EQ(coin, spawner->coinPositions.size());
+    }
+    // The parked block's coins went back before the new ones were taken: the pool never grew.
+    EXPECT_EQ(SpawnPoolManager::Instance().Find("COIN")->pooledItems.size(), coinsInPool);
+}
+
+TEST_F(SpawnerTest, AStateChangeWhileARecycleIsUnderWayPutsEverythingAway) {
+    for (int line = 0; line < 18; ++line) Line(0, line, "11211");
+    Sequence(std::initializer_list<BlockType>{});
+    levels->levelBlockPartsDataInfo.resize(10);
+    spawner->LayOutInitialBlocks();
+    Block* oldest = spawner->blocks.front();
+    spawner->MoveBlockToPool();
+    rt.Frame(1.f / 60.f);
+    ASSERT_TRUE(spawner->LayingOut());
+    const std::vector<Block*> row = spawner->blocks;
+    spawner->MoveRemainingBlocksToPool();
+    EXPECT_FALSE(spawner->LayingOut());
+    for (Block* block : row) {
+        EXPECT_TRUE(block->IsInPool());
+        EXPECT_TRUE(block->GetBlockItems().empty());
+        EXPECT_FALSE(block->HasItemsToLay());
+    }
+    EXPECT_TRUE(oldest->IsInPool());
+    for (const char* pool : {"COIN", "Obstacle"})
+        for (const Unit* item : SpawnPoolManager::Instance().Find(pool)->pooledItems)
+            EXPECT_TRUE(item->IsInPool()) << pool;
 }
 
 TEST_F(SpawnerTest, RecyclingWithNoBlocksLeftStillLeavesThePoolToCome) {
@@ -115,18 +190,17 @@ TEST_F(SpawnerTest, AKindWithoutDesignIsReportedAndNothingIsPlaced) {
         log.Contains(engine::LogLevel::Error, "Error: level 0 has no block design of kind ARCH"));
 }
 
-TEST_F(SpawnerTest, StateHooksReturnTheBlocksAndFindTheScenesSpawner) {
-    using Floatwell::Core::StateManager;
-    ASSERT_TRUE(StateManager::returnBlocksToPool);
+TEST_F(SpawnerTest, TheRunReturnsTheBlocksAndFindsTheScenesSpawner) {
+    Floatwell::Core::RunHooks& run = Floatwell::Core::CurrentRun().Hooks();
     spawnerManager->spawner = nullptr;
-    EXPECT_FALSE(StateManager::returnBlocksToPool());
+    EXPECT_FALSE(run.ReturnBlocksToPool());
     // A level of 24 straight blocks.
     for (int grid = 0; grid < 10; ++grid) Line(grid, 17, "00100");
     // The hook finds the scene's spawner; InitBlocks builds the sequence from the level's plan.
-    StateManager::layOutFirstBlocks();
+    run.LayOutFirstBlocks();
     EXPECT_EQ(spawnerManager->spawner.Get(), spawner);
     EXPECT_EQ(spawner->blocks.size(), 4u);
-    EXPECT_TRUE(StateManager::returnBlocksToPool());
+    EXPECT_TRUE(run.ReturnBlocksToPool());
     EXPECT_TRUE(spawner->blocks.empty());
 }
 

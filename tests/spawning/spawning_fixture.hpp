@@ -10,8 +10,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/score_manager.hpp"
-#include "game/core/spawner_manager.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/level_song_items_config.hpp"
@@ -20,6 +20,8 @@
 #include "game/spawning/items_keeper.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/spawning/spawner_manager.hpp"
+#include "game/world/scene_run.hpp"
 
 namespace spawning_test {
 
@@ -83,8 +85,6 @@ protected:
     // Designs: DESIGN_1 straight, LOOP_SIMPLE long, POOL long.
     void SetUp() override {
         engine::Random::Seed(7);
-        BlockLevelsManager::songIsFinished = false;
-        BlockLevelsManager::lineCounter = -1;
         SpawnPoolManager::Instance().Clear();
         templates = engine::GameObject::Create("Templates", managers);
         templates->SetActive(false);
@@ -101,6 +101,7 @@ protected:
         levels->BuildBlockLevels();
         levels->currentLevelIndex = 0;
 
+        world::UseSceneRun(engine::Runtime::Current());
         states = engine::GameObject::Create("StateManager", managers)
                      ->AddComponent<Floatwell::Core::StateManager>();
         states->Init();
@@ -141,7 +142,7 @@ protected:
                  levels, spawnerManager, states, score})
             m->Clear();
         SpawnPoolManager::Instance().Clear();
-        Spawner::instance.Reset();
+        Floatwell::Core::CurrentRun().spawner.Reset();
     }
 
     // The run's sequence, written by the test; `tables` is how many blocks' worth of entries the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/save_data_manager.hpp"
@@ -18,6 +19,7 @@
 #include "game/services/ads_manager.hpp"
 #include "game/services/analytics_manager.hpp"
 #include "game/services/local_ad_service.hpp"
+#include "game/world/scene_run.hpp"
 #include "game/world/transition_overlay.hpp"
 
 namespace test_support {
@@ -25,8 +27,10 @@ namespace test_support {
 class BootManagers {
 public:
     // Made on first use, so a fixture holding this beside its runtime sets the runtime up first.
+    // As at a real boot, the run reaches the game scene's objects.
     engine::GameObject* root() {
         if (!root_) {
+            world::UseSceneRun(engine::Runtime::Current());
             root_ = engine::GameObject::Create("Managers");
             engine::DontDestroyOnLoad(root_);
         }

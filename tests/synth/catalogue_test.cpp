@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/audio/music_id.hpp"
 #include "game/audio/sound_id.hpp"
+#include "game/core/music_id.hpp"
 #include "synth_test_support.hpp"
 #include "tools/songsynth/render.hpp"
 #include "tools/songsynth/sfx/sound_effects.hpp"

@@ -11,6 +11,8 @@
 #include "app/game_app.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/audio/music_file.hpp"
+#include "engine/audio/music_listening.hpp"
 #include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/event_log.hpp"
 #include "engine/core/game_object.hpp"
@@ -18,6 +20,7 @@
 #include "game/audio/audio_assets.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/content/audio_content.hpp"
+#include "game/core/run_owner.hpp"
 #include "game/core/score_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/player/player_controller.hpp"
@@ -41,7 +44,7 @@ struct PlacedBlock {
     int counter = 0;
     std::string design;
     float z = 0;
-    int coins = -1;  // counted once the frame that placed it is over
+    int coins = -1;  // counted once its items are all laid
 };
 
 // The first error the game logs, for a run that breaks.
@@ -107,22 +110,25 @@ double OffsetFromNearestRow(const SongBeats& beats, double seconds) {
     return -best;
 }
 
-// The coins a freshly placed block carries, found among the spawner's blocks by its place.
-void CountCoins(PlacedBlock& placed) {
-    const Spawner* spawner = Spawner::instance.Get();
-    if (!spawner) return;
+// The coins a freshly placed block carries, found among the spawner's blocks by its place; false
+// while its items are still being laid (a block placed in the run lays them over a few frames).
+bool CountCoins(PlacedBlock& placed) {
+    const Spawner* spawner = Floatwell::Core::CurrentRun().spawner.Get();
+    if (!spawner) return true;
     for (const Block* block : spawner->blocks) {
         if (!block || block->spawnId != placed.design) continue;
         if (block->transform().position().z != placed.z) continue;
+        if (block->HasItemsToLay()) return false;
         int coins = 0;
         for (const BlockItem* item : block->GetBlockItems())
             if (item && item->gameObject().activeSelf() &&
                 item->gameObject().CompareTag(kCollectableTag))
                 ++coins;
         placed.coins = coins;
-        return;
+        return true;
     }
     placed.coins = 0;
+    return true;
 }
 
 // How far back from a hit the judgement starts: further than a finger needs to cross the slide.
@@ -132,7 +138,7 @@ constexpr float kJudgeFrom = 90.f;
 // it, judged from where the player was at its start.
 std::string BlameForHit(float hitZ, float xBefore, bool couldSteer) {
     if (!couldSteer) return "level";
-    const Spawner* spawner = Spawner::instance.Get();
+    const Spawner* spawner = Floatwell::Core::CurrentRun().spawner.Get();
     if (!spawner) return "bot";
     SteeringSettings settings;
     settings.lookAhead = kJudgeFrom + 2 * settings.itemHalfDepth;
@@ -162,6 +168,45 @@ double Percentile(std::vector<double> values, double q) {
     const size_t at = std::min(values.size() - 1, static_cast<size_t>(q * values.size()));
     std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
     return values[at];
+}
+
+// When the mix plays a song second: from the (mix second, song second) pairs of the frames the
+// music played, by straight lines between them; nothing outside them.
+std::optional<double> MixSecondsOf(const std::vector<glm::dvec2>& pairs, double songSeconds) {
+    auto after = std::lower_bound(pairs.begin(), pairs.end(), songSeconds,
+                                  [](const glm::dvec2& p, double s) { return p.y < s; });
+    if (after == pairs.begin() || after == pairs.end()) return std::nullopt;
+    const glm::dvec2 a = *(after - 1), b = *after;
+    if (b.y <= a.y) return std::nullopt;
+    return a.x + (songSeconds - a.y) * (b.x - a.x) / (b.y - a.y);
+}
+
+// The level's beats against the onsets heard in the mix written to `wave`.
+void MeasureOnsets(const std::string& wave, const SongBeats& beats,
+                   const std::vector<glm::dvec2>& pairs, LevelResult& result) {
+    engine::DecodedMusic mix;
+    std::string error;
+    if (pairs.size() < 2 || !engine::DecodeMusicFile(wave, -1, mix, error)) return;
+    const std::vector<float> mono = mix.Mono();
+    const std::vector<double> onsets = engine::FindOnsets(mono.data(), mono.size(), mix.rate);
+    result.gridBeats = 0;
+    const std::vector<double>& at = beats.beatSeconds;
+    for (size_t i = 0; i < at.size(); ++i) {
+        const auto heard = MixSecondsOf(pairs, at[i]);
+        if (!heard) continue;
+        ++result.gridBeats;
+        const double beat =
+            i + 1 < at.size() ? at[i + 1] - at[i] : (i > 0 ? at[i] - at[i - 1] : 0.5);
+        // The mix runs at the difficulty's pitch: its seconds are song seconds over the pitch.
+        const double pitch =
+            (pairs.back().y - pairs.front().y) / (pairs.back().x - pairs.front().x);
+        auto near = std::lower_bound(onsets.begin(), onsets.end(), *heard);
+        double best = 1e9;
+        for (auto it : {near, near == onsets.begin() ? near : near - 1})
+            if (it != onsets.end() && std::abs(*it - *heard) < std::abs(best)) best = *it - *heard;
+        if (std::abs(best) * pitch <= 0.5 * beat)
+            result.onsetOffsetsMs.push_back(1000.0 * best * pitch);
+    }
 }
 
 fs::path FreshSaveFolder(int level) {
@@ -198,6 +243,8 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
         // A player who has already accepted the privacy notice, as on every launch but the first.
         auto store = engine::SqliteStore::Open(save);
         if (store) store->Set("PRIVACY_POLICY_SHOWN", 1);
+        // Only the music in the mix: the pick-up sounds come on the beat and would pass for it.
+        if (store && options.onsets) store->Set("SOUND_MUTED", 1);
     }
 
     AppOptions app;
@@ -209,6 +256,11 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     app.content = options.content;
     app.resources = options.resources;
     app.save = save;
+    app.songs = options.songs;
+    const std::string wave = (dir / "mix.wav").string();
+    if (options.onsets) app.audioWave = wave;
+    std::vector<glm::dvec2> heardPairs;
+    if (options.onsets) heardPairs.reserve(1 << 16);
 
     std::vector<PlacedBlock> placed;
     placed.reserve(256);
@@ -266,7 +318,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
             if (name != "END_LEVEL" && name != "DIE_LEVEL") return;
             ended = true;
             result.outcome = name == "END_LEVEL" ? "finished" : "died";
-            if (const PlayerController* player = PlayerController::instance)
+            if (const PlayerController* player = Floatwell::Core::CurrentRun().player.Get())
                 endZ = player->transform().position().z;
         }
     });
@@ -292,15 +344,22 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                     stopped = true;
                     break;
                 }
+                if (options.onsets && running && !ended)
+                    if (const AudioManager* audio = AudioManager::Instance())
+                        if (const engine::AudioSource* music = audio->musicAudioSource.Get();
+                            music && music->isPlaying())
+                            heardPairs.push_back(
+                                {(frame + 1) * static_cast<double>(dt), music->time()});
                 if (measure) {
                     frameMs.push_back(std::chrono::duration<double, std::milli>(
                                           std::chrono::steady_clock::now() - start)
                                           .count());
                 }
-                for (; uncounted < placed.size(); ++uncounted) CountCoins(placed[uncounted]);
+                while (uncounted < placed.size() && CountCoins(placed[uncounted])) ++uncounted;
                 if (const auto* score = Floatwell::Core::ScoreManager::Instance())
                     result.score = std::max(result.score, score->CurrentScore);
-                if (const PlayerController* player = PlayerController::instance; player && !ended) {
+                if (const PlayerController* player = Floatwell::Core::CurrentRun().player.Get();
+                    player && !ended) {
                     const glm::vec3 at = player->transform().position();
                     endZ = at.z;
                     if (running) track.push_back({at.z, at.x});
@@ -312,7 +371,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                         xBefore = it->y;
                         if (it->x <= endZ - kJudgeFrom) break;
                     }
-                    const PlayerController* p = PlayerController::instance;
+                    const PlayerController* p = Floatwell::Core::CurrentRun().player.Get();
                     const bool couldSteer = !p || p->Phase() == PlayerPhase::Sliding;
                     result.blame = BlameForHit(endZ, xBefore, couldSteer);
                 }
@@ -329,6 +388,8 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
         }
     }
     engine::events::RemoveSink(sink);
+    // The mix is complete once the game is gone.
+    if (options.onsets && knowBeats) MeasureOnsets(wave, beats, heardPairs, result);
 
     // Coins count on the blocks the player reached; a death is placed on the last of them.
     if (result.outcome == "died") result.deathZ = endZ;
@@ -374,7 +435,9 @@ nlohmann::json LevelResult::ToJson() const {
             {"beatOffsetsMs", beatOffsetsMs},
             {"splashSeconds", splashSeconds},
             {"splashTargetSeconds", splashTargetSeconds},
-            {"musicSeconds", musicSeconds}};
+            {"musicSeconds", musicSeconds},
+            {"gridBeats", gridBeats},
+            {"onsetOffsetsMs", onsetOffsetsMs}};
 }
 
 LevelResult LevelResult::FromJson(const nlohmann::json& j) {
@@ -400,5 +463,7 @@ LevelResult LevelResult::FromJson(const nlohmann::json& j) {
     r.splashSeconds = j.value("splashSeconds", -1.0);
     r.splashTargetSeconds = j.value("splashTargetSeconds", 0.0);
     r.musicSeconds = j.value("musicSeconds", 0.0);
+    r.gridBeats = j.value("gridBeats", -1);
+    r.onsetOffsetsMs = j.value("onsetOffsetsMs", std::vector<double>{});
     return r;
 }

@@ -13,8 +13,13 @@ struct LevelRunOptions {
     int fps = 60;
     std::string content;    // empty: found from the executable
     std::string resources;  // empty: found from the executable
+    // The player's songs played after the catalogue's levels: the songs folder of a save.
+    std::string songs;
     // Simulated seconds after which a run that neither finished nor died counts as stuck.
     double limitSeconds = 900;
+    // Renders the run's mix (with the sounds off, so only the music is heard) and measures the
+    // level's beats against the onsets found in it.
+    bool onsets = false;
 };
 
 struct LevelResult {
@@ -43,6 +48,11 @@ struct LevelResult {
     // The song's second at the splash into the pool (-1 without one), when it was due, and the
     // length of the music.
     double splashSeconds = -1, splashTargetSeconds = 0, musicSeconds = 0;
+    // With onsets measured: the level's beats while its music played, and for each that had an
+    // onset of the mix within half a beat, ms of song time from it to the onset (-1: not
+    // measured).
+    int gridBeats = -1;
+    std::vector<double> onsetOffsetsMs;
     double meanFrameMs = 0;
     double p99FrameMs = 0;
     int frames = 0;  // frames measured

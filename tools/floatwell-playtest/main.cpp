@@ -23,6 +23,7 @@
 #include "engine/core/message_text.hpp"
 #include "engine/platform/exit_code.hpp"
 #include "engine/platform/paths.hpp"
+#include "game/mysongs/my_songs.hpp"
 #include "game/ui/level_choice.hpp"
 #include "game/world/game_world.hpp"
 #include "level_run.hpp"
@@ -107,6 +108,8 @@ std::optional<Worker> Spawn(const std::string& self, int level, const LevelRunOp
                                      std::to_string(base.limitSeconds)};
     if (!base.content.empty()) args.insert(args.end(), {"--content", base.content});
     if (!base.resources.empty()) args.insert(args.end(), {"--resources", base.resources});
+    if (!base.songs.empty()) args.insert(args.end(), {"--songs", base.songs});
+    if (base.onsets) args.push_back("--onsets");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -205,9 +208,18 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--content", base.content, "folder of authored content");
     app.add_option("--resources", base.resources, "folder of built resources");
+    app.add_flag("--onsets", base.onsets,
+                 "render each level's mix (--audio-wave, sounds off) and measure its beats "
+                 "against the onsets aubio finds in it");
+    std::string save;
+    app.add_option("--save", save,
+                   "a save whose own songs (the songs folder beside it) are played too, after the "
+                   "catalogue's levels; each run still starts from a fresh save");
     app.add_option("--worker", worker, "play this one level and print its result as JSON")
         ->group("");
+    app.add_option("--songs", base.songs, "the songs folder a worker plays")->group("");
     if (auto code = ParseToolArguments(app, argc, argv)) return *code;
+    if (!save.empty()) base.songs = SongsFolderBeside(save);
 
     if (worker >= 0) {
         base.level = worker;
@@ -221,7 +233,7 @@ int main(int argc, char** argv) {
         base.content.empty() ? engine::paths::DefaultContentDir() : base.content;
     const std::string resources =
         base.resources.empty() ? engine::paths::DefaultResourcesDir() : base.resources;
-    if (!world::LoadContent({content, resources, ""})) {
+    if (!world::LoadContent({content, resources, "", base.songs})) {
         std::cerr << "floatwell-playtest: the content in " << content << " does not load\n";
         return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
     }

@@ -19,6 +19,10 @@ std::string Padded(const std::string& text, size_t width) {
     return shown >= width ? text : text + std::string(width - shown, ' ');
 }
 
+double HeardShare(int heard, int beats) {
+    return beats > 0 ? 100.0 * heard / beats : 0.0;
+}
+
 std::string HowItEnded(const LevelResult& r) {
     if (r.outcome == "died")
         return Format("died at block %d (%s) z %.0f: %s", r.deathBlock, r.deathDesign.c_str(),
@@ -41,6 +45,12 @@ std::string LevelLine(const LevelResult& r) {
     line += Format("  beat %3.0f/%-3.0f ms", beat.medianMs, beat.p90Ms);
     if (r.splashSeconds >= 0)
         line += Format("  splash %+4.0f ms, %.2f s before the end", SplashLateMs(r), PoolMargin(r));
+    if (r.gridBeats >= 0) {
+        const BeatFigures heard = BeatFigures::Of(r.onsetOffsetsMs);
+        line +=
+            Format("  onsets %3.0f%% of %d beats, %3.0f/%-3.0f ms",
+                   HeardShare(heard.coins, r.gridBeats), r.gridBeats, heard.medianMs, heard.p90Ms);
+    }
     return line;
 }
 
@@ -64,18 +74,21 @@ Summary Summary::Of(const std::vector<LevelResult>& results) {
     for (const char* difficulty : {"EASY", "MEDIUM", "HARD"}) {
         DifficultyFigures d;
         d.difficulty = difficulty;
-        std::vector<double> offsets;
+        std::vector<double> offsets, onsets;
         bool played = false;
         for (const LevelResult& r : results) {
             if (r.difficulty != difficulty) continue;
             played = true;
             offsets.insert(offsets.end(), r.beatOffsetsMs.begin(), r.beatOffsetsMs.end());
+            if (r.gridBeats > 0) d.gridBeats += r.gridBeats;
+            onsets.insert(onsets.end(), r.onsetOffsetsMs.begin(), r.onsetOffsetsMs.end());
             if (r.splashSeconds < 0) continue;
             ++d.splashes;
             d.leastMargin = std::min(d.leastMargin, PoolMargin(r));
             d.latestSplashMs = std::max(d.latestSplashMs, SplashLateMs(r));
         }
         d.beat = BeatFigures::Of(std::move(offsets));
+        d.onsets = BeatFigures::Of(std::move(onsets));
         if (played) s.byDifficulty.push_back(std::move(d));
     }
     for (const LevelResult& r : results) {
@@ -117,6 +130,12 @@ std::vector<std::string> BeatLines(const Summary& s) {
             line += Format("; %d splashes, the latest %+.0f ms from its downbeat, the closest "
                            "%.2f s before the music ends",
                            d.splashes, d.latestSplashMs, d.leastMargin);
+        if (d.gridBeats > 0)
+            line += Format(
+                "; beats against the mix's onsets: %.0f%% of %d heard, %.0f ms median, "
+                "%.0f ms p90",
+                HeardShare(d.onsets.coins, d.gridBeats), d.gridBeats, d.onsets.medianMs,
+                d.onsets.p90Ms);
         lines.push_back(line);
     }
     return lines;

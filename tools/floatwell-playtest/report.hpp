@@ -28,6 +28,9 @@ inline double SplashLateMs(const LevelResult& r) {
 struct DifficultyFigures {
     std::string difficulty;
     BeatFigures beat;
+    // The levels' beats against the onsets of their mixes: how many were measured and heard.
+    int gridBeats = 0;
+    BeatFigures onsets;
     int splashes = 0;
     double leastMargin = 1e9, latestSplashMs = -1e9;
 };

@@ -8,8 +8,8 @@
 #include "engine/core/runtime.hpp"
 #include "engine/platform/exit_code.hpp"
 #include "game/audio/audio_manager.hpp"
-#include "game/content/music_list_file.hpp"
-#include "game/content/sounds_file.hpp"
+#include "game/content/audio_content.hpp"
+#include "game/core/song_identity.hpp"
 #include "game/level/difficulty_speed.hpp"
 #include "song_tool.hpp"
 
@@ -20,18 +20,13 @@ constexpr double kSpareSeconds = 5;
 }  // namespace
 
 int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
-    LevelContentProblems problems;
-    auto list = LoadMusicList(paths.content, problems);
-    for (const std::string& line : ProblemLines(problems)) std::cerr << line << '\n';
-    if (!list) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
+    if (!LoadSongContent(paths)) return engine::ToInt(engine::ExitCode::BROKEN_CONTENT);
+    const auto& list = content::CurrentAudioContent().music;
     if (request.level < 0 || request.level >= static_cast<int>(list->music.size())) {
         std::cerr << fmt::format("--level {} is not a level; the song list has levels 0 to {}\n",
                                  request.level, list->music.size() - 1);
         return engine::ToInt(engine::ExitCode::BAD_ARGUMENTS);
     }
-    engine::Resources::SetResourcesDir(paths.resources);
-    LevelContentProblems soundProblems;
-    auto soundList = LoadSoundList(paths.content, soundProblems);
 
     const MusicInfo& info = list->music[static_cast<size_t>(request.level)];
     const float pitch = request.pitch > 0 ? request.pitch : SpeedOf(info.difficulty).musicPitch;
@@ -46,7 +41,7 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
 
         auto* manager = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
         manager->musicAsset = list;
-        manager->soundsAsset = soundList;
+        manager->soundsAsset = content::CurrentAudioContent().sounds;
         manager->Init();
         manager->LoadSong(request.level);
         engine::AudioClipPtr clip = manager->GetAudioByMusicId(info.id);
@@ -68,7 +63,7 @@ int RenderSong(const SongToolPaths& paths, const RenderRequest& request) {
     std::cout << fmt::format(
         "level {} ({} at {}, \"{}\") at pitch {}: {} s written to {} (the song lasts {} s at "
         "this pitch)\n",
-        request.level, EnumName(info.id), EnumName(info.difficulty), info.songName,
+        request.level, SongName(info.id), EnumName(info.difficulty), info.songName,
         engine::NumberText(pitch), engine::NumberText(rendered, 3), request.out,
         engine::NumberText(songLength, 3));
     return 0;

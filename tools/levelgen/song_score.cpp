@@ -28,9 +28,31 @@ float DrumStress(DrumSound sound) {
     }
 }
 
+SongSectionKind KindOf(songsynth::SectionKind kind) {
+    switch (kind) {
+        case songsynth::SectionKind::Intro:
+            return SongSectionKind::Intro;
+        case songsynth::SectionKind::Verse:
+            return SongSectionKind::Verse;
+        case songsynth::SectionKind::PreChorus:
+            return SongSectionKind::PreChorus;
+        case songsynth::SectionKind::Chorus:
+            return SongSectionKind::Chorus;
+        case songsynth::SectionKind::Bridge:
+            return SongSectionKind::Bridge;
+        case songsynth::SectionKind::Build:
+            return SongSectionKind::Build;
+        case songsynth::SectionKind::FinalChorus:
+            return SongSectionKind::FinalChorus;
+        case songsynth::SectionKind::Outro:
+            return SongSectionKind::Outro;
+    }
+    return SongSectionKind::Verse;
+}
+
 }  // namespace
 
-bool ReadSongScore(const std::string& songsJson, const std::string& songId, SongScore& out,
+bool ReadSongScore(const std::string& songsJson, const std::string& songId, SongMap& out,
                    std::string& error) {
     std::vector<songsynth::SongSpec> songs;
     if (!songsynth::LoadSongs(songsJson, songs, error)) return false;
@@ -45,22 +67,26 @@ bool ReadSongScore(const std::string& songsJson, const std::string& songId, Song
     if (!songsynth::Compose(*spec, score, error)) return false;
 
     out = {};
-    out.bpm = score.bpm;
+    out.steadyBpm = score.bpm;
     out.beatsPerBar = score.beatsPerBar;
     out.bars = score.bars;
-    out.sections = score.sections;
+    const double barSeconds = score.beatsPerBar * 60.0 / score.bpm;
+    for (int bar = 0; bar < score.bars; ++bar) out.downbeats.push_back(bar * barSeconds);
+    for (const songsynth::Section& s : score.sections)
+        out.sections.push_back({KindOf(s.kind), s.startBar, s.bars});
     const int rows = static_cast<int>(score.TotalBeats()) * kRowsPerBeat;
     out.rows.resize(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
-        ScoreRow& row = out.rows[static_cast<size_t>(r)];
+        SongRow& row = out.rows[static_cast<size_t>(r)];
         row.beat = static_cast<double>(r) / kRowsPerBeat;
         row.seconds = row.beat * 60.0 / score.bpm;
         row.swung = std::abs(score.BeatToSeconds(row.beat) - row.seconds) > kSwungBy;
         row.bar = static_cast<int>(row.beat) / score.beatsPerBar;
         for (const songsynth::Section& s : score.sections)
-            if (row.bar >= s.startBar && row.bar < s.startBar + s.bars) row.section = s.kind;
+            if (row.bar >= s.startBar && row.bar < s.startBar + s.bars)
+                row.section = KindOf(s.kind);
     }
-    auto rowOf = [&](double beat) -> ScoreRow* {
+    auto rowOf = [&](double beat) -> SongRow* {
         const double at = beat * kRowsPerBeat;
         const long r = std::lround(at);
         if (r < 0 || r >= rows || std::abs(at - static_cast<double>(r)) > kOnRow * kRowsPerBeat)
@@ -68,7 +94,7 @@ bool ReadSongScore(const std::string& songsJson, const std::string& songId, Song
         return &out.rows[static_cast<size_t>(r)];
     };
     for (const songsynth::DrumHit& hit : score.drums)
-        if (ScoreRow* row = rowOf(hit.beat)) {
+        if (SongRow* row = rowOf(hit.beat)) {
             const float stress = DrumStress(hit.sound);
             row->stress += stress * hit.velocity;
             if (stress >= 1.f && hit.sound != DrumSound::Crash) row->drum = true;
@@ -76,7 +102,7 @@ bool ReadSongScore(const std::string& songsJson, const std::string& songId, Song
     for (const songsynth::Track& track : score.tracks) {
         if (track.role != songsynth::Role::Lead) continue;
         for (const songsynth::NoteEvent& note : track.notes)
-            if (ScoreRow* row = rowOf(note.beat)) row->stress += 0.8f * note.velocity;
+            if (SongRow* row = rowOf(note.beat)) row->stress += 0.8f * note.velocity;
     }
     return true;
 }

@@ -25,9 +25,11 @@ void PhysicsSystem::Add(Collider* c) {
     s.body = c->attachedRigidbody();
     // A body that appears (or reappears after a teleport while parked) is tested from here on.
     s.hasPrevious = false;
-    impl_->Sync(s);
-    impl_->world->addCollisionObject(&s.object);
     s.inWorld = true;
+    // It joins Bullet's world at the next sync, which comes before any query, where it is by
+    // then: a pooled piece is switched on first and moved into place after, and pieces a pool
+    // makes and parks at once never reach Bullet at all.
+    s.posed = false;
     impl_->active.push_back(index);
 }
 
@@ -37,7 +39,8 @@ void PhysicsSystem::Remove(Collider* c) {
     PhysicsSlot& s = *impl_->slots[index];
     if (!s.inWorld) return;
     s.inWorld = false;
-    impl_->world->removeCollisionObject(&s.object);
+    s.posed = false;
+    if (s.added) impl_->leaving.push_back(index);
     auto& active = impl_->active;
     active.erase(std::find(active.begin(), active.end(), index));
 }
@@ -47,6 +50,8 @@ void PhysicsSystem::Forget(Collider* c) {
     Remove(c);
     const int index = c->handle_.slot;
     PhysicsSlot& s = *impl_->slots[index];
+    // Its slot may serve another collider before the next sync.
+    impl_->Leave(s);
     s.collider = nullptr;
     impl_->freeSlots.push_back(index);
     c->handle_.system = nullptr;

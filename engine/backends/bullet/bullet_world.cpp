@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
+#include "engine/backends/bullet/bullet_memory.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 
@@ -25,70 +25,8 @@ constexpr int kWarmColliders = 512;
 // pools of 4096 each would cost megabytes per world.
 constexpr int kPoolSize = 256;
 
-// Bullet's own heap use goes through operator new like the rest of the game's, so the
-// allocation counters of our benchmarks see it too. Its small blocks (tree nodes, broadphase
-// proxies, the pieces a pooled collider frees when it leaves the world and makes when it comes
-// back) are kept on free lists by size and handed out again; larger ones (its arrays) are the
-// heap's. Set once, before Bullet allocates anything.
-constexpr size_t kBlockHeader = 16;  // the block's size class; keeps the heap's 16-byte alignment
-constexpr size_t kClassBytes = 16;
-constexpr size_t kClassCount = 33;  // blocks of up to 512 bytes are kept
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-struct SmallBlocks {
-    std::mutex lock;  // a runtime per thread is allowed, and a block may die on another thread
-    FreeBlock* free[kClassCount] = {};
-};
-
-SmallBlocks& Blocks() {
-    // Never destroyed: Bullet frees its last blocks while the program's statics go.
-    static SmallBlocks* blocks = new SmallBlocks;
-    return *blocks;
-}
-
-void* BulletAlloc(size_t size) {
-    const size_t sizeClass = (size + kClassBytes - 1) / kClassBytes;
-    char* block = nullptr;
-    if (sizeClass < kClassCount) {
-        SmallBlocks& blocks = Blocks();
-        std::lock_guard<std::mutex> hold(blocks.lock);
-        if (FreeBlock* kept = blocks.free[sizeClass]) {
-            blocks.free[sizeClass] = kept->next;
-            block = reinterpret_cast<char*>(kept);
-        }
-    }
-    if (!block) {
-        const size_t bytes = sizeClass < kClassCount ? sizeClass * kClassBytes : size;
-        block = static_cast<char*>(::operator new(kBlockHeader + bytes));
-    }
-    *reinterpret_cast<size_t*>(block) = sizeClass;
-    return block + kBlockHeader;
-}
-
-void BulletFree(void* memory) {
-    if (!memory) return;
-    char* block = static_cast<char*>(memory) - kBlockHeader;
-    const size_t sizeClass = *reinterpret_cast<const size_t*>(block);
-    if (sizeClass >= kClassCount) {
-        ::operator delete(block);
-        return;
-    }
-    SmallBlocks& blocks = Blocks();
-    std::lock_guard<std::mutex> hold(blocks.lock);
-    auto* kept = reinterpret_cast<FreeBlock*>(block);
-    kept->next = blocks.free[sizeClass];
-    blocks.free[sizeClass] = kept;
-}
-
 btDefaultCollisionConstructionInfo PoolSizes() {
-    static const bool routed = [] {
-        btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-        return true;
-    }();
-    (void)routed;
+    RouteBulletMemory();
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
     info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
@@ -115,6 +53,13 @@ WorldPose PoseOf(const Transform& t, const glm::vec3& center) {
     }
     pose.scale = glm::abs(pose.scale);
     return pose;
+}
+
+// Whether the object, or any of its parents, changed after `stamp` of the transforms' clock.
+bool MovedSince(const GameObject& object, uint64_t stamp) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->transform().changeStamp() > stamp) return true;
+    return false;
 }
 
 void PrepareObject(btCollisionObject& o) {
@@ -150,6 +95,7 @@ PhysicsSystem::Impl::Impl()
     PrepareObject(castObject);
     slots.reserve(256);
     active.reserve(256);
+    leaving.reserve(256);
     found.reserve(64);
     swept.reserve(64);
     candidates.reserve(64);
@@ -173,7 +119,7 @@ void PhysicsSystem::Impl::Warm() {
 
 PhysicsSystem::Impl::~Impl() {
     for (auto& s : slots) {
-        if (s->inWorld) world->removeCollisionObject(&s->object);
+        if (s->added) world->removeCollisionObject(&s->object);
         if (s->collider) {
             s->collider->handle_.system = nullptr;
             s->collider->handle_.slot = -1;
@@ -201,6 +147,8 @@ int PhysicsSystem::Impl::NewSlot(Collider* c) {
     } else {
         index = static_cast<int>(slots.size());
         slots.push_back(std::make_unique<PhysicsSlot>());
+        // Every collider may be in Bullet's world at once: its list never grows during play.
+        world->getCollisionObjectArray().reserve(static_cast<int>(slots.capacity()));
     }
     PhysicsSlot& s = *slots[index];
     if (!s.shape || s.sphere != sphere) {
@@ -213,6 +161,7 @@ int PhysicsSystem::Impl::NewSlot(Collider* c) {
     s.sphere = sphere;
     s.collider = c;
     s.inWorld = false;
+    s.posed = false;
     s.shapeVersion = -1;
     s.scale = glm::vec3(-1.f);
     s.body = nullptr;
@@ -225,12 +174,21 @@ int PhysicsSystem::Impl::NewSlot(Collider* c) {
 
 void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
     const Collider& c = *s.collider;
+    // Most colliders stand still: nothing about them changed since they were last posed.
+    if (s.posed && s.shapeVersion == c.shapeVersion() && s.center == c.center &&
+        !MovedSince(c.gameObject(), s.posedAt)) {
+        return;
+    }
+    const bool wasPosed = s.posed;
+    s.posed = true;
+    s.posedAt = Transform::ChangeClock();
+    s.center = c.center;
     const WorldPose pose = PoseOf(c.transform(), c.center);
     const glm::vec3& scale = pose.scale;
 
-    // Most colliders stand still: compare the pose as the transforms give it and stop there.
-    if (s.shapeVersion == c.shapeVersion() && s.scale == scale && s.position == pose.position &&
-        s.rotation == pose.rotation) {
+    // A transform set to what it was already is no move.
+    if (wasPosed && s.shapeVersion == c.shapeVersion() && s.scale == scale &&
+        s.position == pose.position && s.rotation == pose.rotation) {
         return;
     }
     s.position = pose.position;
@@ -252,7 +210,18 @@ void PhysicsSystem::Impl::Sync(PhysicsSlot& s) {
     }
     s.object.setWorldTransform(
         btTransform(ToBt(glm::normalize(pose.rotation)), ToBt(pose.position)));
-    if (s.inWorld) world->updateSingleAabb(&s.object);
+    if (s.added) {
+        world->updateSingleAabb(&s.object);
+    } else {
+        world->addCollisionObject(&s.object);
+        s.added = true;
+    }
+}
+
+void PhysicsSystem::Impl::Leave(PhysicsSlot& s) {
+    if (!s.added) return;
+    world->removeCollisionObject(&s.object);
+    s.added = false;
 }
 
 void PhysicsSystem::Impl::Rebalance() {
@@ -261,6 +230,11 @@ void PhysicsSystem::Impl::Rebalance() {
 }
 
 void PhysicsSystem::Impl::SyncAll() {
+    for (int index : leaving) {
+        PhysicsSlot& s = *slots[index];
+        if (!s.inWorld) Leave(s);
+    }
+    leaving.clear();
     if (bodiesDirty) {
         bodiesDirty = false;
         for (int index : active) {

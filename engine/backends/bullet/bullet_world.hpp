@@ -11,18 +11,23 @@
 // box thinner than 0.4 or an object scaled to nothing.
 //
 // Every collider gets a slot that it keeps while it lives, with its Bullet object and shape.
-// A disabled collider (a parked pooled piece) leaves Bullet's world and comes back when it is
-// enabled again, so the broadphase's tree holds only what a query may find. Parked pieces once
-// stayed in it, all at one far corner: a tree that greedy insertion had turned into a chain of
-// identical boxes, with the live colliders at its foot after a run had parked them all, so a
-// query walked hundreds of nodes and a long session slowed to a third of its speed. The tree
-// nodes and proxies that leaving and coming back free and make are Bullet's small blocks, which
-// our allocator hands out again (bullet_world.cpp): the pools' constant enabling and disabling
-// costs no heap once a level has been played.
+// Bullet's world holds only the colliders in play, so its tree holds only what a query may find:
+// a disabled collider (a parked pooled piece) leaves it at the next sync, and one that comes back
+// joins it at the next sync, where it is by then (a pooled piece is switched on first, then moved
+// into place; one switched off and on again before the sync never leaves). Parked pieces once
+// stayed in it, all at one far corner: greedy insertion files equal boxes one under another, so
+// the corner became a chain that every parking and every query walked down, most of a block
+// recycle's cost, and a long session slowed to a third of its speed. The tree nodes and proxies
+// that leaving and coming back free and make are Bullet's small blocks, kept on lists by size
+// (bullet_memory.hpp) and made at the start for more colliders than a run has in play (Warm): the
+// pools' constant enabling and disabling costs no heap.
 //
 // The broadphase keeps no pair cache: we only ask it "what lies near this", never "which pairs
 // overlap", so it does no pair work; and since the pair search is where Bullet keeps its tree
 // balanced, each fixed step does that upkeep itself (Rebalance).
+//
+// A sync poses only the colliders whose transforms (or parents') changed since their last sync,
+// by the transforms' change stamps: most of a slide stands still while the player moves.
 
 // Bullet's btBoxShape::getPlane fills a vector through a constructor GCC cannot see through.
 #pragma GCC diagnostic push
@@ -65,12 +70,16 @@ public:
 struct PhysicsSlot {
     Collider* collider = nullptr;  // null while the slot is free
     bool sphere = true;            // a SphereCollider, else a BoxCollider
-    bool inWorld = false;          // in Bullet's world: enabled, on an active object
+    bool inWorld = false;          // takes part in queries: enabled, on an active object
+    bool added = false;            // its object is in Bullet's world (in play or leaving)
     uint32_t id = 0;  // registration number: renewed each time the collider enters the world
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject object;
-    // What the Bullet object was last posed from (-1: not yet).
+    // What the Bullet object was last posed from: none yet, or since the collider came back.
+    bool posed = false;
+    uint64_t posedAt = 0;  // the transforms' change clock at that sync
     int shapeVersion = -1;
+    glm::vec3 center{0.f};
     glm::vec3 scale{-1.f};
     glm::vec3 position{0.f};
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
@@ -112,7 +121,8 @@ struct PhysicsSystem::Impl {
 
     std::vector<std::unique_ptr<PhysicsSlot>> slots;
     std::vector<int> freeSlots;
-    std::vector<int> active;  // slots in the world, in the order they entered it
+    std::vector<int> active;   // slots in the world, in the order they entered it
+    std::vector<int> leaving;  // slots out of the world whose objects leave Bullet's at the sync
     uint32_t nextId = 0;
     uint32_t queryMark = 0;
     bool bodiesDirty = false;
@@ -131,9 +141,12 @@ struct PhysicsSystem::Impl {
     PhysicsSlot* Live(int slot, uint32_t id) const;
     int SlotOf(const Collider* c, const PhysicsSystem* owner) const;
     int NewSlot(Collider* c);
-    // Moves every collider in the world to where its object is now.
+    // Moves every collider in the world to where its object is now, after taking those that
+    // left out of Bullet's world.
     void SyncAll();
     void Sync(PhysicsSlot& s);
+    // Takes the collider's object out of Bullet's world, if it is there.
+    void Leave(PhysicsSlot& s);
     // Re-inserts a few of the broadphase's leaves, as Bullet's own pair search would, so the
     // tree stays balanced however colliders come and go.
     void Rebalance();

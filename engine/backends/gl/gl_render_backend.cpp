@@ -11,6 +11,43 @@ namespace {
 constexpr std::string_view kProgramNames[] = {"unlit",     "lit",      "water", "slide",
                                               "character", "particle", "sky",   "ui"};
 
+// The one UiShade every vertex of the batch has, or -1 when it mixes them.
+int SharedShade(const UiMesh& ui, const UiBatch& b) {
+    int shared = -1;
+    for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+        const int shade = static_cast<int>(std::lround(ui.vertices()[ui.indices()[i]].params.y));
+        if (i == b.firstIndex) {
+            shared = shade;
+        } else if (shade != shared) {
+            return -1;
+        }
+    }
+    return shared;
+}
+
+// Without the heavy effects, a pass that clears to a colour and draws a sky clears to the sky's
+// colour instead: the first sky's table, or null when it must be drawn.
+const UniformTable* FlatSky(const FramePlan& plan, const CameraPass& pass) {
+    if (pass.clear != Camera::ClearFlags::SolidColor) return nullptr;
+    for (uint32_t index : pass.order) {
+        const UniformTable* t = plan.batches[index].table;
+        if (t->shader->stage == ShaderStage::Sky) return t;
+    }
+    return nullptr;
+}
+
+// The sky's gradient a third of the way up: the part of it a running view mostly shows.
+Color SkyMiddleColor(const UniformTable& sky) {
+    auto vec = [&](std::string_view uniform) {
+        const UniformValue* v = sky.Find(uniform);
+        return v ? v->value : glm::vec4(0);
+    };
+    const float progression = std::clamp(vec("u_Progression").x, 0.f, 1.f);
+    const glm::vec4 first = glm::mix(vec("u_BottomColor"), vec("u_TopColor"), 0.35f);
+    const glm::vec4 second = glm::mix(vec("u_BottomColor2"), vec("u_TopColor2"), 0.35f);
+    return Color::FromVec4(glm::mix(first, second, progression));
+}
+
 void SetInstanceAttributes(GLuint buffer, uint32_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const GLsizei stride = sizeof(glm::mat4);
@@ -28,7 +65,7 @@ void SetInstanceAttributes(GLuint buffer, uint32_t firstInstance) {
 GlRenderBackend::GlRenderBackend(GlslDialect dialect) : dialect_(dialect) {}
 
 GlRenderBackend::~GlRenderBackend() {
-    for (auto& [name, p] : programs_) p.Release();
+    for (CompiledForm& c : programs_) c.program.Release();
     textures_.Release();
     meshes_.Release();
     GLuint buffers[] = {instanceBuffer_, effectBuffer_, uiVertices_, uiIndices_};
@@ -39,9 +76,14 @@ GlRenderBackend::~GlRenderBackend() {
 
 bool GlRenderBackend::Initialise() {
     bool ok = true;
+    // Every form up front: a form compiled in the middle of a run would stall its frame.
+    programs_.reserve(32);
     for (std::string_view name : kProgramNames) {
-        ShaderSource src = SourceFor(name, dialect_);
-        ok = programs_[name].Build(name, src.vertex, src.fragment) && ok;
+        for (const ShaderForm& form : FormsOf(name)) {
+            ShaderSource src = SourceFor(name, dialect_, form);
+            programs_.push_back({name, form, {}});
+            ok = programs_.back().program.Build(name, src.vertex, src.fragment) && ok;
+        }
     }
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &effectVao_);
@@ -85,13 +127,15 @@ bool GlRenderBackend::Initialise() {
     return ok;
 }
 
-Program* GlRenderBackend::ProgramFor(std::string_view shader) {
-    auto it = programs_.find(shader);
-    if (it == programs_.end() || !it->second.valid()) {
-        it = programs_.find("unlit");
-        if (it == programs_.end() || !it->second.valid()) return nullptr;
-    }
-    return &it->second;
+Program* GlRenderBackend::ProgramFor(std::string_view shader, const ShaderForm& form) {
+    for (CompiledForm& c : programs_)
+        if (c.shader == shader && c.form == form && c.program.valid()) return &c.program;
+    // A form that did not build falls back to the shader's plain form, then to unlit.
+    for (std::string_view fallback : {shader, std::string_view("unlit")})
+        for (CompiledForm& c : programs_)
+            if (c.shader == fallback && c.form == ShaderForm{} && c.program.valid())
+                return &c.program;
+    return nullptr;
 }
 
 void GlRenderBackend::PrepareProgram(Program& p, const FramePlan& plan, const CameraPass& pass) {
@@ -120,12 +164,14 @@ void GlRenderBackend::PrepareProgram(Program& p, const FramePlan& plan, const Ca
     p.Set("u_Time", plan.time);
 }
 
-void GlRenderBackend::BeginPass(const FramePlan& plan, const CameraPass& pass) {
+void GlRenderBackend::BeginPass(const FramePlan& plan, const CameraPass& pass,
+                                const Color& clearColor) {
+    passTimer_.Enter("clear");
     glViewport(0, 0, plan.width, plan.height);
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
         case Camera::ClearFlags::SolidColor:
-            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.f);
+            glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case Camera::ClearFlags::DepthOnly:
@@ -140,8 +186,14 @@ void GlRenderBackend::DrawBatch(const FramePlan& plan, const CameraPass& pass,
                                 const WorldBatch& b) {
     const UniformTable& t = *b.table;
     const bool sky = t.shader->stage == ShaderStage::Sky;
-    Program* p = ProgramFor(t.shader->name);
+    ShaderForm form;
+    form.lookBlend = t.lookBlend;
+    form.plainWater = !heavyEffects_ && t.shader->name == "water";
+    form.untextured = t.untextured;
+    form.twoSided = t.twoSided;
+    Program* p = ProgramFor(t.shader->name, form);
     if (!p || b.instanceCount == 0) return;
+    passTimer_.Enter(t.shader->name);
     PrepareProgram(*p, plan, pass);
     for (const UniformValue& v : t.values) {
         switch (v.type) {
@@ -187,6 +239,7 @@ void GlRenderBackend::DrawEffects(const FramePlan& plan, const CameraPass& pass)
     if (pass.effects.empty()) return;
     Program* p = ProgramFor("particle");
     if (!p) return;
+    passTimer_.Enter("particle");
     PrepareProgram(*p, plan, pass);
     glBindVertexArray(effectVao_);
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
@@ -224,11 +277,7 @@ void GlRenderBackend::DrawEffects(const FramePlan& plan, const CameraPass& pass)
 void GlRenderBackend::DrawUi(const FramePlan& plan) {
     const UiMesh& ui = plan.ui;
     if (ui.batches().empty()) return;
-    Program* p = ProgramFor("ui");
-    if (!p) return;
-    glUseProgram(p->id());
-    p->Set("u_Screen", glm::vec2(static_cast<float>(plan.width), static_cast<float>(plan.height)));
-    p->SetSampler("u_Tex", 0);
+    passTimer_.Enter("ui");
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
@@ -242,7 +291,20 @@ void GlRenderBackend::DrawUi(const FramePlan& plan) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
+    Program* current = nullptr;
     for (const UiBatch& b : ui.batches()) {
+        ShaderForm form;
+        form.uiShade = SharedShade(ui, b);
+        form.untextured = !b.texture || b.texture == Texture::White();
+        Program* p = ProgramFor("ui", form);
+        if (!p) return;
+        if (p != current) {
+            current = p;
+            glUseProgram(p->id());
+            p->Set("u_Screen",
+                   glm::vec2(static_cast<float>(plan.width), static_cast<float>(plan.height)));
+            p->SetSampler("u_Tex", 0);
+        }
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             GLint x = static_cast<GLint>(std::floor(b.clip.x)),
@@ -265,6 +327,7 @@ void GlRenderBackend::DrawUi(const FramePlan& plan) {
 void GlRenderBackend::Draw(const FramePlan& plan) {
     issued_ = 0;
     prepared_.clear();
+    passTimer_.BeginFrame();
     glViewport(0, 0, plan.width, plan.height);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER,
@@ -272,17 +335,24 @@ void GlRenderBackend::Draw(const FramePlan& plan) {
                  plan.instances.empty() ? nullptr : plan.instances.data(), GL_STREAM_DRAW);
     if (plan.passCount == 0) {
         // Nothing looks at the world: the interface goes over black.
+        passTimer_.Enter("clear");
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (int i = 0; i < plan.passCount; ++i) {
         const CameraPass& pass = plan.passes[static_cast<size_t>(i)];
-        BeginPass(plan, pass);
-        for (uint32_t index : pass.order) DrawBatch(plan, pass, plan.batches[index]);
+        const UniformTable* flatSky = heavyEffects_ ? nullptr : FlatSky(plan, pass);
+        BeginPass(plan, pass, flatSky ? SkyMiddleColor(*flatSky) : pass.clearColor);
+        for (uint32_t index : pass.order) {
+            const WorldBatch& batch = plan.batches[index];
+            if (flatSky && batch.table->shader->stage == ShaderStage::Sky) continue;
+            DrawBatch(plan, pass, batch);
+        }
         DrawEffects(plan, pass);
     }
     DrawUi(plan);
+    passTimer_.EndFrame();
     glBindVertexArray(0);
     if (++frames_ % 300 == 0) {
         textures_.Sweep();

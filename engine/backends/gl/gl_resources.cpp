@@ -32,10 +32,10 @@ GLuint TextureCache::Get(const TexturePtr& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->pixels().data());
-    const bool mips = texture->filter == FilterMode::Trilinear;
+    const bool mips = texture->filter == FilterMode::Mipmapped;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     GLint minFilter = texture->filter == FilterMode::Point ? GL_NEAREST
-                      : mips                               ? GL_LINEAR_MIPMAP_LINEAR
+                      : mips                               ? GL_LINEAR_MIPMAP_NEAREST
                                                            : GL_LINEAR;
     GLint magFilter = texture->filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint wrap = texture->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

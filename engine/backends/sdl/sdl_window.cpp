@@ -181,6 +181,16 @@ bool Window::PumpEvents(Runtime& runtime) {
             case SDL_KEYUP:
                 input.KeyUp(SDL_GetKeyName(e.key.keysym.sym));
                 break;
+            case SDL_TEXTINPUT:
+                input.TypeText(e.text.text);
+                break;
+            case SDL_DROPFILE:
+                // SDL hands over the path; it is ours to free.
+                if (e.drop.file) {
+                    input.DropFile(e.drop.file);
+                    SDL_free(e.drop.file);
+                }
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:

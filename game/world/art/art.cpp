@@ -23,11 +23,6 @@ void WarnOnce(std::string_view kind, std::string_view name, std::string_view ins
                          "\" in the game's art; using " + std::string(instead));
 }
 
-std::map<std::string, engine::TexturePtr, std::less<>>& TextureCache() {
-    static std::map<std::string, engine::TexturePtr, std::less<>> cache;
-    return cache;
-}
-
 std::map<std::string, engine::MaterialPtr, std::less<>>& MaterialCache() {
     static std::map<std::string, engine::MaterialPtr, std::less<>> cache;
     return cache;
@@ -47,15 +42,10 @@ bool IsKnownSprite(std::string_view name) {
 }
 
 engine::TexturePtr GetTexture(std::string_view name) {
-    auto& cache = TextureCache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    engine::TexturePtr t = name == "ui_atlas" ? GetUiAtlas().page : PaintTexture(name);
-    if (!t) {
-        WarnOnce("texture", name, "a checker");
-        t = GetTexture("checker");
-    }
-    cache.emplace(std::string(name), t);
-    return t;
+    if (name == "ui_atlas") return GetUiAtlas().page;
+    if (engine::TexturePtr t = PaintTexture(name)) return t;
+    WarnOnce("texture", name, "a checker");
+    return PaintTexture("checker");
 }
 
 bool IsKnownTexture(std::string_view name) {

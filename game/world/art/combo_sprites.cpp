@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/font.hpp"
+#include "game/world/art/baked_art.hpp"
 #include "game/world/art/painter.hpp"
 #include "game/world/art/palette.hpp"
 
@@ -95,10 +96,9 @@ private:
     float em_;
 };
 
-// Paints `text` centred in `cell` and returns the cell as a sprite.
-engine::SpritePtr PaintLettering(Painter& paint, const engine::TexturePtr& page, engine::Font& font,
-                                 const std::string& text, glm::vec4 cell, float em,
-                                 const char* name) {
+// Paints `text` centred in `cell`.
+void PaintLettering(Painter& paint, engine::Font& font, const std::string& text, glm::vec4 cell,
+                    float em) {
     // Long words shrink to fit their cell, outline and shadow included.
     const float room = cell.z - 2.f * (kOutline + kShadowDrop);
     if (const float natural = TextWidth(font, text, em); natural > room) em *= room / natural;
@@ -116,50 +116,68 @@ engine::SpritePtr PaintLettering(Painter& paint, const engine::TexturePtr& page,
                    return Mix(Color(0.86f, 0.88f, 0.92f, 1.f), Color::White(),
                               (p.y - bottom) / std::max(1.f, top - bottom));
                });
-    engine::PixelRect r{cell.x, cell.y, cell.z, cell.w};
-    return std::make_shared<engine::Sprite>(page, r, glm::vec4(0), name);
+}
+
+struct LetteringCell {
+    std::string name;
+    std::string text;
+    glm::vec4 cell;
+    float em;
+};
+
+// The cross and the digits in 128-pixel cells on the first two rows, then the words, two to a
+// row.
+std::vector<LetteringCell> LayOutCells() {
+    const float cellSize = 128.f;
+    auto cell = [&](int i) {
+        return glm::vec4((i % 8) * cellSize, (i / 8) * cellSize, cellSize, cellSize);
+    };
+    std::vector<LetteringCell> cells{{"combo_x", "x", cell(0), kDigitEm}};
+    for (int d = 0; d < 10; ++d) {
+        const std::string digit(1, static_cast<char>('0' + d));
+        cells.push_back({"combo_" + digit, digit, cell(d + 1), kDigitEm});
+    }
+    const float wordWidth = kPageWidth / 2.f, wordHeight = 128.f;
+    auto wordCell = [&](int i) {
+        return glm::vec4((i % 2) * wordWidth, 2 * cellSize + (i / 2) * wordHeight, wordWidth,
+                         wordHeight);
+    };
+    cells.push_back({"combo_cool", kComboCoolText, wordCell(0), kWordEm});
+    cells.push_back({"combo_perfect", kComboPerfectText, wordCell(1), kWordEm});
+    cells.push_back({"combo_epic", kComboEpicText, wordCell(2), kWordEm});
+    cells.push_back({"combo_legendary", kComboLegendaryText, wordCell(3), kWordEm});
+    return cells;
 }
 
 }  // namespace
 
 const ComboSprites& GetComboSprites() {
     static const ComboSprites sprites = [] {
+        const std::vector<LetteringCell> cells = LayOutCells();
         ComboSprites s;
-        auto page = std::make_shared<engine::Texture>(kPageWidth, kPageHeight, "combo lettering");
-        page->filter = engine::FilterMode::Bilinear;
-        page->Fill({255, 255, 255, 0});
-        Painter paint(*page);
-        engine::Font& font = *engine::Font::Default();
-        // Row 0: the cross and the digits in 128-pixel cells.
-        const float cellSize = 128.f;
-        auto cell = [&](int i) {
-            return glm::vec4((i % 8) * cellSize, (i / 8) * cellSize, cellSize, cellSize);
+        s.page = Baked("combo_lettering", [&] {
+            auto page =
+                std::make_shared<engine::Texture>(kPageWidth, kPageHeight, "combo_lettering");
+            page->filter = engine::FilterMode::Bilinear;
+            page->Fill({255, 255, 255, 0});
+            Painter paint(*page);
+            engine::Font& font = *engine::Font::Default();
+            for (const LetteringCell& c : cells) PaintLettering(paint, font, c.text, c.cell, c.em);
+            page->MarkChanged();
+            return engine::TexturePtr(page);
+        });
+        auto sprite = [&](std::string_view name) {
+            const auto c = std::find_if(cells.begin(), cells.end(),
+                                        [&](const LetteringCell& l) { return l.name == name; });
+            engine::PixelRect r{c->cell.x, c->cell.y, c->cell.z, c->cell.w};
+            return std::make_shared<engine::Sprite>(s.page, r, glm::vec4(0), c->name);
         };
-        s.cross = PaintLettering(paint, page, font, "x", cell(0), kDigitEm, "combo_x");
-        static constexpr const char* kDigitNames[10] = {"combo_0", "combo_1", "combo_2", "combo_3",
-                                                        "combo_4", "combo_5", "combo_6", "combo_7",
-                                                        "combo_8", "combo_9"};
-        for (int d = 0; d < 10; ++d) {
-            const std::string text(1, static_cast<char>('0' + d));
-            s.digits[d] =
-                PaintLettering(paint, page, font, text, cell(d + 1), kDigitEm, kDigitNames[d]);
-        }
-        // Rows 2 and 3: the words, two to a row.
-        const float wordWidth = kPageWidth / 2.f, wordHeight = 128.f;
-        auto wordCell = [&](int i) {
-            return glm::vec4((i % 2) * wordWidth, 2 * cellSize + (i / 2) * wordHeight, wordWidth,
-                             wordHeight);
-        };
-        s.cool =
-            PaintLettering(paint, page, font, kComboCoolText, wordCell(0), kWordEm, "combo_cool");
-        s.perfect = PaintLettering(paint, page, font, kComboPerfectText, wordCell(1), kWordEm,
-                                   "combo_perfect");
-        s.epic =
-            PaintLettering(paint, page, font, kComboEpicText, wordCell(2), kWordEm, "combo_epic");
-        s.legendary = PaintLettering(paint, page, font, kComboLegendaryText, wordCell(3), kWordEm,
-                                     "combo_legendary");
-        page->MarkChanged();
-        s.page = page;
+        s.cross = sprite("combo_x");
+        for (int d = 0; d < 10; ++d) s.digits[d] = sprite("combo_" + std::to_string(d));
+        s.cool = sprite("combo_cool");
+        s.perfect = sprite("combo_perfect");
+        s.epic = sprite("combo_epic");
+        s.legendary = sprite("combo_legendary");
         return s;
     }();
     return sprites;

@@ -143,7 +143,7 @@ RunShowcase BuildRunShowcase() {
     out.camera->fieldOfView = 65.f;
     out.camera->backgroundColor = rs.fogColor;
 
-    Prop("Sky", world, {0, 0, 0}, engine::meshes::Sphere(2500.f, 24, 12), GetMaterial("sky_noon"));
+    Prop("Sky", world, {0, 0, 0}, engine::meshes::SkySphere(2500.f), GetMaterial("sky_noon"));
 
     // Blocks 300 long from z = -60, with a look change (a blend) on the third.
     engine::meshes::StripSpec spec;

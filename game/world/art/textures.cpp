@@ -1,8 +1,10 @@
 #include "game/world/art/textures.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "game/world/art/baked_art.hpp"
 #include "game/world/art/jelbo_textures.hpp"
 #include "game/world/art/painter.hpp"
 #include "game/world/art/palette.hpp"
@@ -26,7 +28,7 @@ MutableTexturePtr Make(int w, int h, std::string_view name, engine::WrapMode wra
 
 engine::TexturePtr WaterRipples() {
     const int n = 256;
-    auto t = Make(n, n, "water_ripples", engine::WrapMode::Repeat, engine::FilterMode::Trilinear);
+    auto t = Make(n, n, "water_ripples", engine::WrapMode::Repeat, engine::FilterMode::Mipmapped);
     Painter(*t).Set({0, 0, n, n}, [&](glm::vec2 p) {
         glm::vec2 q = p / static_cast<float>(n) * 4.f;
         float base = TiledFbm(q, 4, 4, 7);
@@ -63,7 +65,7 @@ engine::TexturePtr VerticalGradient(std::string_view name, Color bottom, Color t
 // The studio's emblem: a bubble over three waves.
 engine::TexturePtr StudioLogo() {
     const int n = 512;
-    auto t = Make(n, n, "logo_studio", engine::WrapMode::Clamp, engine::FilterMode::Trilinear);
+    auto t = Make(n, n, "logo_studio", engine::WrapMode::Clamp, engine::FilterMode::Mipmapped);
     t->Fill({255, 255, 255, 0});
     Painter p(*t);
     const glm::vec4 all{0, 0, n, n};
@@ -89,7 +91,7 @@ engine::TexturePtr StudioLogo() {
 // The game's mark: a striped float ring on the water.
 engine::TexturePtr GameLogo() {
     const int n = 512;
-    auto t = Make(n, n, "logo_game", engine::WrapMode::Clamp, engine::FilterMode::Trilinear);
+    auto t = Make(n, n, "logo_game", engine::WrapMode::Clamp, engine::FilterMode::Mipmapped);
     t->Fill({255, 255, 255, 0});
     Painter p(*t);
     const glm::vec4 all{0, 0, n, n};
@@ -155,11 +157,9 @@ engine::TexturePtr Checker() {
     return t;
 }
 
-}  // namespace
-
-engine::TexturePtr PaintSlideTexture(std::string_view name, Color base, Color stripe) {
+engine::TexturePtr PaintSlide(std::string_view name, Color base, Color stripe) {
     const int w = 128, h = 256;
-    auto t = Make(w, h, name, engine::WrapMode::Repeat, engine::FilterMode::Trilinear);
+    auto t = Make(w, h, name, engine::WrapMode::Repeat, engine::FilterMode::Mipmapped);
     Painter(*t).Set({0, 0, w, h}, [&](glm::vec2 q) {
         float u = q.x / w, v = q.y / h;
         // Five lanes with soft stripes between them, rims a little darker, a chevron every tile.
@@ -177,30 +177,7 @@ engine::TexturePtr PaintSlideTexture(std::string_view name, Color base, Color st
     return t;
 }
 
-const std::vector<std::string>& PaintedTextureNames() {
-    static const std::vector<std::string> names{
-        "water_ripples",       "settings_gradient",
-        "menu_background",     "splash_background",
-        "logo_studio",         "logo_game",
-        "character_skin",      "shoes_red",
-        "shoes_blue",          "shoes_green",
-        "shoes_yellow",        "shoes_black",
-        "shoes_white",         "pants_blue",
-        "pants_red",           "pants_stripes",
-        "pants_dots",          "pants_camo",
-        "pants_white",         "checker",
-        "float_stripes_red",   "float_stripes_yellow",
-        "float_stripes_blue",  "float_stripes_pink",
-        "float_stripes_green", "float_stripes_power",
-        "shoes_pink",          "shoes_orange",
-        "pants_green",         "pants_yellow",
-        "float_stripes_orange", "float_stripes_purple",
-        "float_stripes_aqua",
-    };
-    return names;
-}
-
-engine::TexturePtr PaintTexture(std::string_view name) {
+engine::TexturePtr PaintNamed(std::string_view name) {
     if (name == "water_ripples") return WaterRipples();
     if (name == "settings_gradient") return SettingsGradient();
     if (name == "menu_background")
@@ -254,6 +231,57 @@ engine::TexturePtr PaintTexture(std::string_view name) {
     for (const Swatch& s : swatches)
         if (s.name == name) return Pattern(name, s.a, s.b, s.kind);
     return nullptr;
+}
+
+}  // namespace
+
+const std::vector<std::string>& PaintedTextureNames() {
+    static const std::vector<std::string> names{
+        "water_ripples",
+        "settings_gradient",
+        "menu_background",
+        "splash_background",
+        "logo_studio",
+        "logo_game",
+        "character_skin",
+        "shoes_red",
+        "shoes_blue",
+        "shoes_green",
+        "shoes_yellow",
+        "shoes_black",
+        "shoes_white",
+        "pants_blue",
+        "pants_red",
+        "pants_stripes",
+        "pants_dots",
+        "pants_camo",
+        "pants_white",
+        "checker",
+        "float_stripes_red",
+        "float_stripes_yellow",
+        "float_stripes_blue",
+        "float_stripes_pink",
+        "float_stripes_green",
+        "float_stripes_power",
+        "shoes_pink",
+        "shoes_orange",
+        "pants_green",
+        "pants_yellow",
+        "float_stripes_orange",
+        "float_stripes_purple",
+        "float_stripes_aqua",
+    };
+    return names;
+}
+
+engine::TexturePtr PaintSlideTexture(std::string_view name, Color base, Color stripe) {
+    return Baked(name, [&] { return PaintSlide(name, base, stripe); });
+}
+
+engine::TexturePtr PaintTexture(std::string_view name) {
+    const auto& names = PaintedTextureNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
+    return Baked(name, [&] { return PaintNamed(name); });
 }
 
 }  // namespace art

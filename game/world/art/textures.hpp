@@ -1,5 +1,6 @@
 #pragma once
-// The world's textures and the larger pictures (logos, backgrounds), painted on first use.
+// The world's textures and the larger pictures (logos, backgrounds): painted, or read from the
+// baked art, on first use, and shared by name from then on.
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace art {
 engine::TexturePtr PaintTexture(std::string_view name);
 const std::vector<std::string>& PaintedTextureNames();
 
-// A slide's stripes in two colours (every slide look has its own).
+// A slide's stripes in two colours (every slide look has its own, under the look's name).
 engine::TexturePtr PaintSlideTexture(std::string_view name, engine::Color base,
                                      engine::Color stripe);
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
+#include "game/world/art/baked_art.hpp"
 #include "game/world/art/painter.hpp"
 #include "game/world/art/palette.hpp"
 
@@ -303,90 +305,114 @@ void Panel(Painter& paint, glm::vec2 o, Color body, bool shadow) {
         bounds, body);
 }
 
+// Where each picture sits on the page, and how it is painted there.
+struct AtlasCell {
+    std::string name;
+    glm::ivec2 at, size;
+    glm::vec4 border;
+    std::function<void(Painter&)> paint;
+};
+
+std::vector<AtlasCell> LayOutCells() {
+    std::vector<AtlasCell> cells;
+    Shelf shelf;
+    auto icon = [&](const std::string& name, const std::function<void(const Cell&)>& draw) {
+        const glm::ivec2 at = shelf.Place(128, 128);
+        cells.push_back({name, at, {128, 128}, {}, [at, draw](Painter& paint) {
+                             draw(Cell{paint, glm::vec2(at), 128.f});
+                         }});
+    };
+    icon("coin", Coin);
+    icon("video", Video);
+    icon("star", Star);
+    icon("lock", [](const Cell& c) { Lock(c, false); });
+    icon("unlock", [](const Cell& c) { Lock(c, true); });
+    icon("pause", Pause);
+    icon("play", Play);
+    icon("home", Home);
+    icon("settings", Settings);
+    icon("music", Music);
+    icon("sound", Sound);
+    icon("close", Close);
+    icon("arrow_left", [](const Cell& c) { Arrow(c, false); });
+    icon("arrow_right", [](const Cell& c) { Arrow(c, true); });
+    icon("check", Check);
+    icon("hand", Hand);
+    icon("bolt", Bolt);
+    icon("replay", Replay);
+    icon("phone", Phone);
+    icon("countdown_ring", CountdownRing);
+    icon("sparkle", Sparkle);
+    const std::pair<const char*, Color> faces[] = {
+        {"button_green", palette::kGreen},   {"button_orange", palette::kOrange},
+        {"button_blue", palette::kBlue},     {"button_pink", palette::kPink},
+        {"button_yellow", palette::kYellow}, {"button_red", palette::kRed},
+        {"button_white", Color::White()},    {"button_grey", palette::kGrey},
+    };
+    shelf.Place(kPage, 0);  // a new row
+    for (const auto& [name, colour] : faces) {
+        const glm::ivec2 at = shelf.Place(192, 192);
+        cells.push_back({name, at, {192, 192}, {64, 64, 64, 64}, [at, colour](Painter& paint) {
+                             ButtonFace(paint, glm::vec2(at), colour);
+                         }});
+    }
+    const std::tuple<const char*, Color, bool> panels[] = {
+        {"panel_white", Color::White(), true},
+        {"panel_light", Color(1, 1, 1, 0.88f), false},
+        {"panel_dark", Color(0.06f, 0.09f, 0.16f, 0.62f), false},
+        {"panel_blue", palette::kPanelBlue, true},
+    };
+    for (const auto& [name, colour, shadow] : panels) {
+        const glm::ivec2 at = shelf.Place(192, 192);
+        cells.push_back(
+            {name, at, {192, 192}, {60, 60, 60, 60}, [at, colour, shadow](Painter& paint) {
+                 Panel(paint, glm::vec2(at), colour, shadow);
+             }});
+    }
+    const glm::ivec2 circle = shelf.Place(128, 128);
+    cells.push_back(
+        {"circle", circle, {128, 128}, {}, [circle](Painter& paint) {
+             paint.Fill(
+                 [&](glm::vec2 p) { return SdCircle(p, glm::vec2(circle) + glm::vec2(64), 60); },
+                 {static_cast<float>(circle.x), static_cast<float>(circle.y), 128, 128},
+                 Color::White());
+         }});
+    const glm::ivec2 pill = shelf.Place(192, 96);
+    cells.push_back({"pill", pill, {192, 96}, {48, 48, 48, 48}, [pill](Painter& paint) {
+                         paint.Fill(
+                             [&](glm::vec2 p) {
+                                 return SdCapsule(p, glm::vec2(pill) + glm::vec2(48, 48),
+                                                  glm::vec2(pill) + glm::vec2(144, 48), 44);
+                             },
+                             {static_cast<float>(pill.x), static_cast<float>(pill.y), 192, 96},
+                             Color::White());
+                     }});
+    return cells;
+}
+
 }  // namespace
 
 const UiAtlas& GetUiAtlas() {
     static const UiAtlas atlas = [] {
+        const std::vector<AtlasCell> cells = LayOutCells();
         UiAtlas a;
-        auto page = std::make_shared<engine::Texture>(kPage, kPage, "ui atlas");
-        // No mipmaps: their lower levels would blend neighbouring cells into a squeezed slice.
-        page->filter = engine::FilterMode::Bilinear;
-        page->Fill({255, 255, 255, 0});
-        Painter paint(*page);
-        Shelf shelf;
-        auto add = [&](const std::string& name, glm::ivec2 at, glm::ivec2 size,
-                       glm::vec4 border = {}) {
-            engine::PixelRect r{static_cast<float>(at.x), static_cast<float>(at.y),
-                                static_cast<float>(size.x), static_cast<float>(size.y)};
-            a.sprites[name] = std::make_shared<engine::Sprite>(page, r, border, name);
-        };
-        auto icon = [&](const std::string& name, const std::function<void(const Cell&)>& draw) {
-            glm::ivec2 at = shelf.Place(128, 128);
-            draw(Cell{paint, glm::vec2(at), 128.f});
-            add(name, at, {128, 128});
-        };
-        icon("coin", Coin);
-        icon("video", Video);
-        icon("star", Star);
-        icon("lock", [](const Cell& c) { Lock(c, false); });
-        icon("unlock", [](const Cell& c) { Lock(c, true); });
-        icon("pause", Pause);
-        icon("play", Play);
-        icon("home", Home);
-        icon("settings", Settings);
-        icon("music", Music);
-        icon("sound", Sound);
-        icon("close", Close);
-        icon("arrow_left", [](const Cell& c) { Arrow(c, false); });
-        icon("arrow_right", [](const Cell& c) { Arrow(c, true); });
-        icon("check", Check);
-        icon("hand", Hand);
-        icon("bolt", Bolt);
+        a.page = Baked("ui_atlas", [&] {
+            auto page = std::make_shared<engine::Texture>(kPage, kPage, "ui_atlas");
+            // No mipmaps: their lower levels would blend neighbouring cells into a squeezed slice.
+            page->filter = engine::FilterMode::Bilinear;
+            page->Fill({255, 255, 255, 0});
+            Painter paint(*page);
+            for (const AtlasCell& cell : cells) cell.paint(paint);
+            return engine::TexturePtr(page);
+        });
+        for (const AtlasCell& cell : cells) {
+            engine::PixelRect r{static_cast<float>(cell.at.x), static_cast<float>(cell.at.y),
+                                static_cast<float>(cell.size.x), static_cast<float>(cell.size.y)};
+            a.sprites[cell.name] =
+                std::make_shared<engine::Sprite>(a.page, r, cell.border, cell.name);
+        }
         // The power-up's HUD icon as the power-up content names it.
         a.sprites["power_up"] = a.sprites.at("bolt");
-        icon("replay", Replay);
-        icon("phone", Phone);
-        icon("countdown_ring", CountdownRing);
-        icon("sparkle", Sparkle);
-        const std::pair<const char*, Color> faces[] = {
-            {"button_green", palette::kGreen},   {"button_orange", palette::kOrange},
-            {"button_blue", palette::kBlue},     {"button_pink", palette::kPink},
-            {"button_yellow", palette::kYellow}, {"button_red", palette::kRed},
-            {"button_white", Color::White()},    {"button_grey", palette::kGrey},
-        };
-        shelf.Place(kPage, 0);  // a new row
-        for (const auto& [name, colour] : faces) {
-            glm::ivec2 at = shelf.Place(192, 192);
-            ButtonFace(paint, glm::vec2(at), colour);
-            add(name, at, {192, 192}, {64, 64, 64, 64});
-        }
-        const std::tuple<const char*, Color, bool> panels[] = {
-            {"panel_white", Color::White(), true},
-            {"panel_light", Color(1, 1, 1, 0.88f), false},
-            {"panel_dark", Color(0.06f, 0.09f, 0.16f, 0.62f), false},
-            {"panel_blue", palette::kPanelBlue, true},
-        };
-        for (const auto& [name, colour, shadow] : panels) {
-            glm::ivec2 at = shelf.Place(192, 192);
-            Panel(paint, glm::vec2(at), colour, shadow);
-            add(name, at, {192, 192}, {60, 60, 60, 60});
-        }
-        {
-            glm::ivec2 at = shelf.Place(128, 128);
-            paint.Fill([&](glm::vec2 p) { return SdCircle(p, glm::vec2(at) + glm::vec2(64), 60); },
-                       {static_cast<float>(at.x), static_cast<float>(at.y), 128, 128},
-                       Color::White());
-            add("circle", at, {128, 128});
-            at = shelf.Place(192, 96);
-            paint.Fill(
-                [&](glm::vec2 p) {
-                    return SdCapsule(p, glm::vec2(at) + glm::vec2(48, 48),
-                                     glm::vec2(at) + glm::vec2(144, 48), 44);
-                },
-                {static_cast<float>(at.x), static_cast<float>(at.y), 192, 96}, Color::White());
-            add("pill", at, {192, 96}, {48, 48, 48, 48});
-        }
-        a.page = page;
         return a;
     }();
     return atlas;

@@ -1,6 +1,7 @@
 #pragma once
 // Writing rendered audio: OGG Vorbis for the game, WAV for listening to a render closely.
-// Both replace the target only once it is completely written (see replace_file.hpp).
+// Both replace the target only once it is completely written (see
+// engine/platform/replace_file.hpp).
 
 #include <filesystem>
 #include <string>

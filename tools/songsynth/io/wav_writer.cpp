@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/platform/replace_file.hpp"
 #include "tools/songsynth/io/audio_files.hpp"
-#include "tools/songsynth/io/replace_file.hpp"
 
 namespace songsynth {
 
@@ -41,7 +41,7 @@ bool WriteWav(const std::filesystem::path& file, const StereoBuffer& audio, std:
             Put16(bytes, static_cast<uint16_t>(s));
         }
     }
-    return ReplaceFile(
+    return engine::ReplaceFile(
         file,
         [&](std::FILE* out, std::string&) {
             return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();

@@ -1,4 +1,4 @@
-#include "grid_composer.hpp"
+#include "game/levelmaking/grid_composer.hpp"
 
 #include <fmt/format.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using songsynth::SectionKind;
+using SectionKind = SongSectionKind;
 
 constexpr int kLanes = kSectionLanes;
 constexpr int kBarsPerPhrase = 8;
@@ -23,11 +23,13 @@ constexpr double kSeeObstacleSeconds = 1.0;
 constexpr int kLandingRows = 4;
 // Blocks that can roll for a power-up: the spawner's counter a multiple of this.
 constexpr int kPowerUpBlockPeriod = 7;
+// Seconds within which a row and the splash are one moment (the splash is a row's own time).
+constexpr double kSameMoment = 1e-6;
 
 enum class Pattern { Light, Trail, Doubles, Sweep };
 
 struct Row {
-    const ScoreRow* score = nullptr;
+    const SongRow* score = nullptr;
     bool takeable = false;
     bool rest = false;
     bool coin = false;
@@ -35,15 +37,16 @@ struct Row {
 
 class Composer {
 public:
-    Composer(const SongScore& score, const PlannedRun& run, double splashSeconds, int variant,
+    Composer(const SongMap& score, const PlannedRun& run, double splashSeconds, int variant,
              uint64_t seed)
         : score_(score), run_(run), splash_(splashSeconds), variant_(variant), random_(seed) {}
 
     ComposedGrids Compose() {
         ComposedGrids out;
-        const double rowSeconds = 30.0 / score_.bpm;
-        out.rows = std::min(static_cast<int>(score_.rows.size()),
-                            static_cast<int>(std::floor(splash_ / rowSeconds)) + 1);
+        // Every row up to the splash, the splash's own included.
+        out.rows = static_cast<int>(
+            std::count_if(score_.rows.begin(), score_.rows.end(),
+                          [&](const SongRow& r) { return r.seconds <= splash_ + kSameMoment; }));
         const int grids = std::max(1, (out.rows + kSectionLines - 1) / kSectionLines);
         whole_ = ItemGrid(kLanes, grids * kSectionLines);
         rows_.assign(static_cast<size_t>(out.rows), Row{});
@@ -54,11 +57,11 @@ public:
         out.grids = Split(grids);
         for (const Row& r : rows_) out.coinRows += r.coin ? 1 : 0;
         if (std::any_of(score_.rows.begin(), score_.rows.end(),
-                        [](const ScoreRow& r) { return r.swung; }))
+                        [](const SongRow& r) { return r.swung; }))
             notes_.push_back("swung half beats: coins on whole beats only");
         if (out.rows < kSectionLines)
-            notes_.push_back(fmt::format("only {} rows before the pool: shorter than one grid",
-                                         out.rows));
+            notes_.push_back(
+                fmt::format("only {} rows before the pool: shorter than one grid", out.rows));
         out.notes = std::move(notes_);
         return out;
     }
@@ -84,7 +87,7 @@ private:
             row.score = &score_.rows[r];
             row.takeable = run_.timeline.ItemZAt(row.score->seconds).has_value();
         }
-        for (const songsynth::Section& s : score_.sections) {
+        for (const SongSection& s : score_.sections) {
             if (s.startBar <= 0) continue;
             const int start = s.startBar * score_.beatsPerBar * 2;
             for (int r = std::max(0, start - kRestRows); r < start && r < Rows(); ++r)
@@ -96,8 +99,8 @@ private:
 
     bool WantsCoin(int r) const {
         const Row& row = rows_[static_cast<size_t>(r)];
-        const ScoreRow& s = *row.score;
-        if (!row.takeable || row.rest || s.swung || s.bar < 1) return false;
+        const SongRow& s = *row.score;
+        if (!row.takeable || row.rest || s.swung || !s.beatHeard || s.bar < 1) return false;
         const bool onBeat = r % 2 == 0;
         const int beatInBar = (r / 2) % score_.beatsPerBar;
         switch (s.section) {
@@ -207,7 +210,7 @@ private:
         int lastBar = -1;
         for (int r = 1; r < Rows(); r += 2) {
             const Row& row = rows_[static_cast<size_t>(r)];
-            const ScoreRow& s = *row.score;
+            const SongRow& s = *row.score;
             if (!row.takeable || row.coin || row.rest || s.bar < 2 || s.bar == lastBar) continue;
             if (s.section == SectionKind::Intro || s.section == SectionKind::Outro) continue;
             if (s.stress >= 0.5f || !SeenComing(r)) continue;
@@ -258,7 +261,7 @@ private:
         return out;
     }
 
-    const SongScore& score_;
+    const SongMap& score_;
     const PlannedRun& run_;
     double splash_;
     int variant_;
@@ -272,7 +275,7 @@ private:
 
 }  // namespace
 
-ComposedGrids ComposeBeatGrids(const SongScore& score, const PlannedRun& run, double splashSeconds,
+ComposedGrids ComposeBeatGrids(const SongMap& score, const PlannedRun& run, double splashSeconds,
                                int variant, uint64_t seed) {
     return Composer(score, run, splashSeconds, variant, seed).Compose();
 }

@@ -1,4 +1,4 @@
-#include "song_plan.hpp"
+#include "game/levelmaking/song_plan.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,26 +16,26 @@ constexpr double kSecondsPerPiece = 18.0;
 
 }  // namespace
 
-std::vector<double> CandidateBoundaries(const SongScore& score) {
+std::vector<double> CandidateBoundaries(const SongMap& score) {
     // Every section start past the first phrase and a phrase before the end (the end belongs to
     // the pool); long sections offer their middle phrases too.
     std::vector<double> at;
-    for (const songsynth::Section& s : score.sections)
+    for (const SongSection& s : score.sections)
         for (int bar = s.startBar; bar < s.startBar + s.bars; bar += kBarsPerPhrase)
             if (bar >= kBarsPerPhrase && bar <= score.bars - kBarsPerPhrase)
-                at.push_back(bar * score.BarSeconds());
+                at.push_back(score.BarStartSeconds(bar));
     std::sort(at.begin(), at.end());
     return at;
 }
 
-SongShape ChooseSetPieces(const LevelSongInfo& song, const SongScore& score) {
+SongShape ChooseSetPieces(const LevelSongInfo& song, const SongMap& score) {
     SongShape shape;
-    shape.splashSeconds = (score.bars - 1) * score.BarSeconds();
+    shape.splashSeconds = score.LastDownbeatSeconds();
     const std::vector<double> candidates = CandidateBoundaries(score);
     // The climax: the final chorus's start, else the boundary nearest 62 % of the song.
     double climax = -1;
-    for (const songsynth::Section& s : score.sections)
-        if (s.kind == songsynth::SectionKind::FinalChorus) climax = score.SectionStartSeconds(s);
+    for (const SongSection& s : score.sections)
+        if (s.kind == SongSectionKind::FinalChorus) climax = score.SectionStartSeconds(s);
     if (climax < 0 || std::find(candidates.begin(), candidates.end(), climax) == candidates.end()) {
         const double target = 0.62 * song.seconds;
         for (double c : candidates)

@@ -1,8 +1,7 @@
-#include "game/core/spawner_manager.hpp"
+#include "game/spawning/spawner_manager.hpp"
 
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
-#include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
 #include "game/level/item_grid.hpp"
 #include "game/spawning/block.hpp"
@@ -25,6 +24,11 @@ void SpawnerManager::Init() {
     for (int i = 0; i < kBlockNameCount && i < static_cast<int>(blockTemplates.size()); ++i)
         blocksTemplatesByName[static_cast<BlockName>(i)] = blockTemplates[static_cast<size_t>(i)];
 
+    FileLevelDesigns();
+    initialized = true;
+}
+
+void SpawnerManager::FileLevelDesigns() {
     for (LevelSpawnerData& data : levelDatas) {
         data.levelBlocksByType.clear();
         for (BlockName name : data.blockNames) {
@@ -36,8 +40,14 @@ void SpawnerManager::Init() {
             data.levelBlocksByType[it->second->blockType].push_back(it->second);
         }
     }
-    SetStateHooks();
-    initialized = true;
+}
+
+void SpawnerManager::ReplaceLevelDatas(std::vector<LevelSpawnerData> datas) {
+    levelDatas = std::move(datas);
+    // The index held pointers into the list it replaces.
+    levelSpawnerDatasByLevelIndex.clear();
+    FileLevelDesigns();
+    InitPools(nullptr, true);
 }
 
 void SpawnerManager::AfterManagersInit() {
@@ -47,29 +57,9 @@ void SpawnerManager::AfterManagersInit() {
 
 void SpawnerManager::OnDestroy() {
     if (Instance() == this) {
-        using Floatwell::Core::StateManager;
-        StateManager::returnBlocksToPool = nullptr;
-        StateManager::layOutFirstBlocks = nullptr;
-        StateManager::disableAllPooledUnits = nullptr;
         if (auto* levels = BlockLevelsManager::Instance())
             if (&levels->Environment() == &runEnvironment_) levels->SetEnvironment(nullptr);
     }
-}
-
-void SpawnerManager::SetStateHooks() {
-    using Floatwell::Core::StateManager;
-    engine::Ref<SpawnerManager> self = this;
-    StateManager::returnBlocksToPool = [self] {
-        if (!self || !self->spawner) return false;
-        self->spawner->MoveRemainingBlocksToPool();
-        return true;
-    };
-    StateManager::layOutFirstBlocks = [self] {
-        if (!self) return;
-        if (!self->spawner) self->spawner = engine::FindObjectOfType<Spawner>();
-        if (self->spawner) self->spawner->InitBlocks();
-    };
-    StateManager::disableAllPooledUnits = [] { SpawnPoolManager::Instance().DisableAllUnits(); };
 }
 
 void SpawnerManager::InitPools(const std::function<void()>& afterLoad, bool setPoolsReady) {
@@ -120,24 +110,31 @@ void TopUp(SpawnPoolManager::SpawnableUnitsPool& pool, size_t count, const glm::
 }  // namespace
 
 void SpawnerManager::WarmPools(int levelIndex, int blocksInPlay) {
-    // One block more than the row: the next one is placed while the oldest is parked.
+    // One block more than the row: the next one is placed while the oldest, out of the row, is
+    // still going back to its pool.
     const size_t blocks = static_cast<size_t>(std::max(blocksInPlay, 0) + 1);
     const size_t cells = blocks * kLinesPerBlock * kSectionLanes;
     SpawnPoolManager& pools = SpawnPoolManager::Instance();
+    size_t itemPieces = 0;
     for (Unit* item : spawnableUnits) {
         if (!item) continue;
         auto* pool = pools.Find(item->gameObject().name());
+        if (!pool) continue;
         // A block rolls for one power-up at most.
         const bool powerUp = item->GetComponent<PowerUpItem>() != nullptr;
-        if (pool) TopUp(*pool, powerUp ? blocks : cells, kItemMakePosition);
+        TopUp(*pool, powerUp ? blocks : cells, kItemMakePosition);
+        itemPieces += pool->pooledItems.size();
     }
     auto data = levelSpawnerDatasByLevelIndex.find(levelIndex);
     if (data == levelSpawnerDatasByLevelIndex.end() || !data->second) return;
     for (BlockName name : data->second->blockNames) {
         auto it = blocksTemplatesByName.find(name);
         if (it == blocksTemplatesByName.end() || !it->second) continue;
-        if (auto* pool = pools.Find(it->second->gameObject().name()))
-            TopUp(*pool, blocks, kItemMakePosition);
+        auto* pool = pools.Find(it->second->gameObject().name());
+        if (!pool) continue;
+        TopUp(*pool, blocks, kItemMakePosition);
+        for (Unit* unit : pool->pooledItems)
+            if (auto* block = dynamic_cast<Block*>(unit)) block->ReserveItemsHolder(itemPieces);
     }
 }
 

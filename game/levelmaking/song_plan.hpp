@@ -12,7 +12,7 @@
 
 #include "game/content/level_blocks_file.hpp"
 #include "game/content/level_song_catalogue.hpp"
-#include "song_score.hpp"
+#include "game/levelmaking/song_map.hpp"
 
 struct SetPiece {
     BlockType kind = BlockType::JUMP;
@@ -34,5 +34,5 @@ BlockLevelDescription DescribeLevel(const LevelSongInfo& song, BlockDifficulty d
                                     const std::array<double, kBlockTypeCount>& rideStart);
 
 // Where set pieces may start: section boundaries past the first phrase and before the last.
-std::vector<double> CandidateBoundaries(const SongScore& score);
-SongShape ChooseSetPieces(const LevelSongInfo& song, const SongScore& score);
+std::vector<double> CandidateBoundaries(const SongMap& score);
+SongShape ChooseSetPieces(const LevelSongInfo& song, const SongMap& score);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/level/item_grid.hpp"
-#include "planned_run.hpp"
-#include "song_score.hpp"
+#include "game/levelmaking/planned_run.hpp"
+#include "game/levelmaking/song_map.hpp"
 
 struct ComposedGrids {
     std::vector<ItemGrid> grids;
@@ -23,5 +23,5 @@ struct ComposedGrids {
 };
 
 // Rows up to `splashSeconds` (the pool) are written; `variant` varies the lane patterns.
-ComposedGrids ComposeBeatGrids(const SongScore& score, const PlannedRun& run, double splashSeconds,
+ComposedGrids ComposeBeatGrids(const SongMap& score, const PlannedRun& run, double splashSeconds,
                                int variant, uint64_t seed);

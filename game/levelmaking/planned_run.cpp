@@ -1,4 +1,4 @@
-#include "planned_run.hpp"
+#include "game/levelmaking/planned_run.hpp"
 
 #include "engine/core/random.hpp"
 #include "game/content/block_rides.hpp"
@@ -21,6 +21,16 @@ private:
     int levelIndex_;
 };
 
+// The song's length, whatever song it is: ours or a player's own.
+class OneSongLength : public SongLengthSource {
+public:
+    explicit OneSongLength(float seconds) : seconds_(seconds) {}
+    float SongLengthSeconds(int) const override { return seconds_; }
+
+private:
+    float seconds_;
+};
+
 }  // namespace
 
 PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
@@ -41,11 +51,13 @@ PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
          {&logic.blockDifficultyContainerEasy, &logic.blockDifficultyContainerNormal,
           &logic.blockDifficultyContainerHard})
         container->tableItemsConfigsByLevel[level.get()] = easy;
-    std::array<float, kMusicIdCount> seconds{};
-    seconds[static_cast<size_t>(description.song)] = songSeconds;
-    logic.SetCatalogueSongSeconds(seconds);
+    const OneSongLength length(songSeconds);
+    logic.SetSongLengths(&length);
     logic.currentLevelIndex = 0;
 
+    // Planning draws from the game's shared source; it is left as it was found, so planning a
+    // level (an import in the menu) never changes what the player's next run draws.
+    const engine::RandomSource before = engine::Random::Shared();
     engine::Random::Seed(seed);
     logic.ResetRunState();
     logic.SetNextBlockStepIndex();
@@ -53,8 +65,9 @@ PlannedRun PlanRun(const BlockLevelDescription& description, int levelIndex,
     PlannedRun run;
     if (logic.beatPool) run.pool = *logic.beatPool;
     run.preview = PreviewRun(logic);
-    BlockLevelsLogic::songIsFinished = false;
-    BlockLevelsLogic::lineCounter = -1;
+    logic.songIsFinished = false;
+    logic.lineCounter = -1;
+    engine::Random::Shared() = before;
 
     const LevelRunEnvironment defaults;
     const int first = logic.beatPool ? logic.BeatInitialBlocks() : defaults.InitialBlocks();

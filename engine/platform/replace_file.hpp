@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-namespace songsynth {
+namespace engine {
 
 // `write` fills the open temporary; on false it may set `error`. On failure the temporary is
 // removed and `error` names the target file.
 bool ReplaceFile(const std::filesystem::path& file,
                  const std::function<bool(std::FILE*, std::string&)>& write, std::string& error);
 
-}  // namespace songsynth
+}  // namespace engine

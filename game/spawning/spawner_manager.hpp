@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/block_name.hpp"
 #include "game/core/initializable.hpp"
-#include "game/spawning/block_name.hpp"
 #include "game/spawning/level_spawner_data.hpp"
 #include "game/spawning/scene_run_environment.hpp"
 
@@ -50,9 +50,13 @@ public:
     Unit* GetPooledSpawnUnit(std::string_view spawnID, const glm::vec3& position,
                              bool forceInstantiate);
     // Makes, before the run starts, every piece the level's run can have in play at once: each of
-    // its designs as often as the spawner keeps blocks, and the items those blocks can carry.
-    // Pieces made mid-run would allocate on the frame they are needed.
+    // its designs as often as the spawner keeps blocks, and the items those blocks can carry, with
+    // room on every block's items holder for any item it may come to hold. Pieces made, or
+    // lists grown, mid-run would allocate on the frame they are needed.
     void WarmPools(int levelIndex, int blocksInPlay);
+    // The level list changed (a player's song imported or removed): the designs of every level
+    // are filed again, and pools made for designs no level used before.
+    void ReplaceLevelDatas(std::vector<LevelSpawnerData> datas);
     // The designs of `kind` that the level may use; null when it has none.
     const std::vector<Block*>* LevelBlocksOfType(int levelIndex, BlockType kind) const;
 
@@ -60,7 +64,8 @@ public:
     static constexpr glm::vec3 kItemMakePosition{0.f, 0.f, -100000.f};
 
 private:
-    void SetStateHooks();
+    // Each level's designs, filed under their kinds.
+    void FileLevelDesigns();
 
     // What the block levels manager asks of the run, answered by the scene's components.
     SceneRunEnvironment runEnvironment_;

@@ -1,8 +1,10 @@
-#include "tools/songsynth/io/replace_file.hpp"
+#include "engine/platform/replace_file.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
-namespace songsynth {
+namespace engine {
 
 bool ReplaceFile(const std::filesystem::path& file,
                  const std::function<bool(std::FILE*, std::string&)>& write, std::string& error) {
@@ -10,13 +12,15 @@ bool ReplaceFile(const std::filesystem::path& file,
     temp += ".part";
     std::FILE* out = std::fopen(temp.c_str(), "wb");
     if (!out) {
-        error = "cannot create " + temp.string();
+        error = "cannot create " + temp.string() + ": " + std::strerror(errno);
         return false;
     }
     error.clear();
+    errno = 0;
     bool ok = write(out, error);
+    // A full disk often shows only when the last buffer is flushed.
     if (std::fclose(out) != 0) ok = false;
-    if (!ok && error.empty()) error = "write failed";
+    if (!ok && error.empty()) error = errno ? std::strerror(errno) : "write failed";
     std::error_code ec;
     if (ok) {
         std::filesystem::rename(temp, file, ec);
@@ -32,4 +36,4 @@ bool ReplaceFile(const std::filesystem::path& file,
     return ok;
 }
 
-}  // namespace songsynth
+}  // namespace engine
