@@ -9,17 +9,13 @@
 #include "engine/ui/ui_scene.hpp"
 #include "game/core/player_settings.hpp"
 #include "game/core/scene_loading_config.hpp"
+#include "game/level/block_trigger.hpp"
 #include "game/scenes/scenes_transitions_manager.hpp"
+#include "game/spawning/block_item_type.hpp"
 
 namespace {
 
 constexpr const char* kPlayerName = "Player";
-constexpr const char* kCoinTag = "collectableItem";
-constexpr const char* kObstacleTag = "damageItem";
-constexpr const char* kPowerUpTag = "powerup";
-// The trigger volumes at the entries of the loops, which a block carries by these names.
-constexpr const char* kLoopEntryName = "EnterLoopTrigger";
-constexpr const char* kVerticalLoopEntryName = "EnterVerticalLoopTrigger";
 
 // The gate wants a quarter second of moving drag; a person drags a little longer to be sure.
 constexpr float kGateDragSeconds = 0.6f;
@@ -93,15 +89,17 @@ void AutoplayBot::MovePointer(engine::Runtime& runtime, float x) {
 void AutoplayBot::Collect(engine::GameObject& object, float fromZ) {
     if (!object.activeInHierarchy()) return;
     SeenItem::Kind kind;
-    if (object.CompareTag(kCoinTag)) {
+    if (object.CompareTag(kCollectableTag)) {
         kind = SeenItem::Kind::Coin;
-    } else if (object.CompareTag(kObstacleTag)) {
+    } else if (object.CompareTag(kDamageTag)) {
         kind = SeenItem::Kind::Obstacle;
     } else if (object.CompareTag(kPowerUpTag)) {
         kind = SeenItem::Kind::PowerUp;
     } else {
         // Nothing is taken inside a loop: what lies past its entry is no aim for the path.
-        if (object.name() == kLoopEntryName || object.name() == kVerticalLoopEntryName) {
+        const std::string& name = object.name();
+        if (name == EnumName(BlockTrigger::ENTER_LOOP) ||
+            name == EnumName(BlockTrigger::ENTER_VERTICAL_LOOP)) {
             const float ahead = object.transform().position().z - fromZ;
             if (ahead > 0) loopAhead_ = std::min(loopAhead_, ahead);
         }

@@ -50,8 +50,8 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
         rt.Frame(1 / 60.f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_FrameWith1000Objects);
 

@@ -78,14 +78,14 @@ struct RunWorld {
         object->transform().SetLocalScale(glm::vec3(PlayerController::kNormalScale));
         object->AddComponent<engine::Rigidbody>();
         object->AddComponent<engine::SphereCollider>()->isTrigger = true;
-        player = object->AddComponent<PlayerController>();
-        player->invincible = true;
-        player->loopingRotationSpeed = 10.f;
-        object->SetActive(true);
-        player->combo = world::BuildComboBadge(object);
+        PlayerController::Tuning tuning;
+        tuning.invincible = true;
+        tuning.movementSpeed = 230.f;
+        player = object->AddComponent<PlayerController>(PlayerController::Parts{}, tuning);
+        // The player finds its spawner as it wakes.
         spawner = engine::GameObject::Create("Spawner")->AddComponent<Spawner>();
-        player->spawner = spawner;
-        player->movementSpeed = 230.f;
+        object->SetActive(true);
+        player->SetComboBadge(world::BuildComboBadge(object));
 
         for (int line = 0; line < kLines; ++line) {
             const float z = 20.f + kLineSpacing * line;
@@ -110,7 +110,7 @@ struct RunWorld {
             }
         }
         rt.Frame(kFrame);
-        player->canMove = true;
+        player->StartMoving();
         rt.input().PointerDown({500, 500});
         for (int i = 0; i < 120; ++i) {  // the first coins, combos and bursts
             rt.Frame(kFrame);
@@ -133,7 +133,7 @@ void BM_PlayerFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocationsSoFar() - before) / static_cast<double>(frames);
-    state.counters["combo"] = world.player->comboNumber;
+    state.counters["combo"] = world.player->ComboNumber();
 }
 // About a minute and a half of a run; the spawner's coin list holds that many coins unresized.
 BENCHMARK(BM_PlayerFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);

@@ -63,12 +63,12 @@ const Moment kMoments[] = {
     {"run_straight", true, 600,
      [](engine::Runtime&) {
          const PlayerController* p = Floatwell::Core::CurrentRun().player.Get();
-         return bench::InRunProper() && !p->onLoopingBlock && !p->onVerticalLoopBlock &&
-                !p->onJumpingBlock && !p->onJumpingPool;
+         return bench::InRunProper() && p->Phase() == PlayerPhase::Sliding;
      }},
     {"run_vertical_loop", true, 90,
      [](engine::Runtime&) {
-         return bench::InRunProper() && Floatwell::Core::CurrentRun().player->onVerticalLoopBlock;
+         return bench::InRunProper() &&
+                Floatwell::Core::CurrentRun().player->Phase() == PlayerPhase::VerticalLooping;
      }},
 };
 

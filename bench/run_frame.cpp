@@ -99,8 +99,8 @@ enum class Phase { STRAIGHT, VERTICAL_LOOP, OTHER };
 Phase PhaseNow() {
     const PlayerController* p = Floatwell::Core::CurrentRun().player.Get();
     if (!p) return Phase::OTHER;
-    if (p->onVerticalLoopBlock) return Phase::VERTICAL_LOOP;
-    if (p->onLoopingBlock || p->onJumpingBlock || p->onJumpingPool) return Phase::OTHER;
+    if (p->Phase() == PlayerPhase::VerticalLooping) return Phase::VERTICAL_LOOP;
+    if (p->Phase() != PlayerPhase::Sliding) return Phase::OTHER;
     return Phase::STRAIGHT;
 }
 
@@ -219,7 +219,7 @@ RunFigures PlayLevel(int level, Drawing drawing, bool events = false) {
                 allocationsAtEnd = allocationsAtStart;
                 figures.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
                 figures.finished = Floatwell::Core::CurrentRun().player.Get() &&
-                                   Floatwell::Core::CurrentRun().player.Get()->poolReached;
+                                   Floatwell::Core::CurrentRun().player.Get()->PoolReached();
                 break;
             }
             if (measuring) {

@@ -40,7 +40,7 @@ AppOptions AutoplayOptions(const std::filesystem::path& folder, int level) {
 bool InRunProper() {
     const PlayerController* player = Floatwell::Core::CurrentRun().player.Get();
     const Spawner* spawner = Floatwell::Core::CurrentRun().spawner.Get();
-    return player && spawner && player->canMove && !player->poolReached &&
+    return player && spawner && player->CanMove() && !player->PoolReached() &&
            spawner->blocksCounter > spawner->initialNumberOfBlocks;
 }
 

@@ -18,8 +18,8 @@
 namespace {
 
 // The volumes every block needs: entering it, recycling the oldest block, leaving it.
-constexpr std::array<std::string_view, 3> kRequiredTriggers{"EnteringTrigger", "MoveTrigger",
-                                                            "EndTrigger"};
+constexpr std::array<BlockTrigger, 3> kRequiredTriggers{BlockTrigger::ENTERING, BlockTrigger::MOVE,
+                                                        BlockTrigger::END};
 // Lengths beyond this would leave gaps the spawner does not expect.
 constexpr float kMaxBlockLength = 900.f;
 
@@ -77,10 +77,12 @@ BlockDecorationDescription ReadDecoration(const content::Fields& d) {
 
 BlockTriggerDescription ReadTrigger(const content::Fields& t) {
     BlockTriggerDescription out;
-    out.name = t.String("name");
-    if (!OneOf(out.name, kBlockTriggerNames))
-        t.Fail("name", fmt::format("'{}' is not a trigger volume the player knows",
-                                   engine::Excerpt(out.name)));
+    const std::string name = t.String("name");
+    const std::optional<BlockTrigger> kind = ParseBlockTrigger(name);
+    if (!kind)
+        t.Fail("name",
+               fmt::format("'{}' is not a trigger volume the player knows", engine::Excerpt(name)));
+    out.kind = *kind;
     out.at = ReadVec3(t, "at");
     if (t.Has("size")) out.size = ReadVec3(t, "size");
     if (!(out.size.x > 0.f && out.size.y > 0.f && out.size.z > 0.f))
@@ -105,9 +107,9 @@ std::string Shown(std::string_view fileName) {
 
 }  // namespace
 
-const BlockTriggerDescription* BlockDesignDescription::Trigger(std::string_view triggerName) const {
+const BlockTriggerDescription* BlockDesignDescription::Trigger(BlockTrigger kind) const {
     for (const BlockTriggerDescription& t : triggers)
-        if (t.name == triggerName) return &t;
+        if (t.kind == kind) return &t;
     return nullptr;
 }
 
@@ -158,12 +160,13 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
     const Fields triggers = top.Array("triggers");
     for (size_t i = 0; i < triggers.Size(); ++i) {
         BlockTriggerDescription t = ReadTrigger(triggers.At(i));
-        if (d.Trigger(t.name))
-            triggers.At(i).Fail("name", fmt::format("'{}' is listed twice", t.name));
+        if (d.Trigger(t.kind))
+            triggers.At(i).Fail("name", fmt::format("'{}' is listed twice", EnumName(t.kind)));
         d.triggers.push_back(std::move(t));
     }
-    for (std::string_view required : kRequiredTriggers)
-        if (!d.Trigger(required)) top.Fail("triggers", fmt::format("has no \"{}\"", required));
+    for (BlockTrigger required : kRequiredTriggers)
+        if (!d.Trigger(required))
+            top.Fail("triggers", fmt::format("has no \"{}\"", EnumName(required)));
 
     if (top.Has("path")) {
         const Fields path = top.Array("path");
@@ -205,10 +208,10 @@ BlockDesignDescription ReadBlockDesign(const nlohmann::json& root, const std::st
     if (d.hasPool) {
         if (!d.isAnimatedBlock)
             top.Fail("isAnimatedBlock", "the pool is a long block: the jump into it is played");
-        const BlockTriggerDescription* jump = d.Trigger("JumpTrigger");
+        const BlockTriggerDescription* jump = d.Trigger(BlockTrigger::JUMP);
         if (!jump) top.Fail("triggers", "the pool has no \"JumpTrigger\"");
         // Nothing is dispatched once the pool is entered, so the jump must come first.
-        if (jump->at.z >= d.Trigger("EnteringTrigger")->at.z)
+        if (jump->at.z >= d.Trigger(BlockTrigger::ENTERING)->at.z)
             top.Fail("triggers",
                      "the pool's \"JumpTrigger\" must come before its \"EnteringTrigger\"");
     }

@@ -17,18 +17,13 @@
 #include "engine/render/material.hpp"
 #include "game/core/block_name.hpp"
 #include "game/core/block_types.hpp"
+#include "game/level/block_trigger.hpp"
 
 inline constexpr std::string_view kBlockDesignsFolder = "blocks";
 inline constexpr std::string_view kSpawnerLevelsFileName = "spawner_levels.json";
 
-// Trigger volume names the player's dispatch knows.
-inline constexpr std::array<std::string_view, 9> kBlockTriggerNames{
-    "EnteringTrigger",        "MoveTrigger", "EndTrigger",     "EnterLoopTrigger",
-    "ExitLoopTrigger",        "JumpTrigger", "EndJumpTrigger", "EnterVerticalLoopTrigger",
-    "ExitVerticalLoopTrigger"};
-
 struct BlockTriggerDescription {
-    std::string name;
+    BlockTrigger kind = BlockTrigger::ENTERING;
     glm::vec3 at{0.f};  // local centre
     glm::vec3 size{80.f, 80.f, 4.f};
 };
@@ -77,7 +72,7 @@ struct BlockDesignDescription {
     bool hasPool = false;
     float poolFrom = 0.f, poolLength = 0.f, poolWidth = 0.f, poolDepth = 0.f, splashZ = 0.f;
 
-    const BlockTriggerDescription* Trigger(std::string_view triggerName) const;
+    const BlockTriggerDescription* Trigger(BlockTrigger kind) const;
 };
 
 struct SpawnerContent {

@@ -141,13 +141,14 @@ private:
                 Fail(field + "size[0]",
                      fmt::format("\"{}\" spans x {} to {}, not all the player rides across ({} "
                                  "to {}): it can pass beside it",
-                                 t.name, Number(t.at.x - half.x), Number(t.at.x + half.x),
+                                 EnumName(t.kind), Number(t.at.x - half.x), Number(t.at.x + half.x),
                                  Number(-halfWidth), Number(halfWidth)));
             if (!(t.at.y - half.y <= 0.f && t.at.y + half.y >= 0.f))
                 Fail(field + "size[1]",
                      fmt::format("\"{}\" spans y {} to {}, clear of the height the player rides "
                                  "at (0)",
-                                 t.name, Number(t.at.y - half.y), Number(t.at.y + half.y)));
+                                 EnumName(t.kind), Number(t.at.y - half.y),
+                                 Number(t.at.y + half.y)));
         }
     }
 

@@ -8,7 +8,8 @@ RideGeometry RideGeometryOf(const BlockDesignDescription& design) {
     RideGeometry g;
     g.kind = design.blockType;
     g.isAnimatedBlock = design.isAnimatedBlock;
-    for (const BlockTriggerDescription& t : design.triggers) g.triggers.push_back({t.name, t.at, t.size});
+    for (const BlockTriggerDescription& t : design.triggers)
+        g.triggers.push_back({t.kind, t.at, t.size});
     g.path = design.path;
     g.riderSpeed = design.riderSpeed;
     if (design.hasPool) g.splashZ = design.splashZ;
@@ -42,10 +43,11 @@ std::vector<std::string> RideDisagreements(const SpawnerContent& content) {
             if (!first || first == &d) continue;
             const double a = RideOfDesign(*first).Seconds(), b = RideOfDesign(d).Seconds();
             if (std::abs(a - b) > kSameSeconds)
-                lines.push_back(fmt::format(
-                    "level {}: {} takes {:.3f} s to ride and {} {:.3f} s; the designs of one kind a "
-                    "level draws between must ride alike",
-                    level, first->file, a, d.file, b));
+                lines.push_back(
+                    fmt::format("level {}: {} takes {:.3f} s to ride and {} {:.3f} s; the designs "
+                                "of one kind a "
+                                "level draws between must ride alike",
+                                level, first->file, a, d.file, b));
         }
     }
     return lines;

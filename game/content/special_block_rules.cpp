@@ -6,13 +6,13 @@ namespace content {
 namespace {
 
 // `first` must be met before `second` along the block.
-std::string Order(const BlockDesignDescription& d, std::string_view first,
-                  std::string_view second) {
+std::string Order(const BlockDesignDescription& d, BlockTrigger first, BlockTrigger second) {
     const BlockTriggerDescription* a = d.Trigger(first);
     const BlockTriggerDescription* b = d.Trigger(second);
-    if (!a) return fmt::format("has no \"{}\"", first);
-    if (!b) return fmt::format("has no \"{}\"", second);
-    if (a->at.z >= b->at.z) return fmt::format("\"{}\" must come before \"{}\"", first, second);
+    if (!a) return fmt::format("has no \"{}\"", EnumName(first));
+    if (!b) return fmt::format("has no \"{}\"", EnumName(second));
+    if (a->at.z >= b->at.z)
+        return fmt::format("\"{}\" must come before \"{}\"", EnumName(first), EnumName(second));
     return {};
 }
 
@@ -38,31 +38,35 @@ std::string SpecialBlockProblem(const BlockDesignDescription& d) {
         case BlockType::LOOP_SINGLE: {
             if (d.path.size() < 2) return "a loop needs a \"Path\" of at least two points";
             if (auto p = PathRising(d); !p.empty()) return p;
-            if (auto p = Order(d, "EnteringTrigger", "EnterLoopTrigger"); !p.empty()) return p;
-            if (auto p = Order(d, "EnterLoopTrigger", "ExitLoopTrigger"); !p.empty()) return p;
-            if (d.Trigger("EnterLoopTrigger")->at.z >= d.path.front().z)
+            if (auto p = Order(d, BlockTrigger::ENTERING, BlockTrigger::ENTER_LOOP); !p.empty())
+                return p;
+            if (auto p = Order(d, BlockTrigger::ENTER_LOOP, BlockTrigger::EXIT_LOOP); !p.empty())
+                return p;
+            if (d.Trigger(BlockTrigger::ENTER_LOOP)->at.z >= d.path.front().z)
                 return "\"EnterLoopTrigger\" must come before the first path point";
-            if (d.Trigger("ExitLoopTrigger")->at.z < d.path.back().z)
+            if (d.Trigger(BlockTrigger::EXIT_LOOP)->at.z < d.path.back().z)
                 return "\"ExitLoopTrigger\" must come after the last path point";
-            return Order(d, "ExitLoopTrigger", "EndTrigger");
+            return Order(d, BlockTrigger::EXIT_LOOP, BlockTrigger::END);
         }
         case BlockType::LOOP_VERTICAL: {
             if (d.path.size() < 2) return "a vertical loop needs a \"Path\" of at least two points";
             if (d.riderSpeed <= 0.f)
                 return "a vertical loop needs its rider: a positive riderSpeed";
             if (auto p = PathLegs(d); !p.empty()) return p;
-            if (auto p = Order(d, "EnteringTrigger", "EnterVerticalLoopTrigger"); !p.empty())
-                return p;
-            if (auto p = Order(d, "EnterVerticalLoopTrigger", "ExitVerticalLoopTrigger");
+            if (auto p = Order(d, BlockTrigger::ENTERING, BlockTrigger::ENTER_VERTICAL_LOOP);
                 !p.empty())
                 return p;
-            if (d.Trigger("ExitVerticalLoopTrigger")->at.z >= d.path.back().z)
+            if (auto p =
+                    Order(d, BlockTrigger::ENTER_VERTICAL_LOOP, BlockTrigger::EXIT_VERTICAL_LOOP);
+                !p.empty())
+                return p;
+            if (d.Trigger(BlockTrigger::EXIT_VERTICAL_LOOP)->at.z >= d.path.back().z)
                 return "\"ExitVerticalLoopTrigger\" must come before the last path point";
-            return Order(d, "ExitVerticalLoopTrigger", "EndTrigger");
+            return Order(d, BlockTrigger::EXIT_VERTICAL_LOOP, BlockTrigger::END);
         }
         case BlockType::JUMP: {
-            if (auto p = Order(d, "EnteringTrigger", "JumpTrigger"); !p.empty()) return p;
-            if (auto p = Order(d, "JumpTrigger", "EndJumpTrigger"); !p.empty()) return p;
+            if (auto p = Order(d, BlockTrigger::ENTERING, BlockTrigger::JUMP); !p.empty()) return p;
+            if (auto p = Order(d, BlockTrigger::JUMP, BlockTrigger::END_JUMP); !p.empty()) return p;
             if (d.gapFrom > 0.f && !(d.gapFrom < d.gapTo && d.gapTo < d.slideLength))
                 return "the gap must lie inside the slide";
             return {};

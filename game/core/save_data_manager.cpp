@@ -48,6 +48,17 @@ int LoadedBalance(int stored) {
                              "; it counts as " + std::to_string(coins));
     return coins;
 }
+
+// The live manager behind the static entries, or null with `missing` written to the log at the
+// given level; each entry then answers as an empty save would.
+SaveDataManager* Live(void (*log)(std::string_view), std::string_view missing) {
+    SaveDataManager* self = SaveDataManager::Instance();
+    if (!self) log(missing);
+    return self;
+}
+constexpr std::string_view kMissing = "SaveDataManager is null";
+constexpr std::string_view kMissingAtSave = "SaveManager is null";
+constexpr std::string_view kMissingForSongs = "Error: saveDataManager is null";
 }  // namespace
 
 std::string SaveDataManager::ScoreKey(MusicID id, BlockDifficulty difficulty) {
@@ -119,53 +130,33 @@ void SaveDataManager::ConvertLegacy() {
 // --- fixed entries ---------------------------------------------------------------------------
 
 int SaveDataManager::GetData(INT_Data id) {
-    if (!Instance()) {
-        Info("SaveDataManager is null");
-        return 0;
-    }
-    return Instance()->CustomGetINT(id);
+    SaveDataManager* self = Live(Info, kMissing);
+    return self ? self->CustomGetINT(id) : 0;
 }
 
 bool SaveDataManager::GetData(BOOL_Data id) {
-    if (!Instance()) {
-        Info("SaveDataManager is null");
-        return false;
-    }
-    return Instance()->CustomGetBOOL(id);
+    SaveDataManager* self = Live(Info, kMissing);
+    return self ? self->CustomGetBOOL(id) : false;
 }
 
 void SaveDataManager::SetData(INT_Data id, int value, const std::string& reasonID, bool hasMore,
                               const ParameterList* extra) {
-    if (!Instance()) {
-        Info("SaveDataManager is null");
-        return;
-    }
-    Instance()->CustomSetINTData(id, value, reasonID, hasMore, extra);
+    if (SaveDataManager* self = Live(Info, kMissing))
+        self->CustomSetINTData(id, value, reasonID, hasMore, extra);
 }
 
 void SaveDataManager::SetData(BOOL_Data id, bool value) {
-    if (!Instance()) {
-        Info("SaveDataManager is null");
-        return;
-    }
-    Instance()->CustomSetBOOLData(id, value);
+    if (SaveDataManager* self = Live(Info, kMissing)) self->CustomSetBOOLData(id, value);
 }
 
 void SaveDataManager::SaveData() {
-    if (!Instance()) {
-        Info("SaveManager is null");
-        return;
-    }
-    Instance()->CustomSaveData();
+    if (SaveDataManager* self = Live(Info, kMissingAtSave)) self->CustomSaveData();
 }
 
 bool SaveDataManager::Commit(const SaveBatch& batch, const std::string& reasonID, bool hasMore,
                              const ParameterList* extra) {
-    if (!Instance()) {
-        Info("SaveDataManager is null");
-        return false;
-    }
-    return Instance()->CustomCommit(batch, reasonID, hasMore, extra);
+    SaveDataManager* self = Live(Info, kMissing);
+    return self ? self->CustomCommit(batch, reasonID, hasMore, extra) : false;
 }
 
 int SaveDataManager::CustomGetINT(INT_Data id) const {
@@ -288,67 +279,41 @@ void SaveDataManager::CustomSetLevelScore(int index, int value) {
 }
 
 bool SaveDataManager::IsLevelPurchased(int index) {
-    if (!Instance()) {
-        Error("Error: saveDataManager is null");
-        return false;
-    }
-    return Instance()->CustomIsLevelPurchased(index);
+    SaveDataManager* self = Live(Error, kMissingForSongs);
+    return self ? self->CustomIsLevelPurchased(index) : false;
 }
 
 void SaveDataManager::SetLevelPurchased(int index, bool value) {
-    if (!Instance()) {
-        Error("Error: saveDataManager is null");
-        return;
-    }
-    Instance()->CustomSetLevelPurchased(index, value);
+    if (SaveDataManager* self = Live(Error, kMissingForSongs))
+        self->CustomSetLevelPurchased(index, value);
 }
 
 int SaveDataManager::GetLevelScore(int index) {
-    if (!Instance()) {
-        Error("Error: saveDataManager is null");
-        return 0;
-    }
-    return Instance()->CustomGetLevelScore(index);
+    SaveDataManager* self = Live(Error, kMissingForSongs);
+    return self ? self->CustomGetLevelScore(index) : 0;
 }
 
 void SaveDataManager::SetLevelScore(int index, int value) {
-    if (!Instance()) {
-        Error("Error: saveDataManager is null");
-        return;
-    }
-    Instance()->CustomSetLevelScore(index, value);
+    if (SaveDataManager* self = Live(Error, kMissingForSongs))
+        self->CustomSetLevelScore(index, value);
 }
 
 bool SaveDataManager::IsLevelPurchased(MusicID id, BlockDifficulty difficulty) {
-    if (!Instance()) {
-        Error("Error: saveDataManager is null");
-        return false;
-    }
+    if (!Live(Error, kMissingForSongs)) return false;
     if (IsImportedSong(id)) return true;
     const std::string key = PurchasedKey(id, difficulty);
     return Prefs::HasKey(key) && Prefs::GetInt(key, 0) == 1;
 }
 
 void SaveDataManager::SetLevelPurchased(MusicID id, BlockDifficulty difficulty, bool value) {
-    if (!Instance()) {
-        Error("Error: saveDataManager is null");
-        return;
-    }
-    Prefs::SetInt(PurchasedKey(id, difficulty), value ? 1 : 0);
+    if (Live(Error, kMissingForSongs)) Prefs::SetInt(PurchasedKey(id, difficulty), value ? 1 : 0);
 }
 
 int SaveDataManager::GetLevelScore(MusicID id, BlockDifficulty difficulty) {
-    if (!Instance()) {
-        Error("Error: saveDataManager is null");
-        return 0;
-    }
+    if (!Live(Error, kMissingForSongs)) return 0;
     return Prefs::GetInt(ScoreKey(id, difficulty), 0);
 }
 
 void SaveDataManager::SetLevelScore(MusicID id, BlockDifficulty difficulty, int value) {
-    if (!Instance()) {
-        Error("Error: saveDataManager is null");
-        return;
-    }
-    Prefs::SetInt(ScoreKey(id, difficulty), value);
+    if (Live(Error, kMissingForSongs)) Prefs::SetInt(ScoreKey(id, difficulty), value);
 }

@@ -16,8 +16,8 @@ void BlockRide::Add(RidePhase phase, float toZ, std::optional<float> seconds) {
     const float from = EndZ();
     if (count_ >= kMaxStretches || toZ < from) return;
     const float length = toZ - from;
-    stretches_[static_cast<size_t>(count_++)] = {from, toZ, seconds.value_or(length / rg::kRunSpeed),
-                                                 phase};
+    stretches_[static_cast<size_t>(count_++)] = {from, toZ,
+                                                 seconds.value_or(length / rg::kRunSpeed), phase};
 }
 
 double BlockRide::Seconds() const {
@@ -55,7 +55,8 @@ BlockRide::Point BlockRide::At(double seconds) const {
     for (int i = 0; i < count_; ++i) {
         const RideStretch& s = stretches_[static_cast<size_t>(i)];
         if (seconds < t + s.seconds) {
-            const double u = s.seconds > 0.f ? std::clamp((seconds - t) / s.seconds, 0.0, 1.0) : 0.0;
+            const double u =
+                s.seconds > 0.f ? std::clamp((seconds - t) / s.seconds, 0.0, 1.0) : 0.0;
             return {static_cast<float>(s.fromZ + u * (s.toZ - s.fromZ)), s.phase};
         }
         t += s.seconds;
@@ -68,9 +69,9 @@ namespace {
 
 // Where the player's origin is when it enters the named volume: its trigger sphere touches the
 // volume's near face.
-std::optional<float> EntryZ(const RideGeometry& g, std::string_view name) {
+std::optional<float> EntryZ(const RideGeometry& g, BlockTrigger kind) {
     for (const RideGeometry::Trigger& t : g.triggers)
-        if (t.name == name) return t.at.z - t.size.z * 0.5f - rg::kTriggerReach;
+        if (t.kind == kind) return t.at.z - t.size.z * 0.5f - rg::kTriggerReach;
     return std::nullopt;
 }
 
@@ -118,7 +119,8 @@ BlockRide BuildBlockRide(const RideGeometry& g) {
     if (!g.isAnimatedBlock) return ride;
     switch (g.kind) {
         case BlockType::LOOP_SINGLE: {
-            const auto in = EntryZ(g, "EnterLoopTrigger"), out = EntryZ(g, "ExitLoopTrigger");
+            const auto in = EntryZ(g, BlockTrigger::ENTER_LOOP),
+                       out = EntryZ(g, BlockTrigger::EXIT_LOOP);
             if (!in || !out || *out <= *in) break;
             ride = BlockRide(spacing);
             ride.Add(RidePhase::Slide, *in);
@@ -127,8 +129,8 @@ BlockRide BuildBlockRide(const RideGeometry& g) {
             break;
         }
         case BlockType::LOOP_VERTICAL: {
-            const auto in = EntryZ(g, "EnterVerticalLoopTrigger");
-            const auto out = EntryZ(g, "ExitVerticalLoopTrigger");
+            const auto in = EntryZ(g, BlockTrigger::ENTER_VERTICAL_LOOP);
+            const auto out = EntryZ(g, BlockTrigger::EXIT_VERTICAL_LOOP);
             if (!in || !out) break;
             const auto vertical = RideVerticalLoop(g, *in, *out);
             if (!vertical) break;
@@ -139,7 +141,7 @@ BlockRide BuildBlockRide(const RideGeometry& g) {
             break;
         }
         case BlockType::JUMP: {
-            const auto up = EntryZ(g, "JumpTrigger"), down = EntryZ(g, "EndJumpTrigger");
+            const auto up = EntryZ(g, BlockTrigger::JUMP), down = EntryZ(g, BlockTrigger::END_JUMP);
             if (!up || !down || *down <= *up) break;
             ride = BlockRide(spacing);
             ride.Add(RidePhase::Slide, *up);
@@ -148,7 +150,7 @@ BlockRide BuildBlockRide(const RideGeometry& g) {
             break;
         }
         case BlockType::POOL: {
-            const auto up = EntryZ(g, "JumpTrigger");
+            const auto up = EntryZ(g, BlockTrigger::JUMP);
             if (!up) break;
             ride = BlockRide(spacing);
             ride.Add(RidePhase::Slide, std::max(0.f, *up));

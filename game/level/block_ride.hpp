@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/core/block_types.hpp"
+#include "game/level/block_trigger.hpp"
 #include "game/level/run_geometry.hpp"
 
 enum class RidePhase : uint8_t {
@@ -87,7 +88,7 @@ private:
 // What a design tells about how it is ridden (local coordinates of the block).
 struct RideGeometry {
     struct Trigger {
-        std::string_view name;
+        BlockTrigger kind = BlockTrigger::ENTERING;
         glm::vec3 at{0.f};
         glm::vec3 size{0.f};
     };

@@ -94,10 +94,10 @@ glm::vec3 CameraController::OffsetInsideLoop(const glm::vec3& offset, const glm:
 
 glm::vec3 CameraController::VerticalLoopPosition() const {
     engine::Transform& p = player->transform();
-    if (!player->verticalLoopPos) return transform().position();
+    if (!player->VerticalLoopPose()) return transform().position();
     const glm::vec3 at = p.position();
-    return at +
-           OffsetInsideLoop(player->verticalLoopPos->position() - at, p.up(), verticalLoopRadius);
+    return at + OffsetInsideLoop(player->VerticalLoopPose()->position() - at, p.up(),
+                                 verticalLoopRadius);
 }
 
 engine::Transform* CameraController::PlayerTransform() const {
@@ -117,9 +117,9 @@ void CameraController::Awake() {
         glm::vec3 own = transform().position();
         glm::vec3 at = player->transform().position();
         transform().SetPosition({own.x, at.y + yOffset, at.z + zOffset});
-        if (player->verticalLoopPos && player->normalPos)
+        if (player->VerticalLoopPose() && player->NormalPose())
             verticalLoopRotationOffset =
-                VerticalLoopRotationOffset(*player->verticalLoopPos, *player->normalPos);
+                VerticalLoopRotationOffset(*player->VerticalLoopPose(), *player->NormalPose());
     }
     cameraCounterOutOfLoop = 1.f;
     fovCounter = 1.f;
@@ -168,18 +168,18 @@ void CameraController::LateUpdate() {
     const float dt = DeltaTime();
     const float ny = Lerp(yOffsetStarWhenCollectStar, 0.f, fovCounter);
     const float nz = Lerp(zOffsetStarWhenCollectStar, 0.f, fovCounter);
-    if (player->onLoopingBlock) {
+    if (player->Phase() == PlayerPhase::Looping) {
         FollowSingleLoop(dt);
-    } else if (player->onJumpingBlock || player->onJumpingPool) {
+    } else if (IsAirborne(player->Phase())) {
         FollowJump(!jumping_);
-    } else if (player->onVerticalLoopBlock) {
+    } else if (player->Phase() == PlayerPhase::VerticalLooping) {
         RideVerticalLoop(dt);
     } else if (comingBackFromVerticalLoop) {
         ComeBackFromVerticalLoop(dt);
     } else {
         FollowRunning(dt, ny, nz);
     }
-    jumping_ = player->onJumpingBlock || player->onJumpingPool;
+    jumping_ = IsAirborne(player->Phase());
     fovCounter += dt * fovSpeed;
     if (shakeElapsed_ < shakeSeconds_) {
         shakeOffset_ = ShakeOffset(shakeElapsed_, shakeSeconds_, shakeAmplitude_);
@@ -214,7 +214,7 @@ void CameraController::RideVerticalLoop(float dt) {
     const float k = verticalLoopCounter;
     glm::vec3 own = transform().position();
     glm::vec3 base{own.x, p.position().y + yOffset, p.position().z + zOffset};
-    glm::vec3 pose = player->verticalLoopPos ? VerticalLoopPosition() : base;
+    glm::vec3 pose = player->VerticalLoopPose() ? VerticalLoopPosition() : base;
     transform().SetPosition(Lerp(base, pose, k));
     if (k < 1.f) {
         float pitch = NormalPitch() + Lerp(0.f, verticalLoopRotationOffset, k);
@@ -229,7 +229,7 @@ void CameraController::ComeBackFromVerticalLoop(float dt) {
     verticalLoopCounter += dt;
     const float k = verticalLoopCounter;
     glm::vec3 target{0.f, p.position().y + yOffset, p.position().z + zOffset};
-    glm::vec3 pose = player->verticalLoopPos ? VerticalLoopPosition() : target;
+    glm::vec3 pose = player->VerticalLoopPose() ? VerticalLoopPosition() : target;
     transform().SetPosition(Lerp(pose, target, k));
     float pitch = NormalPitch() + Lerp(verticalLoopRotationOffset, 0.f, k);
     transform().SetRotation(engine::EulerToQuat({pitch, 0.f, 0.f}));
@@ -253,5 +253,5 @@ void CameraController::FollowRunning(float dt, float ny, float nz) {
 }
 
 float CameraController::NormalPitch() const {
-    return player->normalPos ? Wrapped(player->normalPos->localEulerAngles().x) : endRot.x;
+    return player->NormalPose() ? Wrapped(player->NormalPose()->localEulerAngles().x) : endRot.x;
 }

@@ -42,7 +42,7 @@ void CurvedChanger::Update() {
     // A world that stops with the player stays bent as it was: nothing drifts on
     // a still screen.
     const PlayerController* player = run_().player.Get();
-    if (stopCurving || !player || !player->canMove || !curvedController) return;
+    if (stopCurving || !player || !player->CanMove() || !curvedController) return;
     if (!curvedOn) {
         curvedController->SetBend(glm::vec3(0.f));
         return;

@@ -46,7 +46,7 @@ void Dragging::Update() {
         nextMousePos = pointer;
         PlayerController* player = run_().player.Get();
         const glm::vec2 moved = nextMousePos - previousMousePos;
-        if (player && !player->canMove && glm::dot(moved, moved) >= kStillPointer) {
+        if (player && !player->CanMove() && glm::dot(moved, moved) >= kStillPointer) {
             draggingTime += engine::Time::deltaTime();
             if (draggingTime > draggingTimeToStart) {
                 draggingPhaseCompleted = true;
@@ -63,9 +63,9 @@ void Dragging::Update() {
 engine::Routine Dragging::TimeToStartMove(float timeToWaitToMove) {
     AudioManager::PlaySound(SoundID::UI_COUNTDOWN, false);
     Floatwell::Core::RunContext& run = Floatwell::Core::CurrentRun();
-    if (PlayerController* player = run.player.Get()) player->IsCountingDownToStart = true;
+    if (PlayerController* player = run.player.Get()) player->BeginCountdown();
     co_await engine::Seconds{timeToWaitToMove};
-    if (PlayerController* player = run.player.Get()) player->canMove = true;
+    if (PlayerController* player = run.player.Get()) player->StartMoving();
     if (CameraController* camera = run.camera.Get()) camera->ReturnToOriginalRotation();
     PlayLevelSong();
     // The flying objects are timed against the run's estimated length from here, where the

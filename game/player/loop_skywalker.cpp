@@ -77,7 +77,8 @@ void LoopSkywalker::Update() {
 
 void LoopSkywalker::Step(float step) {
     PlayerController* player = run_().player.Get();
-    if (!player || !player->onLoopingBlock || !isActive || !loopObjectTransform) return;
+    if (!player || player->Phase() != PlayerPhase::Looping || !isActive || !loopObjectTransform)
+        return;
     if (pointsCount == 0) return;
     const int last = pointsCount - 1;
     const int a = std::clamp(GetCurrentPoint(), 0, last);

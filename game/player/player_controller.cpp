@@ -1,6 +1,8 @@
 #include "game/player/player_controller.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "engine/anim/animator.hpp"
 #include "engine/anim/tween.hpp"
@@ -23,10 +25,12 @@
 #include "game/core/song_identity.hpp"
 #include "game/core/state_manager.hpp"
 #include "game/level/block_levels_manager.hpp"
+#include "game/level/block_trigger.hpp"
 #include "game/level/difficulty_speed.hpp"
 #include "game/player/camera_controller.hpp"
 #include "game/player/combo.hpp"
 #include "game/player/curved_changer.hpp"
+#include "game/player/jelbo_animator.hpp"
 #include "game/player/loop_skywalker.hpp"
 #include "game/player/run_progress.hpp"
 #include "game/player/vertical_loop_skywalker.hpp"
@@ -34,6 +38,7 @@
 #include "game/services/analytics_manager.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/block_item.hpp"
+#include "game/spawning/block_item_type.hpp"
 #include "game/spawning/spawner.hpp"
 
 using Floatwell::Core::StateManager;
@@ -49,7 +54,9 @@ constexpr float kPickUpReach = run_geometry::kPickUpReach;
 // The pickups are therefore completed up to there as the loop begins, and what the sphere
 // touches before a loop is the same at every frame rate.
 constexpr float kPickUpsPastLoopEntry = 7.f;
-// The value of `displacementFactor` in effect on every moving frame.
+// World units of sideways travel for one whole swing of the finger (at the player's steering
+// setting of 1). The first release authored 80 and forced 100 on every moving frame before the
+// drag was read, so 100 is all a player has ever felt.
 constexpr float kDisplacementInEffect = 100.f;
 constexpr float kAccessoryScale = 0.9f;
 // Coins at these multiples show the HUD's plus-coins frame.
@@ -91,10 +98,6 @@ glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::ve
     const float len2 = glm::dot(ab, ab);
     if (len2 <= 0.f) return a;
     return a + ab * std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f);
-}
-
-bool NameIs(const engine::GameObject& o, const char* name) {
-    return o.name() == name;
 }
 
 Block* BlockOfTrigger(engine::Collider& trigger) {
@@ -163,23 +166,31 @@ const Floatwell::Configs::DressInfo* DressEntry(
 
 // --- creation ---------------------------------------------------------------------------------
 
+PlayerController::PlayerController() : PlayerController(Parts{}, Tuning{}) {}
+
+PlayerController::PlayerController(Parts parts, Tuning tuning)
+    : parts_(std::move(parts)),
+      tuning_(tuning),
+      movementSpeed_(tuning.movementSpeed),
+      radiusSphereCast_(tuning.radiusSphereCast) {}
+
 void PlayerController::Awake() {
-    downSide = true;
+    downSide_ = true;
     run_().player = this;
-    canMove = false;
-    comboNumber = 0;
-    spawner = engine::FindObjectOfType<Spawner>();
-    playerPosX = transform().position().x;
-    distanceTranspolation = screenFactor * static_cast<float>(engine::Application::screenWidth());
+    canMove_ = false;
+    comboNumber_ = 0;
+    spawner_ = engine::FindObjectOfType<Spawner>();
+    playerPosX_ = transform().position().x;
+    distanceTranspolation_ =
+        tuning_.screenFactor * static_cast<float>(engine::Application::screenWidth());
     LeaveBlocksInitiated(this);
     Spawner::OnBlocksInitiated.push_back(BlocksInitiatedSubscription{this});
     DressFromSave();
-    reported_ = {canMove,        onLoopingBlock, onVerticalLoopBlock,
-                 onJumpingBlock, onJumpingPool,  poolReached};
+    reported_ = {canMove_, phase_, poolReached_};
 }
 
 void PlayerController::Start() {
-    originalPos = transform().position();
+    originalPos_ = transform().position();
     // The camera's look-at anchor for loops is made here, before the run, and placed on the
     // first loop: the run itself makes no objects.
     loopAnchor_ = MakeLoopAnchor();
@@ -197,20 +208,35 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::DressFromSave() {
     const int floatIndex = SaveDataManager::GetData(INT_Data::FLOAT_PART_INDEX);
-    if (meshRenderer_float) {
-        if (const auto* entry = DressEntry(floatMaterials, floatIndex, "float"))
-            if (entry->material) meshRenderer_float->SetSharedMaterial(entry->material);
+    if (parts_.floatRenderer) {
+        if (const auto* entry = DressEntry(parts_.floatMaterials, floatIndex, "float"))
+            if (entry->material) parts_.floatRenderer->SetSharedMaterial(entry->material);
     }
     const int accessoryIndex = SaveDataManager::GetData(INT_Data::ACCESSORY_PART_INDEX);
-    if (trToApplyAccessory) {
-        const auto* entry = DressEntry(accessoryInfo, accessoryIndex, "accessory");
+    if (parts_.accessoryAnchor) {
+        const auto* entry = DressEntry(parts_.accessoryInfo, accessoryIndex, "accessory");
         // An entry without a model dresses the character with no accessory.
         if (entry && entry->accessoryObj) {
-            accessory_ =
-                engine::Instantiate(*entry->accessoryObj.Get(), &trToApplyAccessory->gameObject());
+            accessory_ = engine::Instantiate(*entry->accessoryObj.Get(),
+                                             &parts_.accessoryAnchor->gameObject());
             accessory_->transform().SetLocalScale(glm::vec3(kAccessoryScale));
         }
     }
+}
+
+bool PlayerController::TakeCountdownStart() {
+    const bool began = isCountingDownToStart_;
+    isCountingDownToStart_ = false;
+    return began;
+}
+
+void PlayerController::ResetForRun() {
+    timeRunning_ = 0;
+    canMove_ = false;
+}
+
+void PlayerController::EndPoolDive() {
+    if (phase_ == PlayerPhase::DivingIntoPool) phase_ = PlayerPhase::Sliding;
 }
 
 void PlayerController::SetBlockDifficultyParameters() {
@@ -219,7 +245,7 @@ void PlayerController::SetBlockDifficultyParameters() {
         SpeedOf(level ? level->blockDifficulty : BlockDifficulty::EASY);
     SetMusicPitch(speedOfLevel.musicPitch);
     engine::Time::SetTimeScale(speedOfLevel.timeScale);
-    movementSpeed = kRunSpeed;
+    movementSpeed_ = kRunSpeed;
 }
 
 void PlayerController::SendRunEvent(const char* eventName) {
@@ -235,27 +261,29 @@ void PlayerController::SendRunEvent(const char* eventName) {
 
 void PlayerController::Update() {
     const float dt = engine::Time::deltaTime();
-    if (onLoopingBlock || onVerticalLoopBlock || onJumpingPool || onJumpingBlock) timeRunning += dt;
+    // On a special block the clock counts once here and, where the player still moves itself (a
+    // jump, the dive into the pool), once more below: two frame times a frame. The HUD's progress
+    // bar and the power-up's length have always read that clock, so it stays as it is.
+    if (IsOnSpecialBlock(phase_)) timeRunning_ += dt;
     // Whenever the pickups do not run, the next cast starts afresh from where the player is then:
     // a loop walker or a reset moves the player along a path the cast must not cut across.
-    if (onLoopingBlock || onVerticalLoopBlock || !canMove) {
+    if (IsRiddenByWalker(phase_) || !canMove_) {
         hasCastOrigin_ = false;
-        hasReceiveClickEvent = false;
+        hasReceiveClickEvent_ = false;
         ReportFlags();
         return;
     }
-    timeRunning += dt;
-    displacementFactor = kDisplacementInEffect;
+    timeRunning_ += dt;
     engine::Transform& tr = transform();
-    const float step = movementSpeed * dt * speed;
+    const float step = movementSpeed_ * dt * tuning_.speed;
     tr.SetPosition(tr.position() + tr.forward() * step +
                    glm::vec3(0.f, 0.f, KeepToTheSong(step, dt)));
-    if (!updatePosDisabled && !onJumpingBlock && !onJumpingPool)
+    if (!IsAirborne(phase_))
         Steer();
     else
         // A finger that moved while steering was off must not move the player all at once when
         // steering comes back: the press then counts as beginning anew.
-        hasReceiveClickEvent = false;
+        hasReceiveClickEvent_ = false;
     PickUps();
     ShowPickUps();
     CheckComboBreak();
@@ -270,7 +298,7 @@ float PlayerController::KeepToTheSong(float step, float dt) const {
     constexpr float kCatchUpShare = 0.25f;
     // Further off than this, something else moved the player (a restart, a seek): leave it be.
     constexpr float kTooFarOff = run_geometry::kRunSpeed;
-    if (poolReached || onJumpingPool || !spawner) return 0.f;
+    if (poolReached_ || phase_ == PlayerPhase::DivingIntoPool || !spawner_) return 0.f;
     const auto* levels = BlockLevelsManager::Instance();
     const AudioManager* audio = AudioManager::Instance();
     if (!levels || !levels->PlacesOnBeats() || !audio) return 0.f;
@@ -278,16 +306,16 @@ float PlayerController::KeepToTheSong(float step, float dt) const {
     if (!music || !music->isPlaying()) return 0.f;
     // The song runs ahead of the run by the audio offset, so the ear hears each beat as the
     // player crosses its coin.
-    const auto at = spawner->Timeline().At(music->time() - audio->MusicLeadSongSeconds());
+    const auto at = spawner_->Timeline().At(music->time() - audio->MusicLeadSongSeconds());
     if (!at || at->phase == RidePhase::Rider || at->phase == RidePhase::Dive) return 0.f;
     const float off = at->z - (transform().position().z + step);
     if (std::abs(off) > kTooFarOff) return 0.f;
-    const float most = kCatchUpShare * movementSpeed * dt;
+    const float most = kCatchUpShare * movementSpeed_ * dt;
     return std::clamp(off, -most, most);
 }
 
 void PlayerController::LateUpdate() {
-    // The gate, the spawner and the state machine also write the phase flags.
+    // The gate, the spawner and the state machine also change what the log reports.
     ReportFlags();
 }
 
@@ -295,30 +323,33 @@ void PlayerController::Steer() {
     const float pointerX = engine::Input::mousePosition().x;
     const bool began = engine::Input::GetMouseButtonDown(0);
     const bool held = engine::Input::GetMouseButton(0);
-    if (began || (held && !hasReceiveClickEvent)) {
+    if (began || (held && !hasReceiveClickEvent_)) {
         // A press that began while steering was suspended counts as beginning now.
-        hasReceiveClickEvent = true;
-        previousMousePositionX = currentMousePositionX = pointerX;
-        steeringSensitivity = PlayerSettings::SteeringSensitivity();
-    } else if (held && hasReceiveClickEvent) {
-        previousMousePositionX = currentMousePositionX;
-        currentMousePositionX = pointerX;
-        if (distanceTranspolation > 0.f) {
-            playerPosX = std::clamp(playerPosX + (currentMousePositionX - previousMousePositionX) /
-                                                     distanceTranspolation * displacementFactor *
-                                                     steeringSensitivity,
-                                    -lateralDisplacement, lateralDisplacement);
+        hasReceiveClickEvent_ = true;
+        previousMousePositionX_ = currentMousePositionX_ = pointerX;
+        steeringSensitivity_ = PlayerSettings::SteeringSensitivity();
+    } else if (held && hasReceiveClickEvent_) {
+        previousMousePositionX_ = currentMousePositionX_;
+        currentMousePositionX_ = pointerX;
+        if (distanceTranspolation_ > 0.f) {
+            playerPosX_ =
+                std::clamp(playerPosX_ + (currentMousePositionX_ - previousMousePositionX_) /
+                                             distanceTranspolation_ * kDisplacementInEffect *
+                                             steeringSensitivity_,
+                           -tuning_.lateralDisplacement, tuning_.lateralDisplacement);
         }
         engine::Transform& tr = transform();
         glm::vec3 p = tr.position();
-        p.x = playerPosX;
+        p.x = playerPosX_;
         tr.SetPosition(p);
-        const float roll = Remap(playerPosX, -lateralDisplacement, lateralDisplacement,
-                                 -lateralRotation, lateralRotation);
-        const float t = std::clamp(engine::Time::deltaTime() * loopingRotationSpeed, 0.f, 1.f);
+        const float roll =
+            Remap(playerPosX_, -tuning_.lateralDisplacement, tuning_.lateralDisplacement,
+                  -tuning_.lateralRotation, tuning_.lateralRotation);
+        const float t =
+            std::clamp(engine::Time::deltaTime() * tuning_.loopingRotationSpeed, 0.f, 1.f);
         tr.SetRotation(glm::slerp(tr.rotation(), engine::EulerToQuat({0.f, 0.f, roll}), t));
     }
-    if (engine::Input::GetMouseButtonUp(0)) hasReceiveClickEvent = false;
+    if (engine::Input::GetMouseButtonUp(0)) hasReceiveClickEvent_ = false;
 }
 
 void PlayerController::PickUps() {
@@ -334,7 +365,7 @@ void PlayerController::PickUps() {
 }
 
 void PlayerController::PickUpsBeforeLoop(const engine::Collider& entry) {
-    if (!hasCastOrigin_ || !canMove) return;
+    if (!hasCastOrigin_ || !canMove_) return;
     const auto* box = dynamic_cast<const engine::BoxCollider*>(&entry);
     if (!box) return;
     const engine::Transform& volume = box->transform();
@@ -352,9 +383,9 @@ void PlayerController::PickUpsBeforeLoop(const engine::Collider& entry) {
 }
 
 void PlayerController::ShowPickUps() {
-    if (!itemPickedUp) return;
-    if (combo) combo->PlayCombo(comboNumber);
-    itemPickedUp = false;
+    if (!itemPickedUp_) return;
+    if (combo_) combo_->PlayCombo(comboNumber_);
+    itemPickedUp_ = false;
 }
 
 void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
@@ -362,7 +393,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
     const glm::vec3 way = to - from;
     const float length = glm::length(way);
     const glm::vec3 direction = length > 1e-6f ? way / length : transform().forward();
-    const auto hits = engine::Physics::SphereCastAll(from, radiusSphereCast, direction, length);
+    const auto hits = engine::Physics::SphereCastAll(from, radiusSphereCast_, direction, length);
     if (hits.empty()) return;
 
     for (const engine::RaycastHit& hit : hits) {
@@ -370,7 +401,7 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
         // The distance rules measure from the way the player covered since the last cast.
         const glm::vec3 itemPos = hit.transform().position();
         const float distance = glm::distance(ClosestOnSegment(from, here, itemPos), itemPos);
-        if (item.CompareTag("collectableItem")) {
+        if (item.CompareTag(kCollectableTag)) {
             auto* coin = item.GetComponent<CollectableItem>();
             if (!coin || coin->hasBeenCollected) continue;
             coin->Collect();
@@ -379,20 +410,22 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
             if (coins % kPlusCoinsEvery == 0 && showPlusCoinsFrame) showPlusCoinsFrame();
             if (CameraController* camera = run_().camera.Get()) camera->fovCounter = 0.f;
             BurstItem(coin->visibleBody, coin->burstEffect);
-            if (jelboLowAnimator)
-                jelboLowAnimator->Play(InPowerUpState() ? "Jelbo_Shock_2" : "Jelbo_Shock", 0, 0.f);
-            itemPickedUp = true;
-            lastCoinPos = itemPos;
+            if (parts_.lowAnimator)
+                parts_.lowAnimator->Play(InPowerUpState() ? jelbo_animator::kShockPoweredState
+                                                          : jelbo_animator::kShockState,
+                                         0, 0.f);
+            itemPickedUp_ = true;
+            lastCoinPos_ = itemPos;
             bool sameLine = false;
-            if (!spawner || !spawner->HasCollectedNextCoin(lastCoinPos, sameLine))
-                comboNumber = 1;
+            if (!spawner_ || !spawner_->HasCollectedNextCoin(lastCoinPos_, sameLine))
+                comboNumber_ = 1;
             else if (!sameLine)
-                comboNumber += 1;
+                comboNumber_ += 1;
             // On the frame of the pickup: the coins lie on the song's beat, and so must their
             // sound.
-            PlayInKey(SoundID::COIN, CoinDegree(comboNumber));
-            EmitPickup("collectableItem", itemPos);
-        } else if (item.CompareTag("damageItem")) {
+            PlayInKey(SoundID::COIN, CoinDegree(comboNumber_));
+            EmitPickup(kCollectableTag, itemPos);
+        } else if (item.CompareTag(kDamageTag)) {
             if (InPowerUpState()) {
                 // Smashed once: the wide cast keeps touching it for several frames, and the
                 // burst should play out rather than restart each of them.
@@ -401,14 +434,14 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
                     continue;
                 if (obstacle) BurstItem(obstacle->visibleBody, obstacle->burstEffect);
                 AudioManager::PlaySound(SoundID::PUF, false);
-                EmitPickup("damageItem", itemPos);
-            } else if (distance <= distanceToPickUp && !invincible && canMove) {
+                EmitPickup(kDamageTag, itemPos);
+            } else if (distance <= tuning_.distanceToPickUp && !tuning_.invincible && canMove_) {
                 // One hit per run: a second obstacle in the same cast finds the player stopped.
-                EmitPickup("damageItem", itemPos);
+                EmitPickup(kDamageTag, itemPos);
                 HitSequence();
             }
-        } else if (item.CompareTag("powerup")) {
-            if (distance > distanceToPickUp) continue;
+        } else if (item.CompareTag(kPowerUpTag)) {
+            if (distance > tuning_.distanceToPickUp) continue;
             if (engine::GameObject* shown = item.GetChild(0)) shown->SetActive(false);
             if (!InPowerUpState()) {
                 StateManager* sm = States();
@@ -417,29 +450,30 @@ void PlayerController::PickUpsAlong(const glm::vec3& from, const glm::vec3& to,
                     if (powerUp) sm->statePowerUp->currentPowerUpType = powerUp->powerUpType;
                     sm->Request(*sm->statePowerUp);
                 }
-                EmitPickup("powerup", itemPos);
+                EmitPickup(kPowerUpTag, itemPos);
             }
         }
     }
 }
 
 void PlayerController::CheckComboBreak() {
-    const int old = counterOfFramesToCheckCombo++;
-    if (old < numberOfFramesToCheckCombo) return;
-    counterOfFramesToCheckCombo = 0;
+    const int old = counterOfFramesToCheckCombo_++;
+    if (old < tuning_.numberOfFramesToCheckCombo) return;
+    counterOfFramesToCheckCombo_ = 0;
     // Before the run's first coin there is no combo to break (and lastCoinPos means nothing).
-    if (comboNumber > 0 && spawner && !spawner->ThereWasCoinsBefore(lastCoinPos)) comboNumber = 1;
+    if (comboNumber_ > 0 && spawner_ && !spawner_->ThereWasCoinsBefore(lastCoinPos_))
+        comboNumber_ = 1;
 }
 
 // --- the hit ----------------------------------------------------------------------------------
 
 void PlayerController::HitSequence() {
     SendRunEvent("DIE_LEVEL");
-    canMove = false;
+    canMove_ = false;
     // Taken at the hit, before anything winds the song down.
     if (auto* score = Floatwell::Core::ScoreManager::Instance())
         score->crashProgress = RunProgress();
-    if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger("Dead");
+    if (parts_.floatAnimator) parts_.floatAnimator->SetTrigger(jelbo_animator::kDeadTrigger);
     FeelTheHit();
 
     engine::Transform& tr = transform();
@@ -449,14 +483,14 @@ void PlayerController::HitSequence() {
     // Back on the slide's centre line, where x = 0 cuts the plane facing world right.
     const glm::vec3 endPos = startPos - glm::vec3(1, 0, 0) * glm::dot(startPos, glm::vec3(1, 0, 0));
     engine::Transform* floatParent =
-        jelboFloatAnimator ? jelboFloatAnimator->transform().parent() : nullptr;
+        parts_.floatAnimator ? parts_.floatAnimator->transform().parent() : nullptr;
     const glm::quat floatStart = floatParent ? floatParent->localRotation() : identity;
-    engine::Transform* low = jelboLowAnimator ? &jelboLowAnimator->transform() : nullptr;
+    engine::Transform* low = parts_.lowAnimator ? &parts_.lowAnimator->transform() : nullptr;
     engine::Transform* lowParent = low ? low->parent() : nullptr;
     const glm::quat lowStart = lowParent ? lowParent->localRotation() : identity;
     engine::Transform* lowSecond = low && low->childCount() > 1 ? low->GetChild(1) : nullptr;
     const glm::quat lowSecondStart = lowSecond ? lowSecond->localRotation() : identity;
-    if (jelboLowAnimator) jelboLowAnimator->SetEnabled(false);
+    if (parts_.lowAnimator) parts_.lowAnimator->SetEnabled(false);
 
     engine::Ref<engine::GameObject> self = &gameObject();
     engine::Ref<engine::GameObject> floatRef = floatParent ? &floatParent->gameObject() : nullptr;
@@ -495,21 +529,21 @@ void PlayerController::ApplyPowerUpEffect() {
     if (powerUpApplied_) return;
     powerUpApplied_ = true;
     PlayInKey(SoundID::POWER_UP, 0);
-    defaultFloatMaterial = meshRenderer_float ? meshRenderer_float->sharedMaterial() : nullptr;
+    defaultFloatMaterial_ = parts_.floatRenderer ? parts_.floatRenderer->sharedMaterial() : nullptr;
     if (StateManager* sm = States();
         sm && sm->statePowerUp && sm->currentState != sm->statePowerUp.get())
         sm->MakeCurrent(sm->statePowerUp.get());
     if (scaleSequence_) scaleSequence_->Kill();
-    engine::Ref<engine::MeshRenderer> floatRenderer = meshRenderer_float;
-    engine::MaterialPtr powered = powerUpFloatMaterial;
+    engine::Ref<engine::MeshRenderer> floatRenderer = parts_.floatRenderer;
+    engine::MaterialPtr powered = parts_.powerUpFloatMaterial;
     scaleSequence_ = engine::tween::Sequence();
-    scaleSequence_->Insert(
-        0.f, engine::tween::Scale(transform(), glm::vec3(maxPowerScale), kPowerUpScaleSeconds));
+    scaleSequence_->Insert(0.f, engine::tween::Scale(transform(), glm::vec3(tuning_.maxPowerScale),
+                                                     kPowerUpScaleSeconds));
     scaleSequence_->OnStart([floatRenderer, powered] {
         if (floatRenderer && powered) floatRenderer->SetSharedMaterial(powered);
     });
     scaleSequence_->SetLink(&gameObject());
-    radiusSphereCast *= kPowerUpRadiusFactor;
+    radiusSphereCast_ *= kPowerUpRadiusFactor;
 }
 
 void PlayerController::DisablePowerUpEffect() {
@@ -517,8 +551,8 @@ void PlayerController::DisablePowerUpEffect() {
     if (!powerUpApplied_) return;
     powerUpApplied_ = false;
     if (scaleSequence_) scaleSequence_->Kill();
-    engine::Ref<engine::MeshRenderer> floatRenderer = meshRenderer_float;
-    engine::MaterialPtr normal = defaultFloatMaterial;
+    engine::Ref<engine::MeshRenderer> floatRenderer = parts_.floatRenderer;
+    engine::MaterialPtr normal = defaultFloatMaterial_;
     auto restore = [floatRenderer, normal] {
         if (floatRenderer && normal) floatRenderer->SetSharedMaterial(normal);
     };
@@ -528,64 +562,62 @@ void PlayerController::DisablePowerUpEffect() {
     scaleSequence_->OnComplete(restore);
     scaleSequence_->OnKill(restore);
     scaleSequence_->SetLink(&gameObject());
-    radiusSphereCast /= kPowerUpRadiusFactor;
+    radiusSphereCast_ /= kPowerUpRadiusFactor;
 }
 
 // --- triggers ---------------------------------------------------------------------------------
 
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
-    if (poolReached) return;
+    if (poolReached_) return;
     engine::GameObject& volume = other.gameObject();
     if (lastTrigger_.Get() == &volume) return;
     lastTrigger_ = &volume;
-    colliderTransform = &other.transform();
 
-    if (NameIs(volume, "EnteringTrigger"))
-        TriggerToEnter(other);
-    else if (NameIs(volume, "MoveTrigger"))
-        TriggerToMove(other);
-    else if (NameIs(volume, "EndTrigger")) {
-        if (spawner) spawner->PrintTime();
-    } else if (NameIs(volume, "EnterLoopTrigger"))
-        TriggerToLoop(other);
-    else if (NameIs(volume, "ExitLoopTrigger"))
-        TriggerToExitLoop(other);
-    else if (NameIs(volume, "JumpTrigger"))
-        TriggerToJump(other);
-    else if (NameIs(volume, "EndJumpTrigger"))
-        TriggerJumpExit(other);
-    else if (NameIs(volume, "EnterVerticalLoopTrigger"))
-        OnVerticalLoopEnter(other);
-    else if (NameIs(volume, "ExitVerticalLoopTrigger"))
-        OnVerticalLoopExit(other);
+    // One handler per kind of volume, in the order of the kinds; other volumes are not ours.
+    using Handler = void (PlayerController::*)(engine::Collider&);
+    static constexpr std::array<Handler, kBlockTriggerCount> kHandlers{
+        &PlayerController::TriggerToEnter,     &PlayerController::TriggerToMove,
+        &PlayerController::TriggerToEnd,       &PlayerController::TriggerToLoop,
+        &PlayerController::TriggerToExitLoop,  &PlayerController::TriggerToJump,
+        &PlayerController::TriggerJumpExit,    &PlayerController::OnVerticalLoopEnter,
+        &PlayerController::OnVerticalLoopExit,
+    };
+    static_assert(static_cast<int>(BlockTrigger::EXIT_VERTICAL_LOOP) == kBlockTriggerCount - 1);
+    if (const std::optional<BlockTrigger> kind = ParseBlockTrigger(volume.name()))
+        (this->*kHandlers[static_cast<size_t>(*kind)])(other);
     ReportFlags();
 }
 
 void PlayerController::TriggerToEnter(engine::Collider& trigger) {
-    if (poolReached) return;
+    if (poolReached_) return;
     if (Spawner* s = run_().spawner.Get()) s->counting = true;
-    if (spawner) spawner->SetCurrentJelboBlock(trigger);
-    lastBlockTr = trigger.transform().parent();
+    if (spawner_) spawner_->SetCurrentJelboBlock(trigger);
     Block* block = BlockOfTrigger(trigger);
     if (!block) return;
-    lastBlockType = block->blockType;
-    if (lastBlockType == BlockType::POOL) PoolArrival();
+    lastBlockType_ = block->blockType;
+    if (lastBlockType_ == BlockType::POOL) PoolArrival();
+}
+
+void PlayerController::TriggerToEnd(engine::Collider&) {
+    if (spawner_) spawner_->PrintTime();
 }
 
 void PlayerController::TriggerToMove(engine::Collider& trigger) {
     CheckToTurnUpsideDownAnim();
-    if (BlockOfTrigger(trigger) && spawner) spawner->MoveBlockToPool();
+    if (BlockOfTrigger(trigger) && spawner_) spawner_->MoveBlockToPool();
 }
 
 void PlayerController::CheckToTurnUpsideDownAnim() {
-    if (++blocksCounter < 2) return;
-    if (jelboFloatAnimator) jelboFloatAnimator->SetTrigger(downSide ? "Upside" : "Downside");
-    downSide = !downSide;
-    blocksCounter = 0;
+    if (++blocksCounter_ < 2) return;
+    if (parts_.floatAnimator)
+        parts_.floatAnimator->SetTrigger(downSide_ ? jelbo_animator::kUpsideTrigger
+                                                   : jelbo_animator::kDownsideTrigger);
+    downSide_ = !downSide_;
+    blocksCounter_ = 0;
 }
 
 void PlayerController::TriggerToLoop(engine::Collider& trigger) {
-    if (onLoopingBlock) return;
+    if (phase_ == PlayerPhase::Looping) return;
     Block* block = BlockOfTrigger(trigger);
     LoopSkywalker* walker = block ? block->GetComponent<LoopSkywalker>() : nullptr;
     if (!walker) {
@@ -594,7 +626,7 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
                            " has no block with a LoopSkywalker; ridden as a straight block");
         return;
     }
-    loopBlockSky = walker;
+    loopBlockSky_ = walker;
     walker->isActive = true;
     walker->SetEnabled(true);
     walker->loopObjectTransform = &transform();
@@ -619,13 +651,13 @@ void PlayerController::TriggerToLoop(engine::Collider& trigger) {
                 cam->playerPositionBeforeLoop = &anchor->transform();
             }
         }
-        onLoopingBlock = true;
+        phase_ = PlayerPhase::Looping;
     }
-    if (spawner) spawner->CurrentJelboBlock(block);
+    if (spawner_) spawner_->CurrentJelboBlock(block);
 }
 
 void PlayerController::TriggerToExitLoop(engine::Collider& trigger) {
-    if (!onLoopingBlock) return;
+    if (phase_ != PlayerPhase::Looping) return;
     if (CameraController* cam = run_().camera.Get()) {
         cam->cameraLoopingChangeCounter = 0.f;
         cam->actualQuaternion = cam->transform().rotation();
@@ -633,19 +665,16 @@ void PlayerController::TriggerToExitLoop(engine::Collider& trigger) {
         cam->cameraCounterOutOfLoop = 0.f;
     }
     Block* block = BlockOfTrigger(trigger);
-    LoopSkywalker* walker = block ? block->GetComponent<LoopSkywalker>() : loopBlockSky;
+    LoopSkywalker* walker = block ? block->GetComponent<LoopSkywalker>() : loopBlockSky_;
     if (walker) {
         walker->isActive = false;
         walker->SetEnabled(false);
-        loopBlockSky = walker;
+        loopBlockSky_ = walker;
     }
-    playerPosX = 0.f;
-    updatePosDisabled = true;
-    // Back to the lane the run started in, while the player keeps moving forward.
-    engine::Ref<PlayerController> self = this;
-    auto restore = [self] {
-        if (PlayerController* p = self.Get()) p->updatePosDisabled = false;
-    };
+    // Back to the lane the run started in, while the player keeps moving forward. Steering comes
+    // back at once, its target the centre line: the first release suspended it for the glide and
+    // lifted the suspension in the same breath, and the run has always felt that way.
+    playerPosX_ = 0.f;
     engine::Transform* tr = &transform();
     const auto axis = [tr](int i, float end) {
         return engine::tween::To([tr, i] { return tr->position()[i]; },
@@ -658,17 +687,14 @@ void PlayerController::TriggerToExitLoop(engine::Collider& trigger) {
     };
     if (glideBack_) glideBack_->Kill();
     glideBack_ = engine::tween::Sequence();
-    glideBack_->Insert(0.f, axis(0, originalPos.x));
-    glideBack_->Insert(0.f, axis(1, originalPos.y));
-    glideBack_->OnComplete(restore);
-    glideBack_->OnKill(restore);
+    glideBack_->Insert(0.f, axis(0, originalPos_.x));
+    glideBack_->Insert(0.f, axis(1, originalPos_.y));
     glideBack_->SetLink(&gameObject());
-    updatePosDisabled = false;
-    onLoopingBlock = false;
+    phase_ = PlayerPhase::Sliding;
 }
 
 void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
-    if (hasEnteredInLoop) return;
+    if (phase_ == PlayerPhase::VerticalLooping) return;
     VerticalLoopSkywalker* walker = VerticalWalkerAbove(trigger);
     if (!walker) {
         engine::Log::Error("PlayerController: the vertical loop trigger " +
@@ -677,9 +703,7 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
         return;
     }
     PickUpsBeforeLoop(trigger);
-    updatePosDisabled = true;
-    hasEnteredInLoop = true;
-    onVerticalLoopBlock = true;
+    phase_ = PlayerPhase::VerticalLooping;
     if (CameraController* cam = run_().camera.Get()) {
         cam->SetParent(&transform());
         cam->verticalLoopRadius = walker->LoopRadius();
@@ -692,10 +716,8 @@ void PlayerController::OnVerticalLoopEnter(engine::Collider& trigger) {
 }
 
 void PlayerController::OnVerticalLoopExit(engine::Collider& trigger) {
-    if (!hasEnteredInLoop) return;
-    updatePosDisabled = false;
-    hasEnteredInLoop = false;
-    onVerticalLoopBlock = false;
+    if (phase_ != PlayerPhase::VerticalLooping) return;
+    phase_ = PlayerPhase::Sliding;
     if (CameraController* cam = run_().camera.Get()) {
         cam->verticalLoopCounter = 0.f;
         cam->comingBackFromVerticalLoop = true;
@@ -705,37 +727,38 @@ void PlayerController::OnVerticalLoopExit(engine::Collider& trigger) {
         walker->SetEnabled(false);
     }
     if (CameraController* cam = run_().camera.Get()) cam->SetParent(nullptr);
-    playerPosX = transform().position().x;
+    playerPosX_ = transform().position().x;
 }
 
 void PlayerController::TriggerToJump(engine::Collider& trigger) {
-    if (onJumpingBlock) return;
+    if (phase_ == PlayerPhase::Jumping) return;
     Block* block = BlockOfTrigger(trigger);
     if (!block || !block->isAnimatedBlock) return;
     if (block->blockType == BlockType::JUMP) {
-        if (jelboAnimatedParentAnimator) {
-            jelboAnimatedParentAnimator->SetTrigger("Jump");
+        if (parts_.animatedParent) {
+            parts_.animatedParent->SetTrigger(jelbo_animator::kJumpTrigger);
             TimeTheFlight(*block);
         }
-        onJumpingBlock = true;
+        phase_ = PlayerPhase::Jumping;
     } else {
         // The jump into the pool.
-        if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->SetTrigger("JumpPool");
+        if (parts_.animatedParent)
+            parts_.animatedParent->SetTrigger(jelbo_animator::kJumpPoolTrigger);
         AudioManager::PlaySound(SoundID::UI_BACK, false);
-        if (spawner) StartRoutine(spawner->StopMovingAfterSwimmingPool());
-        onJumpingPool = true;
+        if (spawner_) StartRoutine(spawner_->StopMovingAfterSwimmingPool());
+        phase_ = PlayerPhase::DivingIntoPool;
     }
     // The character is centred and levelled before it flies.
-    const float startX = playerPosX;
+    const float startX = playerPosX_;
     const glm::quat startRotation = transform().rotation();
     engine::Ref<PlayerController> self = this;
     StartRoutine(ShortTween::Play(kJumpCentringSeconds, [self, startX, startRotation](float v) {
         PlayerController* p = self.Get();
         if (!p) return;
-        p->playerPosX = glm::mix(startX, 0.f, v);
+        p->playerPosX_ = glm::mix(startX, 0.f, v);
         engine::Transform& tr = p->transform();
         glm::vec3 pos = tr.position();
-        pos.x = p->playerPosX;
+        pos.x = p->playerPosX_;
         tr.SetPosition(pos);
         tr.SetRotation(glm::slerp(startRotation, glm::quat(1, 0, 0, 0), v));
     }));
@@ -748,18 +771,19 @@ void PlayerController::TimeTheFlight(const Block& block) {
     for (int i = 0; i < block.ride.StretchCount(); ++i)
         if (block.ride.Stretch(i).phase == RidePhase::Flight)
             flight += block.ride.Stretch(i).seconds;
-    const auto& controller = jelboAnimatedParentAnimator->controller();
-    const engine::AnimatorStateDef* jump = controller && !controller->layers.empty()
-                                               ? controller->layers[0].Find(kJumpState)
-                                               : nullptr;
+    const auto& controller = parts_.animatedParent->controller();
+    const engine::AnimatorStateDef* jump =
+        controller && !controller->layers.empty()
+            ? controller->layers[0].Find(jelbo_animator::kJumpState)
+            : nullptr;
     if (jump && flight > 0)
-        jelboAnimatedParentAnimator->speed = static_cast<float>(jump->length / flight);
+        parts_.animatedParent->speed = static_cast<float>(jump->length / flight);
 }
 
 void PlayerController::TriggerJumpExit(engine::Collider&) {
-    if (!onJumpingBlock) return;
-    onJumpingBlock = false;
-    if (jelboAnimatedParentAnimator) jelboAnimatedParentAnimator->speed = 1.f;
+    if (phase_ != PlayerPhase::Jumping) return;
+    phase_ = PlayerPhase::Sliding;
+    if (parts_.animatedParent) parts_.animatedParent->speed = 1.f;
     const BlockLevel* level = CurrentLevel();
     engine::Time::SetTimeScale(
         SpeedOf(level ? level->blockDifficulty : BlockDifficulty::EASY).timeScale);
@@ -769,21 +793,21 @@ void PlayerController::TriggerJumpExit(engine::Collider&) {
 // --- the end in the pool ----------------------------------------------------------------------
 
 void PlayerController::PoolArrival() {
-    poolReached = true;
+    poolReached_ = true;
     StartRoutine(WaitToStopAtTheEnd());
     if (InPowerUpState()) States()->statePowerUp->DisableState();
 }
 
 void PlayerController::LandInPool() {
-    if (jelboLowAnimator && jelboLowAnimator->enabled())
-        jelboLowAnimator->Play("Jelbo_Happy", 0, 0.f);
+    if (parts_.lowAnimator && parts_.lowAnimator->enabled())
+        parts_.lowAnimator->Play(jelbo_animator::kHappyState, 0, 0.f);
 }
 
 engine::Routine PlayerController::WaitToStopAtTheEnd() {
     const auto inDive = [this] {
-        return jelboAnimatedParentAnimator &&
-               jelboAnimatedParentAnimator->GetCurrentAnimatorStateInfo(0).IsName(
-                   "Jelbo_jump_Piscina");
+        return parts_.animatedParent &&
+               parts_.animatedParent->GetCurrentAnimatorStateInfo(0).IsName(
+                   jelbo_animator::kPoolDiveState);
     };
     // The dive only comes after the pool's jump trigger; a block that lacks one must not leave
     // the run waiting in the water for ever.
@@ -797,7 +821,7 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
     float remaining = 0.f;
     if (diving) {
         const engine::AnimatorStateInfo dive =
-            jelboAnimatedParentAnimator->GetCurrentAnimatorStateInfo(0);
+            parts_.animatedParent->GetCurrentAnimatorStateInfo(0);
         remaining = std::max(0.f, dive.length - dive.length * dive.normalizedTime);
     } else {
         engine::Log::Error(kPoolDiveMissing);
@@ -806,15 +830,15 @@ engine::Routine PlayerController::WaitToStopAtTheEnd() {
     co_await engine::Seconds{kDiveShareBeforeBrake * remaining};
 
     SendRunEvent("END_LEVEL");
-    const float startSpeed = movementSpeed;
+    const float startSpeed = movementSpeed_;
     engine::Ref<PlayerController> self = this;
     StartRoutine(ShortTween::Play(kEndBrakeSeconds, [self, startSpeed](float v) {
         PlayerController* p = self.Get();
         if (!p) return;
-        p->movementSpeed = glm::mix(startSpeed, 0.f, v);
-        if (v >= 1.f) p->canMove = false;
+        p->movementSpeed_ = glm::mix(startSpeed, 0.f, v);
+        if (v >= 1.f) p->canMove_ = false;
     }));
-    co_await engine::Until{[this] { return !canMove; }};
+    co_await engine::Until{[this] { return !canMove_; }};
     co_await engine::Seconds{kEndPauseSeconds};
     if (StateManager* sm = States(); sm && sm->stateFinish) sm->Request(*sm->stateFinish);
 }
@@ -828,24 +852,30 @@ void PlayerController::EmitPickup(const char* tag, const glm::vec3& at) const {
         .Field("tag", tag)
         .Field("x", at.x)
         .Field("z", at.z)
-        .Field("combo", comboNumber)
+        .Field("combo", comboNumber_)
         .Field("coins", score ? score->CurrentCoins : 0)
         .Emit();
 }
 
 void PlayerController::ReportFlags() {
-    const auto report = [](bool& last, bool now, const char* flag) {
-        if (last == now) return;
-        last = now;
+    const Reported now{canMove_, phase_, poolReached_};
+    if (now == reported_) return;
+    // The log speaks of one flag per phase, as the scripts and tools that read it wait on them.
+    const auto report = [](bool was, bool is, const char* flag) {
+        if (was == is) return;
         engine::events::Event(engine::events::EventKind::PLAYER)
             .Field("flag", flag)
-            .Field("value", now)
+            .Field("value", is)
             .Emit();
     };
-    report(reported_.canMove, canMove, "canMove");
-    report(reported_.onLoopingBlock, onLoopingBlock, "onLoopingBlock");
-    report(reported_.onVerticalLoopBlock, onVerticalLoopBlock, "onVerticalLoopBlock");
-    report(reported_.onJumpingBlock, onJumpingBlock, "onJumpingBlock");
-    report(reported_.onJumpingPool, onJumpingPool, "onJumpingPool");
-    report(reported_.poolReached, poolReached, "poolReached");
+    const auto phaseFlag = [&](PlayerPhase phase, const char* flag) {
+        report(reported_.phase == phase, now.phase == phase, flag);
+    };
+    report(reported_.canMove, now.canMove, "canMove");
+    phaseFlag(PlayerPhase::Looping, "onLoopingBlock");
+    phaseFlag(PlayerPhase::VerticalLooping, "onVerticalLoopBlock");
+    phaseFlag(PlayerPhase::Jumping, "onJumpingBlock");
+    phaseFlag(PlayerPhase::DivingIntoPool, "onJumpingPool");
+    report(reported_.poolReached, now.poolReached, "poolReached");
+    reported_ = now;
 }

@@ -77,7 +77,9 @@ void VerticalLoopSkywalker::Update() {
 
 void VerticalLoopSkywalker::Advance(float dt) {
     PlayerController* player = run_().player.Get();
-    if (!player || !player->onVerticalLoopBlock || !isActive || !loopObjectTransform) return;
+    if (!player || player->Phase() != PlayerPhase::VerticalLooping || !isActive ||
+        !loopObjectTransform)
+        return;
     engine::Transform& tr = *loopObjectTransform;
     if (pastLastPoint_) {
         tr.SetPosition(tr.position() + glm::vec3(0.f, 0.f, speed * dt));

@@ -50,8 +50,8 @@ float SceneRunEnvironment::PlayerStartZ() const {
     // The run is planned before the player sets off, where it stands then.
     const PlayerController* player = RunPlayer();
     if (!player) return LevelRunEnvironment::PlayerStartZ();
-    const bool setOff = player->canMove || player->timeRunning > 0.f;
-    return setOff ? player->originalPos.z : player->transform().position().z;
+    const bool setOff = player->CanMove() || player->TimeRunning() > 0.f;
+    return setOff ? player->OriginalPosition().z : player->transform().position().z;
 }
 
 bool SceneRunEnvironment::MusicHasClip() const {

@@ -257,7 +257,7 @@ void Spawner::SetCurrentJelboBlock(engine::Collider& collider) {
 engine::Routine Spawner::StopMovingAfterSwimmingPool() {
     co_await engine::Seconds{kPoolFinishSeconds};
     if (auto* levels = BlockLevelsManager::Instance()) levels->songIsFinished = true;
-    if (PlayerController* player = run_().player.Get()) player->onJumpingPool = false;
+    if (PlayerController* player = run_().player.Get()) player->EndPoolDive();
     if (CameraController* camera = run_().camera.Get()) camera->cameraAnimation = true;
 }
 

@@ -23,8 +23,7 @@ using Floatwell::Core::ScenesTransitionsManager;
 
 namespace {
 
-constexpr int kShoes = 0, kPants = 1, kFloats = 2, kAccessory = 3;
-// The first ownership flag of each kind, in the order of `partSelected`.
+// The first ownership flag of each kind, in the order of the parts.
 constexpr int kFirstFlag[] = {0, 10, 20, 30};
 constexpr const char* kFlagPrefix[] = {"SHOES_", "PANTS_", "FLOAT_", "ACCESORY_"};
 constexpr INT_Data kWornKey[] = {INT_Data::SHOES_PART_INDEX, INT_Data::PANTS_PART_INDEX,
@@ -48,49 +47,49 @@ void SetSprite(engine::Image* image, const engine::SpritePtr& sprite) {
 const CustomizationController::Catalogue* CustomizationController::CatalogueOf(int part) const {
     switch (part) {
         case kShoes:
-            return shoesPartInfo;
+            return parts_.shoesPartInfo;
         case kPants:
-            return pantsPartInfo;
+            return parts_.pantsPartInfo;
         case kFloats:
-            return floatsPartInfo;
+            return parts_.floatsPartInfo;
         default:
-            return accessoryInfo;
+            return parts_.accessoryInfo;
     }
 }
 
-int& CustomizationController::ShownIndex(int part) {
+int& CustomizationController::ShownSlot(int part) {
     switch (part) {
         case kShoes:
-            return shoesPartIndex;
+            return shoesPartIndex_;
         case kPants:
-            return pantsPartIndex;
+            return pantsPartIndex_;
         case kFloats:
-            return floatsPartIndex;
+            return floatsPartIndex_;
         default:
-            return accessoryIndex;
+            return accessoryIndex_;
     }
 }
 
 int CustomizationController::ShownIndex(int part) const {
-    return const_cast<CustomizationController*>(this)->ShownIndex(part);
+    return const_cast<CustomizationController*>(this)->ShownSlot(part);
 }
 
 int CustomizationController::MaxIndex(int part) const {
     switch (part) {
         case kShoes:
-            return maxShoesPartIndex;
+            return maxShoesPartIndex_;
         case kPants:
-            return maxPantsPartIndex;
+            return maxPantsPartIndex_;
         case kFloats:
-            return maxFloatsPartIndex;
+            return maxFloatsPartIndex_;
         default:
-            return maxAccessoryIndex;
+            return maxAccessoryIndex_;
     }
 }
 
 const CustomizationController::DressInfo* CustomizationController::ShownEntry() const {
-    const Catalogue* c = CatalogueOf(partSelected);
-    const int i = ShownIndex(partSelected);
+    const Catalogue* c = CatalogueOf(partSelected_);
+    const int i = ShownIndex(partSelected_);
     if (!c || i < 0 || i >= static_cast<int>(c->info.size())) return nullptr;
     return &c->info[i];
 }
@@ -99,39 +98,52 @@ void CustomizationController::Start() {
     auto face = [](const engine::Ref<engine::Button>& b) -> engine::Image* {
         return b ? b->GetComponent<engine::Image>() : nullptr;
     };
-    shoesImgButton = face(shoesButton);
-    pantsImgButton = face(pantsButton);
-    floatsImgButton = face(floatsButton);
-    accessoryImgButton = face(accessoryButton);
-    accessoryStates.clear();
+    shoesImgButton_ = face(parts_.shoesButton);
+    pantsImgButton_ = face(parts_.pantsButton);
+    floatsImgButton_ = face(parts_.floatsButton);
+    accessoryImgButton_ = face(parts_.accessoryButton);
+    accessoryStates_.clear();
     auto size = [](const Catalogue* c) { return c ? static_cast<int>(c->info.size()) : 0; };
-    maxShoesPartIndex = size(shoesPartInfo);
-    maxPantsPartIndex = size(pantsPartInfo);
-    maxFloatsPartIndex = size(floatsPartInfo);
-    maxAccessoryIndex = size(accessoryInfo);
+    maxShoesPartIndex_ = size(parts_.shoesPartInfo);
+    maxPantsPartIndex_ = size(parts_.pantsPartInfo);
+    maxFloatsPartIndex_ = size(parts_.floatsPartInfo);
+    maxAccessoryIndex_ = size(parts_.accessoryInfo);
 
     LoadConfiguration();
     for (int part = kShoes; part <= kAccessory; ++part) ApplyShown(part);
 
-    if (purchaseButton) {
-        engine::Ref<CustomizationController> self = this;
-        purchaseListener_ = purchaseButton->onClick.AddListener([self] {
-            if (!self) return;
-            self->SelectDressing();
-            if (self) self->ReloadButtons();
-        });
-        purchaseBound_ = true;
-    }
-    inputAllowed = true;
-    if (jelboBackFloat) jelboBackFloat->SetActive(false);
+    BindButtons();
+    inputAllowed_ = true;
+    if (parts_.jelboBackFloat) parts_.jelboBackFloat->SetActive(false);
     SelectShoesPart();
-    if (coinsText) coinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
+    if (parts_.coinsText)
+        parts_.coinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
 }
 
 void CustomizationController::OnDestroy() {
-    if (purchaseBound_ && purchaseButton) purchaseButton->onClick.RemoveListener(purchaseListener_);
-    purchaseBound_ = false;
+    for (auto& [button, listener] : bindings_)
+        if (button) button->onClick.RemoveListener(listener);
+    bindings_.clear();
     if (popIn_) popIn_->Kill();
+}
+
+void CustomizationController::BindButtons() {
+    engine::Ref<CustomizationController> self = this;
+    const auto bind = [&](const engine::Ref<engine::Button>& button, auto handler) {
+        if (!button) return;
+        bindings_.emplace_back(button, button->onClick.AddListener([self, handler] {
+            if (self) handler(*self.Get());
+        }));
+    };
+    bind(parts_.backButton, [](CustomizationController& c) { c.LoadMainMenu(); });
+    bind(parts_.shoesButton, [](CustomizationController& c) { c.SelectShoesPart(); });
+    bind(parts_.pantsButton, [](CustomizationController& c) { c.SelectPantsPart(); });
+    bind(parts_.floatsButton, [](CustomizationController& c) { c.SelectFloatsPart(); });
+    bind(parts_.accessoryButton, [](CustomizationController& c) { c.SelectAccessory(); });
+    bind(parts_.purchaseButton, [self](CustomizationController& c) {
+        c.SelectDressing();
+        if (self) c.ReloadButtons();
+    });
 }
 
 void CustomizationController::SelectShoesPart() {
@@ -150,11 +162,12 @@ void CustomizationController::SelectAccessory() {
 void CustomizationController::SelectPart(int part) {
     Click();
     const bool wearsFloat = part == kFloats || part == kAccessory;
-    if (floatRenderer) floatRenderer->gameObject().SetActive(wearsFloat);
-    engine::Image* tabs[] = {shoesImgButton.Get(), pantsImgButton.Get(), floatsImgButton.Get(),
-                             accessoryImgButton.Get()};
+    if (parts_.floatRenderer) parts_.floatRenderer->gameObject().SetActive(wearsFloat);
+    engine::Image* tabs[] = {shoesImgButton_.Get(), pantsImgButton_.Get(), floatsImgButton_.Get(),
+                             accessoryImgButton_.Get()};
     for (int i = 0; i < 4; ++i)
-        SetSprite(tabs[i], i == part ? panelButtonSelectedSprite : panelButtonDefaultSprite);
+        SetSprite(tabs[i],
+                  i == part ? parts_.panelButtonSelectedSprite : parts_.panelButtonDefaultSprite);
     engine::Ref<CustomizationController> self = this;
     auto bind = [&](engine::Ref<engine::Button>& arrow, int by) {
         if (!arrow) return;
@@ -163,11 +176,12 @@ void CustomizationController::SelectPart(int part) {
             if (self) self->Browse(part, by);
         });
     };
-    bind(rightButton, 1);
-    bind(leftButton, -1);
-    partSelected = part;
-    if (jelboAnimator) jelboAnimator->Play(wearsFloat ? "Idle_B" : "Idle_SinFlotador", 0);
-    if (jelboBackFloat) jelboBackFloat->SetActive(!wearsFloat);
+    bind(parts_.rightButton, 1);
+    bind(parts_.leftButton, -1);
+    partSelected_ = part;
+    if (parts_.jelboAnimator)
+        parts_.jelboAnimator->Play(wearsFloat ? "Idle_B" : "Idle_SinFlotador", 0);
+    if (parts_.jelboBackFloat) parts_.jelboBackFloat->SetActive(!wearsFloat);
     ReloadButtons();
     LoadConfiguration();
 }
@@ -201,7 +215,7 @@ void CustomizationController::Browse(int part, int by) {
     Click();
     const int count = MaxIndex(part);
     if (count <= 0) return;
-    int& index = ShownIndex(part);
+    int& index = ShownSlot(part);
     index = by > 0 ? (index + 1 >= count ? 0 : index + 1) : (index - 1 < 0 ? count - 1 : index - 1);
     ApplyShown(part);
 }
@@ -249,43 +263,48 @@ void CustomizationController::AccessoryApplyChanges(const DressInfo& info) {
 }
 
 void CustomizationController::SetShoesPartTexture(const DressInfo& info) {
-    if (jelboMaterial && info.texture) jelboMaterial->SetTexture("_Shoes", info.texture);
+    if (parts_.jelboMaterial && info.texture)
+        parts_.jelboMaterial->SetTexture("_Shoes", info.texture);
 }
 void CustomizationController::SetPantsPartTexture(const DressInfo& info) {
-    if (jelboMaterial && info.texture) jelboMaterial->SetTexture("_Pants", info.texture);
+    if (parts_.jelboMaterial && info.texture)
+        parts_.jelboMaterial->SetTexture("_Pants", info.texture);
 }
 
 void CustomizationController::SetFloatsPartMaterial(const DressInfo& info) {
-    if (!floatRenderer || !info.material) return;
-    if (floatRenderer->materials.empty()) floatRenderer->materials.resize(1);
-    floatRenderer->materials[0] = info.material;
+    if (!parts_.floatRenderer || !info.material) return;
+    if (parts_.floatRenderer->materials.empty()) parts_.floatRenderer->materials.resize(1);
+    parts_.floatRenderer->materials[0] = info.material;
     // The wall float always shows the float worn in the seat.
-    if (wallFloatRenderer) wallFloatRenderer->materials = floatRenderer->materials;
+    if (parts_.wallFloatRenderer)
+        parts_.wallFloatRenderer->materials = parts_.floatRenderer->materials;
 }
 
 void CustomizationController::SetAccessoryPartObj(const DressInfo& info) {
     DisableAccessoryStatesObjs();
     auto place = [this](engine::GameObject& o, const engine::GameObject& from) {
-        if (jelboHeadPlacerObj) o.transform().SetParent(&jelboHeadPlacerObj->transform(), false);
+        if (parts_.jelboHeadPlacerObj)
+            o.transform().SetParent(&parts_.jelboHeadPlacerObj->transform(), false);
         o.transform().SetLocalPosition(glm::vec3(0.f));
         o.transform().SetLocalRotation(from.transform().localRotation());
     };
-    auto it = accessoryStates.find(&info);
-    if (it != accessoryStates.end() && it->second) {
+    auto it = accessoryStates_.find(&info);
+    if (it != accessoryStates_.end() && it->second) {
         if (info.accessoryObj) place(*it->second, *info.accessoryObj);
         it->second->SetActive(true);
         return;
     }
     if (!info.accessoryObj) return;
-    engine::GameObject* parent = jelboHeadPlacerObj ? jelboHeadPlacerObj.Get() : nullptr;
+    engine::GameObject* parent =
+        parts_.jelboHeadPlacerObj ? parts_.jelboHeadPlacerObj.Get() : nullptr;
     engine::GameObject* instance = engine::Instantiate(*info.accessoryObj, parent);
     place(*instance, *info.accessoryObj);
     instance->SetActive(true);
-    accessoryStates[&info] = instance;
+    accessoryStates_[&info] = instance;
 }
 
 void CustomizationController::DisableAccessoryStatesObjs() {
-    for (auto& [entry, instance] : accessoryStates)
+    for (auto& [entry, instance] : accessoryStates_)
         if (instance) instance->SetActive(false);
 }
 
@@ -302,48 +321,48 @@ bool CustomizationController::IsOwned(int part, int index) const {
 }
 
 bool CustomizationController::GetIfSelectedDressIsBought() const {
-    return IsOwned(partSelected, ShownIndex(partSelected));
+    return IsOwned(partSelected_, ShownIndex(partSelected_));
 }
 
 void CustomizationController::SetDressName() {
-    if (const DressInfo* info = ShownEntry(); info && nameText)
-        nameText->text = GetTraduction(*info);
+    if (const DressInfo* info = ShownEntry(); info && parts_.nameText)
+        parts_.nameText->text = GetTraduction(*info);
 }
 
 void CustomizationController::SetPriceFrameInfo() {
     const DressInfo* info = ShownEntry();
     if (!info) return;
     SetDressName();
-    if (!priceText) return;
+    if (!parts_.priceText) return;
     if (GetIfSelectedDressIsBought())
-        priceText->text = "SELECT";
-    else if (ShownIndex(partSelected) == videoButtonIndex)
-        priceText->text = "<sprite=1>";
+        parts_.priceText->text = "SELECT";
+    else if (ShownIndex(partSelected_) == videoButtonIndex_)
+        parts_.priceText->text = "<sprite=1>";
     else
-        priceText->text = std::to_string(GetDressPrice(*info)) + " <sprite=0>";
+        parts_.priceText->text = std::to_string(GetDressPrice(*info)) + " <sprite=0>";
 }
 
 void CustomizationController::SetPurchaseButton() {
-    if (!purchaseButton) {
+    if (!parts_.purchaseButton) {
         engine::Log::Error("Error: purchase button is null");
         return;
     }
-    auto* face = purchaseButton->GetComponent<engine::Image>();
-    SetSprite(face, defaultButtonSprite);
-    if (SaveDataManager::GetData(kWornKey[partSelected]) == ShownIndex(partSelected)) {
-        SetSprite(face, greenButtonSprite);
-        if (priceText) priceText->text = "OK";
+    auto* face = parts_.purchaseButton->GetComponent<engine::Image>();
+    SetSprite(face, parts_.defaultButtonSprite);
+    if (SaveDataManager::GetData(kWornKey[partSelected_]) == ShownIndex(partSelected_)) {
+        SetSprite(face, parts_.greenButtonSprite);
+        if (parts_.priceText) parts_.priceText->text = "OK";
     }
 }
 
 void CustomizationController::ReloadButtons() {
-    videoButtonIndex = -1;
-    const Catalogue* c = CatalogueOf(partSelected);
+    videoButtonIndex_ = -1;
+    const Catalogue* c = CatalogueOf(partSelected_);
     if (!c) return;
     // Entry 0 is the starter everyone owns: the video offer is the first locked item after it.
     for (int i = 1; i < static_cast<int>(c->info.size()); ++i)
-        if (!IsOwned(partSelected, i)) {
-            videoButtonIndex = i;
+        if (!IsOwned(partSelected_, i)) {
+            videoButtonIndex_ = i;
             return;
         }
 }
@@ -360,7 +379,7 @@ void CustomizationController::LoadConfiguration() {
                                  "; showing entry 0");
             stored = 0;
         }
-        ShownIndex(part) = stored;
+        ShownSlot(part) = stored;
         if (count == 0) continue;
         const DressInfo& info = c->info[stored];
         switch (part) {
@@ -379,30 +398,31 @@ void CustomizationController::LoadConfiguration() {
         }
     }
     SetDressName();
-    if (purchaseButton) SetSprite(purchaseButton->GetComponent<engine::Image>(), greenButtonSprite);
-    if (priceText) priceText->text = "OK";
+    if (parts_.purchaseButton)
+        SetSprite(parts_.purchaseButton->GetComponent<engine::Image>(), parts_.greenButtonSprite);
+    if (parts_.priceText) parts_.priceText->text = "OK";
 }
 
 void CustomizationController::SelectDressing() {
-    if (!inputAllowed) return;
+    if (!inputAllowed_) return;
     Click();
-    inputAllowed = false;
-    price = 0;
+    inputAllowed_ = false;
+    price_ = 0;
     const DressInfo* info = ShownEntry();
     if (!info) {
-        inputAllowed = true;
+        inputAllowed_ = true;
         return;
     }
-    const int i = ShownIndex(partSelected);
-    clothID = FlagOf(partSelected, i);
-    price = info->price;
-    if (IsOwned(partSelected, i)) {
+    const int i = ShownIndex(partSelected_);
+    clothID_ = FlagOf(partSelected_, i);
+    price_ = info->price;
+    if (IsOwned(partSelected_, i)) {
         UpdateClothData();
-        inputAllowed = true;
+        inputAllowed_ = true;
         return;
     }
-    clothName = std::string(EnumName(info->_id));
-    if (i == videoButtonIndex) {
+    clothName_ = std::string(EnumName(info->_id));
+    if (i == videoButtonIndex_) {
         engine::Ref<CustomizationController> self = this;
         AdsManager::ShowVideoReward([self] {
             if (!self) return;
@@ -410,14 +430,14 @@ void CustomizationController::SelectDressing() {
             self->PopInPurchaseButton();
         });
     } else if (const int from = SaveDataManager::GetData(INT_Data::COINS);
-               Floatwell::Core::Wallet::Spend(price, "CUSTOMIZATION " + clothName,
-                                              SaveBatch().Set(clothID, true))) {
+               Floatwell::Core::Wallet::Spend(price_, "CUSTOMIZATION " + clothName_,
+                                              SaveBatch().Set(clothID_, true))) {
         PopInPurchaseButton();
         const int to = SaveDataManager::GetData(INT_Data::COINS);
-        if (priceText) priceText->text = "OK";
+        if (parts_.priceText) parts_.priceText->text = "OK";
         UpdateClothData();
         // Counts the balance down; a label write only when the shown number changes.
-        engine::Ref<engine::Text> label = coinsText;
+        engine::Ref<engine::Text> label = parts_.coinsText;
         auto shown = std::make_shared<int>(from);
         StartRoutine(
             Floatwell::Utils::ShortTween::Play(kCoinsCountTime, [label, shown, from, to](float t) {
@@ -428,13 +448,13 @@ void CustomizationController::SelectDressing() {
                 label->text = std::to_string(value);
             }));
     }
-    inputAllowed = true;
+    inputAllowed_ = true;
 }
 
 void CustomizationController::PopInPurchaseButton() {
-    if (!purchaseButton) return;
+    if (!parts_.purchaseButton) return;
     if (popIn_) popIn_->Kill();
-    engine::Ref<engine::Button> button = purchaseButton;
+    engine::Ref<engine::Button> button = parts_.purchaseButton;
     button->transform().SetLocalScale(glm::vec3(0.f));
     auto restore = [button] {
         if (button) button->transform().SetLocalScale(glm::vec3(1.f));
@@ -447,8 +467,8 @@ void CustomizationController::PopInPurchaseButton() {
 }
 
 void CustomizationController::RewardedVideo() {
-    if (priceText) priceText->text = "OK";
-    SaveDataManager::SetData(clothID, true);
+    if (parts_.priceText) parts_.priceText->text = "OK";
+    SaveDataManager::SetData(clothID_, true);
     UpdateClothData();
     ReloadButtons();
 }
@@ -464,8 +484,8 @@ void CustomizationController::UpdateClothData() {
 
 void CustomizationController::LoadMainMenu() {
     Click();
-    if (!inputAllowed) return;
-    inputAllowed = false;
+    if (!inputAllowed_) return;
+    inputAllowed_ = false;
     auto* scenes = ScenesTransitionsManager::Instance();
     if (!scenes) return;
     auto menu = scenes->Config(Floatwell::Core::SceneNames::MainMenu);

@@ -8,7 +8,10 @@
 // the video sprite for the video item and the price with the coin sprite for the others.
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/render/material.hpp"
@@ -30,38 +33,37 @@ public:
     using DressInfo = Floatwell::Configs::DressInfo;
     using Catalogue = Floatwell::Configs::JelboDressingScriptable;
 
-    engine::Ref<engine::Animator> jelboAnimator;
-    engine::MaterialPtr jelboMaterial;  // "_Shoes", "_Pants"
-    engine::Ref<engine::GameObject> jelboHeadPlacerObj;
-    engine::Ref<engine::GameObject> jelboBackFloat;
-    engine::Ref<engine::MeshRenderer> floatRenderer;
-    engine::Ref<engine::MeshRenderer> wallFloatRenderer;
-    // One instance per catalogue entry, made on first show and reused.
-    std::map<const DressInfo*, engine::Ref<engine::GameObject>> accessoryStates;
-    const Catalogue* shoesPartInfo = nullptr;
-    const Catalogue* pantsPartInfo = nullptr;
-    const Catalogue* floatsPartInfo = nullptr;
-    const Catalogue* accessoryInfo = nullptr;
-    engine::Ref<engine::Button> leftButton, rightButton;
-    engine::Ref<engine::Button> shoesButton, pantsButton, floatsButton, accessoryButton;
-    engine::Ref<engine::Image> shoesImgButton, pantsImgButton, floatsImgButton, accessoryImgButton;
-    engine::Ref<engine::Text> nameText;
-    engine::Ref<engine::Text> priceText;
-    engine::Ref<engine::Text> coinsText;
-    engine::Ref<engine::Button> purchaseButton;
-    engine::SpritePtr defaultButtonSprite, greenButtonSprite;
-    engine::SpritePtr panelButtonDefaultSprite, panelButtonSelectedSprite;
-    int shoesPartIndex = 0, pantsPartIndex = 0, floatsPartIndex = 0, accessoryIndex = 0;
-    int maxShoesPartIndex = 0, maxPantsPartIndex = 0, maxFloatsPartIndex = 0, maxAccessoryIndex = 0;
-    int partSelected = 0;  // 0 shoes, 1 pants, 2 floats, 3 accessory
-    int videoButtonIndex = -1;
-    bool inputAllowed = false;
-    BOOL_Data clothID = BOOL_Data::MAX;
-    int price = 0;
-    std::string clothName;
+    // The kinds of clothing, in the order of the tabs.
+    static constexpr int kShoes = 0, kPants = 1, kFloats = 2, kAccessory = 3;
+
+    // What the scene gives the screen: the dressed character, the widgets and the catalogues.
+    // The screen binds the buttons itself as it starts.
+    struct Parts {
+        engine::Ref<engine::Animator> jelboAnimator;
+        engine::MaterialPtr jelboMaterial;  // "_Shoes", "_Pants"
+        engine::Ref<engine::GameObject> jelboHeadPlacerObj;
+        engine::Ref<engine::GameObject> jelboBackFloat;
+        engine::Ref<engine::MeshRenderer> floatRenderer;
+        engine::Ref<engine::MeshRenderer> wallFloatRenderer;
+        const Catalogue* shoesPartInfo = nullptr;
+        const Catalogue* pantsPartInfo = nullptr;
+        const Catalogue* floatsPartInfo = nullptr;
+        const Catalogue* accessoryInfo = nullptr;
+        engine::Ref<engine::Button> backButton;
+        engine::Ref<engine::Button> leftButton, rightButton;
+        engine::Ref<engine::Button> shoesButton, pantsButton, floatsButton, accessoryButton;
+        engine::Ref<engine::Text> nameText;
+        engine::Ref<engine::Text> priceText;
+        engine::Ref<engine::Text> coinsText;
+        engine::Ref<engine::Button> purchaseButton;
+        engine::SpritePtr defaultButtonSprite, greenButtonSprite;
+        engine::SpritePtr panelButtonDefaultSprite, panelButtonSelectedSprite;
+    };
 
     static constexpr float kPopInTime = 0.5f;
     static constexpr float kCoinsCountTime = 0.5f;
+
+    explicit CustomizationController(Parts parts) : parts_(std::move(parts)) {}
 
     void Start() override;
     void OnDestroy() override;
@@ -85,8 +87,18 @@ public:
 
     // The shown entry of the kind being edited (null for an empty catalogue).
     const DressInfo* ShownEntry() const;
+    // The kind being edited and the entry shown of each kind.
+    int PartSelected() const { return partSelected_; }
+    int ShownIndex(int part) const;
+    // The one entry of the kind being edited that a video may unlock; -1: none.
+    int VideoButtonIndex() const { return videoButtonIndex_; }
+    // False while a purchase, a video or the way home is under way: the taps wait.
+    bool InputAllowed() const { return inputAllowed_; }
 
 private:
+    friend class CustomizationControllerTestApi;
+
+    void BindButtons();
     void SelectPart(int part);
     void Browse(int part, int by);
     void ApplyShown(int part);
@@ -112,11 +124,27 @@ private:
     void PopInPurchaseButton();
 
     const Catalogue* CatalogueOf(int part) const;
-    int& ShownIndex(int part);
-    int ShownIndex(int part) const;
+    int& ShownSlot(int part);
     int MaxIndex(int part) const;
 
-    int purchaseListener_ = 0;
-    bool purchaseBound_ = false;
+    Parts parts_;
+    // The tabs' faces, taken from their buttons as the screen starts.
+    engine::Ref<engine::Image> shoesImgButton_, pantsImgButton_, floatsImgButton_,
+        accessoryImgButton_;
+    // One instance per catalogue entry, made on first show and reused.
+    std::map<const DressInfo*, engine::Ref<engine::GameObject>> accessoryStates_;
+    int shoesPartIndex_ = 0, pantsPartIndex_ = 0, floatsPartIndex_ = 0, accessoryIndex_ = 0;
+    int maxShoesPartIndex_ = 0, maxPantsPartIndex_ = 0, maxFloatsPartIndex_ = 0,
+        maxAccessoryIndex_ = 0;
+    int partSelected_ = kShoes;
+    int videoButtonIndex_ = -1;
+    bool inputAllowed_ = false;
+    // The purchase under way: the entry's flag, its price and its name for the analytics.
+    BOOL_Data clothID_ = BOOL_Data::MAX;
+    int price_ = 0;
+    std::string clothName_;
+
+    // The listeners this screen put on its buttons, taken off again as it goes.
+    std::vector<std::pair<engine::Ref<engine::Button>, int>> bindings_;
     std::shared_ptr<engine::Tween> popIn_;
 };

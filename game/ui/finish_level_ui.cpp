@@ -65,7 +65,6 @@ const Floatwell::Configs::DressInfo* Worn(
 }  // namespace
 
 const ScriptableMusic* FinishLevelUI::Songs() const {
-    if (scriptableMusic) return scriptableMusic.get();
     const auto* audio = AudioManager::Instance();
     return audio && audio->musicAsset ? audio->musicAsset.get() : nullptr;
 }
@@ -74,16 +73,18 @@ void FinishLevelUI::Start() {
     engine::Time::SetTimeScale(1);
     engine::Ref<FinishLevelUI> self = this;
     auto bind = [&](const engine::Ref<engine::Button>& button, void (FinishLevelUI::*handler)()) {
-        listeners_.push_back(button ? button->onClick.AddListener([self, handler] {
+        if (!button) return;
+        bindings_.emplace_back(button, button->onClick.AddListener([self, handler] {
             if (self) (self.Get()->*handler)();
-        })
-                                    : 0);
+        }));
     };
-    bind(replayButton, &FinishLevelUI::ReplayLevel);
-    bind(homeButton, &FinishLevelUI::GoMainMenu);
-    bind(noThanksButton, &FinishLevelUI::ShowNextPanel);
-    bind(multiplyCoinsButton, &FinishLevelUI::MultiplyCoins);
-    bind(track_Button, &FinishLevelUI::PlayButtonFunc);
+    bind(parts_.replayButton, &FinishLevelUI::ReplayLevel);
+    bind(parts_.homeButton, &FinishLevelUI::GoMainMenu);
+    bind(parts_.noThanksButton, &FinishLevelUI::ShowNextPanel);
+    bind(parts_.multiplyCoinsButton, &FinishLevelUI::MultiplyCoins);
+    bind(parts_.track_Button, &FinishLevelUI::PlayButtonFunc);
+    // The arrow beside the slot does what a tap on the slot does: play it, or unlock it first.
+    bind(parts_.nextSongButton, &FinishLevelUI::PlayButtonFunc);
     SetScoreInfo();
     SetRunEndInfo();
     SetCoinsInfo();
@@ -93,11 +94,9 @@ void FinishLevelUI::Start() {
 }
 
 void FinishLevelUI::OnDestroy() {
-    const engine::Ref<engine::Button>* buttons[] = {&replayButton, &homeButton, &noThanksButton,
-                                                    &multiplyCoinsButton, &track_Button};
-    for (size_t i = 0; i < listeners_.size() && i < std::size(buttons); ++i)
-        if (*buttons[i]) (*buttons[i])->onClick.RemoveListener(listeners_[i]);
-    listeners_.clear();
+    for (auto& [button, listener] : bindings_)
+        if (button) button->onClick.RemoveListener(listener);
+    bindings_.clear();
     // However the screen goes, it leaves nothing of its own on the video event.
     if (videoHandler_) AdsManager::onVRLoaded.RemoveListener(videoHandler_);
     videoHandler_ = 0;
@@ -107,14 +106,14 @@ void FinishLevelUI::OnDestroy() {
 void FinishLevelUI::SetScoreInfo() {
     const auto* score = ScoreManager::Instance();
     const int current = score ? score->CurrentScore : 0;
-    if (scoreText) scoreText->text = fmt::format("{0}<sprite=2>", current);
+    if (parts_.scoreText) parts_.scoreText->text = fmt::format("{0}<sprite=2>", current);
     // A screen opened without a run has no current level: the level chosen last stands in.
     const auto* levels = BlockLevelsManager::Instance();
     int level = levels ? levels->currentLevelIndex : -1;
     if (level < 0) level = Floatwell::Core::CurrentRun().choice.levelIndex;
     const int best =
         score ? score->GetRecordScorePerLevel(level) : SaveDataManager::GetLevelScore(level);
-    if (bestScoreText) bestScoreText->text = "BEST: " + std::to_string(best);
+    if (parts_.bestScoreText) parts_.bestScoreText->text = "BEST: " + std::to_string(best);
 }
 
 std::string FinishLevelUI::CrashedLabel(float progress) {
@@ -126,27 +125,29 @@ std::string FinishLevelUI::CrashedLabel(float progress) {
 void FinishLevelUI::SetRunEndInfo() {
     const auto* score = ScoreManager::Instance();
     const bool crashed = score && score->crashProgress;
-    if (crashedRibbon) crashedRibbon->SetActive(crashed);
+    if (parts_.crashedRibbon) parts_.crashedRibbon->SetActive(crashed);
     if (!crashed) return;
-    if (crashedText) crashedText->text = CrashedLabel(*score->crashProgress);
+    if (parts_.crashedText) parts_.crashedText->text = CrashedLabel(*score->crashProgress);
     // After a crash the likeliest wish is another go: the replay takes the home button's place,
     // first in the row.
-    if (!replayButton || !homeButton) return;
-    engine::RectTransform* replay = replayButton->GetComponent<engine::RectTransform>();
-    engine::RectTransform* home = homeButton->GetComponent<engine::RectTransform>();
+    if (!parts_.replayButton || !parts_.homeButton) return;
+    engine::RectTransform* replay = parts_.replayButton->GetComponent<engine::RectTransform>();
+    engine::RectTransform* home = parts_.homeButton->GetComponent<engine::RectTransform>();
     if (!replay || !home || replay->anchoredPosition.x <= home->anchoredPosition.x) return;
     std::swap(replay->anchoredPosition, home->anchoredPosition);
-    replayButton->gameObject().SetSiblingIndex(homeButton->gameObject().GetSiblingIndex());
+    parts_.replayButton->gameObject().SetSiblingIndex(
+        parts_.homeButton->gameObject().GetSiblingIndex());
 }
 
 void FinishLevelUI::SetCoinsInfo() {
     const auto* score = ScoreManager::Instance();
     const int earned = score ? score->CurrentCoins : 0;
-    if (totalCoinsText)
-        totalCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
-    if (earnedCoinsText) earnedCoinsText->text = "+ " + std::to_string(earned);
-    if (videoRewardText)
-        videoRewardText->text = fmt::format("+{0}", Floatwell::Core::MultiplyCoins(earned, 2));
+    if (parts_.totalCoinsText)
+        parts_.totalCoinsText->text = std::to_string(SaveDataManager::GetData(INT_Data::COINS));
+    if (parts_.earnedCoinsText) parts_.earnedCoinsText->text = "+ " + std::to_string(earned);
+    if (parts_.videoRewardText)
+        parts_.videoRewardText->text =
+            fmt::format("+{0}", Floatwell::Core::MultiplyCoins(earned, 2));
 }
 
 int FinishLevelUI::NextSongCandidate(int sel, int n, const std::function<bool(int)>& purchased) {
@@ -171,71 +172,74 @@ void FinishLevelUI::SetSongInfo() {
         if (!songs || index < 0 || index >= static_cast<int>(songs->music.size())) return nullptr;
         return &songs->music[static_cast<size_t>(index)];
     };
-    if (topbarSongName) {
+    if (parts_.topbarSongName) {
         const MusicInfo* played = entry(sel);
-        topbarSongName->text = played ? played->songName : std::string();
+        parts_.topbarSongName->text = played ? played->songName : std::string();
     }
-    levelIndex =
+    levelIndex_ =
         NextSongCandidate(sel, n, [](int i) { return SaveDataManager::IsLevelPurchased(i); });
-    const MusicInfo* offered = entry(levelIndex);
-    musicInfo = offered ? std::optional<MusicInfo>(*offered) : std::nullopt;
-    if (!musicInfo) return;
+    const MusicInfo* offered = entry(levelIndex_);
+    musicInfo_ = offered ? std::optional<MusicInfo>(*offered) : std::nullopt;
+    if (!musicInfo_) return;
 
-    if (track_titleText) track_titleText->text = musicInfo->songName;
-    if (track_scoreText)
-        track_scoreText->text = std::to_string(SaveDataManager::GetLevelScore(levelIndex));
-    if (SaveDataManager::IsLevelPurchased(levelIndex)) {
-        SetActiveIfDifferent(track_coinImage, false);
-        SetActiveIfDifferent(track_priceText, false);
-        SetActiveIfDifferent(track_videoReward, false);
-        SetActiveIfDifferent(track_playIcon, true);
-        if (track_Button)
-            if (auto* face = track_Button->GetComponent<engine::Image>())
-                face->sprite = greenButtonSprite;
-        if (track_songIcon) track_songIcon->sprite = unlockSprite;
+    if (parts_.track_titleText) parts_.track_titleText->text = musicInfo_->songName;
+    if (parts_.track_scoreText)
+        parts_.track_scoreText->text = std::to_string(SaveDataManager::GetLevelScore(levelIndex_));
+    if (SaveDataManager::IsLevelPurchased(levelIndex_)) {
+        SetActiveIfDifferent(parts_.track_coinImage, false);
+        SetActiveIfDifferent(parts_.track_priceText, false);
+        SetActiveIfDifferent(parts_.track_videoReward, false);
+        SetActiveIfDifferent(parts_.track_playIcon, true);
+        if (parts_.track_Button)
+            if (auto* face = parts_.track_Button->GetComponent<engine::Image>())
+                face->sprite = parts_.greenButtonSprite;
+        if (parts_.track_songIcon) parts_.track_songIcon->sprite = parts_.unlockSprite;
         return;
     }
-    SetActiveIfDifferent(track_playIcon, false);
-    if (musicInfo->unlockedByVR) {
-        SetActiveIfDifferent(track_coinImage, false);
-        SetActiveIfDifferent(track_priceText, false);
-        SetActiveIfDifferent(track_videoReward, true);
+    SetActiveIfDifferent(parts_.track_playIcon, false);
+    if (musicInfo_->unlockedByVR) {
+        SetActiveIfDifferent(parts_.track_coinImage, false);
+        SetActiveIfDifferent(parts_.track_priceText, false);
+        SetActiveIfDifferent(parts_.track_videoReward, true);
     } else {
-        SetActiveIfDifferent(track_videoReward, false);
-        SetActiveIfDifferent(track_coinImage, true);
-        SetActiveIfDifferent(track_priceText, true);
-        if (track_priceText) track_priceText->text = std::to_string(musicInfo->price);
+        SetActiveIfDifferent(parts_.track_videoReward, false);
+        SetActiveIfDifferent(parts_.track_coinImage, true);
+        SetActiveIfDifferent(parts_.track_priceText, true);
+        if (parts_.track_priceText)
+            parts_.track_priceText->text = std::to_string(musicInfo_->price);
     }
-    if (track_Button)
-        if (auto* face = track_Button->GetComponent<engine::Image>())
-            face->sprite = orangeButtonSprite;
-    if (track_songIcon) track_songIcon->sprite = lockSprite;
+    if (parts_.track_Button)
+        if (auto* face = parts_.track_Button->GetComponent<engine::Image>())
+            face->sprite = parts_.orangeButtonSprite;
+    if (parts_.track_songIcon) parts_.track_songIcon->sprite = parts_.lockSprite;
 }
 
 void FinishLevelUI::SetDressing() {
-    if (const auto* worn = Worn(floatMaterials, INT_Data::FLOAT_PART_INDEX);
-        worn && worn->material && meshRenderer_float)
-        meshRenderer_float->SetSharedMaterial(worn->material);
-    if (const auto* worn = Worn(accessoryInfo, INT_Data::ACCESSORY_PART_INDEX);
-        worn && worn->accessoryObj && trToApplyAccessory)
-        engine::Instantiate(*worn->accessoryObj, trToApplyAccessory.Get());
+    if (const auto* worn = Worn(parts_.floatMaterials, INT_Data::FLOAT_PART_INDEX);
+        worn && worn->material && parts_.meshRenderer_float)
+        parts_.meshRenderer_float->SetSharedMaterial(worn->material);
+    if (const auto* worn = Worn(parts_.accessoryInfo, INT_Data::ACCESSORY_PART_INDEX);
+        worn && worn->accessoryObj && parts_.trToApplyAccessory)
+        engine::Instantiate(*worn->accessoryObj, parts_.trToApplyAccessory.Get());
 }
 
 void FinishLevelUI::SetMultiplyButton() {
-    if (!multiplyCoinsButton) return;
+    if (!parts_.multiplyCoinsButton) return;
     if (AdsManager::IsVideoRewardLoaded()) {
-        multiplyCoinsButton->interactable = true;
+        parts_.multiplyCoinsButton->interactable = true;
         return;
     }
-    multiplyCoinsButton->interactable = false;
+    parts_.multiplyCoinsButton->interactable = false;
     engine::Ref<FinishLevelUI> self = this;
     videoHandler_ = AdsManager::onVRLoaded.AddListener([self] {
-        if (self && !self->multiplyHasBeenApplied && !self->coinsCollected &&
-            self->multiplyCoinsButton)
-            self->multiplyCoinsButton->interactable = true;
+        if (self && !self->multiplyHasBeenApplied_ && !self->coinsCollected_ &&
+            self->parts_.multiplyCoinsButton)
+            self->parts_.multiplyCoinsButton->interactable = true;
     });
 }
 
+// Leaving the screen clears the whole event, other screens' listeners with ours, as every exit
+// of the menus does; collecting the parts_.coins and the screen's own end drop only ours.
 void FinishLevelUI::ClearVideoHandler() {
     AdsManager::onVRLoaded.RemoveAllListeners();
     videoHandler_ = 0;
@@ -243,7 +247,7 @@ void FinishLevelUI::ClearVideoHandler() {
 
 void FinishLevelUI::MultiplyCoins() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    if (!AdsManager::IsVideoRewardLoaded() || multiplyHasBeenApplied || coinsCollected) return;
+    if (!AdsManager::IsVideoRewardLoaded() || multiplyHasBeenApplied_ || coinsCollected_) return;
     if (AdsManager* ads = AdsManager::GetInstance()) ads->StopWatchingInterstitialForAWhile();
     engine::Ref<FinishLevelUI> self = this;
     AdsManager::ShowVideoReward([self] {
@@ -257,14 +261,14 @@ void FinishLevelUI::ApplyMultiplyCoinsReward() {
         engine::Log::Error("Error: score manager is null");
         return;
     }
-    // Banked coins stay banked: a reward arriving after the collect doubles nothing.
-    if (coinsCollected) return;
-    if (multiplyCoinsButton) multiplyCoinsButton->interactable = false;
-    multiplyHasBeenApplied = true;
+    // Banked parts_.coins stay banked: a reward arriving after the collect doubles nothing.
+    if (coinsCollected_) return;
+    if (parts_.multiplyCoinsButton) parts_.multiplyCoinsButton->interactable = false;
+    multiplyHasBeenApplied_ = true;
     const int from = score->CurrentCoins;
     const int doubled = Floatwell::Core::MultiplyCoins(from, 2);
     score->CurrentCoins = doubled;
-    engine::Ref<engine::Text> text = earnedCoinsText;
+    engine::Ref<engine::Text> text = parts_.earnedCoinsText;
     StartRoutine(Floatwell::Utils::ShortTween::Play(1.f, [text, from, doubled](float t) {
         if (text) text->text = "+ " + std::to_string(Lerp(from, doubled, t));
     }));
@@ -272,24 +276,24 @@ void FinishLevelUI::ApplyMultiplyCoinsReward() {
 
 void FinishLevelUI::ShowNextPanel() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    // The coins are banked once, and no video offers to double them afterwards.
-    if (coinsCollected) return;
-    coinsCollected = true;
+    // The parts_.coins are banked once, and no video offers to double them afterwards.
+    if (coinsCollected_) return;
+    coinsCollected_ = true;
     if (videoHandler_) AdsManager::onVRLoaded.RemoveListener(videoHandler_);
     videoHandler_ = 0;
     GoUpCoins();
     if (auto* states = StateManager::Instance(); states && states->stateFinish)
         states->stateFinish->UpdateCoins();
-    if (noThanksButton) noThanksButton->interactable = false;
-    if (multiplyCoinsButton) multiplyCoinsButton->interactable = false;
-    engine::Ref<UIAnimator> reward = uiAnimator_reward;
+    if (parts_.noThanksButton) parts_.noThanksButton->interactable = false;
+    if (parts_.multiplyCoinsButton) parts_.multiplyCoinsButton->interactable = false;
+    engine::Ref<UIAnimator> reward = parts_.uiAnimator_reward;
     StartRoutine(DoAfterSpecificTime(kNextPanelDelay, [reward] {
         if (reward) reward->AutoDisable(0);
     }));
 }
 
 void FinishLevelUI::InitBezierCurves() {
-    for (auto& curve : bezierCurves)
+    for (auto& curve : parts_.bezierCurves)
         if (curve) curve->Init();
 }
 
@@ -305,9 +309,9 @@ void FinishLevelUI::GoUpCoins() {
 
 engine::Routine FinishLevelUI::GoUpCoinsRoutine() {
     for (int wave = 0; wave < 2; ++wave) {
-        for (size_t i = 0; i < bezierCurves.size() && i < coins.size(); ++i) {
-            BezierCurves* curve = bezierCurves[i].Get();
-            engine::GameObject* coin = coins[i].Get();
+        for (size_t i = 0; i < parts_.bezierCurves.size() && i < parts_.coins.size(); ++i) {
+            BezierCurves* curve = parts_.bezierCurves[i].Get();
+            engine::GameObject* coin = parts_.coins[i].Get();
             if (!curve || !coin) continue;
             coin->SetActive(true);
             UiTrail* trail = coin->GetComponent<UiTrail>();
@@ -315,7 +319,7 @@ engine::Routine FinishLevelUI::GoUpCoinsRoutine() {
             curve->objectToMove = coin;
             engine::Ref<UiTrail> trailRef = trail;
             engine::Ref<engine::GameObject> coinRef = coin;
-            engine::Ref<UiBurst> burst = coinsCollectedParticleSystem;
+            engine::Ref<UiBurst> burst = parts_.coinsCollectedParticleSystem;
             curve->FollowPath(
                 kCoinFlightTime,
                 [trailRef] {
@@ -343,8 +347,8 @@ engine::Routine FinishLevelUI::IncreateTopBarCoins(float _time, float _delay, in
     while (counter < _time) {
         co_await engine::NextFrame{};
         counter += engine::Time::deltaTime();
-        if (totalCoinsText)
-            totalCoinsText->text =
+        if (parts_.totalCoinsText)
+            parts_.totalCoinsText->text =
                 std::to_string(Lerp(_previousCoins, _nextCoins, counter / _time));
     }
 }
@@ -356,17 +360,17 @@ engine::Routine FinishLevelUI::DoAfterSpecificTime(float _time, std::function<vo
 
 void FinishLevelUI::PlayButtonFunc() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    if (sceneLoading) return;
+    if (sceneLoading_) return;
     // The unlock ends in its final look at once, and the tap goes on as usual.
-    if (unlockAnimationIsRunning && unlockSequence_) unlockSequence_->Kill();
-    if (!musicInfo) {
+    if (unlockAnimationIsRunning_ && unlockSequence_) unlockSequence_->Kill();
+    if (!musicInfo_) {
         engine::Log::Error("Error: level not found");
         return;
     }
-    if (SaveDataManager::IsLevelPurchased(levelIndex)) {
-        sceneLoading = true;
+    if (SaveDataManager::IsLevelPurchased(levelIndex_)) {
+        sceneLoading_ = true;
         Floatwell::Core::RunOwner::Current().Begin(
-            {levelIndex, musicInfo->id, musicInfo->difficulty});
+            {levelIndex_, musicInfo_->id, musicInfo_->difficulty});
         ClearVideoHandler();
         engine::Ref<FinishLevelUI> self = this;
         StartRoutine(Floatwell::Utils::ShortTween::Play(0.3f, [self](float v) {
@@ -382,7 +386,7 @@ void FinishLevelUI::PlayButtonFunc() {
         return;
     }
     engine::Ref<FinishLevelUI> self = this;
-    if (musicInfo->unlockedByVR) {
+    if (musicInfo_->unlockedByVR) {
         if (AdsManager* ads = AdsManager::GetInstance()) ads->StopWatchingInterstitialForAWhile();
         AdsManager::ShowVideoReward([self] {
             if (self) self->UnlockLevel();
@@ -392,33 +396,33 @@ void FinishLevelUI::PlayButtonFunc() {
     const int have = SaveDataManager::GetData(INT_Data::COINS);
     AudioManager::PlaySound(SoundID::UI_CLICK, true);
     if (!Floatwell::Core::Wallet::Spend(
-            musicInfo->price,
+            musicInfo_->price,
             fmt::format("BUY LEVEL IN FINISH SCENE {0} WITH DIFFICULTY {1}",
-                        SongName(musicInfo->id), EnumName(musicInfo->difficulty)),
-            SaveBatch().SetLevelPurchased(levelIndex, true)))
+                        SongName(musicInfo_->id), EnumName(musicInfo_->difficulty)),
+            SaveBatch().SetLevelPurchased(levelIndex_, true)))
         return;
     const int left = SaveDataManager::GetData(INT_Data::COINS);
     // The unlock writes the level's flag once more; the purchase has committed it already.
     UnlockLevel();
-    engine::Ref<engine::Text> total = totalCoinsText;
+    engine::Ref<engine::Text> total = parts_.totalCoinsText;
     StartRoutine(Floatwell::Utils::ShortTween::Play(0.5f, [total, have, left](float t) {
         if (total) total->text = std::to_string(Lerp(have, left, t));
     }));
 }
 
 void FinishLevelUI::UnlockLevel() {
-    if (track_songIcon) track_songIcon->sprite = unlockSprite;
-    if (track_Button)
-        if (auto* face = track_Button->GetComponent<engine::Image>())
-            face->sprite = greenButtonSprite;
-    SetActiveIfDifferent(track_coinImage, false);
-    SetActiveIfDifferent(track_priceText, false);
-    SetActiveIfDifferent(track_videoReward, false);
-    SetActiveIfDifferent(track_playIcon, true);
-    unlockAnimationIsRunning = true;
+    if (parts_.track_songIcon) parts_.track_songIcon->sprite = parts_.unlockSprite;
+    if (parts_.track_Button)
+        if (auto* face = parts_.track_Button->GetComponent<engine::Image>())
+            face->sprite = parts_.greenButtonSprite;
+    SetActiveIfDifferent(parts_.track_coinImage, false);
+    SetActiveIfDifferent(parts_.track_priceText, false);
+    SetActiveIfDifferent(parts_.track_videoReward, false);
+    SetActiveIfDifferent(parts_.track_playIcon, true);
+    unlockAnimationIsRunning_ = true;
 
-    engine::Ref<engine::Button> button = track_Button;
-    engine::Ref<engine::Image> icon = track_songIcon;
+    engine::Ref<engine::Button> button = parts_.track_Button;
+    engine::Ref<engine::Image> icon = parts_.track_songIcon;
     engine::Ref<FinishLevelUI> self = this;
     auto finalLook = [button, icon, self] {
         if (button) button->transform().SetLocalScale(glm::vec3(1));
@@ -426,7 +430,7 @@ void FinishLevelUI::UnlockLevel() {
             icon->transform().SetLocalScale(glm::vec3(1));
             icon->transform().SetLocalEulerAngles(glm::vec3(0));
         }
-        if (self) self->unlockAnimationIsRunning = false;
+        if (self) self->unlockAnimationIsRunning_ = false;
     };
     if (unlockSequence_) unlockSequence_->Kill();
     auto seq = engine::tween::Sequence();
@@ -446,13 +450,13 @@ void FinishLevelUI::UnlockLevel() {
     seq->OnComplete(finalLook);
     seq->OnKill(finalLook);
     unlockSequence_ = seq;
-    SaveDataManager::SetLevelPurchased(levelIndex, true);
+    SaveDataManager::SetLevelPurchased(levelIndex_, true);
 }
 
 void FinishLevelUI::ReplayLevel() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    if (sceneLoading) return;
-    sceneLoading = true;
+    if (sceneLoading_) return;
+    sceneLoading_ = true;
     ClearVideoHandler();
     if (auto* states = StateManager::Instance(); states && states->statePlayAgain)
         states->Request(*states->statePlayAgain);
@@ -460,8 +464,8 @@ void FinishLevelUI::ReplayLevel() {
 
 void FinishLevelUI::GoMainMenu() {
     AudioManager::PlaySound(SoundID::UI_CLICK, false);
-    if (sceneLoading) return;
-    sceneLoading = true;
+    if (sceneLoading_) return;
+    sceneLoading_ = true;
     ClearVideoHandler();
     StartRoutine(Floatwell::Utils::ShortTween::Play(0.3f, [](float v) {
         if (v < 1.f) return;

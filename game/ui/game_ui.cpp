@@ -143,7 +143,6 @@ void GameUI::Start() {
         score->scoreToDisplay = 0;
         score->crashProgress.reset();
     }
-    if (PlayerController* player = run_().player.Get()) player->gameUI = this;
 }
 
 void GameUI::Update() {
@@ -174,15 +173,14 @@ void GameUI::Update() {
     }
     PlayerController* player = run_().player.Get();
     if (!player) return;
-    if (player->IsCountingDownToStart) {
+    if (player->TakeCountdownStart()) {
         if (startPanelCanvas) startPanelCanvas->gameObject().SetActive(false);
-        player->IsCountingDownToStart = false;
         if (countDownObj) countDownObj->SetActive(true);
     }
-    if (player->canMove && trackFillImg) {
+    if (player->CanMove() && trackFillImg) {
         const auto* audio = AudioManager::Instance();
         trackFillImg->fillAmount =
-            Progress(player->timeRunning, audio ? audio->CurrentSongLength : 0.f);
+            Progress(player->TimeRunning(), audio ? audio->CurrentSongLength : 0.f);
     }
 }
 
@@ -222,6 +220,8 @@ void GameUI::ShowPowerUp(bool shown, const std::string& sprite) {
 
 void GameUI::ShowPlusCoinsFrame() {
     if (!plusCoinsBGImage || !plusCoinsText || !plusCoinsImage) return;
+    // The frame says "50" whatever the count: it flashes at every 25th coin of the run and has
+    // always read 50, so it stays as players know it.
     plusCoinsText->text = "50";
     engine::Image* bg = plusCoinsBGImage.Get();
     engine::Text* text = plusCoinsText.Get();
@@ -266,9 +266,11 @@ void GameUI::BuyPowerUp() {
 }
 
 void GameUI::UsePowerUp() {
+    // The stock on the button is what buying raises, and only that: a use neither asks for one
+    // nor spends one, as the game has always played.
     PlayerController* player = run_().player.Get();
     auto* states = StateManager::Instance();
-    if (!player || !player->canMove || !states || !states->statePowerUp) return;
+    if (!player || !player->CanMove() || !states || !states->statePowerUp) return;
     if (states->CurrentState() == states->statePowerUp.get()) return;
     playerHasUsedPowerUp = true;
     states->statePowerUp->currentPowerUpType = StatePowerUp::PowerUpType::DESTROY_OBJECTS;
@@ -295,11 +297,11 @@ void GameUI::ClosePausePanel() {
 
 bool GameUI::RunUnderWay() const {
     PlayerController* player = run_().player.Get();
-    if (!player || loadingScene || player->poolReached) return false;
+    if (!player || loadingScene || player->PoolReached()) return false;
     // The countdown counts as the run: it is game time the player would lose.
     const bool countingDown =
-        countDownObj && countDownObj->activeSelf() && player->timeRunning <= 0;
-    return player->canMove || countingDown;
+        countDownObj && countDownObj->activeSelf() && player->TimeRunning() <= 0;
+    return player->CanMove() || countingDown;
 }
 
 void GameUI::OnApplicationFocus(bool hasFocus) {

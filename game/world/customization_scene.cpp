@@ -18,6 +18,7 @@
 #include "game/world/jelbo.hpp"
 #include "game/world/jelbo_animations.hpp"
 #include "game/world/jelbo_meshes.hpp"
+#include "game/world/layout_slot.hpp"
 #include "game/world/scene_builders.hpp"
 
 namespace world {
@@ -57,7 +58,7 @@ GameObject* Placed(const char* name, GameObject* parent, glm::vec3 at, glm::vec3
     return o;
 }
 
-void BuildRoom(CustomizationController& screen) {
+void BuildRoom(CustomizationController::Parts& screen) {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -108,6 +109,28 @@ void BuildRoom(CustomizationController& screen) {
     screen.accessoryInfo = &AccessoryCatalogue();
 }
 
+// The interface's layout: home and the balance at the top, the panel above the banner with the
+// item's name between the arrows, the purchase button and its price, and the four tabs along
+// its foot.
+namespace layout {
+constexpr Slot kBackButton = Square({0.f, 1.f}, {40, -45}, 150);
+constexpr Slot kCoinsCard{{1.f, 1.f}, {-40, -60}, {380, 124}};
+constexpr Slot kCoinsCoin = Square({0.f, 0.5f}, {20, 0}, 90);
+constexpr Slot kCoinsText{{1.f, 0.5f}, {-24, 0}, {240, 110}};
+// The panel stands on the banner's clearance, as the finish screen's cards do, so the tabs at its
+// foot are never under an ad.
+constexpr Slot kPanel{{0.5f, 0.f}, {0, kBannerClearance}, {1040, 620}};
+constexpr Slot kName{{0.5f, 1.f}, {0, -36}, {700, 110}};
+constexpr Slot kLeftButton = Square({0.f, 1.f}, {34, -120}, 170);
+constexpr Slot kRightButton = Square({1.f, 1.f}, {-34, -120}, 170);
+constexpr Slot kPurchaseButton{{0.5f, 1.f}, {0, -160}, {480, 170}};
+constexpr Slot kPrice{{0.5f, 0.5f}, {0, 6}, {440, 140}};
+// Tab `i` of the four, left to right.
+constexpr Slot Tab(int i) {
+    return {{0.5f, 0.f}, {-378.f + 252.f * static_cast<float>(i), 40}, {235, 150}};
+}
+}  // namespace layout
+
 engine::Text* Label(GameObject* parent, const char* name, std::string text, float size,
                     Color colour = palette::kDeep) {
     auto* label =
@@ -118,11 +141,12 @@ engine::Text* Label(GameObject* parent, const char* name, std::string text, floa
 }
 
 engine::Button* IconButton(GameObject* parent, const char* name, const char* colour,
-                           const char* icon, glm::vec2 anchor, glm::vec2 at, float size) {
+                           const char* icon, const Slot& slot) {
+    const float size = slot.size.x;
     ui::ButtonStyle style = art::ButtonStyle(colour);
-    style.size = {size, size};
+    style.size = slot.size;
     auto* button = ui::MakeButton(parent, name, "", {}, style);
-    ui::Rect(button)->Place(anchor, at, style.size);
+    Put(ui::Rect(button), slot);
     auto* image =
         ui::MakeImage(&button->gameObject(), "Icon", art::GetSprite(icon),
                       std::string_view(colour) == "white" ? palette::kDeep : Color::White());
@@ -131,40 +155,34 @@ engine::Button* IconButton(GameObject* parent, const char* name, const char* col
     return button;
 }
 
-void BuildInterface(GameObject* root, CustomizationController& screen) {
-    CustomizationController* s = &screen;
-    auto* back = IconButton(root, "backButton", "white", "home", {0.f, 1.f}, {40, -45}, 150);
-    back->onClick.AddListener([s] { s->LoadMainMenu(); });
+void BuildInterface(GameObject* root, CustomizationController::Parts& screen) {
+    screen.backButton = IconButton(root, "backButton", "white", "home", layout::kBackButton);
 
     auto* coinsCard = ui::MakeImage(root, "Coins", art::GetSprite("panel_dark"));
-    ui::Rect(coinsCard)->Place({1.f, 1.f}, {-40, -60}, {380, 124});
+    Put(ui::Rect(coinsCard), layout::kCoinsCard);
     auto* coin = ui::MakeImage(&coinsCard->gameObject(), "CoinIcon", art::GetSprite("coin"));
-    ui::Rect(coin)->Place({0.f, 0.5f}, {20, 0}, {90, 90});
+    Put(ui::Rect(coin), layout::kCoinsCoin);
     screen.coinsText = Label(&coinsCard->gameObject(), "coinsText", "0", 62, Color::White());
-    ui::Rect(screen.coinsText.Get())->Place({1.f, 0.5f}, {-24, 0}, {240, 110});
+    Put(ui::Rect(screen.coinsText.Get()), layout::kCoinsText);
 
-    // The panel stands on the banner's clearance, as the finish screen's cards do, so the tabs
-    // at its foot are never under an ad.
     auto* card = ui::MakeImage(root, "Panel", art::GetSprite("panel_white"));
     card->type = engine::Image::Type::Sliced;
-    ui::Rect(card)->Place({0.5f, 0.f}, {0, kBannerClearance}, {1040, 620});
+    Put(ui::Rect(card), layout::kPanel);
     GameObject* c = &card->gameObject();
 
     screen.nameText = Label(c, "nameText", "", 78);
     screen.nameText->minFontSize = 48;  // a long name in any language stays on its line
-    ui::Rect(screen.nameText.Get())->Place({0.5f, 1.f}, {0, -36}, {700, 110});
-    screen.leftButton =
-        IconButton(c, "leftButton", "blue", "arrow_left", {0.f, 1.f}, {34, -120}, 170);
-    screen.rightButton =
-        IconButton(c, "rightButton", "blue", "arrow_right", {1.f, 1.f}, {-34, -120}, 170);
+    Put(ui::Rect(screen.nameText.Get()), layout::kName);
+    screen.leftButton = IconButton(c, "leftButton", "blue", "arrow_left", layout::kLeftButton);
+    screen.rightButton = IconButton(c, "rightButton", "blue", "arrow_right", layout::kRightButton);
 
     ui::ButtonStyle buy = art::ButtonStyle("orange");
-    buy.size = {480, 170};
+    buy.size = layout::kPurchaseButton.size;
     screen.purchaseButton = ui::MakeButton(c, "purchaseButton", "", {}, buy);
-    ui::Rect(screen.purchaseButton.Get())->Place({0.5f, 1.f}, {0, -160}, buy.size);
+    Put(ui::Rect(screen.purchaseButton.Get()), layout::kPurchaseButton);
     screen.priceText =
         Label(&screen.purchaseButton->gameObject(), "priceText", "OK", 70, Color::White());
-    ui::Rect(screen.priceText.Get())->Place({0.5f, 0.5f}, {0, 6}, {440, 140});
+    Put(ui::Rect(screen.priceText.Get()), layout::kPrice);
     screen.defaultButtonSprite = art::GetSprite("button_orange");
     screen.greenButtonSprite = art::GetSprite("button_green");
     screen.panelButtonDefaultSprite = art::GetSprite("button_white");
@@ -173,27 +191,21 @@ void BuildInterface(GameObject* root, CustomizationController& screen) {
     struct Tab {
         const char* name;
         const char* label;
-        void (CustomizationController::*select)();
-        engine::Ref<engine::Button> CustomizationController::*field;
+        engine::Ref<engine::Button> CustomizationController::Parts::*field;
     };
+    using Parts = CustomizationController::Parts;
     const Tab tabs[] = {
-        {"shoesButton", "SHOES", &CustomizationController::SelectShoesPart,
-         &CustomizationController::shoesButton},
-        {"pantsButton", "PANTS", &CustomizationController::SelectPantsPart,
-         &CustomizationController::pantsButton},
-        {"floatsButton", "FLOATS", &CustomizationController::SelectFloatsPart,
-         &CustomizationController::floatsButton},
-        {"accesoryButton", "HATS", &CustomizationController::SelectAccessory,
-         &CustomizationController::accessoryButton},
+        {"shoesButton", "SHOES", &Parts::shoesButton},
+        {"pantsButton", "PANTS", &Parts::pantsButton},
+        {"floatsButton", "FLOATS", &Parts::floatsButton},
+        {"accesoryButton", "HATS", &Parts::accessoryButton},
     };
     for (int i = 0; i < 4; ++i) {
         ui::ButtonStyle style = art::ButtonStyle("white");
-        style.size = {235, 150};
+        style.size = layout::Tab(i).size;
         style.fontSize = 46;
-        auto select = tabs[i].select;
-        auto* tab = ui::MakeButton(
-            c, tabs[i].name, tabs[i].label, [s, select] { (s->*select)(); }, style);
-        ui::Rect(tab)->Place({0.5f, 0.f}, {-378.f + 252.f * i, 40}, style.size);
+        auto* tab = ui::MakeButton(c, tabs[i].name, tabs[i].label, {}, style);
+        Put(ui::Rect(tab), layout::Tab(i));
         screen.*(tabs[i].field) = tab;
     }
 }
@@ -204,9 +216,10 @@ void BuildCustomizationScene(engine::Scene&) {
     auto* canvas = ui::MakeCanvas("CustomizationCanvas", 0);
     GameObject* root = &canvas->gameObject();
     root->AddComponent<Customization>();
-    auto* screen = root->AddComponent<CustomizationController>();
-    BuildRoom(*screen);
-    BuildInterface(root, *screen);
+    CustomizationController::Parts parts;
+    BuildRoom(parts);
+    BuildInterface(root, parts);
+    root->AddComponent<CustomizationController>(std::move(parts));
 }
 
 }  // namespace world

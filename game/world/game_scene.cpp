@@ -45,20 +45,21 @@ PlayerController* BuildPlayer() {
     trigger->SetRadius(kPlayerTriggerRadius);
     trigger->isTrigger = true;
 
-    auto* controller = player->AddComponent<PlayerController>();
-    controller->jelboAnimatedParentAnimator = parts.animatedParent;
-    controller->jelboFloatAnimator = parts.floatAnimator;
-    controller->jelboLowAnimator = parts.lowAnimator;
-    controller->meshRenderer_float = parts.floatRenderer;
-    controller->trToApplyAccessory = parts.accessoryAnchor;
-    controller->normalPos = parts.normalPos;
-    controller->verticalLoopPos = parts.verticalLoopPos;
-    controller->floatMaterials = &FloatCatalogue();
-    controller->accessoryInfo = &AccessoryCatalogue();
-    controller->powerUpFloatMaterial = art::GetMaterial("float_powerup");
-    controller->maxPowerScale = jelbo::kPowerUpScale;
-    controller->loopingRotationSpeed = kRollBlendRate;
-    return controller;
+    PlayerController::Parts wiring;
+    wiring.animatedParent = parts.animatedParent;
+    wiring.floatAnimator = parts.floatAnimator;
+    wiring.lowAnimator = parts.lowAnimator;
+    wiring.floatRenderer = parts.floatRenderer;
+    wiring.accessoryAnchor = parts.accessoryAnchor;
+    wiring.normalPos = parts.normalPos;
+    wiring.verticalLoopPos = parts.verticalLoopPos;
+    wiring.floatMaterials = &FloatCatalogue();
+    wiring.accessoryInfo = &AccessoryCatalogue();
+    wiring.powerUpFloatMaterial = art::GetMaterial("float_powerup");
+    PlayerController::Tuning tuning;
+    tuning.maxPowerScale = jelbo::kPowerUpScale;
+    tuning.loopingRotationSpeed = kRollBlendRate;
+    return player->AddComponent<PlayerController>(std::move(wiring), tuning);
 }
 
 void BuildRevealVolume(engine::GameObject& player) {
@@ -81,9 +82,9 @@ void BuildGameScene(engine::Scene&) {
     BuildWorldBender();
     MakeSpawner();
     BuildRevealVolume(player->gameObject());
-    player->combo = BuildComboBadge(&player->gameObject());
+    player->SetComboBadge(BuildComboBadge(&player->gameObject()));
     engine::GameObject::Create("DragToStart")->AddComponent<Dragging>();
-    player->gameUI = BuildGameHud();
+    BuildGameHud();
 }
 
 }  // namespace world

@@ -26,6 +26,7 @@
 #include "engine/render/material.hpp"
 #include "game/world/jelbo_meshes.hpp"
 #include "game/level/run_geometry.hpp"
+#include "game/player/jelbo_animator.hpp"
 
 namespace engine {
 class Animator;
@@ -36,21 +37,9 @@ class Transform;
 
 namespace world {
 
-// State and trigger names of the three animators.
 namespace jelbo {
-inline constexpr std::string_view kIdle = "Idle";
-inline constexpr std::string_view kJumpTrigger = "Jump";
-inline constexpr std::string_view kJumpState = "Jelbo_jump";
-inline constexpr std::string_view kJumpPoolTrigger = "JumpPool";
-inline constexpr std::string_view kPoolDiveState = "Jelbo_jump_Piscina";
-inline constexpr std::string_view kDeadTrigger = "Dead";
-inline constexpr std::string_view kDeadState = "Jelbo_Dead";
-inline constexpr std::string_view kUpsideTrigger = "Upside";
-inline constexpr std::string_view kUpsideState = "Float_Upside";
-inline constexpr std::string_view kDownsideTrigger = "Downside";
-inline constexpr std::string_view kDownsideState = "Float_Downside";
-inline constexpr std::string_view kShockState = "Jelbo_Shock";
-inline constexpr std::string_view kShockPoweredState = "Jelbo_Shock_2";
+// The three animators' state and trigger names, shared with the player.
+using namespace ::jelbo_animator;
 // The lower body's two poses, as the animated parent reaches them.
 inline constexpr const char* kSeatedHips = "Hips";
 inline constexpr const char* kStandingHips = "HipsStanding";
@@ -69,9 +58,6 @@ inline constexpr float kPowerUpScale = 10.f;
 inline constexpr float kPoolDiveDrop = 18.f;
 inline constexpr float kPoolDiveLength = 2.f;
 inline constexpr float kPoolDiveLanding = 270.f / 230.f;
-// After the dive Jelbo bobs on the water and cheers until the run ends.
-inline constexpr std::string_view kPoolFloatState = "Jelbo_Pool_Float";
-inline constexpr std::string_view kHappyState = "Jelbo_Happy";
 // The jump over a gap: its length in seconds of game time (a jump block's 897 units at the
 // run's 230 units per second) and its peak height in world units.
 inline constexpr float kJumpLength = 897.f / 230.f;

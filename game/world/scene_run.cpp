@@ -4,20 +4,17 @@
 
 #include "engine/core/find.hpp"
 #include "game/core/run_owner.hpp"
-#include "game/spawning/spawner_manager.hpp"
 #include "game/player/curved_changer.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/spawning/spawn_pool_manager.hpp"
 #include "game/spawning/spawner.hpp"
+#include "game/spawning/spawner_manager.hpp"
 #include "game/ui/game_ui.hpp"
 
 namespace world {
 
 void SceneRun::ResetPlayer() {
-    if (PlayerController* p = Player()) {
-        p->timeRunning = 0;
-        p->canMove = false;
-    }
+    if (PlayerController* p = Player()) p->ResetForRun();
 }
 
 void SceneRun::ResetCurvedChanger() {
@@ -58,11 +55,11 @@ void SceneRun::DisablePowerUpEffect() {
 
 float SceneRun::PlayerTimeRunning() const {
     const PlayerController* p = Player();
-    return p ? p->timeRunning : 0.f;
+    return p ? p->TimeRunning() : 0.f;
 }
 
 void SceneRun::SetPlayerMovementSpeed(float value) {
-    if (PlayerController* p = Player()) p->movementSpeed = value;
+    if (PlayerController* p = Player()) p->SetMovementSpeed(value);
 }
 
 void SceneRun::ShowPowerUpOnHud(bool shown, const std::string& sprite) {
@@ -75,12 +72,12 @@ void SceneRun::ClearPlayerHasUsedPowerUp() {
 
 bool SceneRun::PlayerCanMove() const {
     const PlayerController* p = Player();
-    return p && p->canMove;
+    return p && p->CanMove();
 }
 
 int SceneRun::PlayerComboNumber() const {
     const PlayerController* p = Player();
-    return p ? p->comboNumber : 0;
+    return p ? p->ComboNumber() : 0;
 }
 
 void UseSceneRun(engine::Runtime& runtime) {

@@ -475,7 +475,7 @@ Block* BuildBlockTemplate(const BlockDesignDescription& d, GameObject* parent) {
     block->itemsKeeper = items->AddComponent<ItemsKeeper>();
 
     for (const BlockTriggerDescription& t : d.triggers) {
-        GameObject* volume = GameObject::Create(t.name, root);
+        GameObject* volume = GameObject::Create(std::string(EnumName(t.kind)), root);
         volume->transform().SetLocalPosition(t.at);
         auto* box = volume->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;

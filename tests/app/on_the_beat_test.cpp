@@ -52,9 +52,9 @@ protected:
             if (music && music->isPlaying()) f.song = music->time() - music->pitch / 60.0;
             if (const PlayerController* p = Floatwell::Core::CurrentRun().player.Get()) {
                 f.x = p->transform().position().x;
-                specials[0] = specials[0] || p->onJumpingBlock;
-                specials[1] = specials[1] || p->onLoopingBlock;
-                specials[2] = specials[2] || p->onVerticalLoopBlock;
+                specials[0] = specials[0] || p->Phase() == PlayerPhase::Jumping;
+                specials[1] = specials[1] || p->Phase() == PlayerPhase::Looping;
+                specials[2] = specials[2] || p->Phase() == PlayerPhase::VerticalLooping;
             }
             if (const Spawner* s = Floatwell::Core::CurrentRun().spawner.Get())
                 timeline = s->Timeline();

@@ -60,7 +60,8 @@ std::string UnridableDesign() {
             const glm::vec3 low = t.at - t.size * 0.5f, high = t.at + t.size * 0.5f;
             if (!sane(t.at) || !sane(t.size) || low.x > -steer || high.x < steer || low.y > 0.f ||
                 high.y < 0.f || t.at.z < 0.f || t.at.z > d.length)
-                return d.file + " loaded with a \"" + t.name + "\" the player can miss";
+                return d.file + " loaded with a \"" + std::string(EnumName(t.kind)) +
+                       "\" the player can miss";
         }
     }
     return {};

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "engine/backends/sqlite/sqlite_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/core/money.hpp"
@@ -135,6 +140,55 @@ TEST_F(SaveDataTest, NothingConvertsWithoutTheFirstLegacyScore) {
     Boot();
     EXPECT_TRUE(store().Has("LEVEL_3_MAX_SCORE"));
     EXPECT_FALSE(store().Has("HIGH_DIVE_HARD_MAX_SCORE"));
+}
+
+TEST_F(SaveDataTest, TrueAndFalseEntriesSurviveARelaunch) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("floatwell-save-relaunch-" + std::to_string(::getpid()));
+    std::filesystem::remove(file);
+    const auto quit = [&] {
+        if (!save) return;
+        save->Clear();
+        engine::Destroy(&save->gameObject());
+        save = nullptr;
+    };
+    // A new manager over the file as it was left, holding nothing of the last one.
+    const auto launch = [&] {
+        quit();
+        rt.SetStore(engine::SqliteStore::Open(file.string()));
+        Boot();
+        ASSERT_EQ(SaveDataManager::Instance(), save);
+    };
+    struct Entry {
+        BOOL_Data id;
+        bool value;
+    };
+    // Each is first set the other way, so a value that did not reach the file shows.
+    const Entry entries[] = {{BOOL_Data::SHOES_2_PURCHASED, true},
+                             {BOOL_Data::PANTS_2_PURCHASED, false},
+                             {BOOL_Data::FLOAT_3_PURCHASED, true},
+                             {BOOL_Data::PRIVACY_POLICY_SHOWN, false}};
+    launch();
+    for (const Entry& e : entries) {
+        SaveDataManager::SetData(e.id, !e.value);
+        SaveDataManager::SetData(e.id, e.value);
+    }
+    SaveDataManager::SetLevelPurchased(1, true);
+    SaveDataManager::SetLevelPurchased(2, true);
+    SaveDataManager::SetLevelPurchased(2, false);
+
+    for (int relaunch = 1; relaunch <= 2; ++relaunch) {
+        SCOPED_TRACE(relaunch);
+        launch();
+        for (const Entry& e : entries)
+            EXPECT_EQ(SaveDataManager::GetData(e.id), e.value) << EnumName(e.id);
+        EXPECT_TRUE(SaveDataManager::IsLevelPurchased(0)) << "the starting gift";
+        EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
+        EXPECT_FALSE(SaveDataManager::IsLevelPurchased(2));
+    }
+    quit();
+    rt.SetStore(std::make_unique<engine::MemoryStore>());
+    std::filesystem::remove(file);
 }
 
 TEST_F(SaveDataTest, OnlyAnExactOneReadsTrue) {
@@ -281,13 +335,57 @@ TEST_F(SaveDataTest, PerSongEntriesByIndexAndByName) {
 }
 
 TEST_F(SaveDataTest, WrappersWithoutAManagerLogAndReturnNothing) {
-    EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "SaveDataManager is null"));
-    SaveDataManager::SaveData();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "SaveManager is null"));
-    EXPECT_FALSE(SaveDataManager::IsLevelPurchased(0));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: saveDataManager is null"));
-    EXPECT_TRUE(store().All().empty());
+    using engine::LogLevel;
+    constexpr auto kFixed = "SaveDataManager is null";
+    constexpr auto kSongs = "Error: saveDataManager is null";
+    constexpr auto S = MusicID::SUNNY_SPLASH;
+    constexpr auto E = BlockDifficulty::EASY;
+    struct Case {
+        const char* name;
+        std::function<bool()> answersNothing;
+        LogLevel level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"GetData(int)", [] { return SaveDataManager::GetData(INT_Data::COINS) == 0; },
+         LogLevel::Info, kFixed},
+        {"GetData(bool)", [] { return !SaveDataManager::GetData(BOOL_Data::SHOES_2_PURCHASED); },
+         LogLevel::Info, kFixed},
+        {"SetData(int)", [] { return SaveDataManager::SetData(INT_Data::COINS, 5), true; },
+         LogLevel::Info, kFixed},
+        {"SetData(bool)",
+         [] { return SaveDataManager::SetData(BOOL_Data::SHOES_2_PURCHASED, true), true; },
+         LogLevel::Info, kFixed},
+        {"SaveData", [] { return SaveDataManager::SaveData(), true; }, LogLevel::Info,
+         "SaveManager is null"},
+        {"Commit", [] { return !SaveDataManager::Commit(SaveBatch().Set(INT_Data::COINS, 5)); },
+         LogLevel::Info, kFixed},
+        {"IsLevelPurchased(index)", [] { return !SaveDataManager::IsLevelPurchased(0); },
+         LogLevel::Error, kSongs},
+        {"SetLevelPurchased(index)",
+         [] { return SaveDataManager::SetLevelPurchased(0, true), true; }, LogLevel::Error, kSongs},
+        {"GetLevelScore(index)", [] { return SaveDataManager::GetLevelScore(0) == 0; },
+         LogLevel::Error, kSongs},
+        {"SetLevelScore(index)", [] { return SaveDataManager::SetLevelScore(0, 9), true; },
+         LogLevel::Error, kSongs},
+        {"IsLevelPurchased(song)", [] { return !SaveDataManager::IsLevelPurchased(S, E); },
+         LogLevel::Error, kSongs},
+        {"SetLevelPurchased(song)",
+         [] { return SaveDataManager::SetLevelPurchased(S, E, true), true; }, LogLevel::Error,
+         kSongs},
+        {"GetLevelScore(song)", [] { return SaveDataManager::GetLevelScore(S, E) == 0; },
+         LogLevel::Error, kSongs},
+        {"SetLevelScore(song)", [] { return SaveDataManager::SetLevelScore(S, E, 9), true; },
+         LogLevel::Error, kSongs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        EXPECT_TRUE(c.answersNothing());
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(c.level, c.line));
+        EXPECT_TRUE(store().All().empty());
+    }
 }
 
 TEST_F(SaveDataTest, TheSettingsOfANewSaveAreTheDefaultsAndNothingIsWritten) {

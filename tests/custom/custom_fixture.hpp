@@ -27,6 +27,7 @@
 #include "game/world/dressing_catalogues.hpp"
 #include "game/world/scene_builders.hpp"
 #include "tests/support/boot_managers.hpp"
+#include "tests/support/customization_controller_test_api.hpp"
 
 namespace custom_test {
 
@@ -74,19 +75,22 @@ protected:
         return screen;
     }
 
-    std::string Price() const { return screen->priceText->text; }
-    std::string Name() const { return screen->nameText->text; }
+    const CustomizationController::Parts& Parts() const {
+        return CustomizationControllerTestApi::Parts(*screen);
+    }
+    std::string Price() const { return Parts().priceText->text; }
+    std::string Name() const { return Parts().nameText->text; }
     bool GreenFace() const {
-        return screen->purchaseButton->GetComponent<engine::Image>()->sprite ==
-               screen->greenButtonSprite;
+        return Parts().purchaseButton->GetComponent<engine::Image>()->sprite ==
+               Parts().greenButtonSprite;
     }
     void Right(int times = 1) {
-        for (int i = 0; i < times; ++i) screen->rightButton->Press();
+        for (int i = 0; i < times; ++i) Parts().rightButton->Press();
     }
     void Left(int times = 1) {
-        for (int i = 0; i < times; ++i) screen->leftButton->Press();
+        for (int i = 0; i < times; ++i) Parts().leftButton->Press();
     }
-    void Buy() { screen->purchaseButton->Press(); }
+    void Buy() { Parts().purchaseButton->Press(); }
     // The video shown by the last purchase, watched to its end and closed.
     void WatchVideo() {
         adService->Answer("reward");

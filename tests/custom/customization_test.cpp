@@ -45,9 +45,9 @@ using CustomizationTest = CustomFixture;
 
 TEST_F(CustomizationTest, AFirstStartWearsItemZeroOfEveryKindAndOffersItemOneForAVideo) {
     ASSERT_NE(Open(), nullptr);
-    EXPECT_TRUE(screen->inputAllowed);
-    EXPECT_EQ(screen->partSelected, 0);
-    EXPECT_EQ(screen->coinsText->text, "0");
+    EXPECT_TRUE(screen->InputAllowed());
+    EXPECT_EQ(screen->PartSelected(), 0);
+    EXPECT_EQ(Parts().coinsText->text, "0");
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
         k.select(*screen);
@@ -56,7 +56,7 @@ TEST_F(CustomizationTest, AFirstStartWearsItemZeroOfEveryKindAndOffersItemOneFor
         EXPECT_EQ(Price(), "OK");
         EXPECT_TRUE(GreenFace());
         EXPECT_EQ(Name(), c.info[0].traductions.englishText);
-        EXPECT_EQ(screen->videoButtonIndex, 1);
+        EXPECT_EQ(screen->VideoButtonIndex(), 1);
         Right();
         EXPECT_EQ(Price(), "<sprite=1>");
         EXPECT_FALSE(GreenFace());
@@ -67,22 +67,22 @@ TEST_F(CustomizationTest, AFirstStartWearsItemZeroOfEveryKindAndOffersItemOneFor
     }
     // The seat's float shows for floats and accessories only, the back float the other way.
     screen->SelectShoesPart();
-    EXPECT_FALSE(screen->floatRenderer->gameObject().activeSelf());
-    EXPECT_TRUE(screen->jelboBackFloat->activeSelf());
+    EXPECT_FALSE(Parts().floatRenderer->gameObject().activeSelf());
+    EXPECT_TRUE(Parts().jelboBackFloat->activeSelf());
     Frames(1);
-    EXPECT_EQ(screen->jelboAnimator->GetCurrentAnimatorStateInfo(0).name, "Idle_SinFlotador");
+    EXPECT_EQ(Parts().jelboAnimator->GetCurrentAnimatorStateInfo(0).name, "Idle_SinFlotador");
     screen->SelectFloatsPart();
-    EXPECT_TRUE(screen->floatRenderer->gameObject().activeSelf());
-    EXPECT_FALSE(screen->jelboBackFloat->activeSelf());
+    EXPECT_TRUE(Parts().floatRenderer->gameObject().activeSelf());
+    EXPECT_FALSE(Parts().jelboBackFloat->activeSelf());
     Frames(1);
-    EXPECT_EQ(screen->jelboAnimator->GetCurrentAnimatorStateInfo(0).name, "Idle_B");
+    EXPECT_EQ(Parts().jelboAnimator->GetCurrentAnimatorStateInfo(0).name, "Idle_B");
 }
 
 TEST_F(CustomizationTest, BuyingWithExactlyThePriceLeavesNothingAndCountsDownToZero) {
     const int price = world::ShoesCatalogue().info[2].price;
     SaveDataManager::SetData(INT_Data::COINS, price);
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(screen->coinsText->text, std::to_string(price));
+    EXPECT_EQ(Parts().coinsText->text, std::to_string(price));
     Right(2);
     Buy();
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
@@ -90,12 +90,12 @@ TEST_F(CustomizationTest, BuyingWithExactlyThePriceLeavesNothingAndCountsDownToZ
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::SHOES_PART_INDEX), 2);
     EXPECT_EQ(Price(), "OK");
     EXPECT_TRUE(GreenFace());
-    EXPECT_EQ(screen->jelboMaterial->GetTexture("_Shoes"), world::ShoesCatalogue().info[2].texture);
-    EXPECT_EQ(screen->purchaseButton->transform().localScale(), glm::vec3(0.f)) << "pops in";
+    EXPECT_EQ(Parts().jelboMaterial->GetTexture("_Shoes"), world::ShoesCatalogue().info[2].texture);
+    EXPECT_EQ(Parts().purchaseButton->transform().localScale(), glm::vec3(0.f)) << "pops in";
     Seconds(0.7f);
-    EXPECT_EQ(screen->coinsText->text, "0");
-    EXPECT_EQ(screen->purchaseButton->transform().localScale(), glm::vec3(1.f));
-    EXPECT_TRUE(screen->inputAllowed);
+    EXPECT_EQ(Parts().coinsText->text, "0");
+    EXPECT_EQ(Parts().purchaseButton->transform().localScale(), glm::vec3(1.f));
+    EXPECT_TRUE(screen->InputAllowed());
     bool reason = false;
     for (const auto& e : events.OfKind(engine::events::EventKind::ANALYTICS))
         reason = reason || e.dump().find("CUSTOMIZATION SHOES_3") != std::string::npos;
@@ -111,7 +111,7 @@ TEST_F(CustomizationTest, TooFewCoinsChangesNothing) {
     EXPECT_FALSE(SaveDataManager::GetData(BOOL_Data::PANTS_3_PURCHASED));
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::PANTS_PART_INDEX), 0);
     EXPECT_EQ(Price(), PriceLabel(world::PantsCatalogue(), 2));
-    EXPECT_TRUE(screen->inputAllowed);
+    EXPECT_TRUE(screen->InputAllowed());
 }
 
 TEST_F(CustomizationTest, BuyingItemThreeLeavesItemOneTheVideoItem) {
@@ -121,11 +121,11 @@ TEST_F(CustomizationTest, BuyingItemThreeLeavesItemOneTheVideoItem) {
     Right(3);
     Buy();
     EXPECT_TRUE(SaveDataManager::GetData(BOOL_Data::FLOAT_4_PURCHASED));
-    EXPECT_EQ(screen->videoButtonIndex, 1);
+    EXPECT_EQ(screen->VideoButtonIndex(), 1);
     Left(2);
     EXPECT_EQ(Price(), "<sprite=1>");
-    EXPECT_EQ(screen->floatRenderer->sharedMaterial(), world::FloatCatalogue().info[1].material);
-    EXPECT_EQ(screen->wallFloatRenderer->sharedMaterial(),
+    EXPECT_EQ(Parts().floatRenderer->sharedMaterial(), world::FloatCatalogue().info[1].material);
+    EXPECT_EQ(Parts().wallFloatRenderer->sharedMaterial(),
               world::FloatCatalogue().info[1].material);
 }
 
@@ -150,7 +150,7 @@ TEST_F(CustomizationTest, AVideoUnlocksItemOneAfterItsEndAndTheNextLockedItemTak
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::ACCESSORY_PART_INDEX), 1);
     EXPECT_EQ(Price(), "OK");
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
-    EXPECT_EQ(screen->videoButtonIndex, 3) << "index 2 is owned, so 3 is the next video item";
+    EXPECT_EQ(screen->VideoButtonIndex(), 3) << "index 2 is owned, so 3 is the next video item";
     Right();
     EXPECT_EQ(Price(), "SELECT");
     Right();
@@ -163,7 +163,7 @@ TEST_F(CustomizationTest, AKindWithEveryItemOwnedHasNoVideoItem) {
         SaveDataManager::SetData(Flag(pants, i), true);
     ASSERT_NE(Open(), nullptr);
     screen->SelectPantsPart();
-    EXPECT_EQ(screen->videoButtonIndex, -1);
+    EXPECT_EQ(screen->VideoButtonIndex(), -1);
     for (size_t i = 1; i < world::PantsCatalogue().info.size(); ++i) {
         Right();
         EXPECT_EQ(Price(), "SELECT");
@@ -175,16 +175,17 @@ TEST_F(CustomizationTest, BrowsingPastTheEndsWrapsAround) {
     const auto& shoes = world::ShoesCatalogue();
     const int last = static_cast<int>(shoes.info.size()) - 1;
     Left();
-    EXPECT_EQ(screen->shoesPartIndex, last);
+    EXPECT_EQ(screen->ShownIndex(CustomizationController::kShoes), last);
     EXPECT_EQ(Name(), shoes.info[last].traductions.englishText);
     Right();
-    EXPECT_EQ(screen->shoesPartIndex, 0);
+    EXPECT_EQ(screen->ShownIndex(CustomizationController::kShoes), 0);
     EXPECT_EQ(Price(), "OK");
     // The arrows follow the tab: on floats they browse floats and leave the shoes alone.
     screen->SelectFloatsPart();
     Left();
-    EXPECT_EQ(screen->floatsPartIndex, static_cast<int>(world::FloatCatalogue().info.size()) - 1);
-    EXPECT_EQ(screen->shoesPartIndex, 0);
+    EXPECT_EQ(screen->ShownIndex(CustomizationController::kFloats),
+              static_cast<int>(world::FloatCatalogue().info.size()) - 1);
+    EXPECT_EQ(screen->ShownIndex(CustomizationController::kShoes), 0);
 }
 
 TEST_F(CustomizationTest, ChoosingATabDropsThePreviewAndStoresNothing) {
@@ -192,15 +193,15 @@ TEST_F(CustomizationTest, ChoosingATabDropsThePreviewAndStoresNothing) {
     const auto& floats = world::FloatCatalogue();
     screen->SelectFloatsPart();
     Right(3);
-    EXPECT_EQ(screen->floatRenderer->sharedMaterial(), floats.info[3].material);
+    EXPECT_EQ(Parts().floatRenderer->sharedMaterial(), floats.info[3].material);
     screen->SelectShoesPart();
-    EXPECT_EQ(screen->floatsPartIndex, 0);
-    EXPECT_EQ(screen->floatRenderer->sharedMaterial(), floats.info[0].material);
-    EXPECT_EQ(screen->wallFloatRenderer->sharedMaterial(), floats.info[0].material);
+    EXPECT_EQ(screen->ShownIndex(CustomizationController::kFloats), 0);
+    EXPECT_EQ(Parts().floatRenderer->sharedMaterial(), floats.info[0].material);
+    EXPECT_EQ(Parts().wallFloatRenderer->sharedMaterial(), floats.info[0].material);
     Right(4);
-    EXPECT_EQ(screen->jelboMaterial->GetTexture("_Shoes"), world::ShoesCatalogue().info[4].texture);
+    EXPECT_EQ(Parts().jelboMaterial->GetTexture("_Shoes"), world::ShoesCatalogue().info[4].texture);
     screen->SelectPantsPart();
-    EXPECT_EQ(screen->jelboMaterial->GetTexture("_Shoes"), world::ShoesCatalogue().info[0].texture);
+    EXPECT_EQ(Parts().jelboMaterial->GetTexture("_Shoes"), world::ShoesCatalogue().info[0].texture);
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::FLOAT_PART_INDEX), 0);
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::SHOES_PART_INDEX), 0);
 }
@@ -216,18 +217,18 @@ TEST_F(CustomizationTest, SelectingAnOwnedItemWearsItAndSaysOk) {
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::PANTS_PART_INDEX), 2);
     EXPECT_EQ(Price(), "OK");
     EXPECT_TRUE(GreenFace());
-    EXPECT_EQ(screen->jelboMaterial->GetTexture("_Pants"), world::PantsCatalogue().info[2].texture);
+    EXPECT_EQ(Parts().jelboMaterial->GetTexture("_Pants"), world::PantsCatalogue().info[2].texture);
     // The next screen opens on what is worn.
     screen->SelectShoesPart();
     screen->SelectPantsPart();
-    EXPECT_EQ(screen->pantsPartIndex, 2);
+    EXPECT_EQ(screen->ShownIndex(CustomizationController::kPants), 2);
 }
 
 TEST_F(CustomizationTest, AnAccessoryWithoutAModelShowsNoneAndShownOnesAreReused) {
     ASSERT_NE(Open(), nullptr);
     const auto& hats = world::AccessoryCatalogue();
     ASSERT_FALSE(hats.info[0].accessoryObj) << "entry 0 wears nothing";
-    auto* anchor = screen->jelboHeadPlacerObj.Get();
+    auto* anchor = Parts().jelboHeadPlacerObj.Get();
     auto activeChildren = [anchor] {
         int n = 0;
         for (int i = 0; i < anchor->childCount(); ++i) n += anchor->GetChild(i)->activeSelf();
@@ -254,7 +255,7 @@ TEST_F(CustomizationTest, AnAccessoryWithoutAModelShowsNoneAndShownOnesAreReused
 TEST_F(CustomizationTest, TheBackButtonLoadsTheMainMenuOnce) {
     ASSERT_NE(Open(), nullptr);
     screen->LoadMainMenu();
-    EXPECT_FALSE(screen->inputAllowed);
+    EXPECT_FALSE(screen->InputAllowed());
     screen->LoadMainMenu();
     Seconds(3.f);
     int menus = 0;
@@ -277,7 +278,7 @@ TEST_F(CustomizationTest, EveryButtonStandsAboveTheTallestBanner) {
 
 TEST_F(CustomizationTest, ShoesAndPantsAreShownStandingFloatsAndHatsSeated) {
     ASSERT_NE(Open(), nullptr);
-    engine::GameObject& jelbo = screen->jelboAnimator->gameObject();
+    engine::GameObject& jelbo = Parts().jelboAnimator->gameObject();
     engine::GameObject* seated = jelbo.FindDescendant(world::jelbo::kSeatedHips);
     engine::GameObject* standing = jelbo.FindDescendant(world::jelbo::kStandingHips);
     ASSERT_TRUE(seated && standing);

@@ -44,11 +44,12 @@ TEST_F(DressCharacterTest, TheModelWearsTheStoredFloatAndAccessoryAndACopyOfTheB
 TEST_F(DressCharacterTest, AScreenWithoutItsPurchaseButtonSaysSo) {
     auto* o = engine::GameObject::Create("Screen");
     o->SetActive(false);
-    auto* controller = o->AddComponent<CustomizationController>();
-    controller->shoesPartInfo = &world::ShoesCatalogue();
-    controller->pantsPartInfo = &world::PantsCatalogue();
-    controller->floatsPartInfo = &world::FloatCatalogue();
-    controller->accessoryInfo = &world::AccessoryCatalogue();
+    CustomizationController::Parts parts;
+    parts.shoesPartInfo = &world::ShoesCatalogue();
+    parts.pantsPartInfo = &world::PantsCatalogue();
+    parts.floatsPartInfo = &world::FloatCatalogue();
+    parts.accessoryInfo = &world::AccessoryCatalogue();
+    auto* controller = o->AddComponent<CustomizationController>(std::move(parts));
     o->SetActive(true);
     Frames(1);
     bool said = false;
@@ -56,7 +57,7 @@ TEST_F(DressCharacterTest, AScreenWithoutItsPurchaseButtonSaysSo) {
         said = said || line.text == "Error: purchase button is null";
     EXPECT_TRUE(said);
     controller->NextShoesPart();  // the rest of the screen still works
-    EXPECT_EQ(controller->shoesPartIndex, 1);
+    EXPECT_EQ(controller->ShownIndex(CustomizationController::kShoes), 1);
 }
 
 }  // namespace

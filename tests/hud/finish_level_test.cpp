@@ -14,6 +14,7 @@
 #include "game/ui/finish_level_ui.hpp"
 #include "game/world/options_panel.hpp"
 #include "tests/hud/hud_fixture.hpp"
+#include "tests/support/finish_level_ui_test_api.hpp"
 
 namespace hud_test {
 namespace {
@@ -39,7 +40,8 @@ protected:
         for (int i = 0; i < kLevels; ++i) SaveDataManager::SetLevelPurchased(i, false);
         for (int i : owned) SaveDataManager::SetLevelPurchased(i, true);
     }
-    bool NextPanelShown() const { return screen->uiAnimator_nextLevel->canvas->enabled(); }
+    const FinishLevelUI::Parts& Parts() const { return FinishLevelUITestApi::Parts(*screen); }
+    bool NextPanelShown() const { return Parts().uiAnimator_nextLevel->canvas->enabled(); }
 
     FinishLevelUI* screen = nullptr;
 };
@@ -99,18 +101,18 @@ TEST_F(FinishLevelTest, TheSlotShowsOwnedCoinAndVideoLooks) {
         Own({});
         for (int i : c.owned) SaveDataManager::SetLevelPurchased(i, true);
         Open(c.played, 0, 0, 0);
-        EXPECT_EQ(screen->levelIndex, c.offered);
+        EXPECT_EQ(screen->LevelIndex(), c.offered);
         EXPECT_EQ(TextOf("track_titleText"), "Song " + std::to_string(c.offered));
-        EXPECT_EQ(screen->track_playIcon->gameObject().activeSelf(), c.play);
-        EXPECT_EQ(screen->track_coinImage->gameObject().activeSelf(), c.coin);
-        EXPECT_EQ(screen->track_priceText->gameObject().activeSelf(), c.coin);
-        EXPECT_EQ(screen->track_videoReward->gameObject().activeSelf(), c.video);
-        const auto face = screen->track_Button->GetComponent<engine::Image>()->sprite;
-        EXPECT_EQ(face, c.play ? screen->greenButtonSprite : screen->orangeButtonSprite);
-        EXPECT_EQ(screen->track_songIcon->sprite,
-                  c.play ? screen->unlockSprite : screen->lockSprite);
+        EXPECT_EQ(Parts().track_playIcon->gameObject().activeSelf(), c.play);
+        EXPECT_EQ(Parts().track_coinImage->gameObject().activeSelf(), c.coin);
+        EXPECT_EQ(Parts().track_priceText->gameObject().activeSelf(), c.coin);
+        EXPECT_EQ(Parts().track_videoReward->gameObject().activeSelf(), c.video);
+        const auto face = Parts().track_Button->GetComponent<engine::Image>()->sprite;
+        EXPECT_EQ(face, c.play ? Parts().greenButtonSprite : Parts().orangeButtonSprite);
+        EXPECT_EQ(Parts().track_songIcon->sprite,
+                  c.play ? Parts().unlockSprite : Parts().lockSprite);
         if (c.coin) {
-            EXPECT_EQ(screen->track_priceText->text, "100");
+            EXPECT_EQ(Parts().track_priceText->text, "100");
         }
     }
 }
@@ -122,7 +124,7 @@ TEST_F(FinishLevelTest, DoublingThenCollectingBanksTwiceAndCountsTheTopBarUp) {
     Press("multiplyCoinsButton");
     adService->Answer("reward");
     EXPECT_EQ(score->CurrentCoins, 60);
-    EXPECT_TRUE(screen->multiplyHasBeenApplied);
+    EXPECT_TRUE(screen->MultiplyHasBeenApplied());
     EXPECT_FALSE(ButtonNamed("multiplyCoinsButton")->interactable);
     Seconds(1.1f);
     EXPECT_EQ(TextOf("earnedCoinsText"), "+ 60");
@@ -139,7 +141,7 @@ TEST_F(FinishLevelTest, DoublingThenCollectingBanksTwiceAndCountsTheTopBarUp) {
     Seconds(0.8f);
     EXPECT_EQ(TextOf("totalCoinsText"), "160");
     EXPECT_TRUE(NextPanelShown()) << "2 s after the tap";
-    EXPECT_FALSE(screen->uiAnimator_reward->canvas->enabled());
+    EXPECT_FALSE(Parts().uiAnimator_reward->canvas->enabled());
 }
 
 TEST_F(FinishLevelTest, OnceCollectedNoVideoOffersOrGrantsADoubling) {
@@ -181,10 +183,10 @@ TEST_F(FinishLevelTest, ACrashSaysHowFarTheRunGotAndOffersTheReplayFirst) {
         score->crashProgress = c.crash;
         Open(0, 10, 5, 0);
         const bool crashed = c.crash.has_value();
-        EXPECT_EQ(screen->crashedRibbon->activeSelf(), crashed);
-        EXPECT_EQ(screen->crashedText->text, c.said);
-        engine::GameObject& replay = screen->replayButton->gameObject();
-        engine::GameObject& home = screen->homeButton->gameObject();
+        EXPECT_EQ(Parts().crashedRibbon->activeSelf(), crashed);
+        EXPECT_EQ(Parts().crashedText->text, c.said);
+        engine::GameObject& replay = Parts().replayButton->gameObject();
+        engine::GameObject& home = Parts().homeButton->gameObject();
         EXPECT_EQ(ui::Rect(&replay)->anchoredPosition.x < ui::Rect(&home)->anchoredPosition.x,
                   crashed);
         EXPECT_EQ(replay.GetSiblingIndex() < home.GetSiblingIndex(), crashed);
@@ -200,7 +202,7 @@ TEST_F(FinishLevelTest, TheArrowPlaysTheNextSongAndTheGearOpensTheSettings) {
     Frames(1);
     EXPECT_TRUE(Options::IsOpen());
     Press("nextSongButton");
-    EXPECT_TRUE(screen->sceneLoading);
+    EXPECT_TRUE(screen->SceneLoading());
     EXPECT_EQ(CurrentRun().choice.levelIndex, 1);
     // A locked next song: the arrow buys it, as a tap on the slot does.
     Own({0});
@@ -235,14 +237,14 @@ TEST_F(FinishLevelTest, AZeroCoinRunStillFliesAndCountsToTheSameBalance) {
     Press("noThanksButton");
     Frames(3);
     int flying = 0;
-    for (auto& coin : screen->coins) flying += coin && coin->activeSelf();
+    for (auto& coin : Parts().coins) flying += coin && coin->activeSelf();
     EXPECT_GT(flying, 0);
     for (int i = 0; i < 150; ++i) {
         Frames(1);
         ASSERT_EQ(TextOf("totalCoinsText"), "70");
     }
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 70);
-    for (auto& coin : screen->coins) EXPECT_FALSE(coin->activeSelf()) << "every coin landed";
+    for (auto& coin : Parts().coins) EXPECT_FALSE(coin->activeSelf()) << "every coin landed";
 }
 
 TEST_F(FinishLevelTest, BuyingTheNextSongWithExactlyItsPriceThenPlayingIt) {
@@ -251,17 +253,17 @@ TEST_F(FinishLevelTest, BuyingTheNextSongWithExactlyItsPriceThenPlayingIt) {
     Press("track_Button");
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 0);
     EXPECT_TRUE(SaveDataManager::IsLevelPurchased(1));
-    EXPECT_TRUE(screen->unlockAnimationIsRunning);
-    EXPECT_TRUE(screen->track_playIcon->gameObject().activeSelf());
-    EXPECT_FALSE(screen->track_coinImage->gameObject().activeSelf());
+    EXPECT_TRUE(screen->UnlockAnimationIsRunning());
+    EXPECT_TRUE(Parts().track_playIcon->gameObject().activeSelf());
+    EXPECT_FALSE(Parts().track_coinImage->gameObject().activeSelf());
     Seconds(0.2f);
     // A tap during the unlock animation ends it in its final look and plays the level.
     Press("track_Button");
-    EXPECT_FALSE(screen->unlockAnimationIsRunning);
-    EXPECT_EQ(screen->track_Button->transform().localScale(), glm::vec3(1));
-    EXPECT_EQ(screen->track_songIcon->transform().localScale(), glm::vec3(1));
-    EXPECT_NEAR(screen->track_songIcon->transform().localEulerAngles().z, 0.f, 1e-3f);
-    EXPECT_TRUE(screen->sceneLoading);
+    EXPECT_FALSE(screen->UnlockAnimationIsRunning());
+    EXPECT_EQ(Parts().track_Button->transform().localScale(), glm::vec3(1));
+    EXPECT_EQ(Parts().track_songIcon->transform().localScale(), glm::vec3(1));
+    EXPECT_NEAR(Parts().track_songIcon->transform().localEulerAngles().z, 0.f, 1e-3f);
+    EXPECT_TRUE(screen->SceneLoading());
     EXPECT_EQ(CurrentRun().choice.levelIndex, 1);
     EXPECT_EQ(CurrentRun().choice.song, static_cast<MusicID>(1));
     FramesUntil([&] { return LoadsOf("GamePruebaLoop") > 0; }, 600);
@@ -275,9 +277,9 @@ TEST_F(FinishLevelTest, TooFewCoinsForTheNextSongChangesNothing) {
     Frames(40);
     EXPECT_EQ(SaveDataManager::GetData(INT_Data::COINS), 99);
     EXPECT_FALSE(SaveDataManager::IsLevelPurchased(1));
-    EXPECT_FALSE(screen->unlockAnimationIsRunning);
+    EXPECT_FALSE(screen->UnlockAnimationIsRunning());
     EXPECT_EQ(TextOf("totalCoinsText"), "99");
-    EXPECT_FALSE(screen->sceneLoading);
+    EXPECT_FALSE(screen->SceneLoading());
 }
 
 TEST_F(FinishLevelTest, EveryExitLeavesNoVideoHandlerAndOnlyTheFirstCounts) {
@@ -303,7 +305,7 @@ TEST_F(FinishLevelTest, EveryExitLeavesNoVideoHandlerAndOnlyTheFirstCounts) {
         }
         EXPECT_EQ(AdsManager::onVRLoaded.ListenerCount(), 0) << static_cast<int>(exit);
         if (exit == Exit::SceneGone) continue;
-        EXPECT_TRUE(screen->sceneLoading);
+        EXPECT_TRUE(screen->SceneLoading());
         const int menus = LoadsOf("MainMenu"), games = LoadsOf("GamePruebaLoop");
         Press("replayButton");
         Press("homeButton");
@@ -313,6 +315,76 @@ TEST_F(FinishLevelTest, EveryExitLeavesNoVideoHandlerAndOnlyTheFirstCounts) {
         Frames(60);
         EXPECT_EQ(LoadsOf("MainMenu") + LoadsOf("GamePruebaLoop"), menus + games + 1)
             << static_cast<int>(exit);
+    }
+}
+
+TEST_F(FinishLevelTest, LeavingClearsEveryVideoListenerWhileCollectingOrClosingDropsOnlyItsOwn) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool othersSurvive;
+    };
+    const Case cases[] = {
+        {"replay", [&] { Press("replayButton"); }, false},
+        {"home", [&] { Press("homeButton"); }, false},
+        {"the next song", [&] { Press("track_Button"); }, false},
+        {"collecting the coins", [&] { Press("noThanksButton"); }, true},
+        {"the screen destroyed",
+         [&] {
+             engine::Destroy(&screen->gameObject());
+             Frames(1);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own({0, 1});
+        Open(0, 10, 5, 0);
+        int heard = 0;
+        AdsManager::onVRLoaded.AddListener([&heard] { ++heard; });  // the song list's, say
+        ASSERT_EQ(AdsManager::onVRLoaded.ListenerCount(), 2) << "the screen waits for a video";
+        c.act();
+        EXPECT_EQ(AdsManager::onVRLoaded.ListenerCount(), c.othersSurvive ? 1 : 0);
+        AdsManager::onVRLoaded.Invoke();
+        EXPECT_EQ(heard, c.othersSurvive ? 1 : 0);
+        AdsManager::onVRLoaded.RemoveAllListeners();
+    }
+}
+
+TEST_F(FinishLevelTest, NoInterstitialForAMinuteAfterTheVideoThatDoubledTheCoins) {
+    struct Case {
+        const char* name;
+        bool doubled;
+        float thenWait;  // seconds on the screen before going home
+        bool interstitial;
+    };
+    const Case cases[] = {
+        {"no video", false, 0.f, true},
+        {"doubled, leaving at once", true, 0.f, false},
+        {"doubled, leaving within the minute", true, 55.f, false},
+        {"doubled, leaving after the minute", true, 61.f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own({0, 1});
+        Open(0, 10, 5, 0);
+        ads->canShowInterstitial = true;
+        adService->Deliver(ServiceAnswer::INTERSTITIAL_READY);
+        Frames(1);
+        ASSERT_TRUE(adService->IsInterstitialReady());
+        if (c.doubled) {
+            adService->Answer("available");
+            Press("multiplyCoinsButton");
+            adService->Answer("reward");
+            ASSERT_EQ(score->CurrentCoins, 10);
+        }
+        Seconds(c.thenWait);
+        const int menus = LoadsOf("MainMenu");
+        Press("homeButton");
+        FramesUntil([&] { return LoadsOf("MainMenu") > menus; }, 600);
+        EXPECT_EQ(adService->NowShowing() == LocalAdService::Showing::INTERSTITIAL, c.interstitial);
+        if (adService->NowShowing() != LocalAdService::Showing::NONE) adService->Answer("close");
+        Frames(1);
     }
 }
 
@@ -330,7 +402,7 @@ TEST_F(FinishLevelTest, OpenedWithoutARunShowsZerosAndSurvivesItsButtons) {
     EXPECT_EQ(TextOf("bestScoreText"), "BEST: 0");
     screen->ApplyMultiplyCoinsReward();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: score manager is null"));
-    EXPECT_FALSE(screen->multiplyHasBeenApplied);
+    EXPECT_FALSE(screen->MultiplyHasBeenApplied());
     Press("noThanksButton");
     Seconds(2.5f);
     EXPECT_TRUE(NextPanelShown());
@@ -341,7 +413,7 @@ TEST_F(FinishLevelTest, ASlotWithoutASongSaysSo) {
     Open(0, 0, 0, 0);
     Press("track_Button");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: level not found"));
-    EXPECT_FALSE(screen->sceneLoading);
+    EXPECT_FALSE(screen->SceneLoading());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/ui/run_coins_counter.hpp"
 #include "game/world/game_hud.hpp"
 #include "tests/hud/hud_fixture.hpp"
+#include "tests/support/player_controller_test_api.hpp"
 
 namespace hud_test {
 namespace {
@@ -29,7 +30,7 @@ protected:
         player = engine::GameObject::Create("Player")->AddComponent<PlayerController>();
         Frames(1);
         Floatwell::Core::CurrentRun().player = player;
-        player->canMove = false;
+        PlayerControllerTestApi::Stop(*player);
         rt.BeginBuild();  // as the game scene's build: Awake once the layout is complete
         hud = world::BuildGameHud();
         rt.EndBuild();
@@ -141,7 +142,7 @@ TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
     Press("powerUpButton");
     EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
     EXPECT_FALSE(states->HasRequests());
-    player->canMove = true;
+    player->StartMoving();
     Press("powerUpButton");
     // The press asks for the state; the frame enters it after every update.
     EXPECT_NE(states->CurrentState(), states->statePowerUp.get());
@@ -151,6 +152,21 @@ TEST_F(GameUITest, UsingAPowerUpOnlyWhileThePlayerMoves) {
     // The power-up state clears the flag as it enters.
     EXPECT_FALSE(hud->playerHasUsedPowerUp);
     EXPECT_EQ(states->statePowerUp->currentPowerUpType, PowerUpType::DESTROY_OBJECTS);
+}
+
+TEST_F(GameUITest, UsingAPowerUpNeitherNeedsNorSpendsTheStock) {
+    player->StartMoving();
+    for (int stock : {0, 1, 3}) {
+        SCOPED_TRACE(stock);
+        states->MakeCurrent(states->stateGame.get());
+        SaveDataManager::SetData(INT_Data::POWER_UP_1_AMOUNT, stock);
+        hud->powerUpAmountText->text = std::to_string(stock);
+        Press("powerUpButton");
+        Frames(1);
+        EXPECT_EQ(states->CurrentState(), states->statePowerUp.get());
+        EXPECT_EQ(SaveDataManager::GetData(INT_Data::POWER_UP_1_AMOUNT), stock);
+        EXPECT_EQ(hud->powerUpAmountText->text, std::to_string(stock));
+    }
 }
 
 TEST_F(GameUITest, PauseFreezesClockTweensAndHandAndCloseRestoresTheDifficultysSpeed) {
@@ -202,10 +218,10 @@ TEST_F(GameUITest, ProgressIsTheClockOverTheSongAndKeepsTheBarFullPastItsEnd) {
     EXPECT_FLOAT_EQ(GameUI::Progress(90, 60), 1.5f);
     EXPECT_EQ(GameUI::Progress(5, 0), 0.f);
     audio->CurrentSongLength = 60;
-    player->timeRunning = 90;
+    PlayerControllerTestApi::SetTimeRunning(*player, 90);
     Frames(1);
     EXPECT_EQ(hud->trackFillImg->fillAmount, 0.f) << "only while the player can move";
-    player->canMove = true;
+    player->StartMoving();
     Frames(1);
     EXPECT_NEAR(hud->trackFillImg->fillAmount, 1.5f, 0.01f);  // the player's clock ran one frame
 }
@@ -330,7 +346,7 @@ TEST_F(GameUITest, LosingFocusPausesARunUnderWayAndNotTheStartPanel) {
     EXPECT_GT(events.OfKind(engine::events::EventKind::SOUND).size(), soundsBefore)
         << "a tap clicks";
 
-    player->canMove = true;
+    player->StartMoving();
     rt.SetApplicationPaused(true);
     EXPECT_TRUE(hud->pausePanel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
@@ -345,9 +361,9 @@ TEST_F(GameUITest, LosingFocusPausesARunUnderWayAndNotTheStartPanel) {
 }
 
 TEST_F(GameUITest, TheCountdownReplacesTheStartPanel) {
-    player->IsCountingDownToStart = true;
+    player->BeginCountdown();
     Frames(1);
-    EXPECT_FALSE(player->IsCountingDownToStart);
+    EXPECT_FALSE(PlayerControllerTestApi::CountingDown(*player));
     EXPECT_FALSE(hud->startPanelCanvas->gameObject().activeSelf());
     EXPECT_TRUE(hud->countDownObj->activeSelf());
     const engine::GameObject* digit = hud->countDownObj->FindDescendant("Digit");

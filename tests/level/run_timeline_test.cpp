@@ -12,8 +12,8 @@ namespace {
 
 namespace rg = run_geometry;
 
-RideGeometry::Trigger Volume(std::string_view name, float z) {
-    return {name, {0.f, 10.f, z}, {90.f, 90.f, 4.f}};
+RideGeometry::Trigger Volume(BlockTrigger kind, float z) {
+    return {kind, {0.f, 10.f, z}, {90.f, 90.f, 4.f}};
 }
 
 RideGeometry Geometry(BlockType kind, bool animated, std::vector<RideGeometry::Trigger> triggers,
@@ -36,8 +36,9 @@ float EntryAt(float z) {
 
 TEST(BlockRides, EachKindIsRiddenAsItsTriggersAndRiderSay) {
     const float longBlock = rg::LongBlockSpacing(rg::kBlockOffSet);
-    const RideGeometry loop = Geometry(BlockType::LOOP_SINGLE, true,
-                                       {Volume("EnterLoopTrigger", 40), Volume("ExitLoopTrigger", 760)});
+    const RideGeometry loop =
+        Geometry(BlockType::LOOP_SINGLE, true,
+                 {Volume(BlockTrigger::ENTER_LOOP, 40), Volume(BlockTrigger::EXIT_LOOP, 760)});
     const BlockRide loopRide = BuildBlockRide(loop);
     ASSERT_EQ(loopRide.StretchCount(), 4);
     EXPECT_EQ(loopRide.Stretch(1).phase, RidePhase::Rider);
@@ -48,32 +49,34 @@ TEST(BlockRides, EachKindIsRiddenAsItsTriggersAndRiderSay) {
                 1e-4);
 
     const RideGeometry jump =
-        Geometry(BlockType::JUMP, true, {Volume("JumpTrigger", 12), Volume("EndJumpTrigger", 600)});
+        Geometry(BlockType::JUMP, true,
+                 {Volume(BlockTrigger::JUMP, 12), Volume(BlockTrigger::END_JUMP, 600)});
     const BlockRide jumpRide = BuildBlockRide(jump);
     EXPECT_EQ(jumpRide.PhaseAt(300), RidePhase::Flight);
     EXPECT_TRUE(jumpRide.Takes(EntryAt(600) + 1));
     EXPECT_NEAR(jumpRide.Seconds(), longBlock / rg::kRunSpeed, 1e-4);  // forward all the way
 
     // A vertical loop rides its path at its speed, its first leg timed from the block's origin.
-    const RideGeometry vertical = Geometry(
-        BlockType::LOOP_VERTICAL, true,
-        {Volume("EnterVerticalLoopTrigger", 20), Volume("ExitVerticalLoopTrigger", 820)},
-        {{0, 0, 100}, {0, 300, 400}, {0, 0, 700}, {0, 0, 900}}, 100.f);
+    const RideGeometry vertical =
+        Geometry(BlockType::LOOP_VERTICAL, true,
+                 {Volume(BlockTrigger::ENTER_VERTICAL_LOOP, 20),
+                  Volume(BlockTrigger::EXIT_VERTICAL_LOOP, 820)},
+                 {{0, 0, 100}, {0, 300, 400}, {0, 0, 700}, {0, 0, 900}}, 100.f);
     const BlockRide verticalRide = BuildBlockRide(vertical);
     const float path = 100.f + 2 * std::sqrt(300.f * 300.f * 2) + (EntryAt(820) - 700.f);
     EXPECT_NEAR(verticalRide.Stretch(1).seconds, path / 100.f, 1e-3);
     EXPECT_FLOAT_EQ(verticalRide.Stretch(1).toZ, EntryAt(820));
 
     const RideGeometry pool =
-        Geometry(BlockType::POOL, true, {Volume("JumpTrigger", 60)}, {}, 0.f, 330.f);
+        Geometry(BlockType::POOL, true, {Volume(BlockTrigger::JUMP, 60)}, {}, 0.f, 330.f);
     const BlockRide poolRide = BuildBlockRide(pool);
     EXPECT_EQ(poolRide.SplashZ(), 330.f);
     EXPECT_EQ(poolRide.PhaseAt(100), RidePhase::Dive);
 
     // Not played, or not rideable: straight through.
-    for (const RideGeometry& g : {Geometry(BlockType::LOOP_SINGLE, false, loop.triggers),
-                                  Geometry(BlockType::LOOP_SINGLE, true, {}),
-                                  Geometry(BlockType::NORMAL, false, {})}) {
+    for (const RideGeometry& g :
+         {Geometry(BlockType::LOOP_SINGLE, false, loop.triggers),
+          Geometry(BlockType::LOOP_SINGLE, true, {}), Geometry(BlockType::NORMAL, false, {})}) {
         const BlockRide ride = BuildBlockRide(g);
         EXPECT_EQ(ride.StretchCount(), 1);
         EXPECT_TRUE(ride.Takes(100));

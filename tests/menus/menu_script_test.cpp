@@ -6,6 +6,7 @@
 #include "game/player/player_controller.hpp"
 #include "game/world/dressing_catalogues.hpp"
 #include "tests/app/app_run.hpp"
+#include "tests/support/player_controller_test_api.hpp"
 
 namespace {
 
@@ -102,11 +103,11 @@ TEST_F(MenuScriptTest, AVideoUnlocksALevelAndABoughtFloatIsWornInTheNextRun) {
     afterFrame = [&] {
         const auto& floats = world::FloatCatalogue().info;
         if (floats.size() > 2) price = floats[2].price;
-        if (!Floatwell::Core::CurrentRun().player.Get() ||
-            !Floatwell::Core::CurrentRun().player.Get()->meshRenderer_float)
-            return;
-        const auto worn =
-            Floatwell::Core::CurrentRun().player.Get()->meshRenderer_float->sharedMaterial();
+        PlayerController* player = Floatwell::Core::CurrentRun().player.Get();
+        if (!player) return;
+        const engine::MeshRenderer* ring = PlayerControllerTestApi::Parts(*player).floatRenderer;
+        if (!ring) return;
+        const auto worn = ring->sharedMaterial();
         for (size_t i = 0; i < floats.size(); ++i)
             if (floats[i].material == worn) wornInRun = static_cast<int>(i);
     };

@@ -1,6 +1,6 @@
 #pragma once
 // Jelbo dressed as in a run, its controller, the main camera and the world bender, in a fresh
-// runtime. The cases move the player and switch its phase flags themselves, as the special
+// runtime. The cases move the player and switch its phase themselves, as the special
 // blocks' handlers would.
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "game/player/player_controller.hpp"
 #include "game/world/jelbo.hpp"
 #include "game/world/main_camera.hpp"
+#include "tests/support/player_controller_test_api.hpp"
 
 namespace camera_test {
 
@@ -31,10 +32,11 @@ protected:
         object->SetActive(false);
         object->transform().SetPosition({0.f, 10.f, 100.f});
         jelbo = world::BuildJelbo(*object);
-        player = object->AddComponent<PlayerController>();
-        player->normalPos = jelbo.normalPos;
-        player->verticalLoopPos = jelbo.verticalLoopPos;
-        player->jelboAnimatedParentAnimator = jelbo.animatedParent;
+        PlayerController::Parts parts;
+        parts.normalPos = jelbo.normalPos;
+        parts.verticalLoopPos = jelbo.verticalLoopPos;
+        parts.animatedParent = jelbo.animatedParent;
+        player = object->AddComponent<PlayerController>(parts, PlayerController::Tuning{});
         object->SetActive(true);
         main = world::BuildMainCamera();
         camera = main.controller;
@@ -55,7 +57,7 @@ protected:
     }
     // The countdown is over: the run moves and the camera follows.
     void StartRun() {
-        player->canMove = true;
+        player->StartMoving();
         camera->ReturnToOriginalRotation();
     }
 

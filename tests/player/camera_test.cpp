@@ -85,7 +85,7 @@ TEST_F(CameraFixture, RunningNeverMovesTheCameraSideways) {
         Frame();
         ASSERT_FLOAT_EQ(Cam().position().x, 0.f) << "frame " << i;
     }
-    player->onJumpingBlock = true;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Jumping);
     Frame(30);
     EXPECT_FLOAT_EQ(Cam().position().x, 0.f) << "nor in a jump";
 }
@@ -98,8 +98,8 @@ TEST_F(CameraFixture, LeavingASingleLoopGlidesBackToTheOffsetAndPitch) {
     anchor->transform().SetPosition(player->transform().position() + glm::vec3(0, 60, 0));
     camera->playerPositionBeforeLoop = &anchor->transform();
     camera->cameraLoopingChangeCounter = 0.f;
-    player->onLoopingBlock = true;
-    player->canMove = false;  // the loop walker moves the player instead
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Looping);
+    PlayerControllerTestApi::Stop(*player);  // the loop walker moves the player instead
     const float heldY = Cam().position().y;
     for (int i = 0; i < 90; ++i) {
         player->transform().Translate({0.f, 1.5f, 3.f});
@@ -114,8 +114,8 @@ TEST_F(CameraFixture, LeavingASingleLoopGlidesBackToTheOffsetAndPitch) {
     camera->actualQuaternion = Cam().rotation();
     camera->exitLoopPosition = Cam().position() - player->transform().position();
     camera->cameraCounterOutOfLoop = 0.f;
-    player->onLoopingBlock = false;
-    player->canMove = true;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Sliding);
+    player->StartMoving();
     const glm::vec3 exitOffset = camera->exitLoopPosition;
     const float exitPitch = Pitch();
     RunFor(1.65f);
@@ -132,7 +132,7 @@ TEST_F(CameraFixture, AJumpFollowsTheFlyingBodyWithoutTurning) {
     StartRun();
     RunFor(4.f);
     const glm::quat rotation = Cam().rotation();
-    player->onJumpingBlock = true;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Jumping);
     jelbo.animatedParent->SetTrigger("Jump");
     float highest = 0.f;
     for (int i = 0; i < 120; ++i) {
@@ -149,8 +149,8 @@ TEST_F(CameraFixture, AVerticalLoopWidensTheViewAndTheWayBackEndsCentred) {
     StartRun();
     RunFor(4.f);
     // Entry: the camera rides along under the player.
-    player->onVerticalLoopBlock = true;
-    player->canMove = false;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::VerticalLooping);
+    PlayerControllerTestApi::Stop(*player);
     camera->SetParent(&player->transform());
     EXPECT_EQ(Cam().parent(), &player->transform());
     RunFor(0.5f);
@@ -163,12 +163,12 @@ TEST_F(CameraFixture, AVerticalLoopWidensTheViewAndTheWayBackEndsCentred) {
 
     // Exit, the loop having left the player off to one side.
     player->transform().Translate({8.f, 0.f, 30.f});
-    player->onVerticalLoopBlock = false;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Sliding);
     camera->verticalLoopCounter = 0.f;
     camera->comingBackFromVerticalLoop = true;
     camera->SetParent(nullptr);
     EXPECT_EQ(Cam().parent(), nullptr);
-    player->canMove = true;
+    player->StartMoving();
     RunFor(0.5f);
     EXPECT_NEAR(main.camera->fieldOfView, 75.f, 0.5f);
     RunFor(0.6f);
@@ -238,7 +238,7 @@ TEST_P(VerticalLoopView, JelboAndTheLoopStayInViewAllTheWayRound) {
     RunFor(4.f);
     player->transform().SetPosition({0.f, 0.f, 20.f});
     player->OnTriggerEnter(*volume);
-    ASSERT_TRUE(player->onVerticalLoopBlock);
+    ASSERT_EQ(player->Phase(), PlayerPhase::VerticalLooping);
     const float halfHeight = glm::radians(main.camera->fieldOfView) / 2.f;
     int turning = 0;
     for (int i = 0; i < 1200 && walker->index <= 37; ++i) {

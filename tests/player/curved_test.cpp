@@ -41,22 +41,22 @@ TEST_F(CurvedFixture, FrozenWhileThePlayerStandsStill) {
     EXPECT_EQ(bend->bend(), before) << "before the start";
     EXPECT_FLOAT_EQ(changer->time, 0.f);
 
-    player->canMove = true;
+    player->StartMoving();
     RunFor(10.f);
     const glm::vec3 moving = bend->bend();
     EXPECT_NE(moving, before);
-    player->canMove = false;  // a hit, or the end in the pool
+    PlayerControllerTestApi::Stop(*player);  // a hit, or the end in the pool
     RunFor(5.f);
     EXPECT_EQ(bend->bend(), moving);
 
-    player->canMove = true;
+    player->StartMoving();
     changer->stopCurving = true;
     RunFor(2.f);
     EXPECT_EQ(bend->bend(), moving) << "stopped on purpose";
 }
 
 TEST_F(CurvedFixture, RunningSwingsTheBendAroundACircle) {
-    player->canMove = true;
+    player->StartMoving();
     const float mx = changer->maximumX, my = changer->maximumY, speed = changer->speed;
     for (float at : {10.f, 45.f, 90.f}) {
         while (changer->time < at - 1e-4f) Frame();
@@ -71,7 +71,7 @@ TEST_F(CurvedFixture, RunningSwingsTheBendAroundACircle) {
 }
 
 TEST_F(CurvedFixture, SwitchingOffStraightensTheWorldWhileRunning) {
-    player->canMove = true;
+    player->StartMoving();
     RunFor(3.f);
     changer->TurnOnOffCurved();
     EXPECT_FALSE(changer->curvedOn);

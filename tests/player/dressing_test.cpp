@@ -37,12 +37,12 @@ protected:
         auto* object = GameObject::Create("Player");
         object->SetActive(false);
         auto* player = object->AddComponent<PlayerController>();
-        player->meshRenderer_float =
+        PlayerControllerTestApi::Parts(*player).floatRenderer =
             GameObject::Create("FloatRing", object)->AddComponent<MeshRenderer>();
         anchor = GameObject::Create("AccessoryAnchor", object);
-        player->trToApplyAccessory = &anchor->transform();
-        player->floatMaterials = &floats;
-        player->accessoryInfo = &accessories;
+        PlayerControllerTestApi::Parts(*player).accessoryAnchor = &anchor->transform();
+        PlayerControllerTestApi::Parts(*player).floatMaterials = &floats;
+        PlayerControllerTestApi::Parts(*player).accessoryInfo = &accessories;
         object->SetActive(true);
         return player;
     }
@@ -57,7 +57,8 @@ protected:
 
 TEST_F(DressingTest, TheSavedFloatAndAccessoryAreWorn) {
     PlayerController* player = Dress(1, 1);
-    EXPECT_EQ(player->meshRenderer_float->sharedMaterial(), floats.info[1].material);
+    EXPECT_EQ(PlayerControllerTestApi::Parts(*player).floatRenderer->sharedMaterial(),
+              floats.info[1].material);
     ASSERT_EQ(anchor->childCount(), 1);
     EXPECT_EQ(anchor->GetChild(0)->transform().localScale(), glm::vec3(0.9f));
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Warning) << line.text;
@@ -70,7 +71,8 @@ TEST_F(DressingTest, AnEmptyAccessoryWearsNothing) {
 
 TEST_F(DressingTest, AnIndexOutsideItsCatalogueWearsTheFirstEntryWithOneWarning) {
     PlayerController* player = Dress(7, -2);
-    EXPECT_EQ(player->meshRenderer_float->sharedMaterial(), floats.info[0].material);
+    EXPECT_EQ(PlayerControllerTestApi::Parts(*player).floatRenderer->sharedMaterial(),
+              floats.info[0].material);
     EXPECT_EQ(anchor->childCount(), 0);
     int warnings = 0;
     for (const auto& line : log.Lines()) warnings += line.level == LogLevel::Warning;

@@ -19,7 +19,7 @@ protected:
         low = MakeAnimator(pivot, "JelboLow", {"Idle", "Jelbo_Shock", "Jelbo_Shock_2"});
         GameObject::Create("Hips", &low->gameObject());
         GameObject::Create("Torso", &low->gameObject());
-        player->jelboLowAnimator = low;
+        PlayerControllerTestApi::Parts(*player).lowAnimator = low;
     }
     Animator* low = nullptr;
 };
@@ -32,11 +32,11 @@ TEST_F(EndTest, AHitStopsTheRunLevelsTheCharacterAndFinishesAfterTwoPointThreeSe
     torso->transform().SetLocalRotation(EulerToQuat({0, 0, 30}));
     Obstacle({10, 0, 40});
     Start();
-    player->playerPosX = 10.f;
+    PlayerControllerTestApi::TargetX(*player) = 10.f;
     player->transform().SetPosition({10, 0, 0});
     player->transform().SetRotation(EulerToQuat({0, 0, 20}));
     RunTo(38.f);
-    ASSERT_FALSE(player->canMove);
+    ASSERT_FALSE(player->CanMove());
     const float hitAt = Time::time();
     EXPECT_FALSE(low->enabled());
     EXPECT_TRUE(log.Contains("AnalyticsManager is null")) << "the DIE_LEVEL event was asked for";
@@ -67,7 +67,7 @@ TEST_F(EndTest, AHitIsHeardSeenAndFelt) {
     Obstacle({0, 0, 40});
     Start();
     RunTo(38.f);
-    ASSERT_FALSE(player->canMove);
+    ASSERT_FALSE(player->CanMove());
     PlayerController::showHitFlash = nullptr;
     EXPECT_EQ(flashes, 1);
     const auto played = events.OfKind(engine::events::EventKind::SOUND);
@@ -94,19 +94,19 @@ TEST_F(EndTest, PowerUpGrowsThePlayerWidensTheCastAndComesBack) {
     auto normal = std::make_shared<Material>("lit", "float_red");
     auto powered = std::make_shared<Material>("unlit", "powerup");
     renderer->SetSharedMaterial(normal);
-    player->meshRenderer_float = renderer;
-    player->powerUpFloatMaterial = powered;
+    PlayerControllerTestApi::Parts(*player).floatRenderer = renderer;
+    PlayerControllerTestApi::Parts(*player).powerUpFloatMaterial = powered;
 
     player->ApplyPowerUpEffect();
     EXPECT_EQ(states->currentState, states->statePowerUp.get());
-    EXPECT_EQ(player->radiusSphereCast, 20.f);
+    EXPECT_EQ(PlayerControllerTestApi::PickUpRadius(*player), 20.f);
     RunFor(1.1f);
     EXPECT_NEAR(player->transform().localScale().x, 50.f, 1e-3f);
     EXPECT_EQ(renderer->sharedMaterial(), powered);
 
     player->DisablePowerUpEffect();
     player->DisablePowerUpEffect();  // the timer and the pool both end it: undone once
-    EXPECT_EQ(player->radiusSphereCast, 2.f);
+    EXPECT_EQ(PlayerControllerTestApi::PickUpRadius(*player), 2.f);
     RunFor(1.1f);
     EXPECT_NEAR(player->transform().localScale().x, 4.5f, 1e-3f);
     EXPECT_EQ(renderer->sharedMaterial(), normal);
@@ -125,7 +125,7 @@ protected:
     void AddAnimatedParent() {
         parent = MakeAnimator(&player->gameObject(), "JelboAnimatedParent",
                               {"Idle", "Jelbo_jump_Piscina"}, 2.f);
-        player->jelboAnimatedParentAnimator = parent;
+        PlayerControllerTestApi::Parts(*player).animatedParent = parent;
     }
     Animator* parent = nullptr;
 };
@@ -134,19 +134,19 @@ TEST_F(PoolTest, ThePoolEndsTheRunAfterTheDiveAndIgnoresLaterVolumes) {
     AddAnimatedParent();
     Start();
     player->OnTriggerEnter(*PoolEntry());
-    EXPECT_TRUE(player->poolReached);
+    EXPECT_TRUE(player->PoolReached());
     const float arrivedAt = Time::time();
     auto* later = GameObject::Create("MoveTrigger")->AddComponent<BoxCollider>();
     player->OnTriggerEnter(*later);
-    EXPECT_EQ(player->blocksCounter, 0);
+    EXPECT_EQ(PlayerControllerTestApi::BlocksSinceFlip(*player), 0);
 
     parent->Play("Jelbo_jump_Piscina");  // what the pool's jump trigger brings about
     RunFor(4.f);
     ASSERT_EQ(finish->entries.size(), 1u);
     // 90 % of the 2 s dive, then 0.2 s of braking and 1.2 s of rest.
     EXPECT_NEAR(finish->entries[0] - arrivedAt, 0.9f * 2.f + 0.2f + 1.2f, 4 * kFrame);
-    EXPECT_FALSE(player->canMove);
-    EXPECT_EQ(player->movementSpeed, 0.f);
+    EXPECT_FALSE(player->CanMove());
+    EXPECT_EQ(player->MovementSpeed(), 0.f);
     EXPECT_FALSE(log.Contains(LogLevel::Error, PlayerController::kPoolDiveMissing));
 }
 

@@ -58,10 +58,10 @@ TEST_F(GateTest, StartsOnlyOnAQuarterSecondOfMovingDragInOnePress) {
         SCOPED_TRACE(c.name);
         gate->draggingTime = 0;
         gate->draggingPhaseCompleted = false;
-        player->IsCountingDownToStart = false;
+        player->TakeCountdownStart();
         for (int p = 0; p < c.presses; ++p) Press({300, 800}, c.stretches, kShortStretch);
         EXPECT_EQ(gate->draggingPhaseCompleted, c.starts);
-        EXPECT_EQ(player->IsCountingDownToStart, c.starts);
+        EXPECT_EQ(PlayerControllerTestApi::CountingDown(*player), c.starts);
     }
 }
 
@@ -79,11 +79,11 @@ TEST_F(GateTest, ADragThatBeginsOnAButtonNeverStarts) {
 TEST_F(GateTest, TheRunStartsTheCountdownsLengthAfterTheDrag) {
     Press({300, 800}, 1, 20);
     ASSERT_TRUE(gate->draggingPhaseCompleted);
-    EXPECT_FALSE(player->canMove);
+    EXPECT_FALSE(player->CanMove());
     RunFor(3.2f);
-    EXPECT_FALSE(player->canMove);
+    EXPECT_FALSE(player->CanMove());
     RunFor(0.2f);
-    EXPECT_TRUE(player->canMove);
+    EXPECT_TRUE(player->CanMove());
     // Later drags leave the gate alone.
     const float gathered = gate->draggingTime;
     Press({300, 800}, 1, 20);

@@ -175,7 +175,7 @@ TEST_F(JelboTest, JumpPoolReachesThePoolDiveAndEndsInTheWater) {
 TEST(JelboPoolDive, MeetsThePoolsWaterWhereItsSplashGoesUp) {
     const BlockDesignDescription pool = content::ReadBlockDesign(
         content::LoadJsonFile(FLOATWELL_SOURCE_DIR "/content/blocks/pool.json"), "pool.json");
-    const BlockTriggerDescription* jump = pool.Trigger("JumpTrigger");
+    const BlockTriggerDescription* jump = pool.Trigger(BlockTrigger::JUMP);
     ASSERT_NE(jump, nullptr);
     EXPECT_FLOAT_EQ(pool.poolDepth, jelbo::kPoolDiveDrop);
     EXPECT_NEAR((pool.splashZ - jump->at.z) / 230.f, jelbo::kPoolDiveLanding, 1.f / 60.f);

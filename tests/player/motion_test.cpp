@@ -30,18 +30,17 @@ protected:
 TEST_F(MotionTest, StandsStillUntilItMayMove) {
     Frame(30);
     EXPECT_EQ(player->transform().position().z, 0.f);
-    EXPECT_EQ(player->timeRunning, 0.f);
+    EXPECT_EQ(player->TimeRunning(), 0.f);
     Drag(40.f, 10);
     EXPECT_EQ(player->transform().position().x, 0.f);
 }
 
 TEST_F(MotionTest, RunsAtItsSpeedOnTheGameClock) {
     Start();
-    const float z0 = player->transform().position().z, t0 = player->timeRunning;
+    const float z0 = player->transform().position().z, t0 = player->TimeRunning();
     Frame(60);
     EXPECT_NEAR(player->transform().position().z - z0, 230.f, 0.5f);
-    EXPECT_NEAR(player->timeRunning - t0, 1.f, 1e-3f);
-    EXPECT_EQ(player->displacementFactor, 100.f);
+    EXPECT_NEAR(player->TimeRunning() - t0, 1.f, 1e-3f);
 }
 
 TEST_F(MotionTest, DragMovesSidewaysByTheScreenShareRule) {
@@ -49,7 +48,7 @@ TEST_F(MotionTest, DragMovesSidewaysByTheScreenShareRule) {
     // 0.6 x 1000 px span 100 units: 30 px is 5 units.
     Drag(10.f, 3);
     EXPECT_NEAR(player->transform().position().x, 5.f, 1e-3f);
-    EXPECT_NEAR(player->playerPosX, 5.f, 1e-3f);
+    EXPECT_NEAR(PlayerControllerTestApi::TargetX(*player), 5.f, 1e-3f);
 }
 
 TEST_F(MotionTest, TheSteeringSettingScalesEveryPixelOfTheDrag) {
@@ -63,9 +62,9 @@ TEST_F(MotionTest, TheSteeringSettingScalesEveryPixelOfTheDrag) {
     for (const Case c : {Case{50, 2.5f}, Case{100, 5.f}, Case{200, 10.f}}) {
         SCOPED_TRACE(c.percent);
         SaveDataManager::SetData(INT_Data::STEERING_SENSITIVITY_PERCENT, c.percent);
-        const float x0 = player->playerPosX;
+        const float x0 = PlayerControllerTestApi::TargetX(*player);
         Drag(10.f, 3);
-        EXPECT_NEAR(player->playerPosX - x0, c.units, 1e-3f);
+        EXPECT_NEAR(PlayerControllerTestApi::TargetX(*player) - x0, c.units, 1e-3f);
         rt.input().PointerUp({0, 0});
         Frame();
     }
@@ -79,12 +78,12 @@ TEST_F(MotionTest, DragPastTheEdgeStopsExactlyThereAndRollsTowardTheLimit) {
     };
     for (const Case c : {Case{40.f, 20.f}, Case{-40.f, -20.f}}) {
         SCOPED_TRACE(c.step);
-        player->playerPosX = 0;
+        PlayerControllerTestApi::TargetX(*player) = 0;
         player->transform().SetPosition({0, 0, player->transform().position().z});
         player->transform().SetRotation(glm::quat(1, 0, 0, 0));
-        player->canMove = true;
+        player->StartMoving();
         Drag(c.step, 12);  // 480 px: far more than the 120 px to the edge
-        EXPECT_EQ(player->playerPosX, c.edge);
+        EXPECT_EQ(PlayerControllerTestApi::TargetX(*player), c.edge);
         EXPECT_EQ(player->transform().position().x, c.edge);
         Frame(120);  // held still: the roll settles on the limit
         EXPECT_NEAR(RollDegrees(), c.edge > 0 ? 35.f : -35.f, 0.5f);
@@ -95,15 +94,16 @@ TEST_F(MotionTest, DragPastTheEdgeStopsExactlyThereAndRollsTowardTheLimit) {
 
 TEST_F(MotionTest, NoSteeringDuringAJumpAndAgainAfterIt) {
     Start();
-    player->onJumpingBlock = true;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Jumping);
     Drag(10.f, 6);
     EXPECT_EQ(player->transform().position().x, 0.f);
     // The clock runs twice while jumping.
-    const float t0 = player->timeRunning;
+    const float t0 = player->TimeRunning();
     Frame();
-    EXPECT_NEAR(player->timeRunning - t0, 2 * kFrame, 1e-5f);
+    EXPECT_NEAR(player->TimeRunning() - t0, 2 * kFrame, 1e-5f);
 
-    player->onJumpingBlock = false;  // what the jump's end trigger does
+    PlayerControllerTestApi::SetPhase(*player,
+                                      PlayerPhase::Sliding);  // what the jump's end trigger does
     glm::vec2 at = rt.input().mousePosition();
     for (int i = 0; i < 3; ++i) {
         at.x += 10.f;
@@ -118,7 +118,7 @@ TEST_F(MotionTest, AFingerMovedDuringAJumpDoesNotJerkThePlayerAfterIt) {
     Start();
     Drag(10.f, 3);  // steering: 5 units
     ASSERT_NEAR(player->transform().position().x, 5.f, 1e-3f);
-    player->onJumpingBlock = true;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Jumping);
     glm::vec2 at = rt.input().mousePosition();
     for (int i = 0; i < 10; ++i) {
         at.x += 30.f;
@@ -126,18 +126,18 @@ TEST_F(MotionTest, AFingerMovedDuringAJumpDoesNotJerkThePlayerAfterIt) {
         Frame();
     }
     const float afterJump = player->transform().position().x;
-    player->onJumpingBlock = false;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Sliding);
     Frame(3);  // held still
     EXPECT_EQ(player->transform().position().x, afterJump);
 }
 
 TEST_F(MotionTest, InsideALoopOnlyTheClockRuns) {
     Start();
-    player->onLoopingBlock = true;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Looping);
     const float z0 = player->transform().position().z;
     Frame(10);
     EXPECT_EQ(player->transform().position().z, z0);
-    EXPECT_NEAR(player->timeRunning, 11 * kFrame, 1e-4f);
+    EXPECT_NEAR(player->TimeRunning(), 11 * kFrame, 1e-4f);
 }
 
 // The dispatch by volume name, and a volume met twice in a row.
@@ -156,13 +156,12 @@ TEST_F(TriggerTest, TheSameVolumeTwiceInARowCountsOnce) {
     Collider* other = Volume("MoveTrigger");
     player->OnTriggerEnter(*move);
     player->OnTriggerEnter(*move);
-    EXPECT_EQ(player->blocksCounter, 1);
-    EXPECT_EQ(player->colliderTransform, &move->transform());
+    EXPECT_EQ(PlayerControllerTestApi::BlocksSinceFlip(*player), 1);
     player->OnTriggerEnter(*other);  // the flip comes on the second move trigger
-    EXPECT_EQ(player->blocksCounter, 0);
-    EXPECT_FALSE(player->downSide);
+    EXPECT_EQ(PlayerControllerTestApi::BlocksSinceFlip(*player), 0);
+    EXPECT_FALSE(PlayerControllerTestApi::DownSide(*player));
     player->OnTriggerEnter(*move);  // after another volume, the first counts again
-    EXPECT_EQ(player->blocksCounter, 1);
+    EXPECT_EQ(PlayerControllerTestApi::BlocksSinceFlip(*player), 1);
 }
 
 TEST_F(TriggerTest, FloatFlipsUpsideFirstThenDownsideEverySecondMoveTrigger) {
@@ -170,10 +169,10 @@ TEST_F(TriggerTest, FloatFlipsUpsideFirstThenDownsideEverySecondMoveTrigger) {
     for (int i = 0; i < 4; ++i) volumes.push_back(Volume("MoveTrigger"));
     player->OnTriggerEnter(*volumes[0]);
     player->OnTriggerEnter(*volumes[1]);
-    EXPECT_FALSE(player->downSide);
+    EXPECT_FALSE(PlayerControllerTestApi::DownSide(*player));
     player->OnTriggerEnter(*volumes[2]);
     player->OnTriggerEnter(*volumes[3]);
-    EXPECT_TRUE(player->downSide);
+    EXPECT_TRUE(PlayerControllerTestApi::DownSide(*player));
 }
 
 TEST_F(TriggerTest, EndTriggerRestartsTheBlockTimerAndUnknownNamesDoNothing) {
@@ -191,9 +190,9 @@ TEST_F(TriggerTest, JumpExitRestoresTheDifficultysTimeScaleOnlyAfterAJump) {
     player->OnTriggerEnter(*exit);
     EXPECT_EQ(Time::timeScale(), 0.5f);
     EXPECT_FALSE(log.Contains("Exit jump"));
-    player->onJumpingBlock = true;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Jumping);
     player->OnTriggerEnter(*Volume("EndJumpTrigger"));
-    EXPECT_FALSE(player->onJumpingBlock);
+    EXPECT_NE(player->Phase(), PlayerPhase::Jumping);
     EXPECT_EQ(Time::timeScale(), 1.f);  // no level: the easy speed
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Exit jump"));
 }
@@ -205,23 +204,24 @@ TEST_F(TriggerTest, JumpOnAnAnimatedJumpBlockCentresTheCharacter) {
     b->isAnimatedBlock = true;
     auto* jump = GameObject::Create("JumpTrigger", block)->AddComponent<BoxCollider>();
     jump->isTrigger = true;
-    player->jelboAnimatedParentAnimator = MakeAnimator(&player->gameObject(), "Parent", {"Idle"});
+    PlayerControllerTestApi::Parts(*player).animatedParent =
+        MakeAnimator(&player->gameObject(), "Parent", {"Idle"});
     Start();
-    player->playerPosX = 12.f;
+    PlayerControllerTestApi::TargetX(*player) = 12.f;
     player->transform().SetPosition({12.f, 0, 0});
     player->OnTriggerEnter(*jump);
-    EXPECT_TRUE(player->onJumpingBlock);
+    EXPECT_EQ(player->Phase(), PlayerPhase::Jumping);
     RunFor(0.35f);
     EXPECT_NEAR(player->transform().position().x, 0.f, 1e-4f);
-    EXPECT_EQ(player->playerPosX, 0.f);
+    EXPECT_EQ(PlayerControllerTestApi::TargetX(*player), 0.f);
 }
 
 TEST_F(TriggerTest, PhaseFlagChangesAreLogged) {
     events::Capture capture;
     Start();
-    player->onJumpingBlock = true;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Jumping);
     Frame();
-    player->onJumpingBlock = false;
+    PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Sliding);
     Frame();
     std::vector<std::pair<std::string, bool>> seen;
     for (const auto& e : capture.OfKind(events::EventKind::PLAYER))
@@ -251,10 +251,10 @@ TEST_F(MotionTest, TheRunStartsAtTheLevelsTimeScale) {
         level->blockDifficulty = c.difficulty;
         levels->blockLevels = {level};
         levels->currentLevelIndex = 0;
-        player->movementSpeed = 250.f;
+        player->SetMovementSpeed(250.f);
         for (auto& subscriber : Spawner::OnBlocksInitiated) subscriber();
         EXPECT_FLOAT_EQ(Time::timeScale(), c.timeScale);
-        EXPECT_EQ(player->movementSpeed, 230.f);
+        EXPECT_EQ(player->MovementSpeed(), 230.f);
     }
 }
 

@@ -31,13 +31,13 @@ TEST_F(PickupsTest, ComboRulesByCoinLine) {
     RunTo(100.5f);
     EXPECT_TRUE(first->hasBeenCollected);
     EXPECT_TRUE(sameLine->hasBeenCollected);
-    EXPECT_EQ(player->comboNumber, 1) << "a first coin starts at 1; the same line leaves it";
+    EXPECT_EQ(player->ComboNumber(), 1) << "a first coin starts at 1; the same line leaves it";
     RunTo(108.5f);
     EXPECT_TRUE(nextLine->hasBeenCollected);
-    EXPECT_EQ(player->comboNumber, 2) << "the next line raises it by one";
+    EXPECT_EQ(player->ComboNumber(), 2) << "the next line raises it by one";
     RunTo(124.5f);
     EXPECT_TRUE(twoLinesOn->hasBeenCollected);
-    EXPECT_EQ(player->comboNumber, 1) << "a line missed in between starts over";
+    EXPECT_EQ(player->ComboNumber(), 1) << "a line missed in between starts over";
     EXPECT_EQ(score->CurrentCoins, 4);
 }
 
@@ -48,16 +48,16 @@ TEST_F(PickupsTest, ComboBreaksOnlyOnEveryFifthFrameOnceTwoLinesWentBy) {
     Coin({12, 0, 44});
     Start();
     RunTo(28.5f);
-    ASSERT_EQ(player->comboNumber, 2);
+    ASSERT_EQ(player->ComboNumber(), 2);
     RunTo(43.f);  // one line missed is not yet a break
-    EXPECT_EQ(player->comboNumber, 2);
+    EXPECT_EQ(player->ComboNumber(), 2);
     // Past the line at 44 too: one of the next five frames resets the combo.
     int frames = 0;
-    while (player->comboNumber != 1 && frames < 10) {
+    while (player->ComboNumber() != 1 && frames < 10) {
         Frame();
         ++frames;
     }
-    EXPECT_EQ(player->comboNumber, 1);
+    EXPECT_EQ(player->ComboNumber(), 1);
     EXPECT_LE(frames, 5);
 }
 
@@ -67,7 +67,7 @@ TEST_F(PickupsTest, CoinLinesPassedBeforeTheFirstCoinMakeNoCombo) {
     Coin({12, 0, 36});
     Start();
     RunTo(40.f);
-    EXPECT_EQ(player->comboNumber, 0);
+    EXPECT_EQ(player->ComboNumber(), 0);
 }
 
 TEST_F(PickupsTest, PickupsAreLoggedWithComboAndCoins) {
@@ -121,7 +121,7 @@ TEST_F(PickupsTest, WithThePowerUpAnObstacleIsSmashedAndTheRunGoesOn) {
     states->MakeCurrent(states->statePowerUp.get());
     Start();
     RunTo(45.f);
-    EXPECT_TRUE(player->canMove);
+    EXPECT_TRUE(player->CanMove());
     EXPECT_FALSE(obstacle->visibleBody->activeSelf());
     RunFor(3.f);
     EXPECT_TRUE(finish->entries.empty());
@@ -132,15 +132,15 @@ TEST_F(PickupsTest, AnObstacleWhoseOriginLiesBeyondTwentyUnitsNeverHits) {
     Obstacle({0, 0, 65}, {0, 0, -30});
     Start();
     RunTo(50.f);
-    EXPECT_TRUE(player->canMove);
+    EXPECT_TRUE(player->CanMove());
 }
 
 TEST_F(PickupsTest, AnInvinciblePlayerRidesThroughObstacles) {
     Obstacle({0, 0, 40});
-    player->invincible = true;
+    PlayerControllerTestApi::Tuning(*player).invincible = true;
     Start();
     RunTo(50.f);
-    EXPECT_TRUE(player->canMove);
+    EXPECT_TRUE(player->CanMove());
 }
 
 TEST_F(PickupsTest, APowerUpWithinReachStartsThePowerUpState) {

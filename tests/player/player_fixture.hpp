@@ -21,6 +21,7 @@
 #include "game/spawning/block_item.hpp"
 #include "game/spawning/spawner.hpp"
 #include "game/world/scene_run.hpp"
+#include "tests/support/player_controller_test_api.hpp"
 
 namespace player_test {
 
@@ -66,14 +67,15 @@ protected:
         object->AddComponent<Rigidbody>();
         auto* trigger = object->AddComponent<SphereCollider>();
         trigger->isTrigger = true;
-        player = object->AddComponent<PlayerController>();
-        player->loopingRotationSpeed = 10.f;
         floatAnimator = MakeAnimator(object, "Float", {"Idle"});
-        player->jelboFloatAnimator = floatAnimator;
+        PlayerController::Parts parts;
+        parts.floatAnimator = floatAnimator;
+        PlayerController::Tuning tuning;
+        tuning.movementSpeed = 230.f;
+        player = object->AddComponent<PlayerController>(parts, tuning);
         object->SetActive(true);
         spawner = GameObject::Create("Spawner")->AddComponent<Spawner>();
-        player->spawner = spawner;
-        player->movementSpeed = 230.f;
+        PlayerControllerTestApi::SetSpawner(*player, spawner);
     }
     void TearDown() override { Time::SetTimeScale(1.f); }
 
@@ -103,7 +105,7 @@ protected:
         while (Time::time() < end - 1e-4f) Frame();
     }
     void Start() {
-        player->canMove = true;
+        player->StartMoving();
         Frame();
     }
 

@@ -7,6 +7,7 @@
 #include "game/core/run_owner.hpp"
 #include "game/player/player_controller.hpp"
 #include "tests/app/app_run.hpp"
+#include "tests/support/player_controller_test_api.hpp"
 
 namespace {
 
@@ -15,8 +16,9 @@ protected:
     // Level 0 as --level picks it, a drag to start, then hands off until the finish screen.
     int Ride() {
         afterFrame = [this] {
-            if (invincible && Floatwell::Core::CurrentRun().player.Get())
-                Floatwell::Core::CurrentRun().player.Get()->invincible = true;
+            if (PlayerController* player = Floatwell::Core::CurrentRun().player.Get();
+                invincible && player)
+                PlayerControllerTestApi::Tuning(*player).invincible = true;
         };
         return Run(kDragAndRide, [](AppOptions& o) { o.level = 0; });
     }

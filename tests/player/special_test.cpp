@@ -116,7 +116,7 @@ TEST_F(SpecialTest, ASingleLoopEnteredOffToOneSideIsOnThePathByItsFirstPoint) {
     Start();
     Tr().SetPosition({15.f, 0.f, 40.f});
     player->OnTriggerEnter(*b.enter);
-    ASSERT_TRUE(player->onLoopingBlock);
+    ASSERT_EQ(player->Phase(), PlayerPhase::Looping);
     LoopSkywalker* w = Walker(b);
     EXPECT_EQ(w->speed, 180.f);
     const float startZ = Tr().position().z;
@@ -152,7 +152,7 @@ TEST_F(SpecialTest, ASingleLoopMovesOnEveryFrameAlongOnePathAtAnyFrameRate) {
         Tr().SetPosition({0.f, 0.f, 90.f});
         Tr().SetEulerAngles({0.f, 0.f, 0.f});
         player->OnTriggerEnter(*b.enter);
-        ASSERT_TRUE(player->onLoopingBlock);
+        ASSERT_EQ(player->Phase(), PlayerPhase::Looping);
         const float travel = 180.f / static_cast<float>(fps);
         while (Tr().position().z < 138.f) {
             const glm::vec3 last = Tr().position();
@@ -201,13 +201,12 @@ TEST_F(SpecialTest, ALoopEntryWhileRidingOneAndAnExitWithoutOneDoNothing) {
     LoopBlock second = SingleLoop(true, kCorkscrew);
     Start();
     player->OnTriggerEnter(*second.exit);
-    EXPECT_FALSE(player->onLoopingBlock);
-    EXPECT_FALSE(player->updatePosDisabled);
+    EXPECT_EQ(player->Phase(), PlayerPhase::Sliding);
     player->OnTriggerEnter(*first.enter);
-    ASSERT_TRUE(player->onLoopingBlock);
+    ASSERT_EQ(player->Phase(), PlayerPhase::Looping);
     player->OnTriggerEnter(*second.enter);
     EXPECT_FALSE(Walker(second)->isActive);
-    EXPECT_EQ(player->loopBlockSky, Walker(first));
+    EXPECT_EQ(PlayerControllerTestApi::LoopWalker(*player), Walker(first));
 }
 
 TEST_F(SpecialTest, ALoopBlockThatIsNotAnimatedIsRiddenStraight) {
@@ -217,7 +216,7 @@ TEST_F(SpecialTest, ALoopBlockThatIsNotAnimatedIsRiddenStraight) {
     const glm::vec3 cameraAt = camera->transform().position();
     player->OnTriggerEnter(*b.enter);
     EXPECT_TRUE(Walker(b)->isActive);
-    EXPECT_FALSE(player->onLoopingBlock);
+    EXPECT_NE(player->Phase(), PlayerPhase::Looping);
     EXPECT_EQ(camera->playerPositionBeforeLoop, nullptr);
     const float z = Tr().position().z;
     Frame(10);
@@ -245,15 +244,14 @@ TEST_F(SpecialTest, AfterALoopThePlayerGlidesBackOverSixTenthsOfASecond) {
     CameraController* camera = Camera();
     LoopBlock b = SingleLoop(true, kCorkscrew);
     Start();
-    const glm::vec3 home = player->originalPos;
+    const glm::vec3 home = player->OriginalPosition();
     player->OnTriggerEnter(*b.enter);
     Tr().SetPosition({8.f, 12.f, 150.f});
     player->OnTriggerEnter(*b.exit);
-    EXPECT_FALSE(player->onLoopingBlock);
-    EXPECT_FALSE(player->updatePosDisabled);
+    EXPECT_EQ(player->Phase(), PlayerPhase::Sliding);
     EXPECT_FALSE(Walker(b)->isActive);
     EXPECT_FALSE(Walker(b)->enabled());
-    EXPECT_EQ(player->playerPosX, 0.f);
+    EXPECT_EQ(PlayerControllerTestApi::TargetX(*player), 0.f);
     EXPECT_EQ(camera->cameraCounterOutOfLoop, 0.f);
     RunFor(0.3f);
     EXPECT_GT(Tr().position().x, home.x + 0.5f);
@@ -291,10 +289,10 @@ TEST_F(SpecialTest, ThirtyEightPointsTurnOnceAndFewerTurnPartWay) {
         b.block->gameObject().transform().SetPosition({0, 0, 0});
         Start();
         Tr().SetPosition({0, 0, 0});
-        player->hasEnteredInLoop = false;
+        PlayerControllerTestApi::SetPhase(*player, PlayerPhase::Sliding);
         player->OnTriggerEnter(*b.enter);
         VerticalLoopSkywalker* w = VerticalWalker(b);
-        ASSERT_TRUE(player->onVerticalLoopBlock);
+        ASSERT_EQ(player->Phase(), PlayerPhase::VerticalLooping);
         for (int i = 0; i < 2000 && w->index < c.points - 1; ++i) Frame();
         for (int i = 0; i < 2000 && w->counter <= w->time; ++i) Frame();
         EXPECT_NEAR(w->nextAngle, c.pitch, 1e-3f) << c.points;
@@ -329,7 +327,7 @@ TEST_F(SpecialTest, TheCameraRidesUnderThePlayerOnlyBetweenTheVerticalLoopsTrigg
     EXPECT_EQ(camera->transform().parent(), nullptr);
     player->OnTriggerEnter(*b.enter);
     EXPECT_EQ(camera->transform().parent(), &Tr());
-    EXPECT_TRUE(player->updatePosDisabled);
+    EXPECT_EQ(player->Phase(), PlayerPhase::VerticalLooping);
     Frame(20);
     EXPECT_EQ(camera->transform().parent(), &Tr());
     Tr().SetPosition({7.f, 0.f, Tr().position().z});
@@ -337,8 +335,8 @@ TEST_F(SpecialTest, TheCameraRidesUnderThePlayerOnlyBetweenTheVerticalLoopsTrigg
     EXPECT_EQ(camera->transform().parent(), nullptr);
     EXPECT_TRUE(camera->comingBackFromVerticalLoop);
     EXPECT_FALSE(VerticalWalker(b)->isActive);
-    EXPECT_EQ(player->playerPosX, 7.f);
-    EXPECT_FALSE(player->updatePosDisabled);
+    EXPECT_EQ(PlayerControllerTestApi::TargetX(*player), 7.f);
+    EXPECT_EQ(player->Phase(), PlayerPhase::Sliding);
 }
 
 TEST_F(SpecialTest, AVerticalLoopTriggerWithoutARiderIsRiddenStraight) {
@@ -347,8 +345,7 @@ TEST_F(SpecialTest, AVerticalLoopTriggerWithoutARiderIsRiddenStraight) {
     Collider* enter = TriggerOn(object, "EnterVerticalLoopTrigger");
     Start();
     player->OnTriggerEnter(*enter);
-    EXPECT_FALSE(player->onVerticalLoopBlock);
-    EXPECT_FALSE(player->updatePosDisabled);
+    EXPECT_EQ(player->Phase(), PlayerPhase::Sliding);
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "PlayerController: the vertical loop trigger EnterVerticalLoopTrigger "
                              "has no VerticalLoopSkywalker above it; ridden as a straight block"));

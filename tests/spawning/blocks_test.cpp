@@ -11,6 +11,7 @@
 #include "game/spawning/pool_splash.hpp"
 #include "game/spawning/spawn_trigger.hpp"
 #include "spawning_fixture.hpp"
+#include "tests/support/player_controller_test_api.hpp"
 
 using namespace spawning_test;
 
@@ -212,9 +213,10 @@ TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
         layer.states.push_back(state);
     }
     body->layers.push_back(layer);
-    controller->jelboLowAnimator =
+    engine::Animator* low =
         engine::GameObject::Create("JelboLow", player)->AddComponent<engine::Animator>();
-    controller->jelboLowAnimator->SetController(body);
+    low->SetController(body);
+    PlayerControllerTestApi::Parts(*controller).lowAnimator = low;
 
     player->transform().SetPosition({4.f, 0.f, 1320.f});
     rt.Frame(1.f / 60.f);
@@ -224,7 +226,7 @@ TEST_F(BlockTest, ThePoolSplashesOnceWhenThePlayerComesDownIntoIt) {
     EXPECT_TRUE(splash->hasSplashed);
     EXPECT_TRUE(splash->splash->IsAlive());
     EXPECT_FLOAT_EQ(splash->splash->transform().position().x, 4.f);
-    EXPECT_TRUE(controller->jelboLowAnimator->GetCurrentAnimatorStateInfo(0).IsName("Jelbo_Happy"));
+    EXPECT_TRUE(low->GetCurrentAnimatorStateInfo(0).IsName("Jelbo_Happy"));
     // Placed again, it splashes again.
     pool->IsInPool(true);
     pool->IsInPool(false);

@@ -41,7 +41,7 @@ TEST(BlockDesignContent, EveryDesignAndEveryLevelListLoads) {
     const auto& pool = c.designs[static_cast<size_t>(BlockName::POOL)];
     EXPECT_EQ(pool.blockType, BlockType::POOL);
     EXPECT_TRUE(pool.isAnimatedBlock);
-    EXPECT_LT(pool.Trigger("JumpTrigger")->at.z, pool.Trigger("EnteringTrigger")->at.z);
+    EXPECT_LT(pool.Trigger(BlockTrigger::JUMP)->at.z, pool.Trigger(BlockTrigger::ENTERING)->at.z);
     // The loops and the jump are played: long blocks, with the next block 897 units on.
     for (BlockName n : {BlockName::JUMP, BlockName::LOOP_SIMPLE, BlockName::LOOP_VERTICAL}) {
         EXPECT_TRUE(c.designs[static_cast<size_t>(n)].isAnimatedBlock) << EnumName(n);

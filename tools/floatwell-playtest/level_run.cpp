@@ -26,6 +26,7 @@
 #include "game/player/player_controller.hpp"
 #include "game/spawning/block.hpp"
 #include "game/spawning/block_item.hpp"
+#include "game/spawning/block_item_type.hpp"
 #include "game/spawning/spawner.hpp"
 #include "game/world/world_content.hpp"
 
@@ -121,7 +122,7 @@ bool CountCoins(PlacedBlock& placed) {
         int coins = 0;
         for (const BlockItem* item : block->GetBlockItems())
             if (item && item->gameObject().activeSelf() &&
-                item->gameObject().CompareTag("collectableItem"))
+                item->gameObject().CompareTag(kCollectableTag))
                 ++coins;
         placed.coins = coins;
         return true;
@@ -147,7 +148,7 @@ std::string BlameForHit(float hitZ, float xBefore, bool couldSteer) {
         if (!block) continue;
         for (const BlockItem* item : block->GetBlockItems()) {
             if (!item || !item->gameObject().activeInHierarchy() ||
-                !item->gameObject().CompareTag("damageItem"))
+                !item->gameObject().CompareTag(kDamageTag))
                 continue;
             // One smashed under a power-up is no longer in the way.
             const auto* obstacle = dynamic_cast<const DamagingItem*>(item);
@@ -285,7 +286,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
         if (kind == EventKind::STATE) {
             poweredUp = e.value("name", "") == "POWER_UP";
         } else if (kind == EventKind::PICKUP) {
-            if (e.value("tag", "") == "collectableItem") {
+            if (e.value("tag", "") == kCollectableTag) {
                 ++result.coinsTaken;
                 // A power-up's wide reach takes coins early: the beat is measured without it.
                 const auto now = SongSecondsNow();
@@ -371,8 +372,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
                         if (it->x <= endZ - kJudgeFrom) break;
                     }
                     const PlayerController* p = Floatwell::Core::CurrentRun().player.Get();
-                    const bool couldSteer = !p || (!p->onJumpingBlock && !p->onLoopingBlock &&
-                                                   !p->onVerticalLoopBlock && !p->onJumpingPool);
+                    const bool couldSteer = !p || p->Phase() == PlayerPhase::Sliding;
                     result.blame = BlameForHit(endZ, xBefore, couldSteer);
                 }
                 if (ended && endFrame < 0) endFrame = frame;
