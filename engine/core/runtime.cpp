@@ -363,10 +363,18 @@ void Runtime::RunStarts() {
     }
 }
 
+void Runtime::CallSystems(void (FrameSystem::*call)()) {
+    // A system may be added while the systems are called (the first tween, made by a state
+    // entered at the state change point, adds the tween system): by index, so the list may grow
+    // under the loop, and one added now takes part from the next call.
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count; ++i) (systems_[i].get()->*call)();
+}
+
 void Runtime::Frame(float realDelta) {
     ++time_.frameCount;
     input_.BeginFrame();
-    for (auto& s : systems_) s->AfterInput();
+    CallSystems(&FrameSystem::AfterInput);
 
     time_.unscaledDeltaTime = realDelta;
     time_.unscaledTime += realDelta;
@@ -382,7 +390,7 @@ void Runtime::Frame(float realDelta) {
         enabled_.Walk([](Component* c) {
             if (Runnable(c)) c->FixedUpdate();
         });
-        for (auto& s : systems_) s->FixedStep();
+        CallSystems(&FrameSystem::FixedStep);
     }
     if (steps == 8) fixedAccumulator_ = 0;
 
@@ -391,16 +399,16 @@ void Runtime::Frame(float realDelta) {
         if (Runnable(c)) c->Update();
     });
     RunRoutines();
-    for (auto& s : systems_) s->AfterRoutines();
-    for (auto& s : systems_) s->Tweens();
+    CallSystems(&FrameSystem::AfterRoutines);
+    CallSystems(&FrameSystem::Tweens);
     enabled_.Walk([](Component* c) {
         if (Runnable(c)) c->LateUpdate();
     });
-    for (auto& s : systems_) s->AfterLateUpdate();
+    CallSystems(&FrameSystem::AfterLateUpdate);
     scenes_->Step();
-    for (auto& s : systems_) s->Render();
+    CallSystems(&FrameSystem::Render);
     FlushDestroys();
-    for (auto& s : systems_) s->EndFrame();
+    CallSystems(&FrameSystem::EndFrame);
 }
 
 void Runtime::SetApplicationPaused(bool paused) {

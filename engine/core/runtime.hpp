@@ -117,6 +117,7 @@ public:
 
 private:
     void Wake(Component* c);
+    void CallSystems(void (FrameSystem::*call)());
     void CallEnable(Component* c);
     void CallDisable(Component* c);
     void RunStarts();

@@ -58,6 +58,41 @@ TEST_F(LifecycleTest, CallbacksComeInFrameOrder) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate"}));
 }
 
+// A system whose call adds more systems, as a state entered at the state change point may make
+// the first tween and with it the tween system: the list grows (and moves) under the loop.
+class CountedSystem : public FrameSystem {
+public:
+    explicit CountedSystem(int& calls) : calls_(calls) {}
+    void AfterRoutines() override { ++calls_; }
+
+private:
+    int& calls_;
+};
+
+class GrowingSystem : public FrameSystem {
+public:
+    GrowingSystem(Runtime& rt, int& addedCalls) : rt_(rt), addedCalls_(addedCalls) {}
+    void AfterRoutines() override {
+        if (grown_) return;
+        grown_ = true;
+        for (int i = 0; i < 64; ++i) rt_.AddSystem<CountedSystem>(addedCalls_);
+    }
+
+private:
+    Runtime& rt_;
+    int& addedCalls_;
+    bool grown_ = false;
+};
+
+TEST_F(LifecycleTest, SystemsAddedWhileSystemsAreCalledJoinFromTheNextCall) {
+    int addedCalls = 0;
+    rt.AddSystem<GrowingSystem>(rt, addedCalls);
+    rt.Frame(1 / 60.f);
+    EXPECT_EQ(addedCalls, 0);
+    rt.Frame(1 / 60.f);
+    EXPECT_EQ(addedCalls, 64);
+}
+
 TEST_F(LifecycleTest, ObjectMadeMidFrameStartsBeforeItsFirstUpdate) {
     GameObject::Create("spawner")->AddComponent<Spawner>();
     rt.Frame(1 / 60.f);
