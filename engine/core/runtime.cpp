@@ -366,7 +366,7 @@ void Runtime::RunStarts() {
 void Runtime::Frame(float realDelta) {
     ++time_.frameCount;
     input_.BeginFrame();
-    for (auto& s : systems_) s->AfterInput();
+    EachSystem([](FrameSystem& s) { s.AfterInput(); });
 
     time_.unscaledDeltaTime = realDelta;
     time_.unscaledTime += realDelta;
@@ -382,7 +382,7 @@ void Runtime::Frame(float realDelta) {
         enabled_.Walk([](Component* c) {
             if (Runnable(c)) c->FixedUpdate();
         });
-        for (auto& s : systems_) s->FixedStep();
+        EachSystem([](FrameSystem& s) { s.FixedStep(); });
     }
     if (steps == 8) fixedAccumulator_ = 0;
 
@@ -391,16 +391,16 @@ void Runtime::Frame(float realDelta) {
         if (Runnable(c)) c->Update();
     });
     RunRoutines();
-    for (auto& s : systems_) s->AfterRoutines();
-    for (auto& s : systems_) s->Tweens();
+    EachSystem([](FrameSystem& s) { s.AfterRoutines(); });
+    EachSystem([](FrameSystem& s) { s.Tweens(); });
     enabled_.Walk([](Component* c) {
         if (Runnable(c)) c->LateUpdate();
     });
-    for (auto& s : systems_) s->AfterLateUpdate();
+    EachSystem([](FrameSystem& s) { s.AfterLateUpdate(); });
     scenes_->Step();
-    for (auto& s : systems_) s->Render();
+    EachSystem([](FrameSystem& s) { s.Render(); });
     FlushDestroys();
-    for (auto& s : systems_) s->EndFrame();
+    EachSystem([](FrameSystem& s) { s.EndFrame(); });
 }
 
 void Runtime::SetApplicationPaused(bool paused) {

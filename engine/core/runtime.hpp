@@ -116,6 +116,15 @@ public:
     int ComponentCount() const { return static_cast<int>(components_.size()); }
 
 private:
+    // Calls a phase on every system there was as the phase began. A system added meanwhile (a
+    // tween's first use adds the tween system, maybe from a state entered after the routines) is
+    // called from the next phase on, and the walk never holds on to the list while it grows.
+    template <class Phase>
+    void EachSystem(Phase phase) {
+        const size_t count = systems_.size();
+        for (size_t i = 0; i < count; ++i) phase(*systems_[i]);
+    }
+
     void Wake(Component* c);
     void CallEnable(Component* c);
     void CallDisable(Component* c);

@@ -58,6 +58,41 @@ TEST_F(LifecycleTest, CallbacksComeInFrameOrder) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate"}));
 }
 
+// A system that writes down its phases; the first one's AfterRoutines adds more systems, as a
+// state entered there adds the tween system with its first tween.
+class PhaseRecorder : public FrameSystem {
+public:
+    PhaseRecorder(std::string tag, Runtime* addTo = nullptr)
+        : tag_(std::move(tag)), addTo_(addTo) {}
+    void AfterRoutines() override {
+        g_calls.push_back(tag_ + ".AfterRoutines");
+        if (!addTo_) return;
+        // Enough to move the runtime's list of systems elsewhere in memory.
+        for (int i = 0; i < 16; ++i) addTo_->AddSystem<PhaseRecorder>("added" + std::to_string(i));
+        addTo_ = nullptr;
+    }
+    void Tweens() override { g_calls.push_back(tag_ + ".Tweens"); }
+
+private:
+    std::string tag_;
+    Runtime* addTo_;
+};
+
+TEST_F(LifecycleTest, ASystemAddedDuringAPhaseIsCalledFromTheNextPhaseOn) {
+    rt.AddSystem<PhaseRecorder>("first", &rt);
+    rt.AddSystem<PhaseRecorder>("second");
+    rt.Frame(0.02f);
+    std::vector<std::string> expected{"first.AfterRoutines", "second.AfterRoutines", "first.Tweens",
+                                      "second.Tweens"};
+    for (int i = 0; i < 16; ++i) expected.push_back("added" + std::to_string(i) + ".Tweens");
+    std::vector<std::string> phases;
+    for (const std::string& call : g_calls)
+        if (call.find(".AfterRoutines") != std::string::npos ||
+            call.find(".Tweens") != std::string::npos)
+            phases.push_back(call);
+    EXPECT_EQ(phases, expected);
+}
+
 TEST_F(LifecycleTest, ObjectMadeMidFrameStartsBeforeItsFirstUpdate) {
     GameObject::Create("spawner")->AddComponent<Spawner>();
     rt.Frame(1 / 60.f);
