@@ -19,4 +19,6 @@
     X(EXIT_VERTICAL_LOOP, 8, "ExitVerticalLoopTrigger")
 FLOATWELL_SPELLED_ENUM(BlockTrigger, uint8_t, FLOATWELL_BLOCK_TRIGGERS)
 
-inline constexpr int kBlockTriggerCount = 9;
+#define FLOATWELL_COUNT_TRIGGER(name, value, text) +1
+inline constexpr int kBlockTriggerCount = 0 FLOATWELL_BLOCK_TRIGGERS(FLOATWELL_COUNT_TRIGGER);
+#undef FLOATWELL_COUNT_TRIGGER
